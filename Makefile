@@ -1,0 +1,42 @@
+# Entry points for a person and for CI:
+#   make run    build the native programs and compile the bundled example
+#   make test   install what is missing, build both trees, run every test
+#   make build  build the native and the Windows trees
+JOBS ?= $(shell nproc)
+NATIVE := build/native
+ASAN := build/asan
+WIN32 := build/win32
+CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
+
+.PHONY: all build native asan win32 run test deps clean fuzz
+
+all: build
+
+deps:
+	scripts/install-deps
+
+win32:
+	cmake -S . -B $(WIN32) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-i686.cmake
+	cmake --build $(WIN32) -j $(JOBS)
+
+native:
+	cmake -S . -B $(NATIVE) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTAVRO_WIN32_BIN=$(CURDIR)/$(WIN32)/bin
+	cmake --build $(NATIVE) -j $(JOBS)
+
+asan:
+	cmake -S . -B $(ASAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTAVRO_SANITIZE=ON
+	cmake --build $(ASAN) -j $(JOBS)
+
+build: win32 native
+
+run: deps native
+	scripts/run-example
+
+test: deps win32 native asan
+	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE wine
+
+clean:
+	rm -rf build

@@ -1,0 +1,154 @@
+#include "compiler/codegen/instruction_table.h"
+
+#include <unordered_map>
+
+#include "compiler/codegen/handlers.h"
+
+namespace {
+
+constexpr Role D = Role::kDest, W1 = Role::kWork1, W2 = Role::kWork2, __ = Role::kNone;
+
+constexpr const FirmwareRoutine* R(std::string_view name) { return FindFirmwareRoutine(name); }
+
+// Rows in the order of the language reference. A family member differs from
+// its siblings only in width and routine.
+const InstructionRow kInstructions[] = {
+    // Bit logic
+    {"LD", "L", "bit", HandleLD},
+    {"LDNOT", "LN", "bit", HandleLDNOT},
+    {"AND", "A", "bit", HandleAND},
+    {"ANDNOT", "AN", "bit", HandleANDNOT},
+    {"OR", "O", "bit", HandleOR},
+    {"ORNOT", "ON", "bit", HandleORNOT},
+    {"ANDLD", "AL", "", HandleANDLD},
+    {"ORLD", "OL", "", HandleORLD},
+    // Bit outputs
+    {"OUT", "=", "bit", HandleOUT},
+    {"OUTNOT", "=N", "bit", HandleOUTNOT},
+    {"SET", "S", "bit", HandleSET},
+    {"RES", "R", "bit", HandleRES},
+    {"CPL", "C", "bit", HandleCPL},
+    {"NOP", "", "", HandleNOP},
+    // Flow
+    {"JMP", "", "", HandleJMP},
+    {"JME", "", "", HandleJME},
+    {"GOTO", "", "Label(max 32 car)", HandleGOTO},
+    {"GOSUB", "", "Label(max 32 car)", HandleGOSUB},
+    {"SFR", "", "byte", HandleSFR, 1, {D, __, __}, R("SFR")},
+    // Byte and word operations
+    {"ANDB", "", "byte1 byte2 byte3", HandleDataInstruction, 1, {D, W1, W2}, R("ANDB")},
+    {"ORB", "", "byte1 byte2 byte3", HandleDataInstruction, 1, {D, W1, W2}, R("ORB")},
+    {"XORB", "", "byte1 byte2 byte3", HandleDataInstruction, 1, {D, W1, W2}, R("XORB")},
+    {"CPLB", "", "byte", HandleDataInstruction, 1, {D, __, __}, R("CPLB")},
+    {"SWAP", "", "byte", HandleSWAP, 1, {D, __, __}},
+    {"MOV1", "", "byte1 byte2", HandleDataInstruction, 1, {D, W1, __}, R("MOV1")},
+    {"MOV2", "", "byte1 byte2", HandleDataInstruction, 2, {D, W1, __}, R("MOV2")},
+    {"MOV4", "", "byte1 byte2", HandleDataInstruction, 4, {D, W1, __}, R("MOV4")},
+    {"CMP1", "", "byte1 byte2", HandleDataInstruction, 1, {W1, W2, __}, R("CMP1")},
+    {"CMP2", "", "byte1 byte2", HandleDataInstruction, 2, {W1, W2, __}, R("CMP2")},
+    {"CMP4", "", "byte1 byte2", HandleDataInstruction, 4, {W1, W2, __}, R("CMP4")},
+    {"BINBCD1", "", "byte1 byte2", HandleDataInstruction, 1, {D, W1, __}, R("BINBCD1")},
+    {"BINBCD2", "", "byte1 byte2", HandleDataInstruction, 2, {D, W1, __}, R("BINBCD2")},
+    {"BINBCD4", "", "byte1 byte2", HandleDataInstruction, 4, {D, W1, __}, R("BINBCD4")},
+    {"BCDBIN1", "", "byte1 byte2", HandleDataInstruction, 1, {D, W1, __}, R("BCDBIN1")},
+    {"BCDBIN2", "", "byte1 byte2", HandleDataInstruction, 2, {D, W1, __}, R("BCDBIN2")},
+    {"BCDBIN4", "", "byte1 byte2", HandleDataInstruction, 4, {D, W1, __}, R("BCDBIN4")},
+    {"INC1", "", "byte", HandleDataInstruction, 1, {D, __, __}, R("INC1")},
+    {"INC2", "", "byte", HandleDataInstruction, 2, {D, __, __}, R("INC2")},
+    {"INC4", "", "byte", HandleDataInstruction, 4, {D, __, __}, R("INC4")},
+    {"DEC1", "", "byte", HandleDataInstruction, 1, {D, __, __}, R("DEC1")},
+    {"DEC2", "", "byte", HandleDataInstruction, 2, {D, __, __}, R("DEC2")},
+    {"DEC4", "", "byte", HandleDataInstruction, 4, {D, __, __}, R("DEC4")},
+    {"NEG1", "", "byte", HandleDataInstruction, 1, {D, __, __}, R("NEG1")},
+    {"NEG2", "", "byte", HandleDataInstruction, 2, {D, __, __}, R("NEG2")},
+    {"NEG4", "", "byte", HandleDataInstruction, 4, {D, __, __}, R("NEG4")},
+    {"ABS1", "", "byte1 byte2", HandleDataInstruction, 1, {D, W1, __}, R("ABS1")},
+    {"ABS2", "", "byte1 byte2", HandleDataInstruction, 2, {D, W1, __}, R("ABS2")},
+    {"ABS4", "", "byte1 byte2", HandleDataInstruction, 4, {D, W1, __}, R("ABS4")},
+    // Arithmetic
+    {"ADD1", "", "byte1 byte2 byte3", HandleDataInstruction, 1, {D, W1, W2}, R("ADD1")},
+    {"ADD2", "", "byte1 byte2 byte3", HandleDataInstruction, 2, {D, W1, W2}, R("ADD2")},
+    {"ADD4", "", "byte1 byte2 byte3", HandleDataInstruction, 4, {D, W1, W2}, R("ADD4")},
+    {"SUB1", "", "byte1 byte2 byte3", HandleDataInstruction, 1, {D, W1, W2}, R("SUB1")},
+    {"SUB2", "", "byte1 byte2 byte3", HandleDataInstruction, 2, {D, W1, W2}, R("SUB2")},
+    {"SUB4", "", "byte1 byte2 byte3", HandleDataInstruction, 4, {D, W1, W2}, R("SUB4")},
+    {"MUL1", "", "byte1 byte2 byte3", HandleDataInstruction, 1, {D, W1, W2}, R("MUL1")},
+    {"MUL2", "", "byte1 byte2 byte3", HandleDataInstruction, 2, {D, W1, W2}, R("MUL2")},
+    {"MUL4", "", "byte1 byte2 byte3", HandleDataInstruction, 4, {D, W1, W2}, R("MUL4")},
+    {"DIV1", "", "byte1 byte2 byte3", HandleDataInstruction, 1, {D, W1, W2}, R("DIV1")},
+    {"DIV2", "", "byte1 byte2 byte3", HandleDataInstruction, 2, {D, W1, W2}, R("DIV2")},
+    {"DIV4", "", "byte1 byte2 byte3", HandleDataInstruction, 4, {D, W1, W2}, R("DIV4")},
+    {"RCL1", "R1", "byte", HandleRCL, 1, {W1, __, __}, R("RCL1")},
+    {"RCL2", "R2", "byte", HandleRCL, 2, {W1, __, __}, R("RCL2")},
+    {"RCL4", "R4", "byte", HandleRCL, 4, {W1, __, __}, R("RCL4")},
+    {"STO1", "S1", "byte", HandleSTO, 1, {D, __, __}, R("STO1")},
+    {"STO2", "S2", "byte", HandleSTO, 2, {D, __, __}, R("STO2")},
+    {"STO4", "S4", "byte", HandleSTO, 4, {D, __, __}, R("STO4")},
+    {"ADD", "+", "", HandleRegisterArithmetic, 0, {__, __, __}, R("ADD")},
+    {"SUB", "-", "", HandleRegisterArithmetic, 0, {__, __, __}, R("SUB")},
+    {"MUL", "*", "", HandleRegisterArithmetic, 0, {__, __, __}, R("MUL")},
+    {"DIV", "/", "", HandleRegisterArithmetic, 0, {__, __, __}, R("DIV")},
+    {"CMP", "?", "", HandleRegisterArithmetic, 0, {__, __, __}, R("CMP")},
+    // Blocks and strings
+    {"MOVADD", "", "byte1 byte2", HandleMOVADD},
+    {"MOVASC", "", "byte |string (max 100 car)|", HandleMOVASC},
+    {"MOVBLK", "", "byte1 byte2 byte3", HandleBlock, 1, {__, __, __}, R("MOVBLK")},
+    {"CMPBLK", "", "byte1 byte2 byte3", HandleBlock, 1, {__, __, __}, R("CMPBLK")},
+    {"RESMEM", "", "byte1 byte2", HandleRESMEM, 1, {__, __, __}, R("RESMEM")},
+    // Timers and counters
+    {"TIM", "", " C.*.IN  byte(x100ms)", HandleTIM},
+    {"CNT", "", " C.*.IN  bit  byte", HandleCNT},
+    // Driver statements
+    {"PASSW", "", "string(max 8)", HandlePASSW},
+    {"INCLUDE", "", "file.PRG", HandleINCLUDE},
+    // System instructions and the ZRV variant
+    {"RESWD", "", "", HandleSystemCall, 0, {__, __, __}, R("RESWD")},
+    {"IOREFR", "", "", HandleSystemCall, 0, {__, __, __}, R("IOREFR"), Variant::kNotZrv},
+    {"READ1", "", "byte1 byte2", HandleDataInstruction, 1, {D, W1, __}, R("READ1"), Variant::kZrvOnly},
+    {"READ2", "", "byte1 byte2", HandleDataInstruction, 2, {D, W1, __}, R("READ2"), Variant::kZrvOnly},
+    {"READ4", "", "byte1 byte2", HandleDataInstruction, 4, {D, W1, __}, R("READ4"), Variant::kZrvOnly},
+    {"WRITE1", "", "byte1 byte2", HandleDataInstruction, 1, {W1, W2, __}, R("WRITE1"), Variant::kZrvOnly},
+    {"WRITE2", "", "byte1 byte2", HandleDataInstruction, 2, {W1, W2, __}, R("WRITE2"), Variant::kZrvOnly},
+    {"WRITE4", "", "byte1 byte2", HandleDataInstruction, 4, {W1, W2, __}, R("WRITE4"), Variant::kZrvOnly},
+    // End of the program or of a subroutine
+    {"END", "", "", HandleEND},
+    {"RET", "", "", HandleEND},
+};
+
+const std::unordered_map<std::string_view, const InstructionRow*>& Index() {
+  static const auto* index = [] {
+    auto* map = new std::unordered_map<std::string_view, const InstructionRow*>;
+    for (const InstructionRow& row : kInstructions) {
+      map->emplace(row.mnemonic, &row);
+      if (!row.shortForm.empty()) map->emplace(row.shortForm, &row);
+    }
+    return map;
+  }();
+  return *index;
+}
+
+}  // namespace
+
+const InstructionRow* FindInstruction(std::string_view word) {
+  const auto& index = Index();
+  auto it = index.find(word);
+  return it == index.end() ? nullptr : it->second;
+}
+
+const InstructionRow* InstructionTableBegin() { return std::begin(kInstructions); }
+const InstructionRow* InstructionTableEnd() { return std::end(kInstructions); }
+
+std::string UsageMessage(const InstructionRow& row) {
+  std::string text = "Use syntax:   ";
+  text += row.mnemonic;
+  if (!row.syntax.empty()) {
+    text += ' ';
+    text += row.syntax;
+  }
+  text += "   'comment";
+  return text;
+}
+
+std::string MissingRungMessage(const InstructionRow& row) {
+  return std::string(row.mnemonic) + " requires at least one previous LD(NOT)";
+}

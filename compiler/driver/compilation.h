@@ -1,0 +1,125 @@
+#pragma once
+// The state of one compile: the options, the model, the object image, the
+// compiler-wide state shared with the handlers, the tables, and the state of
+// the statement being compiled. Everything here lives for one run.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "compiler/codegen/statement_code.h"
+#include "compiler/driver/code_model.h"
+#include "compiler/driver/compile_options.h"
+#include "compiler/driver/label_tables.h"
+
+class FileSystem;
+
+// The upper-cased words of one statement; absent words are empty.
+struct StatementWords {
+  std::string Word1, Word2, Word3, Word4, Word5;
+  std::string Comment;
+  // Operand i (1..4) is Word(i+1).
+  const std::string& Operand(int i) const {
+    static const std::string kNone;
+    switch (i) {
+      case 1: return Word2;
+      case 2: return Word3;
+      case 3: return Word4;
+      case 4: return Word5;
+      default: return kNone;
+    }
+  }
+};
+
+// Per-statement state, cleared before each statement.
+struct Statement {
+  std::string SourceLine;  // as read, letters not converted, no line end
+  StatementWords words;
+  StatementCode code;      // StatementCode
+  std::string ErrorText;   // empty, or the statement's message
+  bool OperandError = false;
+};
+
+// The three high-water marks of the operand parser.
+struct HighWaterMarks {
+  int highestSlave = 0;  // highest slave number used
+  int counterCount = 0;  // one more than the highest counter number used
+  int impulseCount = 0;  // one more than the highest impulse number used
+};
+
+// Compiler-wide scalar state. Cheap to copy: a statement that moves to the
+// next bank is compiled again from a saved copy.
+struct CompilerState {
+  uint32_t CodeAddress = 0x2000;
+  uint32_t StepCount = 0;
+  uint32_t ErrorCount = 0;
+  uint32_t CachedAddress = 0;  // 0: nothing cached
+  int BitDepth = 0;            // 0..8
+  bool RungClosed = false;
+  bool JmpOpen = false;
+  uint32_t JmpPatchPos = 0;
+  uint32_t JmpLine = 0;
+  std::string JmpFile;
+  uint32_t EndCount = 0;
+  uint32_t SubroutineCount = 0;
+  bool InSubroutine = false;
+  HighWaterMarks marks;
+  uint32_t TextTop = 0x1FEF;
+};
+
+struct ReadingState {
+  uint32_t MainLineNo = 0;
+  bool IncludeActive = false;
+  std::string IncludeName;
+  uint32_t IncludeLineNo = 0;
+  bool IncludeHeadingArmed = false;
+};
+
+// One row of the listing, printed by the listing file.
+struct ListingRow {
+  uint32_t NumRow = 0;
+  uint32_t IncNumRow = 0;
+  uint32_t NumStep = 0;
+  uint32_t OBJPointer = 0;
+  uint16_t OBJLen = 0;
+  std::string PrgLine;  // at most 80 characters
+};
+
+inline constexpr size_t kListingCapacity = 50000;
+inline constexpr int kMessageTableCapacity = 2049;  // numbers 0..2048
+
+struct Compilation {
+  Compilation(const CompileOptions& given, const CodeModel& code_model, FileSystem& file_system)
+      : options(code_model.EffectiveOptions(given)), model(code_model), files(file_system),
+        image(code_model.CreateImage()) {
+    state.TextTop = code_model.TextTopStart();
+  }
+
+  const CompileOptions options;  // as in force for the model
+  const CodeModel& model;
+  FileSystem& files;
+
+  std::vector<uint8_t> image;  // ObjectImage: offsets are code addresses
+  CompilerState state;
+  ReadingState reading;
+  Statement stmt;
+
+  OperandLabelTable operandLabels;
+  ProgramLabelTable programLabels;
+  LabelReferenceTable references;
+
+  std::vector<std::string> messages;  // MessageTable, sized on first use
+  int HighestMessage = -1;
+  uint32_t MessageTableAddress = 0;
+
+  std::vector<ListingRow> listing;
+  bool listingFull = false;
+
+  // The line number and file name that messages and references carry for
+  // the line being read: the included file's while one is read.
+  uint32_t CurrentLine() const {
+    return reading.IncludeActive ? reading.IncludeLineNo : reading.MainLineNo;
+  }
+  const std::string& CurrentFile() const {
+    return reading.IncludeActive ? reading.IncludeName : options.ProgramName;
+  }
+};

@@ -1,0 +1,31 @@
+#pragma once
+// Code fragments that bring an operand where a handler's code expects it,
+// and the accumulator cache. Each fragment builder takes its operand text,
+// parses it (resolving a label when needed) and either appends its bytes to
+// `out` or sets the statement's OperandError and appends nothing.
+#include <cstdint>
+#include <string_view>
+
+#include "compiler/codegen/statement_code.h"
+
+struct Compilation;
+struct OperandInfo;
+
+inline constexpr uint8_t kWork1 = 0x1C;  // internal RAM 0x1C..0x1F
+inline constexpr uint8_t kWork2 = 0x18;  // internal RAM 0x18..0x1B
+
+// DPTR on the destination operand (width 1, 2 or 4 selects the areas).
+bool PointToOperand(Compilation& c, std::string_view text, int width, StatementCode& out);
+// The value of a source operand into WORK1 or WORK2 (`work` is kWork1/kWork2).
+bool LoadOperand(Compilation& c, std::string_view text, int width, uint8_t work, StatementCode& out);
+// The address of a source operand into WORK1 (2 bytes).
+bool LoadOperandAddress(Compilation& c, std::string_view text, StatementCode& out);
+
+// The pointer sequence for a byte operand: MOV DPTR,#a, or the indirect load.
+void EmitPointer(const OperandInfo& operand, StatementCode& out);
+
+// The bit instructions' shared fetch: MOV DPTR,#a and MOVX A,@DPTR unless the
+// byte is the cached one; afterwards the byte is cached.
+void FetchBitByte(Compilation& c, const OperandInfo& bit, StatementCode& out);
+// ACC.b as a bit address.
+inline constexpr uint8_t AccBit(uint8_t bit_no) { return static_cast<uint8_t>(0xE0 + bit_no); }

@@ -1,0 +1,32 @@
+#pragma once
+// The written forms of operands: bits and bytes of the logic's data memory,
+// and constants. ParseOperand reads a text as written; ResolveOperand first
+// replaces an operand label by the text it was declared with. Neither has
+// messages: the caller reports an operand that is neither a bit nor a byte.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct Compilation;
+
+struct OperandInfo {
+  bool IsByte = false;  // a byte operand, or a valid constant
+  bool IsBit = false;
+  std::string Area;     // area code, e.g. "M", "0-31", "K2", "F.<"; empty when nothing matched
+  uint32_t Address = 0;
+  uint8_t AddrHi = 0, AddrLo = 0;
+  uint8_t BitNo = 0;
+  bool Indirect = false;
+  std::array<uint8_t, 4> ConstBytes{};  // least significant first
+};
+
+// `mnemonic` and `second_word` are the statement's Word1 and Word2: they
+// settle the width of constants. Raises the high-water marks in `c`.
+OperandInfo ParseOperand(Compilation& c, std::string_view text, std::string_view mnemonic,
+                         std::string_view second_word);
+OperandInfo ResolveOperand(Compilation& c, std::string_view text, std::string_view mnemonic,
+                           std::string_view second_word);
+
+// ParseOperand, then ResolveOperand when the result is not a bit operand.
+OperandInfo BitOperand(Compilation& c, std::string_view text);

@@ -1,0 +1,7 @@
+#pragma once
+// Every program of the tool set starts in ProgramMain with its command tail:
+// the text after the program's own name, as Windows hands it over. On POSIX
+// the arguments are joined with single blanks, which gives the same words.
+#include <string>
+
+int ProgramMain(const std::string& command_tail);

@@ -1,0 +1,45 @@
+#pragma once
+// Files as the programs use them: whole reads, streamed writes, and the
+// atomic replace (write a temporary file beside the target, then rename) that
+// every output and configuration file goes through. Everything is behind an
+// interface so that tests can substitute files in memory or inject failures.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  virtual bool Write(std::string_view bytes) = 0;
+  // Flushes and closes; false if anything written was lost.
+  virtual bool Close() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Reads the whole file; nullopt if it cannot be opened or read.
+  virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+  // Creates (truncates) a file for writing; null on failure.
+  virtual std::unique_ptr<OutputFile> Create(const std::string& path) = 0;
+  // Renames over an existing target.
+  virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  virtual bool Remove(const std::string& path) = 0;
+  virtual bool Exists(const std::string& path) = 0;
+  // The name under which `path` exists: `path` itself, or on POSIX a name in
+  // the same folder that differs only in letter case. nullopt if none.
+  virtual std::optional<std::string> Locate(const std::string& path) = 0;
+};
+
+// The real file system of this platform.
+FileSystem& RealFileSystem();
+
+// Writes `contents` to `path` through a temporary file in the same folder and
+// a rename, so that `path` is either as before or completely new. On failure
+// the temporary file is removed and false returned.
+bool ReplaceFile(FileSystem& fs, const std::string& path, std::string_view contents);
+
+// The temporary name used by ReplaceFile for `path`.
+std::string TemporaryNameFor(const std::string& path);

@@ -1,0 +1,25 @@
+#pragma once
+// The compiler's small modeless progress window: a caption and two text lines
+// (controls 1001 and 1002). It is serviced only when the caller pumps it.
+// On POSIX it writes nothing unless stderr is a terminal, and SIGINT plays the
+// part of closing it.
+#include <memory>
+#include <string>
+
+class ProgressWindow {
+ public:
+  virtual ~ProgressWindow() = default;
+  // Sets line 1 or 2 and repaints it at once.
+  virtual void SetLine(int line, const std::string& text) = 0;
+  // Lets the window process its pending messages.
+  virtual void Pump() = 0;
+  // True once the user asked the window to close.
+  virtual bool Closed() const = 0;
+};
+
+std::unique_ptr<ProgressWindow> OpenProgressWindow(const std::string& caption,
+                                                   const std::string& line1,
+                                                   const std::string& line2);
+
+// A window that shows nothing and is never closed, for tests.
+std::unique_ptr<ProgressWindow> OpenSilentProgressWindow();
