@@ -47,5 +47,4 @@ PENDING(HandleCNT)
 PENDING(HandleSystemCall)
 
 // Driver statements
-PENDING(HandlePASSW)
 PENDING(HandleINCLUDE)

@@ -110,6 +110,9 @@ struct Compilation {
   std::vector<std::string> messages;  // MessageTable, sized on first use
   int HighestMessage = -1;
   uint32_t MessageTableAddress = 0;
+  // The default password setting of this run was not valid (reported at the
+  // end of the source).
+  bool DefaultPasswordInvalid = false;
 
   std::vector<ListingRow> listing;
   bool listingFull = false;
