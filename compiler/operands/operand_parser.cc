@@ -1,0 +1,406 @@
+// The operand parser. An operand is at most three "."-separated parts; the
+// first part picks the form. Every area with a numeric index is one row of
+// kIndexedAreas, every operand with a fixed name one row of kNamedOperands, so
+// adding a field or an area is a new row, not a new branch.
+//
+// Numbers are read with bounds: digits past the point where the value leaves
+// its range only keep the result out of range, so no text can overflow.
+#include "compiler/operands/operand_parser.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "compiler/driver/compilation.h"
+
+namespace {
+
+enum class Shape {
+  kByteOrBit,  // L.n is the byte, L.n.b a bit of it
+  kByte,       // L.n.FIELD is a byte
+  kBit,        // L.n.FIELD is a bit
+};
+
+enum class Mark { kNone, kSlave, kCounter, kImpulse };
+
+// An area addressed by an index n: Address = base + stride * n.
+struct IndexedArea {
+  char letter;             // the first part
+  std::string_view field;  // third part naming the field; empty: n or n.b
+  uint32_t base;
+  uint32_t stride;
+  uint32_t maxIndex;
+  Shape shape;
+  uint8_t bitNo;
+  const char* area;
+  Mark mark;
+  bool needsX;  // only with the /X option
+};
+
+constexpr uint32_t kCounterBase = 0x9800;
+constexpr uint32_t kImpulseBase = 0x9C00;
+
+constexpr IndexedArea kIndexedAreas[] = {
+    {'M', "", 0x9000, 1, 1023, Shape::kByteOrBit, 0, "M", Mark::kNone, false},
+    {'H', "", 0x9400, 1, 1023, Shape::kByteOrBit, 0, "H", Mark::kNone, false},
+    {'X', "", 0xA000, 1, 24567, Shape::kByteOrBit, 0, "X", Mark::kNone, true},
+    // Counter n: 5 bytes from 0x9800 + 5n (control byte, count, preset).
+    {'C', "CB", kCounterBase + 0, 5, 127, Shape::kByte, 0, "CB", Mark::kCounter, false},
+    {'C', "CL", kCounterBase + 1, 5, 127, Shape::kByte, 0, "CL", Mark::kCounter, false},
+    {'C', "CH", kCounterBase + 2, 5, 127, Shape::kByte, 0, "CH", Mark::kCounter, false},
+    {'C', "FL", kCounterBase + 3, 5, 127, Shape::kByte, 0, "FL", Mark::kCounter, false},
+    {'C', "FH", kCounterBase + 4, 5, 127, Shape::kByte, 0, "FH", Mark::kCounter, false},
+    {'C', "IN", kCounterBase, 5, 127, Shape::kBit, 0, "IN", Mark::kCounter, false},
+    {'C', "OUT", kCounterBase, 5, 127, Shape::kBit, 1, "OUT", Mark::kCounter, false},
+    {'C', "CKUP", kCounterBase, 5, 127, Shape::kBit, 2, "CKUP", Mark::kCounter, false},
+    {'C', "CKDW", kCounterBase, 5, 127, Shape::kBit, 3, "CKDW", Mark::kCounter, false},
+    // Impulse counter n: one control byte at 0x9C00 + n.
+    {'P', "IN", kImpulseBase, 1, 127, Shape::kBit, 0, "IN", Mark::kImpulse, false},
+    {'P', "OUTU", kImpulseBase, 1, 127, Shape::kBit, 1, "OUTU", Mark::kImpulse, false},
+    {'P', "OUTD", kImpulseBase, 1, 127, Shape::kBit, 2, "OUTD", Mark::kImpulse, false},
+};
+
+// Slave r, byte n: 0x8000 + 128r + n.
+constexpr uint32_t kSlaveBase = 0x8000;
+constexpr uint32_t kSlaveSize = 128;
+constexpr uint32_t kHighestSlave = 31;
+
+// An operand whose whole text is fixed (pulse bits, flags, clock, SXS).
+struct NamedOperand {
+  std::string_view text;
+  uint32_t address;
+  bool isBit;
+  uint8_t bitNo;
+  const char* area;
+  bool fastPulse;  // only in models with the fast pulse bits
+};
+
+constexpr NamedOperand kNamedOperands[] = {
+    {"T.50", 0x9F00, true, 0, "T", false},      {"T.100", 0x9F00, true, 1, "T", false},
+    {"T.200", 0x9F00, true, 2, "T", false},     {"T.500", 0x9F00, true, 3, "T", false},
+    {"T.1000", 0x9F00, true, 4, "T", false},    {"T.2000", 0x9F00, true, 5, "T", false},
+    {"T.10", 0x9F00, true, 6, "T", true},       {"T.20", 0x9F00, true, 7, "T", true},
+    {"F.0", 0x9F10, true, 0, "F.0", false},     {"F.1", 0x9F10, true, 1, "F.1", false},
+    {"F.P", 0x9F10, true, 2, "F.P", false},     {"F.<", 0x9F10, true, 3, "F.<", false},
+    {"F.=", 0x9F10, true, 4, "F.=", false},     {"F.>", 0x9F10, true, 5, "F.>", false},
+    {"F.C", 0x9F10, true, 6, "F.C", false},     {"F.E", 0x9F10, true, 7, "F.E", false},
+    {"W.SEC", 0x9FF1, false, 0, "W", false},    {"W.MIN", 0x9FF2, false, 0, "W", false},
+    {"W.HOUR", 0x9FF3, false, 0, "W", false},   {"W.DAY", 0x9FF4, false, 0, "W", false},
+    {"W.DATE", 0x9FF5, false, 0, "W", false},   {"W.MTH", 0x9FF6, false, 0, "W", false},
+    {"W.YEAR", 0x9FF7, false, 0, "W", false},   {"W.CB.ADJ", 0x9FF0, true, 0, "ADJ", false},
+    {"SXS", 0x9F08, false, 0, "SXS", false},
+};
+
+// Absolute operands: A.hhhhH, 0x8000..0x9FFF, or up to 0xFFFF with /X.
+constexpr uint32_t kAbsoluteLow = 0x8000;
+constexpr uint32_t kAbsoluteHigh = 0x9FFF;
+constexpr uint32_t kAbsoluteHighX = 0xFFFF;
+
+// Mnemonics whose constants are bytes or words although their names do not
+// end in the width.
+constexpr std::string_view kByteConstantMnemonics[] = {"ANDB", "ORB", "XORB", "MOVBLK", "CMPBLK", "RESMEM"};
+constexpr std::string_view kWordConstantMnemonics[] = {"TIM", "CNT"};
+
+struct Parts {
+  std::string_view part[3];
+  int count = 0;  // 4 means "more than three"
+};
+
+Parts Split(std::string_view text) {
+  Parts p;
+  while (true) {
+    size_t dot = text.find('.');
+    if (p.count == 3) {
+      p.count = 4;
+      return p;
+    }
+    p.part[p.count++] = text.substr(0, dot);
+    if (dot == std::string_view::npos) return p;
+    text.remove_prefix(dot + 1);
+  }
+}
+
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+int HexDigit(char ch) {
+  if (IsDigit(ch)) return ch - '0';
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  return -1;
+}
+
+// A non-empty string of decimal digits whose value lies in [low, high].
+std::optional<uint32_t> Number(std::string_view s, uint32_t low, uint32_t high) {
+  if (s.empty()) return std::nullopt;
+  uint64_t value = 0;
+  bool over = false;
+  for (char ch : s) {
+    if (!IsDigit(ch)) return std::nullopt;
+    if (!over) {
+      value = value * 10 + static_cast<uint64_t>(ch - '0');
+      over = value > high;
+    }
+  }
+  if (over || value < low) return std::nullopt;
+  return static_cast<uint32_t>(value);
+}
+
+OperandInfo Byte(uint32_t address, std::string_view area) {
+  OperandInfo r;
+  r.IsByte = true;
+  r.Address = address;
+  r.Area = area;
+  return r;
+}
+
+OperandInfo Bit(uint32_t address, uint8_t bit_no, std::string_view area) {
+  OperandInfo r = Byte(address, area);
+  r.IsByte = false;
+  r.IsBit = true;
+  r.BitNo = bit_no;
+  return r;
+}
+
+// The byte at `address` (two parts) or one of its bits (three parts).
+OperandInfo ByteOrBit(const Parts& p, uint32_t address, std::string_view area) {
+  if (p.count == 2) return Byte(address, area);
+  if (p.count == 3) {
+    if (auto b = Number(p.part[2], 0, 7)) return Bit(address, static_cast<uint8_t>(*b), area);
+  }
+  return {};
+}
+
+OperandInfo Slave(const Parts& p, Mark& mark, uint32_t& mark_index) {
+  auto r = Number(p.part[0], 0, kHighestSlave);
+  if (!r || p.count < 2) return {};
+  auto n = Number(p.part[1], 0, kSlaveSize - 1);
+  if (!n) return {};
+  mark = Mark::kSlave;
+  mark_index = *r;
+  return ByteOrBit(p, kSlaveBase + kSlaveSize * *r + *n, "0-31");
+}
+
+OperandInfo Indexed(const Compilation& c, const Parts& p, Mark& mark, uint32_t& mark_index) {
+  char letter = p.part[0][0];
+  std::string_view field = p.count == 3 ? p.part[2] : std::string_view();
+  for (const IndexedArea& row : kIndexedAreas) {
+    if (row.letter != letter) continue;
+    // Rows without a field take n or n.b; the others need their field name.
+    if (!row.field.empty() && row.field != field) continue;
+    if (row.needsX && !c.options.XMemory) return {};
+    if (p.count < 2) return {};
+    auto n = Number(p.part[1], 0, row.maxIndex);
+    if (!n) return {};
+    uint32_t address = row.base + row.stride * *n;
+    OperandInfo r;
+    switch (row.shape) {
+      case Shape::kByteOrBit: r = ByteOrBit(p, address, row.area); break;
+      case Shape::kByte: r = Byte(address, row.area); break;
+      case Shape::kBit: r = Bit(address, row.bitNo, row.area); break;
+    }
+    mark = row.mark;
+    mark_index = *n;
+    return r;
+  }
+  return {};
+}
+
+OperandInfo Absolute(const Compilation& c, const Parts& p) {
+  if (p.count < 2) return {};
+  std::string_view hex = p.part[1];
+  if (hex.size() < 2 || hex.size() > 5 || hex.back() != 'H') return {};
+  uint32_t value = 0;
+  for (char ch : hex.substr(0, hex.size() - 1)) {
+    int d = HexDigit(ch);
+    if (d < 0) return {};
+    value = value * 16 + static_cast<uint32_t>(d);
+  }
+  uint32_t high = c.options.XMemory ? kAbsoluteHighX : kAbsoluteHigh;
+  if (value < kAbsoluteLow || value > high) return {};
+  return ByteOrBit(p, value, "A");
+}
+
+OperandInfo Named(const Compilation& c, std::string_view text) {
+  for (const NamedOperand& row : kNamedOperands) {
+    if (row.text != text) continue;
+    if (row.fastPulse && !c.model.HasFastPulseBits()) return {};
+    return row.isBit ? Bit(row.address, row.bitNo, row.area) : Byte(row.address, row.area);
+  }
+  return {};
+}
+
+// A constant as written: its magnitude saturates just above 2^32, which is
+// enough to tell every width's range from "too big".
+struct ConstantValue {
+  bool negative = false;
+  uint64_t magnitude = 0;
+};
+
+constexpr uint64_t kSaturated = (uint64_t{1} << 32) + 1;
+
+std::optional<ConstantValue> ReadConstant(std::string_view s) {
+  if (s.empty()) return std::nullopt;
+  ConstantValue v;
+  char last = s.back();
+  if (IsDigit(last)) {
+    if (s[0] == '-' && s.size() > 1) {
+      v.negative = true;
+      s.remove_prefix(1);
+    }
+    for (char ch : s) {
+      if (!IsDigit(ch)) return std::nullopt;
+      v.magnitude = std::min(kSaturated, v.magnitude * 10 + static_cast<uint64_t>(ch - '0'));
+    }
+    return v;
+  }
+  s.remove_suffix(1);
+  if (last == 'H') {
+    if (s.size() > 8) return std::nullopt;
+    for (char ch : s) {
+      int d = HexDigit(ch);
+      if (d < 0) return std::nullopt;
+      v.magnitude = v.magnitude * 16 + static_cast<uint64_t>(d);
+    }
+    return v;
+  }
+  if (last == 'B') {
+    if (s.size() > 32) return std::nullopt;
+    for (char ch : s) {
+      if (ch != '0' && ch != '1') return std::nullopt;
+      v.magnitude = v.magnitude * 2 + static_cast<uint64_t>(ch - '0');
+    }
+    return v;
+  }
+  return std::nullopt;
+}
+
+template <size_t N>
+bool OneOf(std::string_view word, const std::string_view (&list)[N]) {
+  for (std::string_view w : list) {
+    if (w == word) return true;
+  }
+  return false;
+}
+
+OperandInfo ConstantOf(uint64_t value, int width) {
+  OperandInfo r;
+  r.IsByte = true;
+  r.Area = "K" + std::to_string(width);
+  for (int i = 0; i < width; ++i) r.ConstBytes[i] = static_cast<uint8_t>(value >> (8 * i));
+  return r;
+}
+
+constexpr uint64_t kLimit32 = uint64_t{1} << 32;
+
+OperandInfo Constant(const Parts& p, std::string_view mnemonic, std::string_view second_word) {
+  if (p.count != 2) return {};
+  auto v = ReadConstant(p.part[1]);
+  if (!v) return {};
+  if (!v->negative && v->magnitude >= kLimit32) return {};
+
+  if (second_word == "=") {
+    // A declaration only checks the constant: its width is settled where the
+    // label is used. The bytes hold the value when it is not negative.
+    OperandInfo r;
+    r.IsByte = true;
+    r.Area = "K";
+    if (!v->negative) {
+      for (int i = 0; i < 4; ++i) r.ConstBytes[i] = static_cast<uint8_t>(v->magnitude >> (8 * i));
+    }
+    return r;
+  }
+
+  char s = mnemonic.empty() ? '\0' : mnemonic.back();
+  int width = s == '1' ? 1 : s == '2' ? 2 : s == '4' ? 4 : 0;
+  uint64_t value = v->magnitude;
+  if (v->negative) {
+    if (width == 0) return {};
+    uint64_t full = uint64_t{1} << (8 * width);
+    if (v->magnitude > full / 2) return {};
+    value = full - v->magnitude;
+  }
+  if (width != 0) {
+    if (value >= (uint64_t{1} << (8 * width))) return {};
+    return ConstantOf(value, width);
+  }
+  if (OneOf(mnemonic, kByteConstantMnemonics) && value < 256) return ConstantOf(value, 1);
+  if (OneOf(mnemonic, kWordConstantMnemonics) && value < 65536) return ConstantOf(value, 2);
+  return {};
+}
+
+void RaiseMark(HighWaterMarks& marks, Mark mark, uint32_t index) {
+  int i = static_cast<int>(index);
+  switch (mark) {
+    case Mark::kNone: break;
+    case Mark::kSlave: marks.highestSlave = std::max(marks.highestSlave, i); break;
+    case Mark::kCounter: marks.counterCount = std::max(marks.counterCount, i + 1); break;
+    case Mark::kImpulse: marks.impulseCount = std::max(marks.impulseCount, i + 1); break;
+  }
+}
+
+std::string_view TrimRight(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+OperandInfo ParseOperand(Compilation& c, std::string_view text, std::string_view mnemonic,
+                         std::string_view second_word) {
+  bool indirect = !text.empty() && text[0] == '@';
+  if (indirect) text.remove_prefix(1);
+
+  Parts p = Split(text);
+  Mark mark = Mark::kNone;
+  uint32_t mark_index = 0;
+  OperandInfo r;
+  if (p.count <= 3) {
+    std::string_view first = p.part[0];
+    if (first.size() == 1) {
+      char letter = first[0];
+      if (IsDigit(letter)) {
+        r = Slave(p, mark, mark_index);
+      } else if (letter == 'K') {
+        r = Constant(p, mnemonic, second_word);
+      } else if (letter == 'A') {
+        r = Absolute(c, p);
+      } else if (letter == 'T' || letter == 'F' || letter == 'W') {
+        r = Named(c, text);
+      } else {
+        r = Indexed(c, p, mark, mark_index);
+      }
+    } else if (first.size() == 2) {
+      r = Slave(p, mark, mark_index);
+    } else if (p.count == 1) {
+      r = Named(c, text);
+    }
+  }
+
+  // An indirect operand names a pointer, so it is never a bit.
+  if (indirect) r.IsBit = false;
+  if (r.IsByte || r.IsBit) {
+    RaiseMark(c.state.marks, mark, mark_index);
+  } else {
+    r = OperandInfo{};
+  }
+  r.Indirect = indirect;
+  r.AddrHi = static_cast<uint8_t>(r.Address >> 8);
+  r.AddrLo = static_cast<uint8_t>(r.Address & 0xFF);
+  return r;
+}
+
+OperandInfo ResolveOperand(Compilation& c, std::string_view text, std::string_view mnemonic,
+                           std::string_view second_word) {
+  bool indirect = !text.empty() && text[0] == '@';
+  if (indirect) text.remove_prefix(1);
+  std::string resolved(indirect ? "@" : "");
+  const std::string* declared = c.operandLabels.Find(text);
+  resolved += declared ? TrimRight(*declared) : text;
+  return ParseOperand(c, resolved, mnemonic, second_word);
+}
+
+OperandInfo BitOperand(Compilation& c, std::string_view text) {
+  const StatementWords& w = c.stmt.words;
+  OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
+  if (!r.IsBit) r = ResolveOperand(c, text, w.Word1, w.Word2);
+  return r;
+}
