@@ -1,0 +1,258 @@
+#include "compiler/operands/operand_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "compiler/operands/operand_test_model.h"
+
+namespace {
+
+enum Kind { kInvalid, kByte, kBit };
+
+struct ParseCase {
+  const char* text;
+  Kind kind;
+  const char* area = "";
+  uint32_t address = 0;  // for constants: the value of ConstBytes
+  int bit = 0;
+  const char* mnemonic = "LD";
+  const char* second = "M.0";
+  bool x = false;
+};
+
+uint32_t ConstValue(const OperandInfo& r) {
+  return r.ConstBytes[0] | r.ConstBytes[1] << 8 | r.ConstBytes[2] << 16 |
+         static_cast<uint32_t>(r.ConstBytes[3]) << 24;
+}
+
+const std::string kTwenty = "12345678901234567890";
+const std::string kLeadingZeros = "00000000000000000001";
+
+const ParseCase kCases[] = {
+    // Memory areas
+    {"M.0", kByte, "M", 0x9000},
+    {"M.1023.7", kBit, "M", 0x93FF, 7},
+    {"M.007", kByte, "M", 0x9007},
+    {"H.5.3", kBit, "H", 0x9405, 3},
+    {"H.1023", kByte, "H", 0x97FF},
+    {"X.0", kInvalid},
+    {"X.24567.1", kBit, "X", 0xA000 + 24567, 1, "LD", "", true},
+    {"X.24568", kInvalid, "", 0, 0, "LD", "", true},
+    // Slave area
+    {"5.10", kByte, "0-31", 0x828A},
+    {"05.10", kByte, "0-31", 0x828A},
+    {"31.127.7", kBit, "0-31", 0x8FFF, 7},
+    {"0.0", kByte, "0-31", 0x8000},
+    {"123.0", kInvalid},
+    {"5", kInvalid},
+    // Counters and impulse counters
+    {"C.0.CB", kByte, "CB", 0x9800},
+    {"C.0.FH", kByte, "FH", 0x9804},
+    {"C.3.CL", kByte, "CL", 0x9810},
+    {"C.127.CKDW", kBit, "CKDW", 0x9A7B, 3},
+    {"C.1.OUT", kBit, "OUT", 0x9805, 1},
+    {"C.128.IN", kInvalid},
+    {"C.1", kInvalid},
+    {"C.1.XX", kInvalid},
+    {"P.5.OUTD", kBit, "OUTD", 0x9C05, 2},
+    {"P.0.IN", kBit, "IN", 0x9C00, 0},
+    {"P.5.OUT", kInvalid},
+    {"P.5.CL", kInvalid},
+    // Fixed names
+    {"T.50", kBit, "T", 0x9F00, 0},
+    {"T.2000", kBit, "T", 0x9F00, 5},
+    {"T.10", kInvalid},
+    {"T.050", kInvalid},
+    {"F.<", kBit, "F.<", 0x9F10, 3},
+    {"F.E", kBit, "F.E", 0x9F10, 7},
+    {"F.X", kInvalid},
+    {"W.SEC", kByte, "W", 0x9FF1},
+    {"W.YEAR", kByte, "W", 0x9FF7},
+    {"W.CB.ADJ", kBit, "ADJ", 0x9FF0, 0},
+    {"W.CB", kInvalid},
+    {"SXS", kByte, "SXS", 0x9F08},
+    {"SXS.1", kInvalid},
+    // Absolute addresses
+    {"A.9FFFH", kByte, "A", 0x9FFF},
+    {"A.8000H.7", kBit, "A", 0x8000, 7},
+    {"A.A000H", kInvalid},
+    {"A.A000H", kByte, "A", 0xA000, 0, "LD", "", true},
+    {"A.FFFFH", kByte, "A", 0xFFFF, 0, "LD", "", true},
+    {"A.7FFFH", kInvalid, "", 0, 0, "LD", "", true},
+    {"A.8000", kInvalid},
+    {"A.08000H", kInvalid},
+    {"A.H", kInvalid},
+    // Indirect
+    {"@M.10", kByte, "M", 0x900A},
+    {"@M.10.1", kInvalid},
+    {"@C.3.IN", kInvalid},
+    // Malformed
+    {"M..3", kInvalid},
+    {"M.1024", kInvalid},
+    {"M.3.8", kInvalid},
+    {"12.128", kInvalid},
+    {"32.0", kInvalid},
+    {"M.1A", kInvalid},
+    {"M.1.2.3", kInvalid},
+    {"M.-1", kInvalid},
+    {"M", kInvalid},
+    {"M.", kInvalid},
+    {"", kInvalid},
+    {"@", kInvalid},
+    {"Z.1", kInvalid},
+    {"ABC", kInvalid},
+    // Constants: width from the mnemonic's last character
+    {"K.255", kByte, "K1", 0xFF, 0, "ADD1"},
+    {"K.256", kInvalid, "", 0, 0, "ADD1"},
+    {"K.-1", kByte, "K1", 0xFF, 0, "ADD1"},
+    {"K.-128", kByte, "K1", 0x80, 0, "ADD1"},
+    {"K.-129", kInvalid, "", 0, 0, "ADD1"},
+    {"K.-1", kByte, "K2", 0xFFFF, 0, "ADD2"},
+    {"K.FFFFH", kByte, "K2", 0xFFFF, 0, "ADD2"},
+    {"K.10000H", kInvalid, "", 0, 0, "ADD2"},
+    {"K.65536", kInvalid, "", 0, 0, "ADD2"},
+    {"K.-32769", kInvalid, "", 0, 0, "ADD2"},
+    {"K.01020304H", kByte, "K4", 0x01020304, 0, "ADD4"},
+    {"K.4294967295", kByte, "K4", 0xFFFFFFFF, 0, "ADD4"},
+    {"K.4294967296", kInvalid, "", 0, 0, "ADD4"},
+    {"K.-2147483648", kByte, "K4", 0x80000000, 0, "ADD4"},
+    {"K.-2147483649", kInvalid, "", 0, 0, "ADD4"},
+    {"K.1B", kByte, "K1", 1, 0, "ADD1"},
+    {"K.1BH", kByte, "K1", 0x1B, 0, "ADD1"},
+    {"K.H", kByte, "K1", 0, 0, "ADD1"},
+    {"K.B", kByte, "K1", 0, 0, "ADD1"},
+    {"K.11111111111111111111111111111111B", kByte, "K4", 0xFFFFFFFF, 0, "ADD4"},
+    {"K.111111111111111111111111111111111B", kInvalid, "", 0, 0, "ADD4"},
+    {"K.000000001H", kInvalid, "", 0, 0, "ADD4"},
+    {"K.2B", kInvalid, "", 0, 0, "ADD1"},
+    {"K.1G", kInvalid, "", 0, 0, "ADD1"},
+    {"K.-", kInvalid, "", 0, 0, "ADD1"},
+    {"K.1-", kInvalid, "", 0, 0, "ADD1"},
+    {"K.-1H", kInvalid, "", 0, 0, "ADD2"},
+    {"K.", kInvalid, "", 0, 0, "ADD1"},
+    {"K.1.2", kInvalid, "", 0, 0, "ADD1"},
+    // Constants: mnemonics without a width
+    {"K.100", kInvalid, "", 0, 0, "CPLB"},
+    {"K.255", kByte, "K1", 0xFF, 0, "ANDB"},
+    {"K.256", kInvalid, "", 0, 0, "MOVBLK"},
+    {"K.-1", kInvalid, "", 0, 0, "ANDB"},
+    {"K.65535", kByte, "K2", 0xFFFF, 0, "TIM"},
+    {"K.65536", kInvalid, "", 0, 0, "CNT"},
+    {"K.1", kInvalid, "", 0, 0, ""},
+    // Declarations only check the constant
+    {"K.100", kByte, "K", 100, 0, "LIMIT", "="},
+    {"K.-70000", kByte, "K", 0, 0, "LIMIT", "="},
+    {"K.4294967296", kInvalid, "", 0, 0, "LIMIT", "="},
+};
+
+TEST(ParseOperand, Forms) {
+  for (const ParseCase& t : kCases) {
+    OperandFixture f(t.x);
+    OperandInfo r = ParseOperand(f.c, t.text, t.mnemonic, t.second);
+    SCOPED_TRACE(std::string(t.text) + " in " + t.mnemonic + (t.x ? " with /X" : ""));
+    EXPECT_EQ(r.IsByte, t.kind == kByte);
+    EXPECT_EQ(r.IsBit, t.kind == kBit);
+    if (t.kind == kInvalid) {
+      EXPECT_EQ(r.Area, "");
+      EXPECT_EQ(r.Address, 0u);
+      continue;
+    }
+    EXPECT_EQ(r.Area, t.area);
+    if (r.Area[0] == 'K') {
+      EXPECT_EQ(ConstValue(r), t.address);
+      continue;
+    }
+    EXPECT_EQ(r.Address, t.address);
+    EXPECT_EQ(r.AddrHi, t.address >> 8);
+    EXPECT_EQ(r.AddrLo, t.address & 0xFF);
+    EXPECT_EQ(r.BitNo, t.bit);
+    EXPECT_EQ(r.Indirect, t.text[0] == '@');
+  }
+}
+
+TEST(ParseOperand, LongNumbersNeitherOverflowNorWrap) {
+  struct Case {
+    std::string text;
+    const char* mnemonic;
+    const char* second;
+    bool valid;
+  } cases[] = {
+      {"M." + kTwenty, "LD", "", false},
+      {"M.1." + kTwenty, "LD", "", false},
+      {kTwenty + ".1", "LD", "", false},
+      {"C." + kTwenty + ".IN", "LD", "", false},
+      {"K." + kTwenty, "ADD4", "", false},
+      {"K.-" + kTwenty, "ADD4", "", false},
+      {"K." + kTwenty, "LIMIT", "=", false},
+      {"K.-" + kTwenty, "LIMIT", "=", true},  // a declaration takes any negative
+      {"M." + kLeadingZeros, "LD", "", true},
+      {"K." + kLeadingZeros, "ADD1", "", true},
+      // 2^64 + 1: wraps to 1 in 64-bit arithmetic.
+      {"K.18446744073709551617", "ADD1", "", false},
+  };
+  for (const Case& t : cases) {
+    OperandFixture f;
+    OperandInfo r = ParseOperand(f.c, t.text, t.mnemonic, t.second);
+    EXPECT_EQ(r.IsByte || r.IsBit, t.valid) << t.text << " in " << t.mnemonic;
+  }
+}
+
+TEST(ParseOperand, HighWaterMarks) {
+  OperandFixture f;
+  HighWaterMarks& m = f.c.state.marks;
+  for (const char* text : {"C.127.CKDW", "C.3.CL", "P.5.OUTD", "12.100", "3.1.1", "C.128.IN", "32.0", "@P.9.IN"}) {
+    ParseOperand(f.c, text, "LD", "");
+  }
+  EXPECT_EQ(m.counterCount, 128);
+  EXPECT_EQ(m.impulseCount, 6);  // the refused @P.9.IN raised nothing
+  EXPECT_EQ(m.highestSlave, 12);
+  // A declaration's check raises them too.
+  ParseOperand(f.c, "P.20.IN", "NAME", "=");
+  EXPECT_EQ(m.impulseCount, 21);
+}
+
+TEST(ParseOperand, FastPulseBitsOnlyWhereTheModelHasThem) {
+  OperandFixture with(false, true);
+  OperandInfo t10 = ParseOperand(with.c, "T.10", "LD", "");
+  OperandInfo t20 = ParseOperand(with.c, "T.20", "LD", "");
+  EXPECT_TRUE(t10.IsBit);
+  EXPECT_EQ(t10.Address, 0x9F00u);
+  EXPECT_EQ(t10.BitNo, 6);
+  EXPECT_EQ(t20.BitNo, 7);
+  OperandFixture without;
+  EXPECT_FALSE(ParseOperand(without.c, "T.20", "LD", "").IsBit);
+}
+
+TEST(ResolveOperand, LabelsResolveOneLevelAndKeepTheAt) {
+  OperandFixture f;
+  f.c.operandLabels.Add({"SPEED", "K.-5", ""});
+  f.c.operandLabels.Add({"PTR", "M.20  ", ""});
+  f.c.operandLabels.Add({"LAMP", "M.1.4", ""});
+  f.c.operandLabels.Add({"ALIAS", "SPEED", ""});
+
+  OperandInfo r = ResolveOperand(f.c, "SPEED", "ADD2", "M.0");
+  EXPECT_EQ(r.Area, "K2");
+  EXPECT_EQ(ConstValue(r), 0xFFFBu);
+  r = ResolveOperand(f.c, "SPEED", "ADD1", "M.0");
+  EXPECT_EQ(r.Area, "K1");
+  EXPECT_EQ(ConstValue(r), 0xFBu);
+
+  r = ResolveOperand(f.c, "@PTR", "MOV1", "M.0");
+  EXPECT_TRUE(r.IsByte);
+  EXPECT_TRUE(r.Indirect);
+  EXPECT_EQ(r.Address, 0x9014u);
+
+  EXPECT_FALSE(ResolveOperand(f.c, "ALIAS", "ADD1", "M.0").IsByte);
+  EXPECT_FALSE(ResolveOperand(f.c, "NOSUCH", "ADD1", "M.0").IsByte);
+
+  f.c.stmt.words.Word1 = "LD";
+  f.c.stmt.words.Word2 = "LAMP";
+  r = BitOperand(f.c, "LAMP");
+  EXPECT_TRUE(r.IsBit);
+  EXPECT_EQ(r.Address, 0x9001u);
+  EXPECT_EQ(r.BitNo, 4);
+  EXPECT_FALSE(BitOperand(f.c, "@LAMP").IsBit);
+}
+
+}  // namespace
