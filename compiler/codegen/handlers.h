@@ -33,20 +33,17 @@ TAVRO_HANDLER(HandleGOSUB);
 TAVRO_HANDLER(HandleSFR);
 TAVRO_HANDLER(HandleEND);
 
-// Data instructions: the frame over the row's roles, width and routine, and
-// the instructions with code or checks of their own.
+// Data instructions: the frame over the row's roles, width and routine
+// (register arithmetic, blocks and system calls included), and the
+// instructions with code or checks of their own.
 TAVRO_HANDLER(HandleDataInstruction);
 TAVRO_HANDLER(HandleSWAP);
 TAVRO_HANDLER(HandleRCL);
 TAVRO_HANDLER(HandleSTO);
-TAVRO_HANDLER(HandleRegisterArithmetic);
 TAVRO_HANDLER(HandleMOVADD);
 TAVRO_HANDLER(HandleMOVASC);
-TAVRO_HANDLER(HandleBlock);
-TAVRO_HANDLER(HandleRESMEM);
 TAVRO_HANDLER(HandleTIM);
 TAVRO_HANDLER(HandleCNT);
-TAVRO_HANDLER(HandleSystemCall);
 
 // Statements of the driver
 TAVRO_HANDLER(HandlePASSW);

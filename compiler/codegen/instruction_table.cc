@@ -7,6 +7,7 @@
 namespace {
 
 constexpr Role D = Role::kDest, W1 = Role::kWork1, W2 = Role::kWork2, __ = Role::kNone;
+constexpr Role AD = Role::kAddress;
 
 constexpr const FirmwareRoutine* R(std::string_view name) { return FindFirmwareRoutine(name); }
 
@@ -84,17 +85,17 @@ const InstructionRow kInstructions[] = {
     {"STO1", "S1", "byte", HandleSTO, 1, {D, __, __}, R("STO1")},
     {"STO2", "S2", "byte", HandleSTO, 2, {D, __, __}, R("STO2")},
     {"STO4", "S4", "byte", HandleSTO, 4, {D, __, __}, R("STO4")},
-    {"ADD", "+", "", HandleRegisterArithmetic, 0, {__, __, __}, R("ADD")},
-    {"SUB", "-", "", HandleRegisterArithmetic, 0, {__, __, __}, R("SUB")},
-    {"MUL", "*", "", HandleRegisterArithmetic, 0, {__, __, __}, R("MUL")},
-    {"DIV", "/", "", HandleRegisterArithmetic, 0, {__, __, __}, R("DIV")},
-    {"CMP", "?", "", HandleRegisterArithmetic, 0, {__, __, __}, R("CMP")},
+    {"ADD", "+", "", HandleDataInstruction, 0, {__, __, __}, R("ADD")},
+    {"SUB", "-", "", HandleDataInstruction, 0, {__, __, __}, R("SUB")},
+    {"MUL", "*", "", HandleDataInstruction, 0, {__, __, __}, R("MUL")},
+    {"DIV", "/", "", HandleDataInstruction, 0, {__, __, __}, R("DIV")},
+    {"CMP", "?", "", HandleDataInstruction, 0, {__, __, __}, R("CMP")},
     // Blocks and strings
-    {"MOVADD", "", "byte1 byte2", HandleMOVADD},
-    {"MOVASC", "", "byte |string (max 100 car)|", HandleMOVASC},
-    {"MOVBLK", "", "byte1 byte2 byte3", HandleBlock, 1, {__, __, __}, R("MOVBLK")},
-    {"CMPBLK", "", "byte1 byte2 byte3", HandleBlock, 1, {__, __, __}, R("CMPBLK")},
-    {"RESMEM", "", "byte1 byte2", HandleRESMEM, 1, {__, __, __}, R("RESMEM")},
+    {"MOVADD", "", "byte1 byte2", HandleMOVADD, 2, {D, __, __}},
+    {"MOVASC", "", "byte |string (max 100 car)|", HandleMOVASC, 1, {D, __, __}},
+    {"MOVBLK", "", "byte1 byte2 byte3", HandleDataInstruction, 1, {D, AD, W2}, R("MOVBLK")},
+    {"CMPBLK", "", "byte1 byte2 byte3", HandleDataInstruction, 1, {D, AD, W2}, R("CMPBLK")},
+    {"RESMEM", "", "byte1 byte2", HandleDataInstruction, 1, {D, W1, __}, R("RESMEM")},
     // Timers and counters
     {"TIM", "", " C.*.IN  byte(x100ms)", HandleTIM},
     {"CNT", "", " C.*.IN  bit  byte", HandleCNT},
@@ -102,8 +103,8 @@ const InstructionRow kInstructions[] = {
     {"PASSW", "", "string(max 8)", HandlePASSW},
     {"INCLUDE", "", "file.PRG", HandleINCLUDE},
     // System instructions and the ZRV variant
-    {"RESWD", "", "", HandleSystemCall, 0, {__, __, __}, R("RESWD")},
-    {"IOREFR", "", "", HandleSystemCall, 0, {__, __, __}, R("IOREFR"), Variant::kNotZrv},
+    {"RESWD", "", "", HandleDataInstruction, 0, {__, __, __}, R("RESWD")},
+    {"IOREFR", "", "", HandleDataInstruction, 0, {__, __, __}, R("IOREFR"), Variant::kNotZrv},
     {"READ1", "", "byte1 byte2", HandleDataInstruction, 1, {D, W1, __}, R("READ1"), Variant::kZrvOnly},
     {"READ2", "", "byte1 byte2", HandleDataInstruction, 2, {D, W1, __}, R("READ2"), Variant::kZrvOnly},
     {"READ4", "", "byte1 byte2", HandleDataInstruction, 4, {D, W1, __}, R("READ4"), Variant::kZrvOnly},

@@ -21,6 +21,7 @@ enum class Role : uint8_t {
   kDest,   // PointToOperand: DPTR on it
   kWork1,  // LoadOperand into WORK1
   kWork2,  // LoadOperand into WORK2
+  kAddress,  // LoadOperandAddress: its address into WORK1
 };
 
 // Which logic variants know the instruction.

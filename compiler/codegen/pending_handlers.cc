@@ -32,19 +32,5 @@ PENDING(HandleGOSUB)
 PENDING(HandleSFR)
 PENDING(HandleEND)
 
-// Data instructions
-PENDING(HandleDataInstruction)
-PENDING(HandleSWAP)
-PENDING(HandleRCL)
-PENDING(HandleSTO)
-PENDING(HandleRegisterArithmetic)
-PENDING(HandleMOVADD)
-PENDING(HandleMOVASC)
-PENDING(HandleBlock)
-PENDING(HandleRESMEM)
-PENDING(HandleTIM)
-PENDING(HandleCNT)
-PENDING(HandleSystemCall)
-
 // Driver statements
 PENDING(HandleINCLUDE)

@@ -1,0 +1,50 @@
+#pragma once
+// The data instruction frame: every instruction that works on bytes of the
+// logic's memory moves its operands into place (DPTR on the destination, the
+// sources in WORK1 and WORK2), then calls a firmware routine or runs a few
+// inline bytes, all behind one JNC so that it acts only while the rung is
+// true. Handlers with checks or code of their own reuse these pieces.
+#include <string_view>
+
+#include "compiler/codegen/statement_code.h"
+
+struct Compilation;
+struct InstructionRow;
+
+// The operand code of a statement, kept apart so that the body can be put
+// together in the order the work registers need.
+struct FrameOperands {
+  StatementCode work1;    // Work1Code, or the AddressCode of an address role
+  StatementCode work2;    // Work2Code
+  StatementCode pointer;  // PointerCode
+  int count = 0;          // operands the row takes
+};
+
+// Builds the code of every operand the row's roles name, at the row's width.
+// A bad operand sets OperandError; the others are still parsed.
+FrameOperands BuildOperandCode(Compilation& c, const InstructionRow& row);
+
+// ErrorText = the row's usage message unless `valid`; returns `valid`.
+bool CheckUsage(Compilation& c, const InstructionRow& row, bool valid);
+// ErrorText = the row's missing-rung message when no LD opened a rung.
+bool CheckRung(Compilation& c, const InstructionRow& row);
+// The frame's checks in their order: a bad operand or a word after the last
+// operand taken, then the rung. A usage error therefore wins.
+bool PassesFrameChecks(Compilation& c, const InstructionRow& row, int operand_count);
+
+// The body with the work registers loaded first: loading them moves DPTR.
+StatementCode OperandBody(const FrameOperands& operands);
+
+// LCALL of the row's routine at the address the program model gives it.
+void CallRoutine(const Compilation& c, const InstructionRow& row, StatementCode& body);
+
+// StatementCode = JNC over `body`, then `body`; then the end of the frame.
+void EmitConditional(Compilation& c, const StatementCode& body);
+
+// After a data instruction: A and DPTR are no longer known, and the next
+// LD starts a new rung.
+void EndDataInstruction(Compilation& c);
+
+// The statement's word after its mnemonic and first operand is empty; else
+// ErrorText = "<mnemonic> requires only one operand".
+bool TakesOneOperand(Compilation& c, const InstructionRow& row);

@@ -1,0 +1,100 @@
+// TIM and CNT write the inputs of one counter block and leave the counting
+// to the firmware: IN follows the rung on every pass; CKUP and the preset are
+// written only while the rung is true. A timer is a counter of the 100-ms
+// pulse bit.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "compiler/codegen/data_frame.h"
+#include "compiler/codegen/handlers.h"
+#include "compiler/driver/compilation.h"
+#include "compiler/operands/operand_access.h"
+#include "compiler/operands/operand_parser.h"
+
+namespace {
+
+constexpr uint16_t kPulseByte = 0x9F00;  // T.100 is its bit 1
+constexpr uint8_t kPulseBit = 1;
+constexpr uint8_t kScratchBit = 0x70;  // parks the rung result below the bit stack
+constexpr uint8_t kInBit = 0, kCkupBit = 2;
+constexpr int kPresetOffset = 3;  // FL, FH follow CB, CL, CH
+
+struct Counter {
+  uint16_t controlByte;  // CB, which holds IN
+  std::string text;      // the operand as written, or the text its label stands for
+};
+
+std::string TrimRight(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The first operand as the IN bit of a counter (C.n.IN, or a label for one).
+std::optional<Counter> CounterOperand(Compilation& c) {
+  const StatementWords& w = c.stmt.words;
+  std::string text = w.Word2;
+  OperandInfo bit = ParseOperand(c, text, w.Word1, w.Word2);
+  if (!bit.IsBit) {
+    if (const std::string* declared = c.operandLabels.Find(text)) text = TrimRight(*declared);
+    bit = ResolveOperand(c, w.Word2, w.Word1, w.Word2);
+  }
+  // P.n.IN is an IN bit too, of an impulse counter: the text tells them apart.
+  if (!bit.IsBit || bit.Area != "IN" || !text.starts_with('C')) return std::nullopt;
+  return Counter{static_cast<uint16_t>(bit.Address), text};
+}
+
+// The second usage message names the counter the statement resolved to.
+std::string PresetUsageMessage(const InstructionRow& row, const Counter& counter, std::string_view tail) {
+  return "Use syntax:   " + std::string(row.mnemonic) + "  " + counter.text + std::string(tail) + "   'comment";
+}
+
+// IN := C; then, while C is 1, CKUP := the count input and FL, FH := the
+// preset that `preset_load` puts into `work`. C is as on entry afterwards.
+StatementCode CounterDrive(uint16_t cb, uint16_t input_byte, uint8_t input_bit,
+                           const StatementCode& preset_load, uint8_t work) {
+  StatementCode code;
+  code.MovDptr(cb).MovxAFromDptr().MovBitC(AccBit(kInBit)).MovxDptrFromA();
+  StatementCode inputs;
+  inputs.MovBitC(kScratchBit);
+  inputs.MovDptr(input_byte).MovxAFromDptr().MovCBit(AccBit(input_bit));
+  inputs.MovDptr(cb).MovxAFromDptr().MovBitC(AccBit(kCkupBit)).MovxDptrFromA();
+  inputs.MovCBit(kScratchBit);
+  inputs.Append(preset_load);
+  inputs.MovDptr(cb);
+  for (int i = 0; i < kPresetOffset; ++i) inputs.IncDptr();
+  inputs.MovADirect(work).MovxDptrFromA();
+  inputs.IncDptr().MovADirect(static_cast<uint8_t>(work + 1)).MovxDptrFromA();
+  code.Jnc(static_cast<uint8_t>(inputs.size())).Append(inputs);
+  return code;
+}
+
+}  // namespace
+
+void HandleTIM(Compilation& c, const InstructionRow& row) {
+  std::optional<Counter> counter = CounterOperand(c);
+  if (!CheckUsage(c, row, counter && c.stmt.words.Operand(3).empty())) return;
+  if (!CheckRung(c, row)) return;
+  StatementCode preset;
+  if (!LoadOperand(c, c.stmt.words.Operand(2), 2, kWork1, preset) || c.stmt.OperandError) {
+    c.stmt.ErrorText = PresetUsageMessage(row, *counter, "  byte(x 0.1 second)");
+    return;
+  }
+  c.stmt.code = CounterDrive(counter->controlByte, kPulseByte, kPulseBit, preset, kWork1);
+  EndDataInstruction(c);
+}
+
+void HandleCNT(Compilation& c, const InstructionRow& row) {
+  std::optional<Counter> counter = CounterOperand(c);
+  if (!CheckUsage(c, row, counter && c.stmt.words.Operand(4).empty())) return;
+  OperandInfo input = BitOperand(c, c.stmt.words.Operand(2));
+  if (!CheckUsage(c, row, input.IsBit) || !CheckRung(c, row)) return;
+  StatementCode preset;
+  if (!LoadOperand(c, c.stmt.words.Operand(3), 2, kWork2, preset) || c.stmt.OperandError) {
+    c.stmt.ErrorText = PresetUsageMessage(row, *counter, "  bit  byte");
+    return;
+  }
+  auto input_byte = static_cast<uint16_t>(input.Address);
+  c.stmt.code = CounterDrive(counter->controlByte, input_byte, input.BitNo, preset, kWork2);
+  EndDataInstruction(c);
+}
