@@ -1,0 +1,138 @@
+#include "ide/command_lines.h"
+
+#include "ide/config_keys.h"
+
+namespace ck = config_key;
+
+std::string StripExtension(std::string_view path) {
+  for (std::size_t i = path.size(); i-- > 1;)
+    if (path[i] == '.') return std::string(path.substr(0, i));
+  return {};
+}
+
+std::string FolderOf(std::string_view path) {
+  for (std::size_t i = path.size(); i-- > 2;)
+    if (path[i] == '\\') return std::string(path.substr(0, i + 1));
+  return std::string(path.substr(0, 2));
+}
+
+std::string ProgramWord(std::string_view path) {
+  if (path.find(' ') == std::string_view::npos) return std::string(path);
+  return "\"" + std::string(path) + "\"";
+}
+
+bool ErrorListFailed(std::string_view error_list) {
+  std::size_t n = error_list.size();
+  return n < 6 || error_list[n - 6] != ' ' || error_list[n - 5] != '0';
+}
+
+namespace {
+
+// The pieces every serial tool shares: " /P" + port digit + " " + B.
+struct Link {
+  std::string d;
+  std::string b;
+};
+
+Link ReadLink(ToolValues& v) {
+  std::string port = v.Setup(ck::kPort);
+  Link link;
+  if (!port.empty()) link.d = port.substr(port.size() - 1);
+  link.b = v.Option("/B");
+  return link;
+}
+
+std::string PortAndBaud(ToolValues& v) {
+  Link link = ReadLink(v);
+  return " /P" + link.d + " " + link.b;
+}
+
+std::string ProgramName(ToolValues& v) { return StripExtension(v.Setup(ck::kProgram)); }
+
+ToolStart Bare(std::string name, std::string tail, bool wait = true) {
+  ToolStart start;
+  start.command_line = name + tail;
+  start.program = std::move(name);
+  start.wait = wait;
+  return start;
+}
+
+ToolStart Compile(ToolValues& v) {
+  std::string program = v.Setup(ck::kProgram);
+  std::string options;
+  for (std::string_view prefix : {"/K", "/E", "/X", "/T", "/Z"}) options += v.Option(prefix);
+  ToolStart start = Bare("COMPILE", " " + options + StripExtension(program));
+  start.working_folder = FolderOf(program);
+  return start;
+}
+
+ToolStart WithPassword(std::string name, ToolValues& v) {
+  std::string tail = PortAndBaud(v) + v.Option("/K") + "/W" + v.Setup(ck::kPassword) + " ";
+  return Bare(std::move(name), tail + ProgramName(v));
+}
+
+ToolStart WithMemory(std::string name, ToolValues& v) {
+  std::string tail = PortAndBaud(v) + v.Option("/X");
+  tail += "/SH" + v.Setup(ck::kStartH) + " /EH" + v.Setup(ck::kEndH);
+  tail += " /SX" + v.Setup(ck::kStartX) + " /EX" + v.Setup(ck::kEndX) + " ";
+  return Bare(std::move(name), tail + ProgramName(v));
+}
+
+ToolStart Configured(std::string path, std::string tail, bool wait) {
+  ToolStart start;
+  start.command_line = ProgramWord(path) + tail;
+  start.program = std::move(path);
+  start.wait = wait;
+  return start;
+}
+
+ToolStart User(std::string_view key, ToolValues& v) {
+  std::string path = v.Setup(key);
+  ToolStart start = Configured(path, "", false);
+  start.working_folder = FolderOf(path);
+  return start;
+}
+
+}  // namespace
+
+ToolStart BuildToolStart(Tool tool, ToolValues& v, const std::string& ide_folder) {
+  switch (tool) {
+    case Tool::kEdit: {
+      std::string editor = v.Setup(ck::kEditor);
+      return Configured(editor, " " + v.Setup(ck::kProgram), false);
+    }
+    case Tool::kCompile:
+      return Compile(v);
+    case Tool::kDownload: {
+      std::string tail = PortAndBaud(v) + v.Option("/K");
+      return Bare("DOWNLOAD", tail + ProgramName(v));
+    }
+    case Tool::kRun:
+      return Bare("RUN", PortAndBaud(v));
+    case Tool::kStop:
+      return Bare("STOP", PortAndBaud(v));
+    case Tool::kMonitor: {
+      std::string monitor = v.Setup(ck::kMonitor);
+      ToolStart start = Configured(monitor, PortAndBaud(v) + ProgramName(v), false);
+      start.working_folder = ide_folder.substr(0, ide_folder.empty() ? 0 : ide_folder.size() - 1);
+      return start;
+    }
+    case Tool::kUpload:
+      return WithPassword("UPLOAD", v);
+    case Tool::kCompare:
+      return WithPassword("COMPARE", v);
+    case Tool::kBackup:
+      return WithMemory("BACKUP", v);
+    case Tool::kRestore:
+      return WithMemory("RESTORE", v);
+    case Tool::kTimeSync:
+      return Bare("TIMESYNC", PortAndBaud(v));
+    case Tool::kStopping:
+      return Bare("STOPPING", PortAndBaud(v));
+    case Tool::kUser1:
+      return User(ck::kUser1, v);
+    case Tool::kUser2:
+      return User(ck::kUser2, v);
+  }
+  return {};
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The KEY=VALUE line format of TAVROW32.INI and the setup files.
+//
+// A line starting with "[" is a heading and never holds an item; a line
+// without "=" holds none either. Otherwise the key is everything before the
+// first "=" and the value everything after it, untrimmed, keys compared
+// exactly. Only the first line with a key counts. The writer keeps every
+// other line as it is and ends each line with CR LF.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ide/ide_ui.h"
+#include "platform/file_system.h"
+
+// Limits of a file that WriteConfigItem rewrites; a larger file is refused
+// and left as it is.
+inline constexpr std::size_t kMaxConfigLines = 1000;
+inline constexpr std::size_t kMaxConfigLineLength = 299;
+
+// Hands out the lines of a text one by one: LF ends a line and a CR before it
+// is dropped; a last line without LF still counts.
+class ConfigLineReader {
+ public:
+  explicit ConfigLineReader(std::string_view text) : rest_(text) {}
+  bool Next(std::string_view& line);
+
+ private:
+  std::string_view rest_;
+};
+
+// The value of `line` when it holds an item with exactly `key`.
+std::optional<std::string_view> ItemValue(std::string_view line, std::string_view key);
+
+// The value of the first item with `key` in `text`.
+std::optional<std::string> FindConfigValue(std::string_view text, std::string_view key);
+
+enum class ConfigEdit { kReplaced, kKeyMissing, kTooManyLines, kLineTooLong, kItemTooLong };
+
+// Rewrites `text` with the first item of `key` set to `value`, every line
+// ended by CR LF, into `out`. Anything but kReplaced leaves `out` alone.
+ConfigEdit ReplaceConfigValue(std::string_view text, std::string_view key, std::string_view value,
+                              std::string& out);
+
+// The value of the first item with `key` in `file`; empty text after a
+// message box ("Configuration read") when the file or the key is missing.
+std::string ReadConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file,
+                           std::string_view key);
+
+// Replaces the first item of `key` in `file` atomically. A missing file or
+// key, a file over the limits and a failed write each get a message box
+// ("Configuration write") and leave the file unchanged; false then.
+bool WriteConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file, std::string_view key,
+                     std::string_view value);
+
+// Copies `from` over `to` atomically; a message box and false on failure.
+bool CopyConfigFile(FileSystem& fs, IdeUi& ui, const std::string& from, const std::string& to);

@@ -1,0 +1,162 @@
+#include "ide/config_file.h"
+
+#include <gtest/gtest.h>
+
+#include "ide/ide_fakes.h"
+#include "ide/ide_state.h"
+
+namespace {
+
+struct ReadCase {
+  const char* text;
+  const char* key;
+  std::optional<std::string> value;
+};
+
+TEST(ConfigFile, FindsTheFirstItemWithTheExactKey) {
+  const ReadCase cases[] = {
+      {"PORT=COM3\r\n", "PORT", "COM3"},
+      {"port=COM3\r\n", "PORT", std::nullopt},
+      {"PORT = COM3\r\n", "PORT", std::nullopt},
+      {"PORT =COM3\r\nPORT=COM4\r\n", "PORT", "COM4"},
+      {"A=B=C\r\n", "A", "B=C"},
+      {"[PORT=X]\r\nPORT=Y\r\n", "PORT", "Y"},
+      {"[PORT=X]\r\n", "[PORT", std::nullopt},
+      {"LOGIC=X\r\nLOGIC=Y\r\n", "LOGIC", "X"},
+      {"NOTHING HERE\r\nKEY=\r\n", "KEY", ""},
+      {"KEY=LAST LINE WITHOUT END", "KEY", "LAST LINE WITHOUT END"},
+      {"KEY=UNIX\nOTHER=1\n", "KEY", "UNIX"},
+      {"", "KEY", std::nullopt},
+  };
+  for (const ReadCase& c : cases)
+    EXPECT_EQ(FindConfigValue(c.text, c.key), c.value) << c.text << " / " << c.key;
+}
+
+class ConfigFileOnDisk : public ::testing::Test {
+ protected:
+  FakeFileSystem fs;
+  FakeUi ui;
+  const std::string file = "C:\\IDE\\TEST.SET";
+};
+
+TEST_F(ConfigFileOnDisk, ReadReportsAMissingFileOrKey) {
+  EXPECT_EQ(ReadConfigItem(fs, ui, file, "PORT"), "");
+  fs.files[file] = "PORTS=1\r\n";
+  EXPECT_EQ(ReadConfigItem(fs, ui, file, "PORT"), "");
+  std::vector<FakeUi::Shown> expected = {
+      {"stop", "Configuration read", "File C:\\IDE\\TEST.SET not found"},
+      {"stop", "Configuration read", "Item PORT not found"},
+  };
+  EXPECT_EQ(ui.shown, expected);
+}
+
+TEST_F(ConfigFileOnDisk, WriteChangesOnlyTheFirstItemAndEndsLinesWithCrLf) {
+  fs.files[file] = "[SETUP]\nLOGIC=X\r\nNO ITEM\r\nLOGIC=Y\r\n[LOGIC=H]";
+  EXPECT_TRUE(WriteConfigItem(fs, ui, file, "LOGIC", "Z=1"));
+  EXPECT_EQ(fs.files[file], "[SETUP]\r\nLOGIC=Z=1\r\nNO ITEM\r\nLOGIC=Y\r\n[LOGIC=H]\r\n");
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_FALSE(fs.Exists(TemporaryNameFor(file)));
+}
+
+TEST_F(ConfigFileOnDisk, WriteRefusalsLeaveTheFileByteForByte) {
+  const std::string lines_1000 = [] {
+    std::string s = "KEY=1\r\n";
+    for (int i = 1; i < 1000; ++i) s += "LINE" + std::to_string(i) + "\n";
+    return s;
+  }();
+  struct Case {
+    std::string text;
+    const char* key;
+    std::string value;
+    const char* message;
+  } cases[] = {
+      {"PORT=COM1\r\n", "port", "COM2", "Item port not found"},
+      {lines_1000 + "ONE MORE", "KEY", "2",
+       "File C:\\IDE\\TEST.SET has more than 1000 lines and was not changed"},
+      {"KEY=1\r\n" + std::string(300, 'x') + "\r\n", "KEY", "2",
+       "File C:\\IDE\\TEST.SET has a line of more than 299 characters and was not changed"},
+      {"KEY=1\r\n", "KEY", std::string(296, 'v'),
+       "Item KEY would be longer than 299 characters; file C:\\IDE\\TEST.SET was not changed"},
+  };
+  for (const Case& c : cases) {
+    fs.files[file] = c.text;
+    ui.shown.clear();
+    EXPECT_FALSE(WriteConfigItem(fs, ui, file, c.key, c.value)) << c.message;
+    EXPECT_EQ(fs.files[file], c.text) << c.message;
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0], (FakeUi::Shown{"stop", "Configuration write", c.message}));
+  }
+  // At the limits the file is still written.
+  fs.files[file] = lines_1000;
+  EXPECT_TRUE(WriteConfigItem(fs, ui, file, "KEY", std::string(295, 'v')));
+}
+
+TEST_F(ConfigFileOnDisk, WriteReportsAMissingFileAndAFailedWrite) {
+  ui.shown.clear();
+  EXPECT_FALSE(WriteConfigItem(fs, ui, file, "KEY", "1"));
+  EXPECT_FALSE(fs.Exists(file));
+  fs.files[file] = "KEY=0\r\n";
+  fs.fail_writes = true;
+  EXPECT_FALSE(WriteConfigItem(fs, ui, file, "KEY", "1"));
+  EXPECT_EQ(fs.files[file], "KEY=0\r\n");
+  std::vector<FakeUi::Shown> expected = {
+      {"stop", "Configuration write", "File C:\\IDE\\TEST.SET not found"},
+      {"stop", "Configuration write", "File C:\\IDE\\TEST.SET could not be written"},
+  };
+  EXPECT_EQ(ui.shown, expected);
+}
+
+TEST(LogicOption, PicksTheFirstWordContainingThePrefix) {
+  const struct {
+    const char* options;
+    const char* prefix;
+    const char* word;
+  } cases[] = {
+      {"/B38400 /K64 /E /T20", "/K", "/K64 "}, {"/B38400 /K64 /E /T20", "/B", "/B38400 "},
+      {"/B38400 /K64 /E /T20", "/E", "/E "},   {"/B38400 /K64 /E /T20", "/X", ""},
+      {"/B38400 /K64 /E /T20", "/T", "/T20 "}, {"/K32 /ZRV", "/Z", "/ZRV "},
+      {"/E /EX", "/E", "/E "},                 {"", "/B", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PickOption(c.options, c.prefix), c.word) << c.options << " / " << c.prefix;
+}
+
+TEST(LogicOption, ReadsTheSavedSetupFileAndTheIniFile) {
+  FakeFileSystem fs;
+  FakeUi ui;
+  Ide ide{fs, ui, "C:\\IDE\\", "C:\\IDE\\A.SET"};
+  fs.files["C:\\IDE\\A.SET"] = "LOGIC=T64\r\n";
+  fs.files["C:\\IDE\\TEMP.SET"] = "LOGIC=T32\r\n";
+  fs.files["C:\\IDE\\TAVROW32.INI"] = "T32_OPTIONS=/K32\r\nT64_OPTIONS=/B38400 /K64\r\n";
+  EXPECT_EQ(LogicOption(ide, "/K"), "/K64 ");
+  fs.files["C:\\IDE\\A.SET"] = "LOGIC=T16\r\n";
+  EXPECT_EQ(LogicOption(ide, "/K"), "");
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text, "Item T16_OPTIONS not found");
+}
+
+TEST(StartupCheck, NeedsTheIniFileAndFallsBackToTheDefaultSetup) {
+  FakeFileSystem fs;
+  FakeUi ui;
+  Ide ide{fs, ui, "", ""};
+  EXPECT_FALSE(StartupCheck(ide, "C:\\IDE"));
+  EXPECT_EQ(ui.shown.at(0), (FakeUi::Shown{"stop", "Startup verify", "File TAVROW32.INI not found"}));
+
+  ui.shown.clear();
+  fs.files["C:\\IDE\\TAVROW32.INI"] = "[IDE]\r\nSETUP=C:\\GONE.SET\r\n";
+  EXPECT_TRUE(StartupCheck(ide, "C:\\IDE"));
+  EXPECT_EQ(ide.ide_folder, "C:\\IDE\\");
+  EXPECT_EQ(ide.setup_file, "C:\\IDE\\DEFAULT.SET");
+  EXPECT_EQ(fs.files["C:\\IDE\\TAVROW32.INI"], "[IDE]\r\nSETUP=C:\\IDE\\DEFAULT.SET\r\n");
+  EXPECT_EQ(ui.shown.at(0), (FakeUi::Shown{"info", "Startup verify",
+                                           "Setup file C:\\GONE.SET not existing. Used DEFAULT.SET"}));
+
+  ui.shown.clear();
+  fs.files["C:\\IDE\\B.SET"] = "";
+  fs.files["C:\\IDE\\TAVROW32.INI"] = "SETUP=C:\\IDE\\B.SET\r\n";
+  EXPECT_TRUE(StartupCheck(ide, "C:\\IDE"));
+  EXPECT_EQ(ide.setup_file, "C:\\IDE\\B.SET");
+  EXPECT_TRUE(ui.shown.empty());
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "ide/main_actions.h"
+
+#include <charconv>
+
+#include "ide/config_keys.h"
+
+std::string_view RunCaption(RunButtonState state) {
+  return state == RunButtonState::kRun ? "RUN" : "STOP";
+}
+
+bool CompileFailed(Ide& ide, const std::string& program_name) {
+  std::string name = program_name + ".ERR";
+  std::optional<std::string> text = ide.fs.Exists(name) ? ide.fs.ReadFile(name) : std::nullopt;
+  if (!text) {
+    ide.ui.ShowStop("Verify error", "Error file " + name + " not found.");
+    return true;
+  }
+  return ErrorListFailed(*text);
+}
+
+MainActions::MainActions(Ide& ide, ProgramStarter& starter,
+                         std::function<void(RunButtonState)> run_state_changed)
+    : ide_(ide), starter_(starter), values_(ide), run_state_changed_(std::move(run_state_changed)) {}
+
+void MainActions::SetRunState(RunButtonState state) {
+  run_state_ = state;
+  if (run_state_changed_) run_state_changed_(state);
+}
+
+void MainActions::StartTool(Tool tool) {
+  ToolStart start = BuildToolStart(tool, values_, ide_.ide_folder);
+  if (start.working_folder) starter_.SetWorkingFolder(*start.working_folder);
+  starter_.Start(start);
+}
+
+bool MainActions::Failed() {
+  return CompileFailed(ide_, StripExtension(ide_.ReadSetup(config_key::kProgram)));
+}
+
+void MainActions::Compile() { StartTool(Tool::kCompile); }
+
+void MainActions::Download() {
+  if (Failed()) {
+    ide_.ui.ShowStop("Verify error", "Found compiler error: view error file");
+    return;
+  }
+  StartTool(Tool::kDownload);
+  SetRunState(RunButtonState::kRun);
+}
+
+void MainActions::Run() {
+  if (run_state_ == RunButtonState::kRun) {
+    SetRunState(RunButtonState::kStop);
+    StartTool(Tool::kRun);
+  } else {
+    SetRunState(RunButtonState::kRun);
+    StartTool(Tool::kStop);
+  }
+}
+
+void MainActions::Auto() {
+  StartTool(Tool::kCompile);
+  if (Failed()) return;
+  StartTool(Tool::kDownload);
+  StartTool(Tool::kRun);
+  SetRunState(RunButtonState::kStop);
+}
+
+void MainActions::Help() { starter_.OpenDocument(ide_.Manual()); }
+
+int ParsePosition(std::string_view text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return 0;
+  return value;
+}
+
+DialogPoint OpeningPosition(Ide& ide, int desktop_width, int desktop_height) {
+  DialogPoint p;
+  p.x = ParsePosition(ide.ReadIni(config_key::kMainPosX));
+  p.y = ParsePosition(ide.ReadIni(config_key::kMainPosY));
+  if (p.x > desktop_width || p.y > desktop_height) {
+    p = {1, 1};
+    ide.WriteIni(config_key::kMainPosX, "1");
+    ide.WriteIni(config_key::kMainPosY, "1");
+  }
+  return p;
+}
+
+void StorePosition(Ide& ide, DialogPoint position) {
+  ide.WriteIni(config_key::kMainPosX, std::to_string(position.x));
+  ide.WriteIni(config_key::kMainPosY, std::to_string(position.y));
+}

@@ -1,0 +1,83 @@
+#pragma once
+// What the buttons of the main and utility windows do, apart from drawing.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ide/command_lines.h"
+#include "ide/ide_state.h"
+
+// The caption of the RUN button and what its next click starts.
+enum class RunButtonState { kRun, kStop };
+std::string_view RunCaption(RunButtonState state);
+
+// Starts programs for the IDE; a fake in tests.
+class ProgramStarter {
+ public:
+  virtual ~ProgramStarter() = default;
+  // SetWorkingFolder: the process's current folder until the next change;
+  // a failure is ignored.
+  virtual void SetWorkingFolder(const std::string& folder) = 0;
+  // Not reported when the program cannot be started.
+  virtual void Start(const ToolStart& start) = 0;
+  // The shell's "open" action on a document; the result is ignored.
+  virtual void OpenDocument(const std::string& path) = 0;
+};
+
+// Tool values read from the current setup file at every use.
+class IdeToolValues : public ToolValues {
+ public:
+  explicit IdeToolValues(Ide& ide) : ide_(ide) {}
+  std::string Setup(std::string_view key) override { return ide_.ReadSetup(key); }
+  std::string Option(std::string_view prefix) override { return LogicOption(ide_, prefix); }
+
+ private:
+  Ide& ide_;
+};
+
+// The error list `program_name` + ".ERR" is missing (after a message box) or
+// does not end in the clean statistics tail.
+bool CompileFailed(Ide& ide, const std::string& program_name);
+
+class MainActions {
+ public:
+  // `run_state_changed` lets the window redraw the RUN caption before the
+  // IDE blocks in a start.
+  MainActions(Ide& ide, ProgramStarter& starter,
+              std::function<void(RunButtonState)> run_state_changed);
+
+  // The plain starts: EDIT, MONITOR and the utility window's buttons.
+  void StartTool(Tool tool);
+  void Compile();
+  void Download();
+  void Run();
+  void Auto();
+  void Help();
+  RunButtonState run_state() const { return run_state_; }
+
+ private:
+  void SetRunState(RunButtonState state);
+  bool Failed();
+
+  Ide& ide_;
+  ProgramStarter& starter_;
+  IdeToolValues values_;
+  std::function<void(RunButtonState)> run_state_changed_;
+  RunButtonState run_state_ = RunButtonState::kRun;
+};
+
+// The main window's position in dialog units.
+struct DialogPoint {
+  int x = 0;
+  int y = 0;
+};
+
+// A stored coordinate: a decimal number, anything else counts as 0.
+int ParsePosition(std::string_view text);
+
+// The position to open at: the stored one, or (1, 1), then stored, when it
+// lies beyond the desktop (`desktop_width` x `desktop_height` dialog units).
+DialogPoint OpeningPosition(Ide& ide, int desktop_width, int desktop_height);
+
+// Stores the position of the closing window.
+void StorePosition(Ide& ide, DialogPoint position);

@@ -1,0 +1,75 @@
+#pragma once
+// The setup window apart from drawing: the working copy TEMP.SET that takes
+// every edit, the window's contents, the choosers, LOAD, SAVE AS and OK.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ide/ide_state.h"
+
+// A path shortened for display: up to 60 characters as it is, a longer one
+// with its middle folders replaced by "...".
+std::string ShortenPath(std::string_view path);
+
+// What FillSetupWindow puts into the window.
+struct SetupView {
+  std::string caption;
+  std::vector<std::string> logic_types;  // in "LOGIC_" 1 .. n order
+  int logic_selected = -1;               // -1: none
+  int port_selected = -1;                // 0 .. 7 for COM1 .. COM8, -1: none
+  std::string program, editor, monitor, user1, user2;  // shortened
+  std::string password, start_h, end_h, start_x, end_x;
+};
+
+// The buttons that choose a program path.
+enum class PathButton { kProgram, kEditor, kMonitor, kUser1, kUser2 };
+
+// The key a path button sets and its chooser.
+struct PathChooser {
+  PathButton button;
+  std::string_view key;
+  const char* title;
+  const char* filter;
+  const char* default_extension;
+};
+const PathChooser& ChooserFor(PathButton button);
+
+// The serial port list: "COM1" .. "COM8".
+inline constexpr int kPortCount = 8;
+std::string PortName(int index);
+
+// The most logic types the list takes; LOGIC_TOT is capped there.
+inline constexpr int kMaxLogicTypes = 1000;
+
+// Invariant: the working copy exists from construction until Close, which
+// the destructor calls when the window did not.
+class SetupSession {
+ public:
+  explicit SetupSession(Ide& ide);
+  ~SetupSession();
+  SetupSession(const SetupSession&) = delete;
+  SetupSession& operator=(const SetupSession&) = delete;
+
+  SetupView Fill();
+  // A list or edit box changed: its content goes into the working copy.
+  void Edit(std::string_view key, std::string_view value);
+  // Opens the chooser; the new shortened text when a file was picked.
+  std::optional<std::string> ChoosePath(PathButton button);
+  // True when the setup file changed and the window must be filled again.
+  bool Load();
+  bool SaveAs();
+  // Commits the edits; true when the window may close.
+  bool Ok();
+  // Deletes the working copy.
+  void Close();
+
+ private:
+  std::string ReadWorking(std::string_view key);
+  void RefreshWorkingCopy();
+  bool IsWorkingCopy(const std::string& path) const;
+  void SwitchTo(const std::string& path);
+
+  Ide& ide_;
+  bool closed_ = false;
+};
