@@ -1,0 +1,98 @@
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/serial_port.h"
+
+namespace {
+
+speed_t SpeedFor(int baud_rate) {
+  switch (baud_rate) {
+    case 38400: return B38400;
+    case 19200: return B19200;
+    case 4800: return B4800;
+    case 2400: return B2400;
+    case 1200: return B1200;
+    default: return B9600;
+  }
+}
+
+// Raw 8N1 at the baud rate. Flow control (IXON, IXOFF, CRTSCTS), the modem
+// lines (CLOCAL, HUPCL) and VMIN/VTIME are left as the driver has them.
+void ApplyLineSettings(int fd, int baud_rate) {
+  termios tio {};
+  if (tcgetattr(fd, &tio) != 0) return;
+  cfsetispeed(&tio, SpeedFor(baud_rate));
+  cfsetospeed(&tio, SpeedFor(baud_rate));
+  tio.c_cflag = (tio.c_cflag & ~CSIZE) | CS8 | CREAD;
+  tio.c_cflag &= ~(PARENB | CSTOPB);
+  tio.c_iflag &= ~(INPCK | PARMRK | ISTRIP | IGNBRK | BRKINT | INLCR | IGNCR | ICRNL);
+  // Output processing would turn the run byte 0A into 0D 0A.
+  tio.c_oflag &= ~OPOST;
+  tio.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  tcsetattr(fd, TCSANOW, &tio);
+}
+
+class PosixSerialPort : public SerialPort {
+ public:
+  explicit PosixSerialPort(int fd) : fd_(fd) {}
+  ~PosixSerialPort() override { Close(); }
+
+  void Write(std::string_view bytes) override {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (fd_ >= 0 && left > 0) {
+      ssize_t n = write(fd_, p, left);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      p += n;
+      left -= static_cast<size_t>(n);
+    }
+  }
+
+  int BytesWaiting() override {
+    int count = 0;
+    if (fd_ < 0 || ioctl(fd_, FIONREAD, &count) != 0) return 0;
+    return count;
+  }
+
+  void Close() override {
+    if (fd_ < 0) return;
+    tcdrain(fd_);
+    close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::string SerialDeviceName(int port_number) {
+  std::string variable = "TAVRO_COM" + std::to_string(port_number);
+  if (const char* mapped = std::getenv(variable.c_str()); mapped && *mapped) return mapped;
+  return "/dev/ttyS" + std::to_string(port_number - 1);
+}
+
+std::unique_ptr<SerialPort> OpenSerialPort(int port_number, int baud_rate) {
+  // O_NONBLOCK so that the open does not wait for carrier; writes block again below.
+  int fd = open(SerialDeviceName(port_number).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  // Windows opens a COM port for one program only. The lock keeps out every
+  // program that locks too (TIOCEXCL alone does not stop root); TIOCEXCL keeps
+  // out the ones that do not.
+  if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  ApplyLineSettings(fd, baud_rate);
+  return std::make_unique<PosixSerialPort>(fd);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Standard input as the terminal stand-in for a tool window's buttons: a line
+// (Enter) presses the default button, the end of input or Ctrl-C closes.
+// Polled without blocking, like a window that is pumped.
+
+class ConsoleInput {
+ public:
+  enum class Event { kNothing, kLine, kEnd, kInterrupt };
+
+  // Catches Ctrl-C from now on, so that it closes the window instead of
+  // ending the program with the port still open.
+  ConsoleInput();
+  // The next event, waiting at most `timeout_ms` for one. kEnd and kInterrupt
+  // are reported once; afterwards nothing more is read.
+  Event Poll(int timeout_ms);
+
+ private:
+  bool ended_ = false;
+  int pending_lines_ = 0;
+};

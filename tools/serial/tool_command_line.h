@@ -1,0 +1,28 @@
+#pragma once
+// The command line shared by RUN, STOPPING and TIMESYNC: "/Pn" picks the port,
+// "/B9600" or "/B38400" the baud rate. Words are split at blanks and TABs and
+// upper-cased before they are looked at.
+#include <string>
+#include <string_view>
+
+#include "tools/serial/serial_link.h"
+
+struct ToolDescription {
+  const char* command_line;    // "RUN /Pn /Br", shown in the usage box
+  const char* banner;          // caption of the usage box
+  bool accepts_file_names;     // words without a leading "/" are ignored
+};
+
+extern const ToolDescription kRunTool;
+extern const ToolDescription kStoppingTool;
+extern const ToolDescription kTimesyncTool;
+
+struct ToolCommandLine {
+  LinkSettings settings;
+  bool UsageError = false;
+};
+
+ToolCommandLine ParseToolCommandLine(std::string_view command_tail, const ToolDescription& tool);
+
+// The text of the usage box, lines separated by "\r".
+std::string UsageText(const ToolDescription& tool);

@@ -1,0 +1,13 @@
+#include "tools/serial/tool_services.h"
+
+#include "platform/message_box.h"
+
+ToolServices SystemToolServices() {
+  ToolServices services;
+  services.open_port = OpenSerialPort;
+  services.show_message = ShowMessageBox;
+  services.now_ms = MonotonicMilliseconds;
+  services.sleep_ms = SleepMilliseconds;
+  services.read_local_time = ReadLocalTime;
+  return services;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// What the serial tools take from the system: the port, message boxes and the
+// clocks. The tools reach the system only through this record, so that tests
+// run them against a simulated port and a clock they move by hand.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/local_clock.h"
+#include "platform/serial_port.h"
+
+struct ToolServices {
+  std::function<std::unique_ptr<SerialPort>(int port_number, int baud_rate)> open_port;
+  // A stop-icon, system-modal box with one OK button; lines separated by "\r".
+  std::function<void(const std::string& caption, const std::string& text)> show_message;
+  std::function<uint64_t()> now_ms;  // monotonic
+  std::function<void(int ms)> sleep_ms;
+  std::function<LocalTime()> read_local_time;
+};
+
+// The real port, message box and clocks of this platform.
+ToolServices SystemToolServices();

@@ -1,0 +1,25 @@
+#include "tools/stopping/stopping_tool.h"
+
+#include "tools/serial/serial_link.h"
+#include "tools/serial/tool_command_line.h"
+
+int StoppingTool(std::string_view command_tail, const ToolServices& services,
+                 const StopWindowFactory& show_window) {
+  ToolCommandLine command = ParseToolCommandLine(command_tail, kStoppingTool);
+  if (command.UsageError) {
+    services.show_message(kStoppingTool.banner, UsageText(kStoppingTool));
+    return 1;
+  }
+  LogicLink link(services);
+  if (!link.ConnectWithRetry(command.settings)) return 1;
+  std::unique_ptr<StopWindow> window = show_window();
+  // The logic listens for the stop byte only for a moment after power-up, so
+  // it is repeated for as long as the user takes.
+  do {
+    link.SendToLogic(std::string_view(&kStopByte, 1));
+    services.sleep_ms(kStopRepeatMs);
+    window->Pump();
+  } while (!window->StopConfirmed());
+  link.CloseLogicPort();
+  return 0;
+}

@@ -1,0 +1,63 @@
+#include "tools/timesync/timesync_tool.h"
+
+#include "tools/serial/serial_link.h"
+#include "tools/serial/tool_command_line.h"
+#include "tools/timesync/clock_frames.h"
+
+namespace {
+
+enum class Answer { kArrived, kTimedOut, kWindowClosed };
+
+// Any received byte is the answer; its value is never read. No sleeping
+// between checks: the window stays responsive and the answer is seen at once.
+Answer WaitForAnswer(LogicLink& link, uint64_t probe_sent_ms, const ToolServices& services,
+                     ClockWindow& window) {
+  for (;;) {
+    if (link.AnswerWaiting() > 0) return Answer::kArrived;
+    if (services.now_ms() - probe_sent_ms > static_cast<uint64_t>(kAnswerTimeoutMs))
+      return Answer::kTimedOut;
+    window.Pump();
+    if (window.StopConfirmed()) return Answer::kWindowClosed;
+  }
+}
+
+int Transfer(const LinkSettings& settings, const ToolServices& services, ClockWindow& window) {
+  LogicLink link(services);
+  if (!link.ConnectWithRetry(settings)) return 1;
+  uint64_t probe_sent_ms = services.now_ms();
+  link.SendToLogic(kClockProbe);
+  switch (WaitForAnswer(link, probe_sent_ms, services, window)) {
+    case Answer::kArrived: break;
+    case Answer::kTimedOut:
+      services.show_message(kErrorCaption, kLogicNotResponding);
+      return 1;
+    case Answer::kWindowClosed: return 1;
+  }
+  // One reading for all frames, so that a minute or day boundary cannot tear them.
+  auto frames = ClockFrames(TakeClockReading(services.read_local_time()));
+  for (int i = 0; i < kClockFrameCount; ++i) {
+    link.SendToLogic(frames[i]);
+    if (i + 1 < kClockFrameCount) services.sleep_ms(kFramePauseMs);
+  }
+  link.CloseLogicPort();
+  return 0;
+}
+
+}  // namespace
+
+int TimesyncTool(std::string_view command_tail, const ToolServices& services,
+                 const ClockWindowFactory& show_window) {
+  ToolCommandLine command = ParseToolCommandLine(command_tail, kTimesyncTool);
+  if (command.UsageError) {
+    services.show_message(kTimesyncTool.banner, UsageText(kTimesyncTool));
+    return 1;
+  }
+  std::unique_ptr<ClockWindow> window = show_window();
+  for (;;) {
+    LocalTime now = services.read_local_time();
+    window->ShowClock(DateText(now), TimeText(now));
+    if (window->LastCommand() == kOkCommand) return Transfer(command.settings, services, *window);
+    window->Pump();
+    if (window->StopConfirmed()) return 1;
+  }
+}
