@@ -83,7 +83,6 @@ bool PointToOperand(Compilation& c, std::string_view text, int width, StatementC
   auto operand = AcceptedOperand(c, text, AreasFor(Access::kPoint, width));
   if (!operand) return false;
   EmitPointer(*operand, out);
-  c.state.CachedAddress = 0;
   return true;
 }
 
@@ -102,7 +101,6 @@ bool LoadOperand(Compilation& c, std::string_view text, int width, uint8_t work,
   for (int i = 1; i < width; ++i) {
     out.IncDptr().MovxAFromDptr().MovDirectA(static_cast<uint8_t>(work + i));
   }
-  c.state.CachedAddress = 0;
   return true;
 }
 
@@ -120,7 +118,6 @@ bool LoadOperandAddress(Compilation& c, std::string_view text, StatementCode& ou
       .IncDptr()
       .MovxAFromDptr()
       .MovDirectA(kWork1 + 1);
-  c.state.CachedAddress = 0;
   return true;
 }
 

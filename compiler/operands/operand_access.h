@@ -2,7 +2,8 @@
 // Code fragments that bring an operand where a handler's code expects it,
 // and the accumulator cache. Each fragment builder takes its operand text,
 // parses it (resolving a label when needed) and either appends its bytes to
-// `out` or sets the statement's OperandError and appends nothing.
+// `out` or sets the statement's OperandError and appends nothing. They leave
+// CachedAddress alone: the handler that emits them clears it.
 #include <cstdint>
 #include <string_view>
 

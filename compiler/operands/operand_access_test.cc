@@ -122,18 +122,17 @@ TEST(FetchBitByte, FetchesOnlyWhenTheByteIsNotCached) {
   EXPECT_EQ(f.c.state.CachedAddress, 0x980Au);
 }
 
-TEST(FetchBitByte, FragmentsThatMoveDptrEmptyTheCache) {
+// The cache is the handlers' to clear: a statement that fails after one
+// of its fragments was built emits nothing and keeps the cache.
+TEST(FetchBitByte, FragmentsLeaveTheCacheToTheHandler) {
   OperandFixture f;
-  f.c.stmt.words.Word1 = "ADD1";
+  f.c.stmt.words.Word1 = "MOV1";
+  f.c.state.CachedAddress = 0x9000;
   StatementCode out;
-  f.c.state.CachedAddress = 0x9000;
-  LoadOperand(f.c, "K.1", 1, kWork1, out);  // leaves A and DPTR alone
+  EXPECT_TRUE(PointToOperand(f.c, "M.4", 1, out));
+  EXPECT_TRUE(LoadOperand(f.c, "@M.6", 1, kWork1, out));
+  EXPECT_TRUE(LoadOperandAddress(f.c, "@M.8", out));
   EXPECT_EQ(f.c.state.CachedAddress, 0x9000u);
-  LoadOperand(f.c, "M.4", 1, kWork2, out);
-  EXPECT_EQ(f.c.state.CachedAddress, 0u);
-  f.c.state.CachedAddress = 0x9000;
-  PointToOperand(f.c, "M.4", 1, out);
-  EXPECT_EQ(f.c.state.CachedAddress, 0u);
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ struct OperandInfo {
 };
 
 // `mnemonic` and `second_word` are the statement's Word1 and Word2: they
-// settle the width of constants. Raises the high-water marks in `c`.
+// settle the width of constants ("K1", "K2", "K4"). When `second_word` is "="
+// (a declaration) a constant is only checked and its Area is "K". Raises the
+// high-water marks in `c` when the result is a bit or a byte.
 OperandInfo ParseOperand(Compilation& c, std::string_view text, std::string_view mnemonic,
                          std::string_view second_word);
 OperandInfo ResolveOperand(Compilation& c, std::string_view text, std::string_view mnemonic,
