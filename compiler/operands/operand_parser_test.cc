@@ -108,6 +108,7 @@ const ParseCase kCases[] = {
     {"K.-1", kByte, "K1", 0xFF, 0, "ADD1"},
     {"K.-128", kByte, "K1", 0x80, 0, "ADD1"},
     {"K.-129", kInvalid, "", 0, 0, "ADD1"},
+    {"K.-0", kInvalid, "", 0, 0, "ADD1"},
     {"K.-1", kByte, "K2", 0xFFFF, 0, "ADD2"},
     {"K.FFFFH", kByte, "K2", 0xFFFF, 0, "ADD2"},
     {"K.10000H", kInvalid, "", 0, 0, "ADD2"},
