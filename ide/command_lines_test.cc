@@ -1,0 +1,153 @@
+#include "ide/command_lines.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "ide/config_file.h"
+#include "ide/ide_fakes.h"
+#include "ide/main_actions.h"
+
+namespace {
+
+TEST(CommandLines, StripExtensionAndFolderOf) {
+  const struct {
+    const char* path;
+    const char* stripped;
+    const char* folder;
+  } cases[] = {
+      {"C:\\WORK\\TEST.PRG", "C:\\WORK\\TEST", "C:\\WORK\\"},
+      {"C:\\A.B\\TEST", "C:\\A", "C:\\A.B\\"},
+      {"C:TEST", "", "C:"},
+      {".PRG", "", ".P"},
+      {"A.", "A", "A."},
+      {"C:\\TEST.PRG", "C:\\TEST", "C:\\"},
+      {"\\\\", "", "\\\\"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StripExtension(c.path), c.stripped) << c.path;
+    EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
+  }
+}
+
+TEST(CommandLines, OnlyACleanStatisticsTailAllowsADownload) {
+  EXPECT_FALSE(ErrorListFailed("TOTAL ERRORS.............. 0\r\n\r\n"));
+  EXPECT_TRUE(ErrorListFailed("TOTAL ERRORS.............. 3\r\n\r\n"));
+  EXPECT_TRUE(ErrorListFailed("TOTAL ERRORS.............. 10\r\n\r\n"));
+  EXPECT_TRUE(ErrorListFailed("ERRORS 0\r\n"));  // stopped before the statistics
+  EXPECT_TRUE(ErrorListFailed(" 0\r\n"));
+  EXPECT_FALSE(ErrorListFailed(" 0\r\n\r\n"));
+  EXPECT_TRUE(ErrorListFailed(""));
+}
+
+std::string ReadExample(const char* name) {
+  std::ifstream in(std::string(TAVRO_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The example INI and default setup, installed in C:\TAVROW32\EXAMPLE.
+class ExampleSetup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs.files[ide.IniFile()] = ReadExample("TAVROW32.INI");
+    fs.files[ide.setup_file] = ReadExample("DEFAULT.SET");
+    ASSERT_FALSE(fs.files[ide.IniFile()].empty());
+    ASSERT_FALSE(fs.files[ide.setup_file].empty());
+  }
+  void Set(std::string_view key, std::string_view value) {
+    ASSERT_TRUE(WriteConfigItem(fs, ui, ide.setup_file, key, value));
+  }
+  std::string Start(Tool tool) {
+    starter.log.clear();
+    actions.StartTool(tool);
+    return starter.log.at(0);
+  }
+
+  FakeFileSystem fs;
+  FakeUi ui;
+  Ide ide{fs, ui, "C:\\TAVROW32\\EXAMPLE\\", "C:\\TAVROW32\\EXAMPLE\\DEFAULT.SET"};
+  FakeStarter starter;
+  MainActions actions{ide, starter, nullptr};
+};
+
+TEST_F(ExampleSetup, EveryToolGetsItsCommandLine) {
+  starter.folder = "<unchanged>";
+  // Folder | command line | program | wait; the folder stays until changed.
+  const struct {
+    Tool tool;
+    const char* expected;
+  } cases[] = {
+      {Tool::kEdit,
+       "<unchanged>|C:\\WINDOWS\\NOTEPAD.EXE C:\\TAVROW32\\EXAMPLE\\TEST.PRG|"
+       "C:\\WINDOWS\\NOTEPAD.EXE|nowait"},
+      {Tool::kCompile,
+       "C:\\TAVROW32\\EXAMPLE\\|COMPILE /K64 /E /T20 C:\\TAVROW32\\EXAMPLE\\TEST|COMPILE|wait"},
+      {Tool::kDownload,
+       "C:\\TAVROW32\\EXAMPLE\\|DOWNLOAD /P2 /B38400 /K64 C:\\TAVROW32\\EXAMPLE\\TEST|DOWNLOAD|wait"},
+      {Tool::kRun, "C:\\TAVROW32\\EXAMPLE\\|RUN /P2 /B38400 |RUN|wait"},
+      {Tool::kStop, "C:\\TAVROW32\\EXAMPLE\\|STOP /P2 /B38400 |STOP|wait"},
+      {Tool::kMonitor,
+       "C:\\TAVROW32\\EXAMPLE|C:\\TAVROW32\\MONITOR.EXE /P2 /B38400 C:\\TAVROW32\\EXAMPLE\\TEST|"
+       "C:\\TAVROW32\\MONITOR.EXE|nowait"},
+      {Tool::kUpload,
+       "C:\\TAVROW32\\EXAMPLE|UPLOAD /P2 /B38400 /K64 /W1234 C:\\TAVROW32\\EXAMPLE\\TEST|UPLOAD|wait"},
+      {Tool::kCompare,
+       "C:\\TAVROW32\\EXAMPLE|COMPARE /P2 /B38400 /K64 /W1234 C:\\TAVROW32\\EXAMPLE\\TEST|COMPARE|"
+       "wait"},
+      {Tool::kBackup,
+       "C:\\TAVROW32\\EXAMPLE|BACKUP /P2 /B38400 /SH0 /EH1023 /SX0 /EX8191 "
+       "C:\\TAVROW32\\EXAMPLE\\TEST|BACKUP|wait"},
+      {Tool::kRestore,
+       "C:\\TAVROW32\\EXAMPLE|RESTORE /P2 /B38400 /SH0 /EH1023 /SX0 /EX8191 "
+       "C:\\TAVROW32\\EXAMPLE\\TEST|RESTORE|wait"},
+      {Tool::kTimeSync, "C:\\TAVROW32\\EXAMPLE|TIMESYNC /P2 /B38400 |TIMESYNC|wait"},
+      {Tool::kStopping, "C:\\TAVROW32\\EXAMPLE|STOPPING /P2 /B38400 |STOPPING|wait"},
+      {Tool::kUser1, "C:\\TAVROW32\\|C:\\TAVROW32\\USER_1.EXE|C:\\TAVROW32\\USER_1.EXE|nowait"},
+      {Tool::kUser2, "C:\\TAVROW32\\|C:\\TAVROW32\\USER_2.EXE|C:\\TAVROW32\\USER_2.EXE|nowait"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Start(c.tool), c.expected);
+  EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(ExampleSetup, OptionsFollowTheLogicType) {
+  Set("LOGIC", "T256");
+  EXPECT_EQ(Start(Tool::kCompile),
+            "C:\\TAVROW32\\EXAMPLE\\|COMPILE /K256 /E /X /T40 /ZRV C:\\TAVROW32\\EXAMPLE\\TEST|"
+            "COMPILE|wait");
+  Set("LOGIC", "T64X");
+  EXPECT_EQ(Start(Tool::kRestore),
+            "C:\\TAVROW32\\EXAMPLE\\|RESTORE /P2 /B38400 /X /SH0 /EH1023 /SX0 /EX8191 "
+            "C:\\TAVROW32\\EXAMPLE\\TEST|RESTORE|wait");
+  // No /B word: the port digit and one trailing blank.
+  ASSERT_TRUE(WriteConfigItem(fs, ui, ide.IniFile(), "T32_OPTIONS", "/K32"));
+  Set("LOGIC", "T32");
+  Set("PORT", "COM7");
+  EXPECT_EQ(Start(Tool::kRun), "C:\\TAVROW32\\EXAMPLE\\|RUN /P7 |RUN|wait");
+  EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(ExampleSetup, ConfiguredProgramsWithBlanksAreQuoted) {
+  Set("EDITOR", "C:\\PROGRAM FILES\\ED\\ED.EXE");
+  Set("PROGRAM", "C:\\MY WORK\\TEST.PRG");
+  Set("USER_1", "C:\\MY TOOLS\\U1.EXE");
+  EXPECT_EQ(Start(Tool::kEdit),
+            "|\"C:\\PROGRAM FILES\\ED\\ED.EXE\" C:\\MY WORK\\TEST.PRG|C:\\PROGRAM FILES\\ED\\ED.EXE|"
+            "nowait");
+  EXPECT_EQ(Start(Tool::kUser1),
+            "C:\\MY TOOLS\\|\"C:\\MY TOOLS\\U1.EXE\"|C:\\MY TOOLS\\U1.EXE|nowait");
+  // The program name stays as it is for the tools.
+  EXPECT_EQ(Start(Tool::kCompile), "C:\\MY WORK\\|COMPILE /K64 /E /T20 C:\\MY WORK\\TEST|COMPILE|wait");
+}
+
+TEST_F(ExampleSetup, MissingItemsLeaveGapsAfterTheirMessages) {
+  fs.files[ide.setup_file] = "PROGRAM=C:\\W\\T.PRG\r\nLOGIC=T64\r\n";
+  EXPECT_EQ(Start(Tool::kDownload), "|DOWNLOAD /P /B38400 /K64 C:\\W\\T|DOWNLOAD|wait");
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0], (FakeUi::Shown{"stop", "Configuration read", "Item PORT not found"}));
+}
+
+}  // namespace

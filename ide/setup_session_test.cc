@@ -1,0 +1,178 @@
+#include "ide/setup_session.h"
+
+#include <gtest/gtest.h>
+
+#include "ide/ide_fakes.h"
+
+namespace {
+
+TEST(ShortenPath, CutsTheMiddleFoldersOnlyWhenBothCutPointsExist) {
+  const std::string sixty = "C:\\" + std::string(51, 'A') + "\\B.PRG";
+  ASSERT_EQ(sixty.size(), 60u);
+  const std::string early_only = "C:\\AB\\" + std::string(60, 'X');
+  const struct {
+    std::string path;
+    std::string shown;
+  } cases[] = {
+      {"C:\\PROJECTS\\CUSTOMER\\PLANT\\LINE1\\CONTROL\\PROGRAMS\\VERSION2\\TEST.PRG",
+       "C:\\PROJECTS\\CUSTOMER\\PLANT\\...\\PROGRAMS\\VERSION2\\TEST.PRG"},
+      {sixty, sixty},
+      {early_only, early_only},
+      // One backslash past 25 that is also the last cut point: a == b.
+      {"C:" + std::string(30, 'A') + "\\" + std::string(30, 'B'),
+       "C:" + std::string(30, 'A') + "\\" + std::string(30, 'B')},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShortenPath(c.path), c.shown) << c.path;
+}
+
+class SetupWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs.files[ide.IniFile()] =
+        "SETUP=C:\\IDE\\A.SET\r\nLOGIC_TOT=3\r\nLOGIC_1=T32\r\nLOGIC_2=T64\r\nLOGIC_3=T256\r\n";
+    fs.files[ide.setup_file] = kSetup;
+    fs.files[ide.DefaultSetup()] = kDefault;
+  }
+  static constexpr const char* kSetup =
+      "[SETUP]\r\nPROGRAM=C:\\W\\TEST.PRG\r\nEDITOR=C:\\ED.EXE\r\nMONITOR=C:\\MON.EXE\r\n"
+      "USER_1=C:\\U1.EXE\r\nUSER_2=C:\\U2.EXE\r\nLOGIC=t64\r\nPORT=COM5\r\nPASSWORD=SECRET\r\n"
+      "START_H=0\r\nEND_H=1023\r\nSTART_X=0\r\nEND_X=8191\r\n";
+  static constexpr const char* kDefault =
+      "PROGRAM=\r\nEDITOR=\r\nMONITOR=\r\nUSER_1=\r\nUSER_2=\r\nLOGIC=T32\r\nPORT=COM1\r\n"
+      "PASSWORD=\r\nSTART_H=\r\nEND_H=\r\nSTART_X=\r\nEND_X=\r\n";
+
+  FakeFileSystem fs;
+  FakeUi ui;
+  Ide ide{fs, ui, "C:\\IDE\\", "C:\\IDE\\A.SET"};
+};
+
+TEST_F(SetupWindow, FillsFromTheWorkingCopy) {
+  SetupSession session(ide);
+  EXPECT_EQ(fs.files[ide.WorkingCopy()], kSetup);
+  SetupView view = session.Fill();
+  EXPECT_EQ(view.caption, "SETUP - C:\\IDE\\A.SET");
+  EXPECT_EQ(view.logic_types, (std::vector<std::string>{"T32", "T64", "T256"}));
+  EXPECT_EQ(view.logic_selected, 1);
+  EXPECT_EQ(view.port_selected, 4);
+  EXPECT_EQ(PortName(view.port_selected), "COM5");
+  EXPECT_EQ(view.program, "C:\\W\\TEST.PRG");
+  EXPECT_EQ(view.user2, "C:\\U2.EXE");
+  EXPECT_EQ(view.password, "SECRET");
+  EXPECT_EQ(view.end_x, "8191");
+  EXPECT_TRUE(ui.shown.empty());
+
+  fs.files[ide.WorkingCopy()] = "LOGIC=T16\r\nPORT=COM9\r\n";
+  view = session.Fill();
+  EXPECT_EQ(view.logic_selected, -1);
+  EXPECT_EQ(view.port_selected, -1);
+}
+
+TEST_F(SetupWindow, CancelDropsTheEditsAndOkKeepsThem) {
+  {
+    SetupSession session(ide);
+    session.Edit("PASSWORD", "NEW");
+  }
+  EXPECT_EQ(fs.files[ide.setup_file], kSetup);
+  EXPECT_FALSE(fs.Exists(ide.WorkingCopy()));
+  {
+    SetupSession session(ide);
+    session.Edit("PASSWORD", "NEW");
+    EXPECT_TRUE(session.Ok());
+    session.Close();
+  }
+  EXPECT_NE(fs.files[ide.setup_file].find("\r\nPASSWORD=NEW\r\n"), std::string::npos);
+  EXPECT_FALSE(fs.Exists(ide.WorkingCopy()));
+}
+
+TEST_F(SetupWindow, AFailedCommitKeepsTheWindowOpen) {
+  SetupSession session(ide);
+  session.Edit("PORT", "COM3");
+  fs.fail_writes = true;
+  EXPECT_FALSE(session.Ok());
+  EXPECT_TRUE(fs.Exists(ide.WorkingCopy()));
+  EXPECT_EQ(fs.files[ide.setup_file], kSetup);
+}
+
+TEST_F(SetupWindow, ChoosersProposeTheCurrentValue) {
+  SetupSession session(ide);
+  ui.picks = {std::nullopt, "C:\\NEW\\ED.EXE"};
+  EXPECT_EQ(session.ChoosePath(PathButton::kProgram), std::nullopt);
+  EXPECT_EQ(session.ChoosePath(PathButton::kEditor), "C:\\NEW\\ED.EXE");
+  ASSERT_EQ(ui.choosers.size(), 2u);
+  EXPECT_EQ(ui.choosers[0].spec.title, "Select source program");
+  EXPECT_EQ(ui.choosers[0].spec.filter, "Source file (*.prg)|*.prg");
+  EXPECT_EQ(ui.choosers[0].spec.default_extension, "prg");
+  EXPECT_EQ(ui.choosers[0].proposed, "C:\\W\\TEST.PRG");
+  EXPECT_EQ(ui.choosers[0].start_folder, "C:\\");
+  EXPECT_EQ(ui.choosers[1].spec.title, "Select editor program");
+  EXPECT_EQ(ui.choosers[1].spec.filter,
+            "Executable file (*.exe,*.com,*.bat)|*.exe;*.com;*.bat");
+  EXPECT_EQ(ui.choosers[1].spec.default_extension, "EXE");
+  EXPECT_NE(fs.files[ide.WorkingCopy()].find("\r\nEDITOR=C:\\NEW\\ED.EXE\r\n"), std::string::npos);
+  EXPECT_EQ(fs.files[ide.setup_file], kSetup);
+  EXPECT_EQ(ChooserFor(PathButton::kUser2).title, std::string("Select user program 2"));
+}
+
+TEST_F(SetupWindow, LoadOfANewNameCopiesTheDefaultSetup) {
+  SetupSession session(ide);
+  session.Edit("PASSWORD", "DROPPED");
+  ui.picks = {"C:\\P\\NEW.SET", "C:\\P\\NEW2.SET"};
+  ui.answers = {false};
+  EXPECT_FALSE(session.Load());
+  EXPECT_FALSE(fs.Exists("C:\\P\\NEW.SET"));
+  EXPECT_TRUE(session.Load());
+  ASSERT_EQ(ui.shown.size(), 2u);
+  EXPECT_EQ(ui.shown[1], (FakeUi::Shown{"ask", "Load setup file",
+                                        "C:\\P\\NEW2.SET not existing. Create new from DEFAULT.SET?"}));
+  EXPECT_EQ(ui.choosers[0].spec.title, "Load setup file");
+  EXPECT_EQ(ui.choosers[0].spec.filter, "Setup file (*.set)|*.set");
+  EXPECT_EQ(ui.choosers[0].proposed, "C:\\IDE\\A.SET");
+  EXPECT_EQ(fs.files["C:\\P\\NEW2.SET"], kDefault);
+  EXPECT_EQ(fs.files[ide.WorkingCopy()], kDefault);
+  EXPECT_EQ(ide.setup_file, "C:\\P\\NEW2.SET");
+  EXPECT_NE(fs.files[ide.IniFile()].find("SETUP=C:\\P\\NEW2.SET\r\n"), std::string::npos);
+  SetupView view = session.Fill();
+  EXPECT_EQ(view.logic_types.size(), 3u);
+  EXPECT_EQ(view.logic_selected, 0);
+  EXPECT_EQ(fs.files[ide.setup_file], kDefault);  // the edit before LOAD is gone
+}
+
+TEST_F(SetupWindow, SaveAsAsksBeforeReplacing) {
+  SetupSession session(ide);
+  session.Edit("PORT", "COM3");
+  fs.files["C:\\P\\OLD.SET"] = "OLD";
+  ui.picks = {"C:\\P\\OLD.SET", "C:\\P\\OLD.SET"};
+  ui.answers = {false, true};
+  EXPECT_FALSE(session.SaveAs());
+  EXPECT_EQ(fs.files["C:\\P\\OLD.SET"], "OLD");
+  EXPECT_TRUE(session.SaveAs());
+  EXPECT_EQ(ui.choosers[0].kind, "save");
+  EXPECT_EQ(ui.choosers[0].spec.title, "Save as setup file");
+  EXPECT_EQ(ui.shown[0], (FakeUi::Shown{"ask", "Save as setup file",
+                                        "Replace existing copy of C:\\P\\OLD.SET?"}));
+  EXPECT_NE(fs.files["C:\\P\\OLD.SET"].find("PORT=COM3"), std::string::npos);
+  EXPECT_EQ(ide.setup_file, "C:\\P\\OLD.SET");
+  EXPECT_EQ(fs.files["C:\\IDE\\A.SET"], kSetup);
+  EXPECT_NE(fs.files[ide.IniFile()].find("SETUP=C:\\P\\OLD.SET\r\n"), std::string::npos);
+}
+
+TEST_F(SetupWindow, TheWorkingCopyIsNeverTakenAsASetupFile) {
+  SetupSession session(ide);
+  ui.picks = {"c:\\ide\\temp.set", "C:\\IDE\\TEMP.SET"};
+  EXPECT_FALSE(session.Load());
+  EXPECT_FALSE(session.SaveAs());
+  EXPECT_EQ(ide.setup_file, "C:\\IDE\\A.SET");
+  ASSERT_EQ(ui.shown.size(), 2u);
+  EXPECT_EQ(ui.shown[1].text, "File C:\\IDE\\TEMP.SET is the working copy of this window");
+}
+
+TEST_F(SetupWindow, AStaleWorkingCopyIsNotShownWhenTheSetupFileIsGone) {
+  fs.files[ide.WorkingCopy()] = "PASSWORD=STALE\r\n";
+  fs.files.erase(ide.setup_file);
+  SetupSession session(ide);
+  EXPECT_FALSE(fs.Exists(ide.WorkingCopy()));
+  EXPECT_EQ(session.Fill().password, "");
+}
+
+}  // namespace
