@@ -1,0 +1,62 @@
+#include <cerrno>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+
+extern char** environ;
+
+namespace {
+
+// The words of a Windows-style command line: blanks separate them, double
+// quotes group blanks into a word.
+std::vector<std::string> SplitCommandLine(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, in_word = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      in_word = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (in_word) words.push_back(word);
+      word.clear();
+      in_word = false;
+    } else {
+      word += c;
+      in_word = true;
+    }
+  }
+  if (in_word) words.push_back(word);
+  return words;
+}
+
+bool Spawn(const std::string& program, const std::vector<std::string>& words, bool wait) {
+  if (program.empty()) return false;
+  std::vector<char*> argv;
+  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    return false;
+  if (wait) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool StartProgram(const std::string& program, const std::string& command_line, bool wait) {
+  std::vector<std::string> words = SplitCommandLine(command_line);
+  if (words.empty()) words.push_back(program);
+  return Spawn(program, words, wait);
+}
+
+bool OpenDocument(const std::string& path) { return Spawn("xdg-open", {"xdg-open", path}, false); }
