@@ -31,6 +31,3 @@ PENDING(HandleGOTO)
 PENDING(HandleGOSUB)
 PENDING(HandleSFR)
 PENDING(HandleEND)
-
-// Driver statements
-PENDING(HandleINCLUDE)

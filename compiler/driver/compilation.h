@@ -12,6 +12,7 @@
 #include "compiler/driver/label_tables.h"
 
 class FileSystem;
+struct DriverRun;
 
 // The upper-cased words of one statement; absent words are empty.
 struct StatementWords {
@@ -116,6 +117,10 @@ struct Compilation {
 
   std::vector<ListingRow> listing;
   bool listingFull = false;
+
+  // The driver's open files (source, included file, error list); null when
+  // statements are compiled on their own, as in handler tests.
+  DriverRun* run = nullptr;
 
   // The line number and file name that messages and references carry for
   // the line being read: the included file's while one is read.

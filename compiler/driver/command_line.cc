@@ -1,0 +1,98 @@
+#include "compiler/driver/command_line.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<std::string_view> SplitWords(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    size_t start = i;
+    while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+// "/Tnn": nn must be all digits and lie in 1..80.
+bool ReadTerminalLength(std::string_view digits, int& length) {
+  if (digits.empty()) return false;
+  int value = 0;
+  for (char ch : digits) {
+    if (ch < '0' || ch > '9') return false;
+    if (value <= 80) value = value * 10 + (ch - '0');  // stays out of range once past it
+  }
+  if (value < 1 || value > 80) return false;
+  length = value;
+  return true;
+}
+
+// Reads one option word; false for a usage error.
+bool ReadOption(std::string_view word, CompileOptions& o) {
+  std::string_view prefix = word.substr(0, 2);
+  if (prefix == "/K") {
+    if (word == "/K32") o.ProgramModel = 32;
+    else if (word == "/K64") o.ProgramModel = 64;
+    else if (word == "/K256") o.ProgramModel = 256;
+    else return false;
+  } else if (prefix == "/E") {
+    o.EntryPointTable = true;
+  } else if (prefix == "/X") {
+    o.XMemory = true;
+  } else if (prefix == "/T") {
+    if (!ReadTerminalLength(word.substr(2), o.TerminalLength)) return false;
+    o.Terminal = true;
+  } else if (prefix == "/Z") {
+    if (word != "/ZRV") return false;
+    o.ZrvLogic = true;
+  } else if (prefix == "/L") {
+    o.ListingFile = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::string& command_tail, bool slash_paths) {
+  ParsedCommandLine parsed;
+  parsed.options.CommandTail = command_tail;
+  for (std::string_view word : SplitWords(command_tail)) {
+    bool is_option = word[0] == '/' && !(slash_paths && word.find('/', 1) != std::string_view::npos);
+    if (!is_option) {
+      parsed.options.ProgramName = std::string(word);
+    } else if (!ReadOption(word, parsed.options)) {
+      parsed.usageError = true;
+    }
+  }
+  return parsed;
+}
+
+std::string UsageText() {
+  static const char* const kLines[] = {
+      "Command line:",
+      "COMPILE /Kb /E /X /Tnn /ZRV FileName",
+      "",
+      "Options:",
+      "/Kb    b=32/64/256 select program Kbytes (default: 64)",
+      "/E     enable Entry-point table for system instructions (default: disabled)",
+      "/X     enable X memory (default: disabled)",
+      "/Tnn   enable Terminal logic with nn=1-80 string length (default: disabled)",
+      "/ZRV   enable ZRV logic with READ/WRITE instructions (default: disabled)",
+  };
+  std::string text;
+  for (const char* line : kLines) {
+    if (!text.empty()) text += '\r';
+    text += line;
+  }
+  return text;
+}
+
+std::string ProgramFolder(std::string_view program_name, char separator) {
+  size_t last = program_name.rfind(separator);
+  if (last == std::string_view::npos || last < 2) return {};
+  return std::string(program_name.substr(0, last + 1));
+}

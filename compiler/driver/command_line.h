@@ -1,0 +1,24 @@
+#pragma once
+// The command line of `compile`: "COMPILE /Kb /E /X /Tnn /ZRV FileName" plus
+// "/L", words in any order, options compared exactly as written.
+#include <string>
+#include <string_view>
+
+#include "compiler/driver/compile_options.h"
+
+struct ParsedCommandLine {
+  CompileOptions options;
+  bool usageError = false;
+};
+
+// Splits `command_tail` at runs of blanks and TABs and reads every word.
+// `slash_paths`: a word that holds a '/' after its first character is a file
+// name, not an option (the platforms whose folder separator is '/').
+ParsedCommandLine ParseCommandLine(const std::string& command_tail, bool slash_paths);
+
+// The text of the usage message box, lines separated by "\r".
+std::string UsageText();
+
+// The folder part of `program_name` (up to and including the last
+// `separator` at its third character or later); empty when there is none.
+std::string ProgramFolder(std::string_view program_name, char separator);

@@ -1,0 +1,180 @@
+// The compile loop: open the source and the error list, read the source line
+// by line (with one included file at a time), scan and dispatch each
+// statement, place its code in the image, then the end-of-source steps and
+// the output files.
+#include <new>
+
+#include "compiler/driver/compilation.h"
+#include "compiler/driver/compile_run.h"
+#include "compiler/driver/declarations.h"
+#include "compiler/driver/dispatch.h"
+#include "compiler/driver/driver_run.h"
+#include "compiler/driver/error_list.h"
+#include "compiler/driver/finish_compile.h"
+#include "compiler/driver/statement_scan.h"
+#include "platform/file_system.h"
+#include "platform/progress_window.h"
+
+namespace {
+
+constexpr size_t kPrgLineWidth = 80;
+const char* const kListingFull = "Listing table full (max 50000 lines)";
+
+CompileResult Fatal(DriverRun& run, const std::string& text) {
+  run.CloseErrorList();  // what was written stays
+  run.env->messageBox("Error", text);
+  return kCompileFailed;
+}
+
+// The row of the line just read; null once the table is full.
+ListingRow* StartRow(Compilation& c, std::string_view line) {
+  if (c.listing.size() >= kListingCapacity) {
+    if (!c.listingFull && c.options.ListingFile) RecordError(c, kListingFull);
+    c.listingFull = true;
+    return nullptr;
+  }
+  ListingRow& row = c.listing.emplace_back();
+  row.NumRow = c.reading.MainLineNo;
+  row.IncNumRow = c.reading.IncludeLineNo;
+  row.PrgLine = std::string(line.substr(0, kPrgLineWidth));
+  row.PrgLine.resize(kPrgLineWidth, ' ');
+  return &row;
+}
+
+void PrepareStatement(Compilation& c) {
+  c.stmt.ErrorText.clear();
+  c.stmt.code.clear();
+  c.stmt.OperandError = false;
+}
+
+// Where the statement's code goes; nullopt when it does not fit. A model
+// may move a statement to a later address (the next bank): the statement is
+// then compiled again there from the state saved before it, so that its
+// recorded patch positions follow it and its code never counts on the
+// accumulator cache across the move.
+std::optional<uint32_t> PlaceStatement(Compilation& c, const CompilerState& saved, size_t saved_refs) {
+  std::optional<uint32_t> placed = c.model.Place(c.state.CodeAddress, c.stmt.code.size());
+  if (!placed || *placed == c.state.CodeAddress) return placed;
+  c.state = saved;
+  c.references.Truncate(saved_refs);
+  c.state.CodeAddress = *placed;
+  c.state.CachedAddress = 0;
+  PrepareStatement(c);
+  DispatchStatement(c);
+  if (!c.stmt.ErrorText.empty() || c.stmt.code.empty()) return c.state.CodeAddress;
+  placed = c.model.Place(c.state.CodeAddress, c.stmt.code.size());
+  if (placed && *placed != c.state.CodeAddress) return std::nullopt;  // moves only once
+  return placed;
+}
+
+void ConcludeStatement(Compilation& c, ListingRow* row, const CompilerState& saved, size_t saved_refs) {
+  Statement& s = c.stmt;
+  uint32_t start = c.state.CodeAddress;
+  uint16_t length = 0;
+  if (s.ErrorText.empty() && !s.code.empty()) {
+    std::optional<uint32_t> placed = PlaceStatement(c, saved, saved_refs);
+    if (s.ErrorText.empty() && !s.code.empty()) {
+      const std::vector<uint8_t>& bytes = s.code.bytes();
+      if (placed && *placed + bytes.size() <= c.image.size()) {
+        std::copy(bytes.begin(), bytes.end(), c.image.begin() + *placed);
+        start = *placed;
+        length = static_cast<uint16_t>(bytes.size());
+        c.state.CodeAddress = *placed + static_cast<uint32_t>(bytes.size());
+        ++c.state.StepCount;
+      } else {
+        s.ErrorText = "Out of Object Memory";
+      }
+    } else {
+      start = c.state.CodeAddress;
+    }
+  }
+  if (!s.ErrorText.empty()) RecordError(c, s.ErrorText);
+  if (row) {
+    row->NumStep = c.state.StepCount;
+    row->OBJPointer = start;
+    row->OBJLen = length;
+  }
+}
+
+void CompileLine(Compilation& c, std::string_view line) {
+  ListingRow* row = StartRow(c, line);
+  c.stmt = Statement{};
+  c.stmt.SourceLine = std::string(line);
+  c.stmt.words = ScanStatement(UpperCaseCopy(line));
+  const CompilerState saved = c.state;
+  const size_t saved_refs = c.references.size();
+  DispatchStatement(c);
+  ConcludeStatement(c, row, saved, saved_refs);
+}
+
+// The next line of the source, from the included file while one is open;
+// false at the end of the source.
+bool NextLine(Compilation& c, DriverRun& run, std::string& line) {
+  bool reached_end = false;
+  if (c.reading.IncludeActive) {
+    if (!run.include.AtEnd()) {
+      std::string_view read = run.include.ReadLine(reached_end);
+      if (!(reached_end && read.empty())) {
+        ++c.reading.IncludeLineNo;
+        line.assign(read);
+        return true;
+      }
+    }
+    c.reading.IncludeActive = false;
+    run.include = SourceLines();
+  }
+  if (run.main.AtEnd()) return false;
+  std::string_view read = run.main.ReadLine(reached_end);
+  if (reached_end && read.empty()) return false;
+  ++c.reading.MainLineNo;
+  line.assign(read);
+  return true;
+}
+
+CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, DriverRun& run) {
+  const std::string base = env.programPath.empty() ? options.ProgramName : env.programPath;
+  auto owned = std::make_unique<Compilation>(options, ModelFor(options.ProgramModel), env.files);
+  Compilation& c = *owned;
+  c.run = &run;
+  c.listing.reserve(1024);
+
+  std::optional<std::string> source_path = env.files.Locate(base + ".PRG");
+  if (!source_path) return Fatal(run, "Source file " + options.ProgramName + ".PRG not found");
+  std::optional<std::string> source = env.files.ReadFile(*source_path);
+  if (!source) return Fatal(run, FatalErrorText(kFatalSourceUnreadable));
+  run.main = SourceLines(std::move(*source));
+  run.mainFile = *source_path;
+
+  run.errorFile = env.files.Create(base + ".ERR");
+  if (!run.errorFile) return Fatal(run, FatalErrorText(kFatalErrorList));
+  StoreDefaultPassword(c);
+  run.WriteErrorList(ErrorListHeading(c, env.clock()));
+
+  std::string line;
+  while (NextLine(c, run, line)) {
+    CompileLine(c, line);
+    if (run.fatal) return Fatal(run, FatalErrorText(run.fatal));
+    if (run.errorListFailed) return Fatal(run, FatalErrorText(kFatalErrorList));
+    if (c.state.StepCount % 100 == 0) {
+      env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
+      env.progress.Pump();
+    }
+    if (env.progress.Closed()) {
+      run.CloseErrorList();
+      return kCompileAbandoned;
+    }
+  }
+  ResolveEndOfSource(c);
+  return FinishCompile(c, base);
+}
+
+}  // namespace
+
+CompileResult RunCompile(const CompileOptions& options, CompileEnvironment& env) {
+  DriverRun run(&env);
+  try {
+    return Compile(options, env, run);
+  } catch (const std::bad_alloc&) {
+    return Fatal(run, "Out of Label working Memory");
+  }
+}

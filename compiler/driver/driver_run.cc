@@ -1,0 +1,26 @@
+#include "compiler/driver/driver_run.h"
+
+namespace {
+constexpr size_t kFlushSize = 1 << 16;
+}
+
+void DriverRun::WriteErrorList(std::string_view text) {
+  pending_.append(text);
+  if (errorFile && pending_.size() >= kFlushSize) Flush();
+}
+
+void DriverRun::Flush() {
+  if (!errorFile) return;
+  if (!errorListFailed && !errorFile->Write(pending_)) errorListFailed = true;
+  pending_.clear();
+}
+
+bool DriverRun::CloseErrorList() {
+  if (!errorFile) return !errorListFailed;
+  Flush();
+  if (!errorFile->Close()) errorListFailed = true;
+  errorFile.reset();
+  return !errorListFailed;
+}
+
+std::string FatalErrorText(int failure) { return "Fatal Error (" + std::to_string(failure) + ")"; }

@@ -1,0 +1,54 @@
+#pragma once
+// The driver's side of one compile: the source and the included file being
+// read, the error list being written, and the failure numbers of the run.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "compiler/driver/source_lines.h"
+#include "platform/file_system.h"
+
+struct CompileEnvironment;
+
+// The numbers shown as "Fatal Error (n)".
+enum FatalFailure : int {
+  kFatalNestedInclude = 1,
+  kFatalErrorList = 2,    // the error list cannot be created or written
+  kFatalObjectFile = 3,
+  kFatalLabelFile = 4,
+  kFatalListingFile = 5,
+  kFatalSourceUnreadable = 6,  // the source exists but cannot be read
+};
+
+struct DriverRun {
+  // Without an environment (tests of single statements) nothing is written:
+  // the error list's text collects in ErrorListText().
+  explicit DriverRun(CompileEnvironment* environment = nullptr) : env(environment) {}
+
+  CompileEnvironment* env;
+  std::unique_ptr<OutputFile> errorFile;
+  bool errorListFailed = false;
+
+  SourceLines main, include;
+  std::string mainFile, includeFile;  // as opened
+
+  int fatal = 0;  // FatalFailure raised by a statement; ends the run
+
+  // User instruction bodies by name (nullopt: no such file), probed once.
+  std::unordered_map<std::string, std::optional<std::string>> userInstructions;
+
+  // Appends to the error list; written out in large pieces.
+  void WriteErrorList(std::string_view text);
+  // Writes out what is pending and closes the list; false if anything was lost.
+  bool CloseErrorList();
+  const std::string& ErrorListText() const { return pending_; }
+
+ private:
+  void Flush();
+  std::string pending_;
+};
+
+// "Fatal Error (n)".
+std::string FatalErrorText(int failure);

@@ -1,0 +1,13 @@
+#pragma once
+// Splitting one source line into its words: up to five words separated by
+// runs of blanks and TABs, and a comment after the first apostrophe.
+#include <string>
+#include <string_view>
+
+#include "compiler/driver/compilation.h"
+
+// The line with the letters a..z in capitals; every other byte unchanged.
+std::string UpperCaseCopy(std::string_view line);
+
+// Words of an upper-cased line; characters of a sixth or later word are dropped.
+StatementWords ScanStatement(std::string_view upper_line);
