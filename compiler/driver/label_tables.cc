@@ -1,7 +1,7 @@
 #include "compiler/driver/label_tables.h"
 
 TableAdd OperandLabelTable::Add(OperandLabelEntry entry) {
-  if (index_.count(entry.name)) return TableAdd::kDuplicate;
+  if (index_.contains(entry.name)) return TableAdd::kDuplicate;
   if (entries_.size() >= kCapacity) return TableAdd::kFull;
   index_.emplace(entry.name, entries_.size());
   entries_.push_back(std::move(entry));
@@ -9,7 +9,7 @@ TableAdd OperandLabelTable::Add(OperandLabelEntry entry) {
 }
 
 const std::string* OperandLabelTable::Find(std::string_view name) const {
-  auto it = index_.find(std::string(name));
+  auto it = index_.find(name);
   return it == index_.end() ? nullptr : &entries_[it->second].operand;
 }
 
@@ -21,7 +21,7 @@ TableAdd ProgramLabelTable::Add(std::string name, uint32_t address) {
 }
 
 const ProgramLabelEntry* ProgramLabelTable::Find(std::string_view name) const {
-  auto it = first_.find(std::string(name));
+  auto it = first_.find(name);
   return it == first_.end() ? nullptr : &entries_[it->second];
 }
 

@@ -4,12 +4,20 @@
 // declaration of a name, so no lookup ever scans a table.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 enum class TableAdd { kAdded, kDuplicate, kFull };
+
+// Lets the name maps be searched with a string_view, without a copy per lookup.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using NameIndex = std::unordered_map<std::string, size_t, NameHash, std::equal_to<>>;
 
 struct OperandLabelEntry {
   std::string name;     // at most 32 characters
@@ -29,7 +37,7 @@ class OperandLabelTable {
 
  private:
   std::vector<OperandLabelEntry> entries_;
-  std::unordered_map<std::string, size_t> index_;
+  NameIndex index_;
 };
 
 struct ProgramLabelEntry {
@@ -48,7 +56,7 @@ class ProgramLabelTable {
 
  private:
   std::vector<ProgramLabelEntry> entries_;
-  std::unordered_map<std::string, size_t> first_;
+  NameIndex first_;
 };
 
 struct LabelReferenceEntry {
