@@ -24,10 +24,12 @@ bool HasPointerAddress(std::string_view area) {
   return std::find(kAreas.begin(), kAreas.end(), area) != kAreas.end();
 }
 
-OperandInfo ByteOperand(Compilation& c, std::string_view text) {
-  const StatementWords& w = c.stmt.words;
-  OperandInfo operand = ParseOperand(c, text, w.Word1, w.Word2);
-  if (!operand.IsByte) operand = ResolveOperand(c, text, w.Word1, w.Word2);
+// MOVADD's byte2, read the way a declaration reads it, so that a constant
+// of any width is still known as a constant and gets its own message.
+OperandInfo AddressOperand(Compilation& c, std::string_view text) {
+  const std::string& mnemonic = c.stmt.words.Word1;
+  OperandInfo operand = ParseOperand(c, text, mnemonic, "=");
+  if (!operand.IsByte) operand = ResolveOperand(c, text, mnemonic, "=");
   return operand;
 }
 
@@ -68,7 +70,7 @@ void EmitTextCopy(const std::string& text, StatementCode& body) {
 
 void HandleMOVADD(Compilation& c, const InstructionRow& row) {
   FrameOperands operands = BuildOperandCode(c, row);
-  OperandInfo target = ByteOperand(c, c.stmt.words.Operand(2));
+  OperandInfo target = AddressOperand(c, c.stmt.words.Operand(2));
   // A word after byte2 is refused like every other extra operand.
   bool valid = !c.stmt.OperandError && target.IsByte && !target.Indirect;
   if (!CheckUsage(c, row, valid && c.stmt.words.Operand(3).empty())) return;
