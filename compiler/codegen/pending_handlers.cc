@@ -9,25 +9,3 @@ void NotBuilt(Compilation& c) { c.stmt.ErrorText = "Instruction not valid"; }
 
 #define PENDING(name) \
   void name(Compilation& c, const InstructionRow&) { NotBuilt(c); }
-
-// Bit logic, outputs and flow
-PENDING(HandleLD)
-PENDING(HandleLDNOT)
-PENDING(HandleAND)
-PENDING(HandleANDNOT)
-PENDING(HandleOR)
-PENDING(HandleORNOT)
-PENDING(HandleANDLD)
-PENDING(HandleORLD)
-PENDING(HandleOUT)
-PENDING(HandleOUTNOT)
-PENDING(HandleSET)
-PENDING(HandleRES)
-PENDING(HandleCPL)
-PENDING(HandleNOP)
-PENDING(HandleJMP)
-PENDING(HandleJME)
-PENDING(HandleGOTO)
-PENDING(HandleGOSUB)
-PENDING(HandleSFR)
-PENDING(HandleEND)

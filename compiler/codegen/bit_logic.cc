@@ -1,0 +1,65 @@
+// The combining instructions of a rung. C holds the top of the bit stack;
+// LD pushes the older value into bit 0x70 + depth, ANDLD/ORLD combine C with
+// the value the last LD saved. The stack exists only at compile time: no
+// instruction pops at run time, a new rung overwrites from 0x71 upward.
+#include <string>
+
+#include "compiler/codegen/bit_operand.h"
+#include "compiler/codegen/data_frame.h"
+#include "compiler/codegen/handlers.h"
+#include "compiler/driver/compilation.h"
+#include "compiler/operands/operand_access.h"
+
+namespace {
+
+using BitOperation = StatementCode& (StatementCode::*)(uint8_t bit);
+
+// LD and LDNOT: a closed rung starts a new stack; a full one refuses.
+void Load(Compilation& c, const InstructionRow& row, bool negate) {
+  std::optional<OperandInfo> bit = TakeBitOperand(c, row, BitUse::kRead);
+  if (!bit) return;
+  CompilerState& s = c.state;
+  const int depth = s.RungClosed ? 0 : s.BitDepth;
+  if (depth >= kBitStackDepth) {
+    c.stmt.ErrorText = "Too many LD(NOT) instructions: stack owerflow";
+    return;
+  }
+  StatementCode& code = c.stmt.code;
+  FetchBitByte(c, *bit, code);
+  if (depth > 0) code.MovBitC(static_cast<uint8_t>(kBitStackBase + depth));
+  code.MovCBit(AccBit(bit->BitNo));
+  if (negate) code.CplC();
+  s.RungClosed = false;
+  s.BitDepth = depth + 1;
+}
+
+// AND, ANDNOT, OR, ORNOT: C op ACC.b, on any rung that has a value.
+void Combine(Compilation& c, const InstructionRow& row, BitOperation operation) {
+  std::optional<OperandInfo> bit = TakeBitOperand(c, row, BitUse::kRead);
+  if (!bit || !CheckRung(c, row)) return;
+  FetchBitByte(c, *bit, c.stmt.code);
+  (c.stmt.code.*operation)(AccBit(bit->BitNo));
+}
+
+// ANDLD, ORLD: C op the value saved by the LD that raised the depth.
+void CombineStack(Compilation& c, const InstructionRow& row, BitOperation operation) {
+  if (!CheckUsage(c, row, c.stmt.words.Operand(1).empty())) return;
+  CompilerState& s = c.state;
+  if (s.BitDepth < 2) {
+    c.stmt.ErrorText = std::string(row.mnemonic) + " requires two or more values in bit stack";
+    return;
+  }
+  (c.stmt.code.*operation)(static_cast<uint8_t>(kBitStackBase + s.BitDepth - 1));
+  --s.BitDepth;
+}
+
+}  // namespace
+
+void HandleLD(Compilation& c, const InstructionRow& row) { Load(c, row, false); }
+void HandleLDNOT(Compilation& c, const InstructionRow& row) { Load(c, row, true); }
+void HandleAND(Compilation& c, const InstructionRow& row) { Combine(c, row, &StatementCode::AnlCBit); }
+void HandleANDNOT(Compilation& c, const InstructionRow& row) { Combine(c, row, &StatementCode::AnlCNotBit); }
+void HandleOR(Compilation& c, const InstructionRow& row) { Combine(c, row, &StatementCode::OrlCBit); }
+void HandleORNOT(Compilation& c, const InstructionRow& row) { Combine(c, row, &StatementCode::OrlCNotBit); }
+void HandleANDLD(Compilation& c, const InstructionRow& row) { CombineStack(c, row, &StatementCode::AnlCBit); }
+void HandleORLD(Compilation& c, const InstructionRow& row) { CombineStack(c, row, &StatementCode::OrlCBit); }

@@ -1,0 +1,27 @@
+#pragma once
+// The operand check that every bit instruction starts with: the word after
+// the mnemonic must be a bit operand (a label for one is resolved), nothing
+// may follow it, and an output needs a bit the program may write.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "compiler/operands/operand_parser.h"
+
+struct Compilation;
+struct InstructionRow;
+
+enum class BitUse { kRead, kWrite };
+
+// Bits of these areas may be written; the others (C.n.OUT, P.n.OUTU,
+// P.n.OUTD, the T pulse bits, F.0, F.1, F.P) are kept by the firmware.
+bool IsWritableBitArea(std::string_view area);
+
+// The statement's bit operand; nullopt with ErrorText = the row's usage
+// message when it is missing, not a bit, followed by a word, or (kWrite)
+// not writable.
+std::optional<OperandInfo> TakeBitOperand(Compilation& c, const InstructionRow& row, BitUse use);
+
+// Bit 0x70 + d of internal RAM keeps the value pushed at stack depth d.
+inline constexpr uint8_t kBitStackBase = 0x70;
+inline constexpr int kBitStackDepth = 8;

@@ -1,0 +1,61 @@
+// The outputs that end a rung. Each reads the byte of its bit (unless the
+// accumulator already holds it), changes the bit in A and writes the byte
+// back. OUT/OUTNOT always run; SET/RES/CPL sit behind a JNC and act only
+// while the rung is true.
+#include "compiler/codegen/bit_operand.h"
+#include "compiler/codegen/data_frame.h"
+#include "compiler/codegen/handlers.h"
+#include "compiler/driver/compilation.h"
+#include "compiler/operands/operand_access.h"
+
+namespace {
+
+using BitOperation = StatementCode& (StatementCode::*)(uint8_t bit);
+
+// The checks every output makes, in their order; the bit on success.
+std::optional<OperandInfo> OutputBit(Compilation& c, const InstructionRow& row) {
+  std::optional<OperandInfo> bit = TakeBitOperand(c, row, BitUse::kWrite);
+  if (!bit || !CheckRung(c, row)) return std::nullopt;
+  return bit;
+}
+
+// OUT, OUTNOT: ACC.b := C (complemented), written back; the byte stays cached.
+void Output(Compilation& c, const InstructionRow& row, bool negate) {
+  std::optional<OperandInfo> bit = OutputBit(c, row);
+  if (!bit) return;
+  StatementCode& code = c.stmt.code;
+  FetchBitByte(c, *bit, code);
+  code.MovBitC(AccBit(bit->BitNo));
+  if (negate) code.CplBit(AccBit(bit->BitNo));
+  code.MovxDptrFromA();
+  c.state.RungClosed = true;
+}
+
+// SET, RES, CPL: the change, and the fetch when one is needed, run only
+// while C is 1.
+void ConditionalChange(Compilation& c, const InstructionRow& row, BitOperation operation) {
+  std::optional<OperandInfo> bit = OutputBit(c, row);
+  if (!bit) return;
+  const bool cached = bit->Address == c.state.CachedAddress;
+  StatementCode body;
+  FetchBitByte(c, *bit, body);
+  (body.*operation)(AccBit(bit->BitNo));
+  body.MovxDptrFromA();
+  c.stmt.code.Jnc(static_cast<uint8_t>(body.size())).Append(body);
+  // A fetch behind the JNC has not run when the rung was false.
+  if (!cached) c.state.CachedAddress = 0;
+  c.state.RungClosed = true;
+}
+
+}  // namespace
+
+void HandleOUT(Compilation& c, const InstructionRow& row) { Output(c, row, false); }
+void HandleOUTNOT(Compilation& c, const InstructionRow& row) { Output(c, row, true); }
+void HandleSET(Compilation& c, const InstructionRow& row) { ConditionalChange(c, row, &StatementCode::SetbBit); }
+void HandleRES(Compilation& c, const InstructionRow& row) { ConditionalChange(c, row, &StatementCode::ClrBit); }
+void HandleCPL(Compilation& c, const InstructionRow& row) { ConditionalChange(c, row, &StatementCode::CplBit); }
+
+void HandleNOP(Compilation& c, const InstructionRow& row) {
+  if (!CheckUsage(c, row, c.stmt.words.Operand(1).empty())) return;
+  c.stmt.code.Nop();
+}

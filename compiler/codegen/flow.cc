@@ -1,0 +1,90 @@
+// Jumps, calls and the end of a program part. The jump or call of JMP, GOTO
+// and GOSUB is the program model's (near here, far in the banked model), its
+// target patched later: JMP by its JME, GOTO/GOSUB at the end of the source.
+// SFR is the data frame over its row: DPTR on the byte, then the routine.
+#include <string>
+
+#include "compiler/codegen/data_frame.h"
+#include "compiler/codegen/handlers.h"
+#include "compiler/driver/compilation.h"
+#include "compiler/driver/declarations.h"
+
+namespace {
+
+// Every model's EmitFlow puts the target's address bytes here.
+constexpr uint32_t kFlowTargetOffset = 3;
+constexpr size_t kMaxLabelLength = 32;
+
+bool TakesNoOperand(Compilation& c, const InstructionRow& row) {
+  return CheckUsage(c, row, c.stmt.words.Operand(1).empty());
+}
+
+// GOTO, GOSUB: the jump or call, and a reference for the end of the source.
+bool Branch(Compilation& c, const InstructionRow& row, FlowKind kind) {
+  const StatementWords& w = c.stmt.words;
+  const std::string& label = w.Operand(1);
+  bool valid = !label.empty() && label.size() <= kMaxLabelLength && w.Operand(2).empty();
+  if (!CheckUsage(c, row, valid) || !CheckRung(c, row)) return false;
+  if (!AddLabelReference(c, label, c.state.CodeAddress + kFlowTargetOffset)) return false;
+  c.model.EmitFlow(c.stmt.code, kind);
+  c.state.RungClosed = true;
+  return true;
+}
+
+}  // namespace
+
+void HandleJMP(Compilation& c, const InstructionRow& row) {
+  if (!TakesNoOperand(c, row)) return;
+  CompilerState& s = c.state;
+  if (s.JmpOpen) {
+    c.stmt.ErrorText = "Previous JMP not closed by JME";
+    return;
+  }
+  if (s.BitDepth == 0) {
+    c.stmt.ErrorText = "JME requires at least one previous LD(NOT)";
+    return;
+  }
+  c.model.EmitFlow(c.stmt.code, FlowKind::kJmp);
+  s.JmpPatchPos = s.CodeAddress + kFlowTargetOffset;
+  s.JmpLine = c.CurrentLine();
+  s.JmpFile = c.CurrentFile();
+  s.JmpOpen = true;
+  s.RungClosed = true;
+}
+
+// JME emits nothing: its JMP jumps to the next statement's address.
+void HandleJME(Compilation& c, const InstructionRow& row) {
+  if (!TakesNoOperand(c, row)) return;
+  CompilerState& s = c.state;
+  if (!s.JmpOpen) {
+    c.stmt.ErrorText = "JME not opened by previous JMP";
+    return;
+  }
+  c.model.PatchTarget(c.image, s.JmpPatchPos, s.CodeAddress);
+  s.JmpOpen = false;
+  ++s.StepCount;  // the driver counts only statements that emit code
+  s.CachedAddress = 0;
+}
+
+// A jump not taken leaves C, A and DPTR alone, and its target is a label,
+// whose definition empties the cache.
+void HandleGOTO(Compilation& c, const InstructionRow& row) { Branch(c, row, FlowKind::kGoto); }
+
+// The subroutine leaves C, A and DPTR as it likes.
+void HandleGOSUB(Compilation& c, const InstructionRow& row) {
+  if (!Branch(c, row, FlowKind::kGosub)) return;
+  c.state.BitDepth = 0;
+  c.state.CachedAddress = 0;
+}
+
+void HandleSFR(Compilation& c, const InstructionRow& row) { HandleDataInstruction(c, row); }
+
+// END and RET are one instruction; its usage message names END for both.
+void HandleEND(Compilation& c, const InstructionRow&) {
+  if (!c.stmt.words.Operand(1).empty()) {
+    c.stmt.ErrorText = UsageMessage(*FindInstruction("END"));
+    return;
+  }
+  c.model.EmitEnd(c.stmt.code);
+  CountEnd(c);
+}
