@@ -1,0 +1,262 @@
+"""RUN, STOPPING and TIMESYNC (native builds) against a simulated logic.
+
+    python3 native_tools_test.py BIN_DIR CASE     (ctest runs one case each)
+    python3 native_tools_test.py BIN_DIR all
+    python3 native_tools_test.py --list           (the case names)
+
+COMn is mapped to the simulated logic's port through TAVRO_COMn.
+"""
+import fcntl
+import os
+import subprocess
+import sys
+import tempfile
+import termios
+import threading
+import time
+
+from sim_logic import PROBE, SimulatedLogic
+
+BIN = None
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def hexs(data):
+    return " ".join("%02X" % b for b in data)
+
+
+def start(tool, args, env_extra, stdin=subprocess.PIPE, faketime=None):
+    env = dict(os.environ)
+    env.update(env_extra)
+    command = [os.path.join(BIN, tool)] + args
+    if faketime:
+        env["TZ"] = "UTC"
+        command = ["faketime", faketime] + command
+    return subprocess.Popen(command, stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+
+
+def finish(process, timeout=10, stdin_text=None):
+    out, err = process.communicate(stdin_text, timeout=timeout)
+    return process.returncode, out.decode(), err.decode()
+
+
+def missing_port(workdir):
+    return {"TAVRO_COM1": os.path.join(workdir, "absent"), "TAVRO_COM2": os.path.join(workdir, "absent")}
+
+
+# --- RUN ---------------------------------------------------------------------
+
+def case_run_sends_run_byte(workdir):
+    with SimulatedLogic(workdir) as logic:
+        code, out, err = finish(start("RUN", ["/p2", "/b38400", "C:\\PRG\\TEST"], {"TAVRO_COM2": logic.port}))
+        logic.wait_quiet()
+        check(code == 0, "exit %d, stderr %r" % (code, err))
+        check(logic.data() == b"\x0a", "received %s" % hexs(logic.data()))
+        # The line settings stay on the pty after the close: 38400 8N1, raw output.
+        fd = os.open(logic.port, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            iflag, oflag, cflag, lflag, ispeed, ospeed, cc = termios.tcgetattr(fd)
+        finally:
+            os.close(fd)
+        check(ospeed == termios.B38400, "speed %r" % ospeed)
+        check(cflag & termios.CSIZE == termios.CS8, "not 8 data bits")
+        check(not cflag & (termios.PARENB | termios.CSTOPB), "parity or 2 stop bits")
+        check(not oflag & termios.OPOST, "output processing left on")
+
+
+def case_run_without_port(workdir):
+    began = time.monotonic()
+    code, out, err = finish(start("RUN", [], missing_port(workdir)))
+    elapsed = time.monotonic() - began
+    check(code == 1, "exit %d" % code)
+    check("[Error] COM port not available" in err, "stderr %r" % err)
+    check(2.5 <= elapsed <= 3.6, "gave up after %.2f s" % elapsed)
+
+
+def case_port_held_by_another_program(workdir):
+    with SimulatedLogic(workdir) as logic:
+        holder = os.open(logic.port, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+        fcntl.flock(holder, fcntl.LOCK_EX)
+        try:
+            began = time.monotonic()
+            code, out, err = finish(start("RUN", ["/P2"], {"TAVRO_COM2": logic.port}))
+            elapsed = time.monotonic() - began
+        finally:
+            os.close(holder)
+        logic.wait_quiet(0.2)
+        check(code == 1 and "COM port not available" in err, "exit %d, stderr %r" % (code, err))
+        check(2.5 <= elapsed <= 3.6, "gave up after %.2f s" % elapsed)
+        check(logic.data() == b"", "received %s" % hexs(logic.data()))
+
+
+USAGE_CASES = [
+    ("RUN", ["/P9"]), ("RUN", ["/P0"]), ("RUN", ["/P"]), ("RUN", ["/PX"]), ("RUN", ["/B19200"]),
+    ("RUN", ["/P1", "/FILE"]), ("STOPPING", ["/B"]), ("TIMESYNC", ["/Q"]), ("TIMESYNC", ["/P1", "TEST"]),
+]
+
+
+def case_usage_errors(workdir):
+    with SimulatedLogic(workdir) as logic:
+        env = {"TAVRO_COM%d" % n: logic.port for n in range(1, 9)}
+        runs = [(tool, args, start(tool, args, env)) for tool, args in USAGE_CASES]
+        banners = {"RUN": "TAVROW32 - Run", "STOPPING": "TAVROW32 - Stop", "TIMESYNC": "TAVROW32 - Timesync"}
+        for tool, args, process in runs:
+            began = time.monotonic()
+            code, out, err = finish(process)
+            expected = ("[%s] Command line:\n%s /Pn /Br\n\nOptions:\nn=1-8 select serial port (default: 1)\n"
+                        "r=9600/38400 select baudrate (default: 9600)\n" % (banners[tool], tool))
+            check(code == 1, "%s %s: exit %d" % (tool, args, code))
+            check(err == expected, "%s %s: stderr %r" % (tool, args, err))
+            check(out == "", "%s %s: a window was shown: %r" % (tool, args, out))
+            check(time.monotonic() - began < 2, "%s %s: slow, a port was tried" % (tool, args))
+        logic.wait_quiet(0.2)
+        check(logic.data() == b"", "received %s" % hexs(logic.data()))
+
+
+# --- STOPPING ----------------------------------------------------------------
+
+def case_stopping_repeats_until_ok(workdir):
+    with SimulatedLogic(workdir) as logic:
+        process = start("STOPPING", ["/P3", "/B38400", "/B9600"], {"TAVRO_COM3": logic.port})
+        time.sleep(1.5)
+        pressed = time.monotonic()
+        process.stdin.write(b"\n")
+        process.stdin.flush()
+        code, out, err = finish(process)
+        logic.wait_quiet(0.25)
+        check(code == 0, "exit %d, stderr %r" % (code, err))
+        check(out.startswith("TAVROW32 - Stopping\nTurn OFF the logic and then turn it ON again. "
+                             "Wait 5 seconds and click OK.\n"), "stdout %r" % out)
+        data, times = logic.data(), logic.times()
+        check(set(data) == {1}, "received %s" % hexs(data))
+        check(12 <= len(data) <= 17, "%d stop bytes in 1.5 s" % len(data))
+        gaps = [b - a for a, b in zip(times, times[1:])]
+        check(all(0.07 <= g <= 0.2 for g in gaps), "gaps %s" % ["%.3f" % g for g in gaps])
+        check(times[-1] - pressed < 0.25, "a byte came %.2f s after OK" % (times[-1] - pressed))
+
+
+def case_stopping_closed_by_end_of_input(workdir):
+    with SimulatedLogic(workdir) as logic:
+        process = start("STOPPING", ["/P2"], {"TAVRO_COM2": logic.port})
+        time.sleep(0.35)
+        process.stdin.close()
+        code = process.wait(5)
+        logic.wait_quiet(0.2)
+        check(code == 0, "exit %d" % code)
+        check(3 <= len(logic.data()) <= 5, "received %s" % hexs(logic.data()))
+
+
+# --- TIMESYNC ----------------------------------------------------------------
+
+def clock_frames(ss, mm, hh, wd, dd, mo, yy):
+    return [bytes([0xDD, 0x01, 0xF0, 0x9F]), bytes([0xD4, 0xF1, 0x9F, ss, mm, hh, wd]),
+            bytes([0xD3, 0xF5, 0x9F, dd, mo]), bytes([0xD2, 0xF7, 0x9F, yy]), bytes([0xDC, 0x01, 0xF0, 0x9F])]
+
+
+def check_clock_transfer(logic, expected_choices):
+    check(logic.answered_at is not None, "no probe: %s" % hexs(logic.data()))
+    before = bytes(b for t, b in logic.received if t <= logic.probe_at)
+    check(before == PROBE, "before the answer: %s" % hexs(before))
+    frames = logic.frames(gap=0.05, after=logic.probe_at)
+    sent = [f for _, f in frames]
+    check(any(sent == choice for choice in expected_choices),
+          "frames %s" % "; ".join(hexs(f) for f in sent))
+    times = [t for t, _ in frames]
+    gaps = [b - a for a, b in zip(times, times[1:])]
+    check(all(0.09 <= g <= 0.2 for g in gaps), "gaps %s" % ["%.3f" % g for g in gaps])
+    check(times[0] - logic.answered_at < 0.1, "first frame %.3f s after the answer" % (times[0] - logic.answered_at))
+
+
+def case_timesync_sends_clock(workdir):
+    with SimulatedLogic(workdir, answer=b"\x00\x01\x02") as logic:
+        process = start("TIMESYNC", ["/P2", "/B38400"], {"TAVRO_COM2": logic.port},
+                        faketime="2025-12-31 09:05:07")
+        code, out, err = finish(process, stdin_text=b"\n")
+        logic.wait_quiet(0.3)
+        check(code == 0, "exit %d, stderr %r" % (code, err))
+        check(out.startswith("TAVROW32 - Timesync\nTransfer to logic?\n"), "stdout %r" % out)
+        check("Computer Watch: 31/12/2025  Wednesday  09:05:07" in out, "stdout %r" % out)
+        # The clock runs on from the fixed start: the second may have moved on.
+        check_clock_transfer(logic, [clock_frames(s, 5, 9, 4, 31, 12, 25) for s in (7, 8)])
+
+
+def case_timesync_new_day_after_slow_answer(workdir):
+    with SimulatedLogic(workdir, answer_delay=1.5) as logic:
+        process = start("TIMESYNC", ["/P2"], {"TAVRO_COM2": logic.port}, faketime="2025-12-31 23:59:59")
+        code, out, err = finish(process, stdin_text=b"\n")
+        logic.wait_quiet(0.3)
+        check(code == 0, "exit %d, stderr %r" % (code, err))
+        # Read after the answer: Thursday 1 January 2026.
+        check_clock_transfer(logic, [clock_frames(s, 0, 0, 5, 1, 1, 26) for s in (0, 1)])
+
+
+def case_timesync_silent_logic(workdir):
+    with SimulatedLogic(workdir, answer=None) as logic:
+        process = start("TIMESYNC", ["/P2"], {"TAVRO_COM2": logic.port})
+        process.stdin.write(b"\n")
+        process.stdin.flush()
+        code, out, err = finish(process)
+        ended = time.monotonic()
+        logic.wait_quiet(0.2)
+        check(code == 1, "exit %d" % code)
+        check(err == "[Error] Timeout: Logic not responding\n", "stderr %r" % err)
+        check(logic.data() == PROBE, "received %s" % hexs(logic.data()))
+        waited = ended - logic.probe_at
+        check(3.0 <= waited <= 3.6, "timed out %.2f s after the probe" % waited)
+
+
+def case_timesync_cancel(workdir):
+    # End of input before OK is CANCEL; the port is missing, so trying it would show.
+    began = time.monotonic()
+    code, out, err = finish(start("TIMESYNC", [], missing_port(workdir), stdin=subprocess.DEVNULL))
+    check(code == 1, "exit %d" % code)
+    check(err == "", "stderr %r" % err)
+    check(time.monotonic() - began < 1.5, "slow: a port was tried")
+
+
+def case_timesync_interrupted_during_wait(workdir):
+    with SimulatedLogic(workdir, answer=None) as logic:
+        process = start("TIMESYNC", ["/P2"], {"TAVRO_COM2": logic.port})
+        process.stdin.write(b"\n")
+        process.stdin.flush()
+        deadline = time.monotonic() + 3
+        while logic.probe_at is None and time.monotonic() < deadline:
+            time.sleep(0.02)
+        process.send_signal(2)
+        code, out, err = finish(process)
+        check(code == 1 and err == "", "exit %d, stderr %r" % (code, err))
+        check(logic.data() == PROBE, "received %s" % hexs(logic.data()))
+
+
+CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
+
+
+def main():
+    global BIN
+    if sys.argv[1] == "--list":
+        print(";".join(CASES))
+        return 0
+    BIN = sys.argv[1]
+    names = list(CASES) if sys.argv[2] == "all" else sys.argv[2:]
+    failed = 0
+    for name in names:
+        with tempfile.TemporaryDirectory(prefix="serial-") as workdir:
+            try:
+                CASES[name](workdir)
+                print("PASS", name)
+            except Failure as failure:
+                failed += 1
+                print("FAIL", name, "-", failure)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
