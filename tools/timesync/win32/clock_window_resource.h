@@ -1,0 +1,6 @@
+#pragma once
+#define IDD_CLOCK_WINDOW 100
+#define IDC_CLOCK_LABEL 1001
+#define IDC_CLOCK_DATE 1002
+#define IDC_CLOCK_TIME 1003
+#define IDC_CLOCK_QUESTION 1004
