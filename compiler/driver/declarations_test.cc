@@ -20,6 +20,13 @@ TEST(DeclareText, StoresScrambledLineBelowTheHeader) {
   EXPECT_EQ(t.c.state.TextTop, 0x1FE9u);
 }
 
+TEST(DeclareText, BankedTextAreaStartsLower) {
+  TestCompile t(declarations_testing::Options(0, 256));
+  EXPECT_EQ(t.Run("\"abc", DeclareText), "");
+  EXPECT_EQ(t.ImageHex(0x1FDC, 0x1FDF), "9B 50 4F 4E");
+  EXPECT_EQ(t.c.state.TextTop, 0x1FDBu);
+}
+
 TEST(DeclareText, DropsOnlyTheFirstCharacter) {
   TestCompile t;
   // Leading blank dropped; the second blank, the quote, case and the

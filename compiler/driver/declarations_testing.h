@@ -1,44 +1,19 @@
 #pragma once
 // A compile of one program in memory for the tests of the declarations: a
-// 64-KB model without files, and statements given as source lines.
+// program model without files, and statements given as source lines.
 #include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "compiler/codegen/statement_code.h"
+#include "compiler/banked/banked_model.h"
 #include "compiler/driver/code_model.h"
 #include "compiler/driver/compilation.h"
+#include "compiler/driver/flat_model.h"
 #include "platform/file_system.h"
 
 namespace declarations_testing {
-
-// The flat 64-KB image with plain LJMP/LCALL patching.
-class TestModel : public CodeModel {
- public:
-  CompileOptions EffectiveOptions(const CompileOptions& given) const override { return given; }
-  bool HasZrvInstructions() const override { return true; }
-  bool HasFastPulseBits() const override { return true; }
-  std::vector<uint8_t> CreateImage() const override { return std::vector<uint8_t>(0x10000, 0xFF); }
-  uint32_t ObjectLimit() const override { return 0xFFF8; }
-  uint32_t TextTopStart() const override { return 0x1FEF; }
-  std::optional<uint32_t> Place(uint32_t at, size_t length) const override {
-    if (at + length > ObjectLimit()) return std::nullopt;
-    return at;
-  }
-  void EmitFlow(StatementCode& code, FlowKind kind) const override {
-    code.Jnc(3).Byte(kind == FlowKind::kGosub ? 0x12 : 0x02).Bytes({0, 0});
-  }
-  void EmitEnd(StatementCode& code) const override { code.Ret(); }
-  void PatchTarget(std::vector<uint8_t>& image, uint32_t position, uint32_t target) const override {
-    image[position] = static_cast<uint8_t>(target >> 8);
-    image[position + 1] = static_cast<uint8_t>(target & 0xFF);
-  }
-  uint16_t RoutineAddress(const FirmwareRoutine&, const CompileOptions&) const override { return 0; }
-  void FinishImage(Compilation&) const override {}
-  std::string UsageStatistics(const Compilation&) const override { return {}; }
-  bool PrintsMessageCount(const CompileOptions&) const override { return false; }
-};
 
 // A file system that holds nothing: the declarations never open files.
 class NoFiles : public FileSystem {
@@ -79,9 +54,9 @@ inline StatementWords WordsOf(const std::string& line) {
   return w;
 }
 
-inline CompileOptions Options(int terminal_length = 0) {
+inline CompileOptions Options(int terminal_length = 0, int program_model = 64) {
   CompileOptions o;
-  o.ProgramModel = 64;
+  o.ProgramModel = program_model;
   o.ProgramName = "PROG";
   o.Terminal = terminal_length > 0;
   o.TerminalLength = terminal_length;
@@ -89,7 +64,8 @@ inline CompileOptions Options(int terminal_length = 0) {
 }
 
 struct TestCompile {
-  explicit TestCompile(CompileOptions o = Options()) : c(o, model, files) {}
+  explicit TestCompile(CompileOptions o = Options())
+      : model(o.ProgramModel == 256 ? BankedModel() : FlatModel(o.ProgramModel)), c(o, model, files) {}
 
   // Prepares `line` as the statement being compiled, like the driver does.
   Statement& Line(const std::string& line) {
@@ -111,7 +87,7 @@ struct TestCompile {
     return bytes.Hex();
   }
 
-  TestModel model;
+  const CodeModel& model;
   NoFiles files;
   Compilation c;
 };

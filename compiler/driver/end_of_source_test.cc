@@ -99,6 +99,17 @@ TEST(ResolveEndOfSource, PatchesReferencesWithTheFirstLabel) {
   EXPECT_EQ(t.ImageHex(0x2100, 0x2101), "20 06");
 }
 
+TEST(ResolveEndOfSource, BankedTargetsGetTheirFarForm) {
+  TestCompile t(Options(0, 256));
+  t.c.state.CodeAddress = 0x1C010;
+  t.Run("FAR:", DeclareProgramLabel);
+  ASSERT_TRUE(AddLabelReference(t.c, "FAR", 0xE003));
+  CountEnd(t.c);
+  EXPECT_EQ(ResolveAndCollect(t), Errors{});
+  EXPECT_EQ(t.ImageHex(0xE003, 0xE004), "00 10");
+  EXPECT_EQ(t.c.image[0xE006], 0x02);
+}
+
 TEST(ResolveEndOfSource, ErrorsInOrder) {
   TestCompile t;
   t.c.state.JmpOpen = true;
