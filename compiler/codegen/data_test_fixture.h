@@ -3,7 +3,6 @@
 // its handler, with the rung depth set as an earlier LD would have left it.
 // A line "NAME = OPERAND" declares an operand label instead.
 #include <cctype>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,33 +10,13 @@
 #include "compiler/banked/banked_model.h"
 #include "compiler/codegen/instruction_table.h"
 #include "compiler/driver/code_model.h"
+#include "compiler/driver/flat_model.h"
 #include "compiler/driver/compilation.h"
 #include "platform/file_system.h"
 
 namespace data_testing {
 
-// A flat 64-KB model: the routine address follows /E.
-class FlatTestModel : public CodeModel {
- public:
-  CompileOptions EffectiveOptions(const CompileOptions& given) const override { return given; }
-  bool HasZrvInstructions() const override { return true; }
-  bool HasFastPulseBits() const override { return true; }
-  std::vector<uint8_t> CreateImage() const override { return {}; }
-  uint32_t ObjectLimit() const override { return 0xFFF8; }
-  uint32_t TextTopStart() const override { return 0x1FEF; }
-  std::optional<uint32_t> Place(uint32_t at, size_t) const override { return at; }
-  void EmitFlow(StatementCode&, FlowKind) const override {}
-  void EmitEnd(StatementCode& code) const override { code.Ret(); }
-  void PatchTarget(std::vector<uint8_t>&, uint32_t, uint32_t) const override {}
-  uint16_t RoutineAddress(const FirmwareRoutine& r, const CompileOptions& o) const override {
-    return o.EntryPointTable && r.entry >= 0 ? r.entryAddress : r.directAddress;
-  }
-  void FinishImage(Compilation&) const override {}
-  std::string UsageStatistics(const Compilation&) const override { return {}; }
-  bool PrintsMessageCount(const CompileOptions&) const override { return false; }
-};
-
-// "/E /ZRV /X /K256" as options.
+// "/E /ZRV /X /K32 /K256" as options; the 64-KB model by default.
 inline CompileOptions OptionsOf(const std::string& flags) {
   CompileOptions o;
   std::istringstream in(flags);
@@ -45,6 +24,7 @@ inline CompileOptions OptionsOf(const std::string& flags) {
     if (flag == "/E") o.EntryPointTable = true;
     else if (flag == "/ZRV") o.ZrvLogic = true;
     else if (flag == "/X") o.XMemory = true;
+    else if (flag == "/K32") o.ProgramModel = 32;
     else if (flag == "/K256") o.ProgramModel = 256;
   }
   o.ProgramName = "TEST";
@@ -75,7 +55,7 @@ inline StatementWords WordsOf(const std::string& line) {
 struct DataCompile {
   explicit DataCompile(const std::string& flags)
       : options(OptionsOf(flags)),
-        c(options, options.ProgramModel == 256 ? BankedModel() : flat, RealFileSystem()) {}
+        c(options, options.ProgramModel == 256 ? BankedModel() : FlatModel(options.ProgramModel), RealFileSystem()) {}
 
   // Compiles one line at rung depth `depth`: its code in hex, or its message.
   std::string Line(const std::string& line, int depth = 1) {
@@ -108,7 +88,6 @@ struct DataCompile {
     return results;
   }
 
-  FlatTestModel flat;
   CompileOptions options;
   Compilation c;
 };
