@@ -1,0 +1,469 @@
+#include "compiler/driver/compile_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "compiler/codegen/statement_code.h"
+#include "compiler/driver/command_line.h"
+#include "compiler/driver/declarations.h"
+#include "compiler/driver/error_list.h"
+#include "platform/file_system.h"
+#include "platform/memory_file_system.h"
+#include "platform/progress_window.h"
+#include "platform/working_directory.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Op = MemoryFileSystem::Operation;
+
+// Reports Closed once it has been pumped `close_after` times (never if < 0).
+class FakeWindow : public ProgressWindow {
+ public:
+  void SetLine(int line, const std::string& text) override { lines.push_back(std::to_string(line) + ":" + text); }
+  void Pump() override { ++pumps; }
+  bool Closed() const override { return closeAfter >= 0 && pumps >= closeAfter; }
+  Lines lines;
+  int pumps = 0;
+  int closeAfter = -1;
+};
+
+const char* const kHeading =
+    "--------------------------------------------------------------------------------\r\n"
+    "Morvel (R) - TAVRO Win32 Compiler release 6.0\r\n"
+    "\r\n"
+    "ERROR LIST - Program: PROG\r\n"
+    "\r\n"
+    "DATE 03-07-2026   TIME 09:05:04\r\n"
+    "\r\n"
+    "Compiler command line: COMPILE /K64 PROG\r\n"
+    "\r\n"
+    "\r\n"
+    "LINE          ERROR TYPE\r\n"
+    "--------------------------------------------------------------------------------\r\n";
+
+struct Harness {
+  MemoryFileSystem files;
+  FakeWindow window;
+  Lines boxes;   // "caption|text"
+  Lines echoes;  // "file:line: text"
+
+  int Compile(const std::string& tail) {
+    ParsedCommandLine parsed = ParseCommandLine(tail, false);
+    EXPECT_FALSE(parsed.usageError) << tail;
+    return Compile(parsed.options);
+  }
+  int Compile(const CompileOptions& options) {
+    CompileEnvironment env(files, window);
+    env.clock = [] {
+      LocalTime t;
+      t.year = 2026, t.month = 3, t.day = 7, t.hour = 9, t.minute = 5, t.second = 4;
+      return t;
+    };
+    env.messageBox = [this](const std::string& caption, const std::string& text) {
+      boxes.push_back(caption + "|" + text);
+    };
+    env.echo = [this](const std::string& file, uint32_t line, const std::string& text) {
+      echoes.push_back(file + ":" + std::to_string(line) + ": " + text);
+    };
+    return RunCompile(options, env);
+  }
+  std::string File(const std::string& name) const { return files.Contents(name).value_or("<none>"); }
+  // The lines of the error list between its heading and the statistics.
+  Lines ErrorLines() const {
+    std::string err = File("PROG.ERR");
+    Lines lines;
+    const std::string heading_end = "LINE          ERROR TYPE\r\n" + std::string(80, '-') + "\r\n";
+    size_t at = err.find(heading_end);
+    if (at == std::string::npos) return {"<no heading>"};
+    at += heading_end.size();
+    for (;;) {
+      size_t end = err.find("\r\n", at);
+      if (end == std::string::npos) break;
+      std::string line = err.substr(at, end - at);
+      if (line == std::string(80, '-')) break;
+      lines.push_back(line);
+      at = end + 2;
+    }
+    return lines;
+  }
+  std::vector<uint8_t> Object() const {
+    std::string obj = File("PROG.OBJ");
+    return std::vector<uint8_t>(obj.begin(), obj.end());
+  }
+  bool NoTemporaries() const {
+    for (const auto& [path, contents] : files.Files())
+      if (path.find(TemporaryNameFor("")) != std::string::npos) return false;
+    return true;
+  }
+};
+
+std::string Hex(const std::vector<uint8_t>& image, size_t at, size_t n) {
+  StatementCode code;
+  for (size_t i = 0; i < n && at + i < image.size(); ++i) code.Byte(image[at + i]);
+  return code.Hex();
+}
+
+std::string Statistics(int steps, int errors, int operand_labels = 0, int program_labels = 0) {
+  return "--------------------------------------------------------------------------------\r\n"
+         "\r\n\r\n"
+         "NO COUNTER USED\r\nNO IMPULSE USED\r\nNO SLAVE ADDRESSED\r\n\r\n"
+         "TEXT BYTES USED........... 0%\r\nTOTAL OBJECT BYTES USED... 0%\r\n\r\n"
+         "TOTAL OPERAND LABEL....... " + std::to_string(operand_labels) + "\r\n"
+         "TOTAL GOTO/GOSUB LABEL.... " + std::to_string(program_labels) + "\r\n\r\n"
+         "COMPILED INSTRUCTIONS..... " + std::to_string(steps) + "\r\n\r\n"
+         "TOTAL ERRORS.............. " + std::to_string(errors) + "\r\n\r\n";
+}
+
+TEST(NumberColumn, PadsToTheNextMultipleOfFourteen) {
+  EXPECT_EQ(NumberColumn(1), "1" + std::string(13, ' '));
+  EXPECT_EQ(NumberColumn(12), "12" + std::string(12, ' '));
+  EXPECT_EQ(NumberColumn(4294967295u), "4294967295" + std::string(4, ' '));
+}
+
+TEST(RunCompile, ErrorListByteForByteWithAnIncludedFile) {
+  Harness h;
+  h.files.Put("PROG.PRG", "' main\r\nBAD1\r\nINCLUDE PART2  ' the rest\r\nBAD3\r\n");
+  h.files.Put("PART2.PRG", "' part\r\nBAD2 X\r\nALSOBAD\r\n");
+  EXPECT_EQ(h.Compile("/K64 PROG"), kCompileFailed);
+  EXPECT_EQ(h.File("PROG.ERR"), std::string(kHeading) +
+                                    "2             Instruction not valid\r\n"
+                                    "3             INCLUDE FILE: PART2\r\n"
+                                    "2             > Instruction not valid\r\n"
+                                    "3             > Instruction not valid\r\n"
+                                    "4             Instruction not valid\r\n"
+                                    "4             Missing instruction END program\r\n" +
+                                    Statistics(0, 5));
+  EXPECT_EQ(h.echoes, (Lines{"PROG.PRG:2: Instruction not valid", "PART2.PRG:2: Instruction not valid",
+                             "PART2.PRG:3: Instruction not valid", "PROG.PRG:4: Instruction not valid",
+                             "PROG.PRG:4: Missing instruction END program"}));
+  EXPECT_EQ(h.boxes, Lines{"Error|Found N. 5 errors: view error file PROG.ERR"});
+  EXPECT_FALSE(h.files.Has("PROG.OBJ"));
+  EXPECT_FALSE(h.files.Has("PROG.LBL"));
+}
+
+TEST(RunCompile, EachIncludeGetsItsOwnHeading) {
+  Harness h;
+  h.files.Put("PROG.PRG", "INCLUDE A\r\nINCLUDE A\r\nEND\r\n");
+  h.files.Put("A.PRG", "BAD\r\nBAD\r\n");
+  h.Compile("/K64 PROG");
+  EXPECT_EQ(h.ErrorLines(), (Lines{"1             INCLUDE FILE: A", "1             > Instruction not valid",
+                                   "2             > Instruction not valid", "2             INCLUDE FILE: A",
+                                   "1             > Instruction not valid", "2             > Instruction not valid"}));
+}
+
+TEST(RunCompile, FatalFailuresBeforeAndDuringTheRun) {
+  struct Case {
+    const char* name;
+    std::function<void(MemoryFileSystem&)> setup;
+    const char* box;
+    bool error_list;
+  };
+  const Case cases[] = {
+      {"PROG", [](MemoryFileSystem&) {}, "Error|Source file PROG.PRG not found", false},
+      {"", [](MemoryFileSystem&) {}, "Error|Source file .PRG not found", false},
+      {"PROG", [](MemoryFileSystem& f) { f.PutNonRegular("PROG.PRG"); }, "Error|Fatal Error (6)", false},
+      {"PROG",
+       [](MemoryFileSystem& f) {
+         f.Put("PROG.PRG", "END\r\n");
+         f.FailNth(Op::kCreate, 1);
+       },
+       "Error|Fatal Error (2)", false},
+      {"PROG",
+       [](MemoryFileSystem& f) {
+         f.Put("PROG.PRG", "BAD\r\nINCLUDE A\r\nEND\r\n");
+         f.Put("A.PRG", "INCLUDE B\r\n");
+         f.Put("B.PRG", "END\r\n");
+       },
+       "Error|Fatal Error (1)", true},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    c.setup(h.files);
+    CompileOptions o;
+    o.ProgramName = c.name;
+    o.CommandTail = "/K64 PROG";
+    EXPECT_EQ(h.Compile(o), kCompileFailed) << c.box;
+    EXPECT_EQ(h.boxes, Lines{c.box});
+    EXPECT_EQ(h.files.Has("PROG.ERR"), c.error_list) << c.box;
+    EXPECT_FALSE(h.files.Has("PROG.OBJ"));
+  }
+  // The nested INCLUDE ends the run at once; what was written stays.
+  Harness h;
+  h.files.Put("PROG.PRG", "BAD\r\nINCLUDE A\r\nBAD\r\n");
+  h.files.Put("A.PRG", "INCLUDE B\r\n");
+  h.Compile("/K64 PROG");
+  EXPECT_EQ(h.File("PROG.ERR"), std::string(kHeading) + "1             Instruction not valid\r\n");
+}
+
+TEST(RunCompile, IncludeStatementErrors) {
+  Harness h;
+  h.files.Put("PROG.PRG",
+              "INCLUDE\r\nINCLUDE A B\r\nINCLUDE PART2.PRG\r\nINCLUDE CON\r\nINCLUDE NOWHERE\r\nEND\r\n");
+  h.files.Put("PART2.PRG", "END\r\n");
+  h.files.Put("CON.PRG", "END\r\n");  // a device name is never opened
+  h.Compile("/K64 PROG");
+  EXPECT_EQ(h.ErrorLines(), (Lines{"1             Use syntax:   INCLUDE file.PRG   'comment",
+                                   "2             Use syntax:   INCLUDE file.PRG   'comment",
+                                   "3             Include file PART2.PRG.PRG not found",
+                                   "4             Include file CON.PRG not found",
+                                   "5             Include file NOWHERE.PRG not found"}));
+}
+
+TEST(RunCompile, VariantInstructions) {
+  struct Case { const char* tail; Lines errors; };
+  const Case cases[] = {
+      {"/K64 PROG", {"2             Instruction valid only for ZRV logic",
+                     "3             Instruction valid only for ZRV logic"}},
+      {"/K64 /ZRV PROG", {"4             Instruction not valid for ZRV logic"}},
+      // The 256-KB model has no such instructions at all.
+      {"/K256 /ZRV PROG", {"2             Instruction not valid", "3             Instruction not valid",
+                           "4             Instruction not valid"}},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.files.Put("PROG.PRG", "LD M.0.0\r\nREAD1 M.0 M.1\r\nWRITE4 M.0 M.4\r\nIOREFR\r\nEND\r\n");
+    h.Compile(c.tail);
+    EXPECT_EQ(h.ErrorLines(), c.errors) << c.tail;
+  }
+}
+
+TEST(RunCompile, UserInstructionsOnlyFromPlainFilesInTheWorkingFolder) {
+  Harness h;
+  h.files.Put("PROG.PRG", "BEEP\r\nbeep\r\nTOOT\r\nCOMX\r\nCON\r\nSUB/BEEP\r\nNUL\r\nLOAD\r\nEND\r\n");
+  h.files.Put("BEEP.IOF", "\x01\x02\x03");
+  h.files.Put("toot.iof", "\x04");  // another letter case is found
+  h.files.Put("COMX.IOF", "\x05");
+  h.files.Put("CON.IOF", "\x05");
+  h.files.Put("SUB/BEEP.IOF", "\x05");
+  h.files.PutNonRegular("NUL.IOF");
+  h.Compile("/K64 PROG");
+  EXPECT_EQ(h.ErrorLines(), (Lines{"4             Instruction not valid", "5             Instruction not valid",
+                                   "6             Instruction not valid", "7             Instruction not valid",
+                                   "8             Instruction not valid"}));
+}
+
+// A program of `steps` statements of one 3-byte user instruction and END.
+std::string Steps(int steps) {
+  std::string text;
+  for (int i = 0; i < steps; ++i) text += "BEEP\r\n";
+  return text + "END\r\n";
+}
+
+TEST(RunCompile, ProgressEveryHundredStepsAndClosing) {
+  Harness h;
+  h.files.Put("PROG.PRG", "' start\r\n" + Steps(250));
+  h.files.Put("BEEP.IOF", "\x01\x02\x03");
+  EXPECT_EQ(h.Compile("/K64 PROG"), kCompileOk);
+  EXPECT_EQ(h.window.lines, (Lines{"1:Step = 0", "1:Step = 100", "1:Step = 200", "1:Step = 251"}));
+
+  Harness closing;
+  closing.files.Put("PROG.PRG", "' start\r\n" + Steps(250));
+  closing.files.Put("BEEP.IOF", "\x01\x02\x03");
+  closing.files.Put("PROG.OBJ", "old");
+  closing.window.closeAfter = 2;
+  EXPECT_EQ(closing.Compile("/K64 PROG"), kCompileAbandoned);
+  EXPECT_EQ(closing.window.lines, (Lines{"1:Step = 0", "1:Step = 100"}));
+  EXPECT_EQ(closing.File("PROG.ERR"), kHeading);  // stays, closed
+  EXPECT_EQ(closing.File("PROG.OBJ"), "old");
+  EXPECT_TRUE(closing.boxes.empty());
+}
+
+TEST(RunCompile, EndAloneGivesTheWholeImage) {
+  unsetenv(kDefaultPasswordVariable);
+  const std::string password = ScrambleText(kBuiltInPassword);
+  struct Case { const char* tail; size_t size; uint32_t mark; };
+  for (Case c : {Case{"/K64 PROG", 65536, 0xFFF8}, Case{"/K32 PROG", 32768, 0x7FF8}}) {
+    Harness h;
+    h.files.Put("PROG.PRG", "END");
+    ASSERT_EQ(h.Compile(c.tail), kCompileOk) << h.File("PROG.ERR");
+    std::vector<uint8_t> obj = h.Object();
+    ASSERT_EQ(obj.size(), c.size);
+    EXPECT_EQ(Hex(obj, 0x1FF0, 8), "50 00 00 00 FF FF 01 01");
+    EXPECT_EQ(std::string(obj.begin() + 0x1FF8, obj.begin() + 0x2000), password);
+    EXPECT_EQ(obj[0x2000], 0x22);
+    EXPECT_EQ(Hex(obj, c.mark, 8), "00 FF AA 55 AA 55 FF 00");
+    size_t others = 0;
+    for (size_t a = 0; a < obj.size(); ++a) {
+      bool known = (a >= 0x1FF0 && a < 0x2001) || (a >= c.mark);
+      if (!known && obj[a] != 0xFF) ++others;
+    }
+    EXPECT_EQ(others, 0u);
+    EXPECT_EQ(h.File("PROG.LBL"), "");
+    EXPECT_FALSE(h.files.Has("PROG.LST"));
+    EXPECT_TRUE(h.ErrorLines().empty());
+    EXPECT_TRUE(h.boxes.empty());
+    EXPECT_TRUE(h.NoTemporaries());
+  }
+}
+
+TEST(RunCompile, AnEarlierObjectFileSurvivesErrorsAndFailedWrites) {
+  struct Case { Op op; int nth; bool listing; const char* box; const char* lbl; };
+  // The error list is the first file created and written; then the object,
+  // label and listing files.
+  const Case cases[] = {
+      {Op::kWrite, 1, false, "Error|Fatal Error (2)", "old"},
+      {Op::kClose, 1, false, "Error|Fatal Error (2)", "old"},
+      {Op::kCreate, 2, false, "Error|Fatal Error (3)", "old"},
+      {Op::kWrite, 2, false, "Error|Fatal Error (3)", "old"},
+      {Op::kClose, 2, false, "Error|Fatal Error (3)", "old"},
+      {Op::kRename, 1, false, "Error|Fatal Error (3)", "old"},
+      {Op::kCreate, 3, false, "Error|Fatal Error (4)", "old"},
+      {Op::kRename, 2, false, "Error|Fatal Error (4)", "old"},
+      {Op::kCreate, 4, true, "Error|Fatal Error (5)", ""},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.files.Put("PROG.PRG", "END\r\n");
+    h.files.Put("PROG.OBJ", "old");
+    h.files.Put("PROG.LBL", "old");
+    h.files.FailNth(c.op, c.nth);
+    EXPECT_EQ(h.Compile(c.listing ? "/K64 /L PROG" : "/K64 PROG"), kCompileFailed) << c.box;
+    EXPECT_EQ(h.boxes, Lines{c.box});
+    // The object file is the first output: a later failure leaves it new.
+    if (c.box[19] == '2' || c.box[19] == '3') {
+      EXPECT_EQ(h.File("PROG.OBJ"), "old") << c.box;
+    } else {
+      EXPECT_EQ(h.File("PROG.OBJ").size(), 65536u) << c.box;
+    }
+    EXPECT_EQ(h.File("PROG.LBL"), c.lbl) << c.box;
+    EXPECT_TRUE(h.NoTemporaries()) << c.box;
+  }
+  Harness errors;
+  errors.files.Put("PROG.PRG", "BAD\r\nEND\r\n");
+  errors.files.Put("PROG.OBJ", "old");
+  EXPECT_EQ(errors.Compile("/K64 /L PROG"), kCompileFailed);
+  EXPECT_EQ(errors.File("PROG.OBJ"), "old");
+  EXPECT_FALSE(errors.files.Has("PROG.LST"));
+  EXPECT_FALSE(errors.files.Has("PROG.LBL"));
+}
+
+TEST(RunCompile, StatisticsLabelsAndListingOfASmallProgram) {
+  Harness h;
+  h.files.Put("PROG.PRG",
+              "' demo\r\nSTART = M.0.0 'start button\r\nLOOP:\r\nINCLUDE PART\r\nBEEP\r\nEND\r\n");
+  h.files.Put("PART.PRG", "BEEP\r\n'\r\n\r\n");
+  h.files.Put("BEEP.IOF", "\x01\x02\x03");
+  ASSERT_EQ(h.Compile("/K64 /L PROG"), kCompileOk) << h.File("PROG.ERR");
+  std::string err = h.File("PROG.ERR");
+  EXPECT_EQ(err.substr(err.find(std::string(80, '-') + "\r\n\r\n")), Statistics(3, 0, 1, 1));
+  EXPECT_EQ(h.File("PROG.LBL"), "START" + std::string(27, ' ') + " M.0.0" + std::string(30, ' ') +
+                                    " START BUTTON" + std::string(68, ' ') + "\r\n");
+  auto row = [](const char* columns, const std::string& line) {
+    std::string text = line;
+    text.resize(80, ' ');
+    return std::string(columns) + text + "\r\n";
+  };
+  EXPECT_EQ(h.File("PROG.LST"),
+            "COMPILER LIST - Program: PROG\r\n\r\n"
+            "NumRow      IncNumRow   NumStep     OBJPointer  OBJLen      PrgLine\r\n" +
+                row(" 1           0           0           02000H      0          ", "' demo") +
+                row(" 2           0           0           02000H      0          ", "START = M.0.0 'start button") +
+                row(" 3           0           0           02000H      0          ", "LOOP:") +
+                row(" 4           0           0           02000H      0          ", "INCLUDE PART") +
+                row(" 4           1           1           02000H      3          ", "BEEP") +
+                row(" 4           2           1           02003H      0          ", "'") +
+                row(" 5           2           2           02003H      3          ", "BEEP") +
+                row(" 6           2           3           02006H      1          ", "END"));
+  EXPECT_EQ(Hex(h.Object(), 0x2000, 8), "01 02 03 01 02 03 22 FF");
+}
+
+TEST(RunCompile, ObjectMemoryRunsOut) {
+  Harness h;
+  h.files.Put("PROG.PRG", "BIG\r\nBIG\r\nBEEP\r\nEND\r\n");
+  h.files.Put("BIG.IOF", std::string(57000, '\x11'));
+  h.files.Put("BEEP.IOF", "\x01\x02\x03");
+  EXPECT_EQ(h.Compile("/K64 PROG"), kCompileFailed);
+  EXPECT_EQ(h.ErrorLines(), Lines{"2             Out of Object Memory"});
+  EXPECT_NE(h.File("PROG.ERR").find("COMPILED INSTRUCTIONS..... 3\r\n"), std::string::npos);
+}
+
+TEST(RunCompile, AStatementMovesToTheNextBankAndIsCompiledThere) {
+  Harness h;
+  // Bank 0 holds code from 0x2000 to 0xDFF7: LD goes to 0xDFF1..0xDFF6.
+  h.files.Put("PROG.PRG", "FILL\r\nLD M.0.0\r\nOUT M.0.1\r\nBEEP9\r\nEND\r\n");
+  h.files.Put("FILL.IOF", std::string(0xDFF1 - 0x2000, '\x11'));
+  h.files.Put("BEEP9.IOF", std::string(9, '\x22'));
+  ASSERT_EQ(h.Compile("/K256 /L PROG"), kCompileOk) << h.File("PROG.ERR");
+  std::vector<uint8_t> obj = h.Object();
+  ASSERT_EQ(obj.size(), 229376u);
+  std::string lst = h.File("PROG.LST");
+  // LD fits (6 bytes to 0xDFF6); OUT reuses the cached byte (3 bytes) and
+  // does not fit: at 0xE000 it fetches the byte again.
+  EXPECT_NE(lst.find(" 3           0           3           0E000H      7"), std::string::npos) << lst;
+  EXPECT_EQ(Hex(obj, 0xDFF1, 7), "90 90 00 E0 A2 E0 00");
+  EXPECT_EQ(Hex(obj, 0xDFF8, 8), "90 00 00 74 01 02 00 80");
+  EXPECT_EQ(Hex(obj, 0xE000, 7), "90 90 00 E0 92 E1 F0");
+}
+
+TEST(RunCompile, BadInputNeverCrashes) {
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37 + 11) & 0xFF);
+  struct Case { std::string name; std::string source; int result; size_t errors; };
+  const Case cases[] = {
+      {"empty file", "", kCompileFailed, 1},
+      {"only line ends", "\r\n\r\n\n\r", kCompileFailed, 1},
+      {"binary bytes", binary, kCompileFailed, 0},
+      {"NULs", std::string("\0\0\0\r\nEND\r\n", 10), kCompileFailed, 1},
+      {"megabyte word", std::string(1 << 20, 'A') + "\r\nEND\r\n", kCompileFailed, 1},
+      {"megabyte operand", "LD " + std::string(1 << 20, 'M') + "\r\nEND\r\n", kCompileFailed, 1},
+      {"megabyte comment", "END '" + std::string(1 << 20, 'x'), kCompileOk, 0},
+      {"high bytes", "\xc5nd\r\n\xe9ND\r\nEND\r\n", kCompileFailed, 2},
+      {"lone CR", "BEEP\rEND\r", kCompileOk, 0},
+      {"lone LF", "BEEP\nEND", kCompileOk, 0},
+      {"mixed", "BEEP\r\nBEEP\nBEEP\rEND", kCompileOk, 0},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.files.Put("PROG.PRG", c.source);
+    h.files.Put("BEEP.IOF", "\x01");
+    EXPECT_EQ(h.Compile("/K64 PROG"), c.result) << c.name;
+    if (c.errors) {
+      EXPECT_EQ(h.ErrorLines().size(), c.errors) << c.name;
+    }
+    EXPECT_NE(h.File("PROG.ERR").find("TOTAL ERRORS.............. "), std::string::npos) << c.name;
+  }
+}
+
+TEST(RunCompile, ListingTableFull) {
+  std::string source;
+  for (int i = 0; i < 50000; ++i) source += "'\r\n";
+  source += "END\r\n";
+  Harness listing;
+  listing.files.Put("PROG.PRG", source);
+  EXPECT_EQ(listing.Compile("/K64 /L PROG"), kCompileFailed);
+  EXPECT_EQ(listing.ErrorLines(), Lines{"50001         Listing table full (max 50000 lines)"});
+  Harness plain;
+  plain.files.Put("PROG.PRG", source);
+  EXPECT_EQ(plain.Compile("/K64 PROG"), kCompileOk);
+}
+
+// The whole program on the real file system: an absolute path, the working
+// folder for INCLUDE, and a usage error that opens nothing.
+TEST(CompilerMain, WorksInTheProgramsFolder) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("compile_main_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "sub");
+  auto put = [](const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; };
+  put(dir / "sub" / "PROG.PRG", "INCLUDE PART\r\nEND\r\n");
+  put(dir / "sub" / "PART.PRG", "' nothing\r\n");
+  const std::string before = CurrentWorkingDirectory();
+
+  EXPECT_EQ(CompilerMain("/K32 " + (dir / "sub" / "PROG").string(), RealFileSystem()), kCompileOk);
+  EXPECT_EQ(fs::file_size(dir / "sub" / "PROG.OBJ"), 32768u);
+  ASSERT_TRUE(ChangeWorkingDirectory(dir.string()));
+  fs::remove(dir / "sub" / "PROG.OBJ");
+  EXPECT_EQ(CompilerMain("sub/PROG", RealFileSystem()), kCompileOk);  // relative, with a folder
+  EXPECT_EQ(fs::file_size(dir / "sub" / "PROG.OBJ"), 65536u);
+  ASSERT_TRUE(ChangeWorkingDirectory(dir.string()));
+  EXPECT_EQ(CompilerMain("/Q sub/PROG2", RealFileSystem()), kCompileUsage);
+  EXPECT_FALSE(fs::exists(dir / "sub" / "PROG2.ERR"));
+
+  ChangeWorkingDirectory(before);
+  fs::remove_all(dir);
+}
+
+}  // namespace

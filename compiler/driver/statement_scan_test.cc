@@ -1,0 +1,75 @@
+#include "compiler/driver/statement_scan.h"
+
+#include <gtest/gtest.h>
+
+#include "compiler/driver/source_lines.h"
+
+namespace {
+
+struct ScanCase {
+  const char* line;
+  const char* w1;
+  const char* w2;
+  const char* w3;
+  const char* w4;
+  const char* w5;
+  const char* comment;
+};
+
+TEST(ScanStatement, WordsAndComment) {
+  const ScanCase cases[] = {
+      {"   ld m.0.0   ' start", "LD", "M.0.0", "", "", "", " START"},
+      {"LD M.0.0'x", "LD", "M.0.0", "", "", "", "X"},
+      {"A B C D E F G", "A", "B", "C", "D", "E", ""},
+      {"\tMOV1\t\tM.0  \t M.1", "MOV1", "M.0", "M.1", "", "", ""},
+      {"", "", "", "", "", "", ""},
+      {"    ", "", "", "", "", "", ""},
+      {"  ' only a comment", "", "", "", "", "", " ONLY A COMMENT"},
+      {"X = M.0 'it's", "X", "=", "M.0", "", "", "IT'S"},
+      {"MOVASC M.0 |a b|", "MOVASC", "M.0", "|A", "B|", "", ""},
+      {"\"text 'quoted\"", "\"TEXT", "", "", "", "", "QUOTED\""},
+      {"LD   ", "LD", "", "", "", "", ""},
+      {"5 >Hi there", "5", ">HI", "THERE", "", "", ""},
+  };
+  for (const ScanCase& c : cases) {
+    StatementWords w = ScanStatement(UpperCaseCopy(c.line));
+    EXPECT_EQ(w.Word1, c.w1) << c.line;
+    EXPECT_EQ(w.Word2, c.w2) << c.line;
+    EXPECT_EQ(w.Word3, c.w3) << c.line;
+    EXPECT_EQ(w.Word4, c.w4) << c.line;
+    EXPECT_EQ(w.Word5, c.w5) << c.line;
+    EXPECT_EQ(w.Comment, c.comment) << c.line;
+  }
+}
+
+TEST(UpperCaseCopy, OnlyLettersAToZ) {
+  EXPECT_EQ(UpperCaseCopy(std::string("ab\xe9\xff z\0q", 8)), std::string("AB\xe9\xff Z\0Q", 8));
+}
+
+std::vector<std::string> AllLines(const std::string& text) {
+  SourceLines lines(text);
+  std::vector<std::string> out;
+  while (!lines.AtEnd()) {
+    bool end = false;
+    std::string line(lines.ReadLine(end));
+    if (end && line.empty()) break;
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST(SourceLines, EveryLineEnd) {
+  using L = std::vector<std::string>;
+  EXPECT_EQ(AllLines("A\r\nB\r\n"), (L{"A", "B"}));
+  EXPECT_EQ(AllLines("A\nB\n"), (L{"A", "B"}));
+  EXPECT_EQ(AllLines("A\rB\r"), (L{"A", "B"}));
+  EXPECT_EQ(AllLines("A\n\rB"), (L{"A", "", "B"}));  // LF then a lone CR: two line ends
+  EXPECT_EQ(AllLines("A\r\n\r\nB"), (L{"A", "", "B"}));
+  EXPECT_EQ(AllLines("END"), (L{"END"}));            // no line end at the end
+  EXPECT_EQ(AllLines("END\r\n\r\n"), (L{"END"}));    // an empty last line is not counted
+  EXPECT_EQ(AllLines(""), (L{}));
+  EXPECT_EQ(AllLines("\r\n"), (L{}));
+  EXPECT_EQ(AllLines(std::string("A\0B\r\n", 5)), (L{std::string("A\0B", 3)}));
+}
+
+}  // namespace
