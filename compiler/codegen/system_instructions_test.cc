@@ -2,7 +2,16 @@
 // itself is the dispatch's; the handlers see only permitted statements.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "compiler/codegen/data_test_fixture.h"
+#include "compiler/driver/compile_run.h"
+#include "platform/memory_file_system.h"
+#include "platform/progress_window.h"
 
 namespace {
 
@@ -32,6 +41,47 @@ const DataCase kCases[] = {
 
 TEST(SystemInstructions, CompilesEachCase) {
   for (const DataCase& t : kCases) EXPECT_EQ(DataCompile(t.flags).Source(t.source, t.depth), t.expected) << t;
+}
+
+// Whole programs that use every instruction compile without an error under
+// every program model and variant they are meant for.
+std::string ReadProgram(const std::string& name) {
+  std::ifstream in(std::string(TAVRO_SOURCE_DIR) + "/tests/programs/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Compiles a program of tests/programs in memory: the exit code, then every
+// message of the run.
+std::vector<std::string> CompileProgram(const std::string& program, const std::string& flags) {
+  MemoryFileSystem files;
+  for (const char* name : {"EVERYOP.PRG", "EVERYINC.PRG", "ZRVOPS.PRG"}) files.Put(name, ReadProgram(name));
+  std::unique_ptr<ProgressWindow> window = OpenSilentProgressWindow();
+  CompileEnvironment env(files, *window);
+  std::vector<std::string> report{""};
+  env.echo = [&](const std::string& file, uint32_t line, const std::string& text) {
+    report.push_back(file + "(" + std::to_string(line) + "): " + text);
+  };
+  env.messageBox = [&](const std::string&, const std::string& text) { report.push_back("box: " + text); };
+  CompileOptions options = data_testing::OptionsOf(flags);
+  options.ProgramName = program;
+  report[0] = "exit " + std::to_string(RunCompile(options, env));
+  if (report[0] == "exit 0" && !files.Has(program + ".OBJ")) report.push_back("no object file");
+  return report;
+}
+
+TEST(WholePrograms, EveryInstructionCompilesForEachModelAndVariant) {
+  const char* const kVariants[] = {"/K32", "/K32 /E", "/K64", "/K64 /E"};
+  for (const char* flags : kVariants) {
+    EXPECT_EQ(CompileProgram("EVERYOP", flags), std::vector<std::string>{"exit 0"}) << flags;
+    std::string zrv = std::string(flags) + " /ZRV";
+    EXPECT_EQ(CompileProgram("ZRVOPS", zrv), std::vector<std::string>{"exit 0"}) << zrv;
+  }
+  // The same run does report a refused instruction.
+  EXPECT_EQ(CompileProgram("EVERYOP", "/K64 /ZRV"),
+            (std::vector<std::string>{"exit 3", "EVERYOP.PRG(143): Instruction not valid for ZRV logic",
+                                      "box: Found N. 1 errors: view error file EVERYOP.ERR"}));
 }
 
 }  // namespace
