@@ -1,0 +1,2 @@
+' OPTIONS: /K64 /L
+END

@@ -1,0 +1,10 @@
+' OPTIONS: /K64 /L
+' A main program with two included parts
+LD M.0.0
+INCLUDE PART2   ' outputs
+INCLUDE MISSING
+INCLUDE PART2.PRG
+INCLUDE
+LD M.0.3
+OUT M.0.4
+END

@@ -1,0 +1,18 @@
+' OPTIONS: /K256 /L
+' The 256-KB model: far flow forms
+LOOP:
+LD M.0.0
+GOTO LOOP
+LD M.0.1
+GOSUB SUB1
+LD M.0.2
+JMP
+OUT M.0.3
+JME
+LD T.10
+OUT M.0.4
+END
+SUB1:
+LD M.0.5
+OUT M.0.6
+RET
