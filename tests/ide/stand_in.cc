@@ -1,0 +1,31 @@
+// Stands in for every program the IDE starts: appends one line
+//   NAME|COMMAND LINE|CURRENT FOLDER
+// to STARTS.LOG beside its own program file and ends at once.
+#include <windows.h>
+
+#include <string>
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  char module[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, module, MAX_PATH);
+  std::string path = module;
+  std::string::size_type slash = path.rfind('\\');
+  std::string folder = path.substr(0, slash + 1);
+  std::string name = path.substr(slash + 1);
+  char current[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, current);
+  std::string line = name + "|" + GetCommandLineA() + "|" + current + "\r\n";
+  // Several stand-ins may run at once: retry while another one holds the log.
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    HANDLE log = CreateFileA((folder + "STARTS.LOG").c_str(), FILE_APPEND_DATA, 0, nullptr,
+                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (log != INVALID_HANDLE_VALUE) {
+      DWORD written = 0;
+      WriteFile(log, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+      CloseHandle(log);
+      return 0;
+    }
+    Sleep(10);
+  }
+  return 1;
+}
