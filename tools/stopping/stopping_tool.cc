@@ -13,8 +13,8 @@ int StoppingTool(std::string_view command_tail, const ToolServices& services,
   LogicLink link(services);
   if (!link.ConnectWithRetry(command.settings)) return 1;
   std::unique_ptr<StopWindow> window = show_window();
-  // The logic listens for the stop byte only for a moment after power-up, so
-  // it is repeated for as long as the user takes.
+  // Repeated for as long as the user takes, so that the byte is on the line
+  // whenever the logic comes back on.
   do {
     link.SendToLogic(std::string_view(&kStopByte, 1));
     services.sleep_ms(kStopRepeatMs);
