@@ -1,11 +1,148 @@
-// Placeholder until the dialog version lands: a plain window with two lines.
+// The compiler's progress window: a modeless dialog built from an in-memory
+// template, so that the platform library needs no resource file.
 #include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/progress_window.h"
 
 namespace {
 
-class NullProgress : public ProgressWindow {
+constexpr int kLine1Id = 1001;
+constexpr int kLine2Id = 1002;
+constexpr WORD kStaticClass = 0x0082;
+
+// DLGTEMPLATE and DLGITEMTEMPLATE records are a packed stream of WORDs with
+// strings in UTF-16 and every item aligned on a DWORD.
+class TemplateWriter {
+ public:
+  void Word(WORD value) { words_.push_back(value); }
+  void Dword(DWORD value) {
+    Word(LOWORD(value));
+    Word(HIWORD(value));
+  }
+  void Text(const std::string& text) {
+    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::vector<wchar_t> wide(n > 0 ? n : 1, L'\0');
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), n);
+    for (wchar_t c : wide) Word(static_cast<WORD>(c));  // includes the terminator
+  }
+  void AlignDword() {
+    if (words_.size() % 2) Word(0);
+  }
+  const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
+
+ private:
+  std::vector<WORD> words_;
+};
+
+void AddStatic(TemplateWriter& t, int id, short x, short y, const std::string& text) {
+  t.AlignDword();
+  t.Dword(WS_CHILD | WS_VISIBLE | SS_LEFT);
+  t.Dword(0);  // extended style
+  t.Word(x);
+  t.Word(y);
+  t.Word(180);
+  t.Word(15);
+  t.Word(static_cast<WORD>(id));
+  t.Word(0xFFFF);
+  t.Word(kStaticClass);
+  t.Text(text);
+  t.Word(0);  // no creation data
+}
+
+void BuildTemplate(const std::string& caption, const std::string& line1, const std::string& line2,
+                   TemplateWriter& t) {
+  t.Dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT);
+  t.Dword(0);  // extended style
+  t.Word(2);   // items
+  t.Word(0);   // x, y: placed on the screen's centre after creation
+  t.Word(0);
+  t.Word(200);
+  t.Word(60);
+  t.Word(0);  // no menu
+  t.Word(0);  // default dialog class
+  t.Text(caption);
+  t.Word(14);  // points
+  t.Text("MS Sans Serif");
+  AddStatic(t, kLine1Id, 10, 10, line1);
+  AddStatic(t, kLine2Id, 10, 35, line2);
+}
+
+class DialogProgress : public ProgressWindow {
+ public:
+  DialogProgress(const std::string& caption, const std::string& line1, const std::string& line2) {
+    TemplateWriter t;
+    BuildTemplate(caption, line1, line2, t);
+    hwnd_ = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), t.Get(), nullptr, DialogProc,
+                                       reinterpret_cast<LPARAM>(this));
+    if (!hwnd_) return;
+    CentreOnScreen();
+    ShowWindow(hwnd_, SW_SHOW);
+    UpdateWindow(hwnd_);
+  }
+  ~DialogProgress() override {
+    if (hwnd_) DestroyWindow(hwnd_);
+  }
+  void SetLine(int line, const std::string& text) override {
+    if (!hwnd_) return;
+    HWND control = GetDlgItem(hwnd_, line == 1 ? kLine1Id : kLine2Id);
+    SetWindowTextA(control, text.c_str());
+    UpdateWindow(control);
+  }
+  void Pump() override {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (hwnd_ && IsDialogMessageA(hwnd_, &msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  bool Closed() const override { return closed_; }
+
+ private:
+  void CentreOnScreen() {
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    int width = r.right - r.left, height = r.bottom - r.top;
+    int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_INITDIALOG) {
+      SetWindowLongPtrA(hwnd, DWLP_USER, lparam);
+      return TRUE;
+    }
+    auto* self = reinterpret_cast<DialogProgress*>(GetWindowLongPtrA(hwnd, DWLP_USER));
+    if (!self) return FALSE;
+    switch (message) {
+      case WM_CLOSE:
+        // The compile loop sees the flag at its next service point and ends
+        // the run; the window itself stays until the process ends.
+        self->closed_ = true;
+        return TRUE;
+      case WM_ACTIVATE:
+        if (LOWORD(wparam) == WA_INACTIVE) {
+          self->focus_ = GetFocus();
+        } else if (self->focus_ && IsWindow(self->focus_)) {
+          SetFocus(self->focus_);
+          return TRUE;
+        }
+        return FALSE;
+    }
+    return FALSE;
+  }
+
+  HWND hwnd_ = nullptr;
+  HWND focus_ = nullptr;
+  bool closed_ = false;
+};
+
+class SilentProgress : public ProgressWindow {
  public:
   void SetLine(int, const std::string&) override {}
   void Pump() override {}
@@ -14,9 +151,9 @@ class NullProgress : public ProgressWindow {
 
 }  // namespace
 
-std::unique_ptr<ProgressWindow> OpenProgressWindow(const std::string&, const std::string&,
-                                                   const std::string&) {
-  return std::make_unique<NullProgress>();
+std::unique_ptr<ProgressWindow> OpenProgressWindow(const std::string& caption, const std::string& line1,
+                                                   const std::string& line2) {
+  return std::make_unique<DialogProgress>(caption, line1, line2);
 }
 
-std::unique_ptr<ProgressWindow> OpenSilentProgressWindow() { return std::make_unique<NullProgress>(); }
+std::unique_ptr<ProgressWindow> OpenSilentProgressWindow() { return std::make_unique<SilentProgress>(); }
