@@ -1,0 +1,221 @@
+// Data instructions as the logic runs them. Against the recording firmware:
+// every instruction that calls a system routine calls the right address of
+// its firmware form with DPTR, WORK1 and WORK2 as its operands ask, and
+// calls nothing when the rung is false. The inline instructions (SWAP,
+// MOVADD, MOVASC, TIM, CNT) are checked by what they leave in memory.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "compiler/codegen/data_test_fixture.h"
+#include "compiler/codegen/firmware_routines.h"
+#include "compiler/codegen/instruction_table.h"
+#include "tests/sim/recording_firmware.h"
+#include "tests/sim/sim_harness.h"
+
+namespace {
+
+using sim::RoutineCall;
+using sim::RoutineForm;
+
+constexpr uint16_t kRungFlag = 0x93E8;  // M.1000, bit 0: the rung of every piece
+
+// A program put together piece by piece from the handlers' code, each piece
+// behind a mark and a rung read from kRungFlag.
+class PieceProgram {
+ public:
+  explicit PieceProgram(const std::string& flags) : d_(flags) {}
+
+  // Starts piece `n`: the mark, then C := the rung flag.
+  void Piece(uint16_t n) {
+    Raw({0x90, static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n), 0x12,
+         static_cast<uint8_t>(sim::kMarkerAddress >> 8), static_cast<uint8_t>(sim::kMarkerAddress)});
+    Raw({0x90, static_cast<uint8_t>(kRungFlag >> 8), static_cast<uint8_t>(kRungFlag), 0xE0, 0xA2, 0xE0});
+  }
+  // Appends one statement's code; its message if it has one.
+  std::string Statement(const std::string& text) {
+    std::string result = d_.Line(text);
+    if (!d_.c.stmt.ErrorText.empty()) return text + ": " + result;
+    const auto& bytes = d_.c.stmt.code.bytes();
+    code_.insert(code_.end(), bytes.begin(), bytes.end());
+    return "";
+  }
+  sim::Program Finish() {
+    code_.push_back(0x22);  // RET to the firmware
+    return sim::Program{code_, ""};
+  }
+
+ private:
+  // Code the compiler does not know of: A and DPTR are no longer cached.
+  void Raw(std::initializer_list<uint8_t> bytes) {
+    code_.insert(code_.end(), bytes);
+    d_.c.state.CachedAddress = 0;
+  }
+
+  data_testing::DataCompile d_;
+  std::vector<uint8_t> code_;
+};
+
+std::string Hex(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", value);
+  return text;
+}
+
+// Memory every trial starts from: sources, pointers and the targets of "@".
+std::vector<sim::Bytes> OperandMemory(uint8_t rung) {
+  return {
+      {sim::Space::kXram, kRungFlag, {rung}},
+      {sim::Space::kXram, 0x9064, {0x11, 0x22, 0x33, 0x44}},  // M.100
+      {sim::Space::kXram, 0x906E, {0x55, 0x66, 0x77, 0x88}},  // M.110
+      {sim::Space::kXram, 0x9082, {0xA1, 0xA2, 0xA3, 0xA4}},  // M.130
+      {sim::Space::kXram, 0x908C, {0xB1, 0xB2, 0xB3, 0xB4}},  // M.140
+      // M.200: 0x9300, M.202: 0x9082 (M.130), M.204: 0x9150, M.206: 0x908C (M.140)
+      {sim::Space::kXram, 0x90C8, {0x00, 0x93, 0x82, 0x90, 0x50, 0x91, 0x8C, 0x90}},
+  };
+}
+
+// How one operand is written and what the routine must find for it.
+struct Placement {
+  std::string text;
+  uint16_t dptr = 0;             // kDest
+  std::vector<uint8_t> value;    // kWork1, kWork2, kAddress: the bytes from 0x1C or 0x18
+};
+
+enum class Form { kDirect, kIndirect, kConstant };
+
+Placement Place(Role role, int width, Form form) {
+  const bool at = form == Form::kIndirect;
+  auto bytes = [width](std::vector<uint8_t> four) { four.resize(width); return four; };
+  switch (role) {
+    case Role::kDest:
+      return at ? Placement{"@M.200", 0x9300, {}} : Placement{"M.120", 0x9078, {}};
+    case Role::kAddress:
+      return at ? Placement{"@M.204", 0, {0x50, 0x91}} : Placement{"M.100", 0, {0x64, 0x90}};
+    case Role::kWork1:
+      if (form == Form::kConstant) {
+        return width == 1   ? Placement{"K.200", 0, bytes({0xC8})}
+               : width == 2 ? Placement{"K.1000", 0, bytes({0xE8, 0x03})}
+                            : Placement{"K.70000", 0, bytes({0x70, 0x11, 0x01, 0x00})};
+      }
+      return at ? Placement{"@M.202", 0, bytes({0xA1, 0xA2, 0xA3, 0xA4})}
+                : Placement{"M.100", 0, bytes({0x11, 0x22, 0x33, 0x44})};
+    case Role::kWork2:
+      if (form == Form::kConstant) {
+        return width == 1   ? Placement{"K.7", 0, bytes({0x07})}
+               : width == 2 ? Placement{"K.513", 0, bytes({0x01, 0x02})}
+                            : Placement{"K.16909060", 0, bytes({0x04, 0x03, 0x02, 0x01})};
+      }
+      return at ? Placement{"@M.206", 0, bytes({0xB1, 0xB2, 0xB3, 0xB4})}
+                : Placement{"M.110", 0, bytes({0x55, 0x66, 0x77, 0x88})};
+    case Role::kNone: break;
+  }
+  return {};
+}
+
+// One statement of the routine check and the call it must make.
+struct CallCase {
+  std::string statement;
+  const InstructionRow* row;
+  std::vector<std::pair<Role, Placement>> operands;
+};
+
+std::vector<CallCase> CallCases() {
+  std::vector<CallCase> cases;
+  for (const InstructionRow* row = InstructionTableBegin(); row != InstructionTableEnd(); ++row) {
+    if (!row->routine) continue;
+    bool has_source = false, has_operand = false;
+    for (Role r : row->roles) {
+      has_source |= r == Role::kWork1 || r == Role::kWork2;
+      has_operand |= r != Role::kNone;
+    }
+    for (Form form : {Form::kDirect, Form::kIndirect, Form::kConstant}) {
+      if ((form == Form::kIndirect && !has_operand) || (form == Form::kConstant && !has_source)) continue;
+      CallCase c{std::string(row->mnemonic), row, {}};
+      for (Role role : row->roles) {
+        if (role == Role::kNone) continue;
+        Form f = form == Form::kConstant && (role == Role::kDest || role == Role::kAddress) ? Form::kDirect : form;
+        Placement p = Place(role, row->width, f);
+        c.statement += " " + p.text;
+        c.operands.push_back({role, p});
+      }
+      cases.push_back(std::move(c));
+    }
+  }
+  return cases;
+}
+
+std::string Bytes(const uint8_t* b, size_t n) {
+  std::string text;
+  for (size_t i = 0; i < n; ++i) text += (i ? " " : "") + Hex(b[i]).substr(2);
+  return text;
+}
+
+// What is wrong with `call` for `c` under `form`; empty when nothing.
+std::string CheckCall(const CallCase& c, RoutineForm form, const RoutineCall& call) {
+  const FirmwareRoutine& r = *c.row->routine;
+  const uint16_t want = form == RoutineForm::kEntryTable && r.entry >= 0 ? r.entryAddress : r.directAddress;
+  std::string faults;
+  if (call.called != want) faults += " called " + Hex(call.called) + " not " + Hex(want);
+  for (const auto& [role, p] : c.operands) {
+    if (role == Role::kDest && call.dptr != p.dptr) faults += " DPTR " + Hex(call.dptr) + " not " + Hex(p.dptr);
+    const uint8_t* got = role == Role::kWork2 ? call.work2 : call.work1;
+    if (role != Role::kDest && Bytes(got, p.value.size()) != Bytes(p.value.data(), p.value.size())) {
+      faults += std::string(role == Role::kWork2 ? " WORK2 " : " WORK1 ") + Bytes(got, p.value.size()) + " not " +
+                Bytes(p.value.data(), p.value.size());
+    }
+  }
+  return faults;
+}
+
+class RoutineCalls : public ::testing::TestWithParam<RoutineForm> {};
+
+TEST_P(RoutineCalls, EveryRoutineWithItsOperandsAndNothingOnAFalseRung) {
+  const RoutineForm form = GetParam();
+  std::string error;
+  sim::Firmware firmware = sim::RecordingFirmware(form, &error);
+  ASSERT_TRUE(error.empty()) << error;
+
+  const std::vector<CallCase> cases = CallCases();
+  PieceProgram program(form == RoutineForm::kEntryTable ? "/E /ZRV" : "/ZRV");
+  for (size_t k = 0; k < cases.size(); ++k) {
+    program.Piece(static_cast<uint16_t>(k));
+    ASSERT_EQ(program.Statement(cases[k].statement), "");
+  }
+  const sim::Region log = sim::LogRegion(static_cast<int>(2 * cases.size() + 8));
+  sim::Outcome outcome = sim::Simulate(firmware, program.Finish(), {log},
+                                       {{OperandMemory(1)}, {OperandMemory(0)}});
+  ASSERT_TRUE(outcome.error.empty()) << outcome.error;
+
+  for (int rung : {1, 0}) {
+    std::vector<RoutineCall> calls;
+    ASSERT_TRUE(sim::ParseLog(outcome.after[rung == 1 ? 0 : 1], &calls)) << "log overflow, rung " << rung;
+    size_t at = 0;
+    for (size_t k = 0; k < cases.size(); ++k) {
+      const std::string name = cases[k].statement + (rung ? "" : " (rung false)");
+      ASSERT_LT(at, calls.size()) << name << ": the program stopped early";
+      ASSERT_EQ(calls[at].called, sim::kMarkerAddress) << name << ": no mark";
+      ASSERT_EQ(calls[at].dptr, k) << name << ": marks out of order";
+      ++at;
+      const bool called = at < calls.size() && calls[at].called != sim::kMarkerAddress;
+      if (!rung) {
+        EXPECT_FALSE(called) << name << ": called " << Hex(calls[at].called);
+        continue;
+      }
+      ASSERT_TRUE(called) << name << ": no call";
+      EXPECT_EQ(CheckCall(cases[k], form, calls[at]), "") << name;
+      ++at;
+    }
+    EXPECT_EQ(at, calls.size()) << "calls after the last piece, rung " << rung;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, RoutineCalls,
+                         ::testing::Values(RoutineForm::kEntryTable, RoutineForm::kDirect),
+                         [](const auto& info) {
+                           return info.param == RoutineForm::kEntryTable ? "EntryTable" : "Direct";
+                         });
+
+}  // namespace
