@@ -1,0 +1,271 @@
+#include "tests/sim/sim_harness.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "compiler/driver/command_line.h"
+#include "compiler/driver/compilation.h"
+#include "compiler/driver/compile_run.h"
+#include "platform/memory_file_system.h"
+#include "platform/progress_window.h"
+
+namespace sim {
+namespace {
+
+constexpr const char* kProgramName = "SIM";
+constexpr uint32_t kMarkerBase = 700000000;  // printed before each trial's values
+
+std::string Hex2(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02X", value & 0xFF);
+  return text;
+}
+
+std::string Hex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04X", value);
+  return text;
+}
+
+// Intel HEX: 16-byte data records from `start`, then the end record.
+std::string IntelHex(const std::vector<uint8_t>& bytes, uint32_t start) {
+  std::string text;
+  for (size_t at = 0; at < bytes.size(); at += 16) {
+    const size_t n = std::min<size_t>(16, bytes.size() - at);
+    const uint32_t address = start + static_cast<uint32_t>(at);
+    unsigned sum = static_cast<unsigned>(n) + (address >> 8) + (address & 0xFF);
+    text += ":" + Hex2(static_cast<unsigned>(n)) + Hex2(address >> 8) + Hex2(address) + "00";
+    for (size_t i = 0; i < n; ++i) {
+      text += Hex2(bytes[at + i]);
+      sum += bytes[at + i];
+    }
+    text += Hex2(0x100 - (sum & 0xFF)) + "\n";
+  }
+  return text + ":00000001FF\n";
+}
+
+const char* SpaceName(Space space) { return space == Space::kXram ? "xram" : "iram"; }
+
+void SetCommand(std::ostream& out, Space space, uint32_t address, const std::vector<uint8_t>& values) {
+  if (values.empty()) return;
+  out << "set mem " << SpaceName(space) << ' ' << Hex(address);
+  for (uint8_t v : values) out << ' ' << static_cast<unsigned>(v);
+  out << '\n';
+}
+
+// The simulator reads the whole session from a command file: read from
+// standard input its echo of the commands interleaves with its answers.
+std::string CommandsFor(const std::vector<std::string>& hex_files, const std::vector<Region>& watch,
+                        const std::vector<Trial>& trials) {
+  std::ostringstream out;
+  for (const std::string& file : hex_files) out << "load \"" << file << "\"\n";
+  out << "break " << Hex(kStopAddress) << '\n';
+  for (size_t k = 0; k < trials.size(); ++k) {
+    for (const Region& r : watch) SetCommand(out, r.space, r.address, std::vector<uint8_t>(r.length, 0));
+    for (const Bytes& b : trials[k].set) SetCommand(out, b.space, b.address, b.values);
+    out << "pc 0\nrun\n";
+    out << "expr " << kMarkerBase + k << '\n';
+    for (const Region& r : watch) {
+      for (uint32_t i = 0; i < r.length; ++i) out << "expr /X " << SpaceName(r.space) << '[' << Hex(r.address + i) << "]\n";
+    }
+  }
+  out << "quit\n";
+  return out.str();
+}
+
+// Reads the simulator's answers: per trial, the stop line of its run, then
+// its marker, then one value line per watched byte, each after the echo of
+// its command.
+Outcome ParseSession(const std::string& text, size_t trial_count, size_t watched) {
+  Outcome outcome;
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  char stop_text[32];
+  std::snprintf(stop_text, sizeof stop_text, "Stop at 0x%06x:", kStopAddress);
+  size_t at = 0;
+  for (size_t k = 0; k < trial_count; ++k) {
+    const std::string marker = std::to_string(kMarkerBase + k);
+    std::string last_stop;
+    while (at < lines.size() && lines[at] != marker) {
+      if (lines[at].rfind("Stop at", 0) == 0) last_stop = lines[at];
+      ++at;
+    }
+    if (at == lines.size()) {
+      outcome.error = "trial " + std::to_string(k) + ": the simulator ended early (program did not return?)";
+      return outcome;
+    }
+    if (last_stop.rfind(stop_text, 0) != 0) {
+      outcome.error = "trial " + std::to_string(k) + ": stopped elsewhere: " + last_stop;
+      return outcome;
+    }
+    ++at;
+    std::vector<uint8_t> values;
+    while (values.size() < watched) {
+      if (at >= lines.size()) {
+        outcome.error = "trial " + std::to_string(k) + ": values missing";
+        return outcome;
+      }
+      const std::string& line = lines[at++];
+      if (line.rfind("0x", 0) == 0) values.push_back(static_cast<uint8_t>(std::strtoul(line.c_str(), nullptr, 16)));
+    }
+    outcome.after.push_back(std::move(values));
+  }
+  return outcome;
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A folder of its own for one session, removed afterwards.
+struct ScratchFolder {
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavro-sim-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path = pattern;
+  }
+  ~ScratchFolder() {
+    if (path.empty()) return;
+    if (std::getenv("TAVRO_SIM_KEEP")) {
+      std::fprintf(stderr, "simulator session kept in %s\n", path.c_str());
+      return;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::filesystem::path path;
+};
+
+std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+}  // namespace
+
+Program CompileProgram(const std::string& source, const std::string& flags) {
+  Program program;
+  std::string tail = flags;
+  if (tail.find("/K") == std::string::npos) tail += " /K64";
+  ParsedCommandLine parsed = ParseCommandLine(tail + " " + kProgramName, true);
+  if (parsed.usageError) {
+    program.errors = "bad options: " + flags;
+    return program;
+  }
+  std::string text;
+  for (char ch : source) text += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  MemoryFileSystem files;
+  files.Put(std::string(kProgramName) + ".PRG", text);
+  std::unique_ptr<ProgressWindow> window = OpenSilentProgressWindow();
+  CompileEnvironment env{files, *window};
+  env.clock = [] { return LocalTime{2026, 1, 1, 4, 12, 0, 0}; };
+  env.messageBox = [&](const std::string& caption, const std::string& message) {
+    program.errors += caption + ": " + message + "\n";
+  };
+  env.echo = [&](const std::string& file, uint32_t line, const std::string& message) {
+    program.errors += file + "(" + std::to_string(line) + "): " + message + "\n";
+  };
+  const CompileResult result = RunCompile(parsed.options, env);
+  std::optional<std::string> object = files.Contents(std::string(kProgramName) + ".OBJ");
+  if (result != kCompileOk || !object) {
+    if (program.errors.empty()) program.errors = "compile ended with " + std::to_string(result);
+    return program;
+  }
+  // Code ends below the object limit; the end mark behind it is no code.
+  size_t end = std::min<size_t>(object->size(), ModelFor(parsed.options.ProgramModel).ObjectLimit());
+  while (end > kProgramStart && static_cast<uint8_t>((*object)[end - 1]) == 0xFF) --end;
+  for (size_t a = kProgramStart; a < end; ++a) program.code.push_back(static_cast<uint8_t>((*object)[a]));
+  return program;
+}
+
+OperandInfo OperandOf(const std::string& text) {
+  MemoryFileSystem files;
+  CompileOptions options;
+  options.ProgramModel = 64;
+  Compilation c(options, ModelFor(64), files);
+  return ParseOperand(c, text, "LD", text);
+}
+
+Firmware SimFirmware(const std::string& name) {
+  return Firmware{std::string(TAVRO_SIM_FIRMWARE_DIR) + "/" + name + ".ihx"};
+}
+
+Outcome Simulate(const Firmware& firmware, const Program& program, const std::vector<Region>& watch,
+                 const std::vector<Trial>& trials, int timeout_seconds) {
+  ScratchFolder scratch;
+  if (scratch.path.empty()) return Outcome{"no scratch folder", {}};
+  if (!std::filesystem::exists(firmware.hexPath)) return Outcome{"firmware missing: " + firmware.hexPath, {}};
+  const auto code = scratch.path / "program.ihx";
+  const auto commands = scratch.path / "commands.txt";
+  const auto output = scratch.path / "output.txt";
+  std::ofstream(code) << IntelHex(program.code, kProgramStart);
+  std::ofstream(commands) << CommandsFor({firmware.hexPath, code.string()}, watch, trials);
+  const std::string command = "timeout " + std::to_string(timeout_seconds) + " " + Quoted(TAVRO_S51) +
+                              " -t 8051 -C " + Quoted(commands) + " </dev/null >" + Quoted(output) + " 2>&1";
+  const int status = std::system(command.c_str());
+  size_t watched = 0;
+  for (const Region& r : watch) watched += r.length;
+  Outcome outcome = ParseSession(ReadText(output), trials.size(), watched);
+  if (!outcome.error.empty() && status != 0) outcome.error += " (simulator status " + std::to_string(status) + ")";
+  return outcome;
+}
+
+std::string CheckTruthTable(const Firmware& firmware, const Program& program,
+                            const std::vector<std::string>& inputs, const std::vector<std::string>& outputs,
+                            const std::function<uint32_t(uint32_t)>& expected) {
+  std::vector<OperandInfo> in, out;
+  std::map<uint32_t, size_t> byte_index;  // watched byte address -> position
+  std::vector<Region> watch;
+  auto watch_byte = [&](const std::string& text, std::vector<OperandInfo>& list) {
+    OperandInfo bit = OperandOf(text);
+    if (!bit.IsBit) return false;
+    if (byte_index.emplace(bit.Address, watch.size()).second) watch.push_back({Space::kXram, bit.Address, 1});
+    list.push_back(bit);
+    return true;
+  };
+  for (const std::string& text : inputs) {
+    if (!watch_byte(text, in)) return "not a bit: " + text;
+  }
+  for (const std::string& text : outputs) {
+    if (!watch_byte(text, out)) return "not a bit: " + text;
+  }
+  const uint32_t combinations = 1u << in.size();
+  std::vector<Trial> trials;
+  for (uint32_t combination = 0; combination < combinations; ++combination) {
+    std::map<uint32_t, uint8_t> bytes;
+    for (size_t i = 0; i < in.size(); ++i) {
+      if (combination >> i & 1) bytes[in[i].Address] |= static_cast<uint8_t>(1u << in[i].BitNo);
+    }
+    Trial trial;
+    for (const auto& [address, value] : bytes) trial.set.push_back({Space::kXram, address, {value}});
+    trials.push_back(std::move(trial));
+  }
+  Outcome outcome = Simulate(firmware, program, watch, trials);
+  if (!outcome.error.empty()) return outcome.error;
+  constexpr int kShown = 8;
+  std::string mismatches;
+  int count = 0;
+  for (uint32_t combination = 0; combination < combinations; ++combination) {
+    const uint32_t want = expected(combination);
+    for (size_t j = 0; j < out.size(); ++j) {
+      const uint8_t byte = outcome.after[combination][byte_index[out[j].Address]];
+      const bool got = byte >> out[j].BitNo & 1;
+      if (got == static_cast<bool>(want >> j & 1)) continue;
+      if (++count > kShown) continue;
+      mismatches += "inputs";
+      for (size_t i = 0; i < in.size(); ++i) mismatches += " " + inputs[i] + "=" + std::to_string(combination >> i & 1);
+      mismatches += ": " + outputs[j] + " is " + std::to_string(got) + "\n";
+    }
+  }
+  if (count > kShown) mismatches += "... " + std::to_string(count - kShown) + " more\n";
+  return mismatches;
+}
+
+}  // namespace sim
