@@ -6,9 +6,11 @@ JOBS ?= $(shell nproc)
 NATIVE := build/native
 ASAN := build/asan
 WIN32 := build/win32
+FUZZ := build/fuzz
+FUZZ_SECONDS ?= 600
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 
-.PHONY: all build native asan win32 run test deps clean fuzz
+.PHONY: all build native asan win32 run test deps clean fuzz fuzz-build
 
 all: build
 
@@ -29,14 +31,24 @@ asan:
 	cmake -S . -B $(ASAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTAVRO_SANITIZE=ON
 	cmake --build $(ASAN) -j $(JOBS)
 
+# The libFuzzer targets (clang only): make fuzz FUZZ_SECONDS=600 runs each
+# target that long, all at once; make test runs them briefly.
+fuzz-build:
+	cmake -S . -B $(FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DTAVRO_FUZZ=ON
+	cmake --build $(FUZZ) -j $(JOBS)
+
+fuzz: deps fuzz-build
+	tests/fuzz/run-fuzz $(FUZZ) $(FUZZ_SECONDS)
+
 build: win32 native
 
 run: deps native
 	scripts/run-example
 
-test: deps win32 native asan
+test: deps win32 native asan fuzz-build
 	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE wine
+	tests/fuzz/run-fuzz $(FUZZ) 15
 
 clean:
 	rm -rf build

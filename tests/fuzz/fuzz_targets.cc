@@ -1,0 +1,238 @@
+// Each target runs one piece of the tool set on arbitrary bytes and checks
+// what must hold whatever the input: no crash (the sanitizers watch), a
+// result from the documented set, outputs that are either complete or absent,
+// no temporary file left behind, and a file that a failed write left alone.
+#include "tests/fuzz/fuzz_targets.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/codegen/statement_code.h"
+#include "compiler/driver/code_model.h"
+#include "compiler/driver/command_line.h"
+#include "compiler/driver/compilation.h"
+#include "compiler/driver/compile_run.h"
+#include "compiler/driver/statement_scan.h"
+#include "compiler/operands/operand_access.h"
+#include "compiler/operands/operand_parser.h"
+#include "ide/config_file.h"
+#include "ide/ide_ui.h"
+#include "platform/memory_file_system.h"
+#include "platform/progress_window.h"
+
+namespace {
+
+[[noreturn]] void Broken(const char* what) {
+  std::fprintf(stderr, "invariant broken: %s\n", what);
+  std::abort();
+}
+
+#define FUZZ_CHECK(condition) \
+  do {                        \
+    if (!(condition)) Broken(#condition); \
+  } while (0)
+
+std::string_view Bytes(const uint8_t* data, size_t size) {
+  return std::string_view(reinterpret_cast<const char*>(data), size);
+}
+
+// The next piece of `rest` up to `separator` (all of it when there is none).
+std::string_view TakePiece(std::string_view& rest, std::string_view separator) {
+  size_t at = rest.find(separator);
+  std::string_view piece = rest.substr(0, at);
+  rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + separator.size());
+  return piece;
+}
+
+bool AnyTemporary(const MemoryFileSystem& files) {
+  const std::string suffix = TemporaryNameFor("");
+  for (const auto& [path, contents] : files.Files())
+    if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+      return true;
+  return false;
+}
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+class SilentUi : public IdeUi {
+ public:
+  void ShowStop(const std::string&, const std::string&) override { ++boxes; }
+  void ShowInformation(const std::string&, const std::string&) override { ++boxes; }
+  bool AskOkCancel(const std::string&, const std::string&) override { return true; }
+  std::optional<std::string> ChooseFileToOpen(const FileChooserSpec&, const std::string&,
+                                              const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> ChooseFileToSave(const FileChooserSpec&, const std::string&,
+                                              const std::string&) override {
+    return std::nullopt;
+  }
+  int boxes = 0;
+};
+
+}  // namespace
+
+int FuzzCompile(const uint8_t* data, size_t size) {
+  std::string_view rest = Bytes(data, size);
+  std::string_view options_line = TakePiece(rest, "\n");
+  if (options_line.size() > 200) return 0;
+  ParsedCommandLine parsed = ParseCommandLine(std::string(options_line) + " PROG", false);
+  if (parsed.usageError || parsed.options.ProgramName != "PROG") return 0;
+
+  MemoryFileSystem files;
+  files.Put("PROG.PRG", std::string(TakePiece(rest, kFileSeparator)));
+  files.Put("INC.PRG", std::string(TakePiece(rest, kFileSeparator)));
+  files.Put("USER.IOF", std::string(rest));
+  const std::string old_object = "an object file of an earlier run";
+  files.Put("PROG.OBJ", old_object);
+
+  std::unique_ptr<ProgressWindow> window = OpenSilentProgressWindow();
+  CompileEnvironment env(files, *window);
+  env.clock = [] {
+    LocalTime t;
+    t.year = 2026, t.month = 1, t.day = 2, t.hour = 3, t.minute = 4, t.second = 5;
+    return t;
+  };
+  std::vector<std::string> boxes;
+  env.messageBox = [&boxes](const std::string& caption, const std::string& text) {
+    boxes.push_back(caption + "|" + text);
+  };
+  const CompileResult result = RunCompile(parsed.options, env);
+
+  FUZZ_CHECK(result == kCompileOk || result == kCompileFailed);
+  FUZZ_CHECK(!AnyTemporary(files));
+  const std::string err = files.Contents("PROG.ERR").value_or("");
+  const std::string object = files.Contents("PROG.OBJ").value_or("");
+  if (result == kCompileOk) {
+    FUZZ_CHECK(boxes.empty());
+    FUZZ_CHECK(EndsWith(err, "TOTAL ERRORS.............. 0\r\n\r\n"));
+    const int model = parsed.options.ProgramModel;
+    static const size_t image_sizes[3] = {ModelFor(32).CreateImage().size(), ModelFor(64).CreateImage().size(),
+                                          ModelFor(256).CreateImage().size()};
+    FUZZ_CHECK(object.size() == image_sizes[model == 32 ? 0 : model == 64 ? 1 : 2]);
+    FUZZ_CHECK(files.Has("PROG.LBL"));
+    FUZZ_CHECK(files.Has("PROG.LST") == parsed.options.ListingFile);
+  } else {
+    FUZZ_CHECK(boxes.size() == 1);
+    FUZZ_CHECK(boxes[0].rfind("Error|", 0) == 0);
+    FUZZ_CHECK(object == old_object);
+    FUZZ_CHECK(!EndsWith(err, "TOTAL ERRORS.............. 0\r\n\r\n"));
+    FUZZ_CHECK(!files.Has("PROG.LBL") && !files.Has("PROG.LST"));
+  }
+  return 0;
+}
+
+int FuzzOperand(const uint8_t* data, size_t size) {
+  std::string_view rest = Bytes(data, size);
+  if (rest.empty()) return 0;
+  const uint8_t flags = static_cast<uint8_t>(rest[0]);
+  rest.remove_prefix(1);
+  CompileOptions options;
+  options.ProgramModel = (flags & 1) ? 256 : 64;
+  options.XMemory = (flags & 2) != 0;
+  options.ZrvLogic = (flags & 4) != 0;
+  const int width = (flags & 8) ? 4 : (flags & 16) ? 2 : 1;
+  MemoryFileSystem files;
+  Compilation c(options, ModelFor(options.ProgramModel), files);
+
+  const std::string mnemonic(TakePiece(rest, "\n"));
+  const std::string second(TakePiece(rest, "\n"));
+  const std::string text(TakePiece(rest, "\n"));
+  while (!rest.empty()) {
+    std::string_view line = TakePiece(rest, "\n");
+    std::string_view name = TakePiece(line, " ");
+    c.operandLabels.Add({std::string(name.substr(0, 32)), std::string(line.substr(0, 35)), ""});
+  }
+
+  for (const OperandInfo& o : {ParseOperand(c, text, mnemonic, second), ResolveOperand(c, text, mnemonic, second),
+                               BitOperand(c, text)}) {
+    FUZZ_CHECK(!(o.IsBit && o.IsByte));
+    if (o.IsBit) FUZZ_CHECK(o.BitNo < 8);
+  }
+  FUZZ_CHECK(c.state.marks.counterCount <= 128 && c.state.marks.impulseCount <= 128);
+  FUZZ_CHECK(c.state.marks.highestSlave >= 0 && c.state.marks.highestSlave <= 31);
+
+  // Each builder either emits bytes or sets OperandError and emits nothing.
+  auto check_fragment = [&c](auto&& build) {
+    c.stmt.OperandError = false;
+    StatementCode out;
+    const bool ok = build(out);
+    FUZZ_CHECK(ok == !c.stmt.OperandError);
+    if (!ok) FUZZ_CHECK(out.bytes().empty());
+  };
+  check_fragment([&](StatementCode& out) { return PointToOperand(c, text, width, out); });
+  check_fragment([&](StatementCode& out) { return LoadOperand(c, text, width, kWork1, out); });
+  check_fragment([&](StatementCode& out) { return LoadOperandAddress(c, text, out); });
+  return 0;
+}
+
+int FuzzScan(const uint8_t* data, size_t size) {
+  const std::string_view line = Bytes(data, size);
+  const std::string upper = UpperCaseCopy(line);
+  FUZZ_CHECK(upper.size() == line.size());
+  for (char ch : upper) FUZZ_CHECK(!(ch >= 'a' && ch <= 'z'));
+  const StatementWords w = ScanStatement(upper);
+  const std::string* words[] = {&w.Word1, &w.Word2, &w.Word3, &w.Word4, &w.Word5};
+  size_t total = w.Comment.size();
+  bool gap = false;
+  for (const std::string* word : words) {
+    FUZZ_CHECK(word->find_first_of(" \t'") == std::string::npos);
+    if (word->empty()) gap = true;
+    else FUZZ_CHECK(!gap);  // words are filled from the first on
+    total += word->size();
+  }
+  FUZZ_CHECK(total <= upper.size());
+  if (upper.find('\'') == std::string::npos) FUZZ_CHECK(w.Comment.empty());
+  else FUZZ_CHECK(w.Comment == upper.substr(upper.find('\'') + 1));
+  return 0;
+}
+
+int FuzzConfig(const uint8_t* data, size_t size) {
+  std::string_view rest = Bytes(data, size);
+  const std::string key(TakePiece(rest, "\n"));
+  const std::string value(TakePiece(rest, "\n"));
+  const std::string_view fault = TakePiece(rest, "\n");
+  const std::string original(rest);
+  const std::string path = "C:\\TAVRO\\SETUP.SET";
+
+  MemoryFileSystem files;
+  files.Put(path, original);
+  SilentUi ui;
+  const std::string read = ReadConfigItem(files, ui, path, key);
+  const std::optional<std::string> found = FindConfigValue(original, key);
+  FUZZ_CHECK(read == found.value_or(""));
+  FUZZ_CHECK((ui.boxes == 0) == found.has_value());
+
+  if (fault.size() >= 2 && fault.size() <= 4) {
+    const int n = std::atoi(std::string(fault.substr(1)).c_str());
+    using Op = MemoryFileSystem::Operation;
+    switch (fault[0]) {
+      case 'c': files.FailNth(Op::kCreate, n); break;
+      case 'w': files.FailNth(Op::kWrite, n); break;
+      case 'r': files.FailNth(Op::kRename, n); break;
+      case 'x': files.FailNth(Op::kClose, n); break;
+      default: break;
+    }
+  }
+  ui.boxes = 0;
+  const bool written = WriteConfigItem(files, ui, path, key, value);
+  FUZZ_CHECK(!AnyTemporary(files));
+  FUZZ_CHECK(written == (ui.boxes == 0));
+  const std::string now = files.Contents(path).value_or("<gone>");
+  if (!written) {
+    FUZZ_CHECK(now == original);
+    return 0;
+  }
+  FUZZ_CHECK(found.has_value());
+  // A value that holds no line end reads back as written.
+  if (value.find_first_of("\r\n") == std::string::npos) {
+    SilentUi again;
+    FUZZ_CHECK(ReadConfigItem(files, again, path, key) == value);
+  }
+  return 0;
+}

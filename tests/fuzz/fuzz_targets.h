@@ -1,0 +1,23 @@
+#pragma once
+// The bodies of the fuzz targets, apart from libFuzzer's entry point, so that
+// the stress tests can replay the seed corpus and every input that once
+// failed in the ordinary test builds. Each returns 0; a broken invariant
+// prints what broke and aborts.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// A whole compile in memory. The input is the command-line options (first
+// line), then the program, the file INC.PRG and the user instruction USER.IOF,
+// separated by kFileSeparator lines. The program is always PROG.
+int FuzzCompile(const uint8_t* data, size_t size);
+// ParseOperand, ResolveOperand and the access fragments on one operand text.
+// Lines: mnemonic, second word, operand text, then "NAME OPERAND" labels.
+int FuzzOperand(const uint8_t* data, size_t size);
+// ScanStatement on one line.
+int FuzzScan(const uint8_t* data, size_t size);
+// ReadConfigItem and WriteConfigItem. Lines: key, value, a fault selector
+// ("-" none, or one of c w r x and a count), then the file's text.
+int FuzzConfig(const uint8_t* data, size_t size);
+
+inline constexpr std::string_view kFileSeparator = "\n%%%%\n";
