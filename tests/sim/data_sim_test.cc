@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -217,5 +218,76 @@ INSTANTIATE_TEST_SUITE_P(BothForms, RoutineCalls,
                          [](const auto& info) {
                            return info.param == RoutineForm::kEntryTable ? "EntryTable" : "Direct";
                          });
+
+// The inline instructions, by what they leave in memory: each statement runs
+// with the rung true and with it false, from the same memory.
+struct EffectCase {
+  std::string source;  // statements separated by "\n"
+  std::vector<sim::Bytes> before;
+  sim::Region watch;
+  std::vector<uint8_t> rungTrue, rungFalse;
+};
+
+const EffectCase kEffects[] = {
+    {"SWAP M.7", {{sim::Space::kXram, 0x9007, {0x3C}}}, {sim::Space::kXram, 0x9007, 1}, {0xC3}, {0x3C}},
+    {"SWAP @M.8",
+     {{sim::Space::kXram, 0x9008, {0x90, 0x93}}, {sim::Space::kXram, 0x9390, {0x12}}},
+     {sim::Space::kXram, 0x9390, 1}, {0x21}, {0x12}},
+    // MOVADD writes the address low byte first; "@" writes where the pointer points.
+    {"MOVADD M.20 H.5", {{sim::Space::kXram, 0x9014, {0xEE, 0xEE}}}, {sim::Space::kXram, 0x9014, 2},
+     {0x05, 0x94}, {0xEE, 0xEE}},
+    {"MOVADD @M.22 C.3.FL",
+     {{sim::Space::kXram, 0x9016, {0x30, 0x90}}, {sim::Space::kXram, 0x9030, {0xEE, 0xEE}}},
+     {sim::Space::kXram, 0x9030, 2}, {0x12, 0x98}, {0xEE, 0xEE}},
+    // MOVASC copies exactly its text, control characters replaced.
+    {"MOVASC M.40 |Hi@\\^|", {{sim::Space::kXram, 0x9028, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}}},
+     {sim::Space::kXram, 0x9028, 6}, {0x48, 0x69, 0x0D, 0x0A, 0x0C, 0xEE}, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
+    {"MOVASC @M.24 |AB|",
+     {{sim::Space::kXram, 0x9018, {0x40, 0x90}}, {sim::Space::kXram, 0x9040, {0xEE, 0xEE, 0xEE}}},
+     {sim::Space::kXram, 0x9040, 3}, {0x41, 0x42, 0xEE}, {0xEE, 0xEE, 0xEE}},
+    // TIM: IN follows the rung; CKUP (from T.100, here 0) and the preset only
+    // while it is true; OUT is left alone; C is the rung afterwards (M.61.0).
+    {"TIM C.2.IN K.50\nOUT M.61.0",
+     {{sim::Space::kXram, 0x980A, {0x06, 0xAA, 0xAA, 0xAA, 0xBB}}, {sim::Space::kXram, 0x9F00, {0x00}},
+      {sim::Space::kXram, 0x903D, {0x00}}},
+     {sim::Space::kXram, 0x980A, 5}, {0x03, 0xAA, 0xAA, 0x32, 0x00}, {0x06, 0xAA, 0xAA, 0xAA, 0xBB}},
+    {"TIM C.2.IN K.50\nOUT M.61.0", {{sim::Space::kXram, 0x9F00, {0x02}}}, {sim::Space::kXram, 0x903D, 1},
+     {0x01}, {0x00}},
+    {"TIM C.4.IN M.90", {{sim::Space::kXram, 0x9814, {0x00}}, {sim::Space::kXram, 0x905A, {0x34, 0x12}},
+                         {sim::Space::kXram, 0x9F00, {0x02}}},
+     {sim::Space::kXram, 0x9814, 5}, {0x05, 0x00, 0x00, 0x34, 0x12}, {0x00, 0x00, 0x00, 0x00, 0x00}},
+    // CNT: CKUP from the named input bit (here 1), the preset through WORK2.
+    {"CNT C.3.IN M.0.3 K.100\nOUT M.61.1",
+     {{sim::Space::kXram, 0x980F, {0x02, 0xAA, 0xAA, 0xAA, 0xBB}}, {sim::Space::kXram, 0x9000, {0x08}}},
+     {sim::Space::kXram, 0x980F, 5}, {0x07, 0xAA, 0xAA, 0x64, 0x00}, {0x02, 0xAA, 0xAA, 0xAA, 0xBB}},
+    {"CNT C.3.IN M.0.3 K.100\nOUT M.61.1", {{sim::Space::kXram, 0x9000, {0x08}}}, {sim::Space::kXram, 0x903D, 1},
+     {0x02}, {0x00}},
+    {"CNT C.3.IN H.1.0 K.1", {{sim::Space::kXram, 0x980F, {0x04}}, {sim::Space::kXram, 0x9401, {0x00}}},
+     {sim::Space::kXram, 0x980F, 1}, {0x01}, {0x04}},
+};
+
+std::string HexBytes(const std::vector<uint8_t>& bytes) { return Bytes(bytes.data(), bytes.size()); }
+
+TEST(InlineEffects, WriteWhatTheyShouldOnlyWhileTheRungIsTrue) {
+  std::string error;
+  sim::Firmware firmware = sim::RecordingFirmware(RoutineForm::kDirect, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  for (const EffectCase& t : kEffects) {
+    PieceProgram program("");
+    program.Piece(0);
+    std::istringstream lines(t.source);
+    for (std::string line; std::getline(lines, line);) ASSERT_EQ(program.Statement(line), "");
+    std::vector<sim::Trial> trials;
+    for (uint8_t rung : {1, 0}) {
+      sim::Trial trial{t.before};
+      trial.set.push_back({sim::Space::kXram, kRungFlag, {rung}});
+      trials.push_back(trial);
+    }
+    sim::Outcome outcome = sim::Simulate(firmware, program.Finish(), {t.watch}, trials);
+    ASSERT_TRUE(outcome.error.empty()) << t.source << ": " << outcome.error;
+    EXPECT_EQ(HexBytes(outcome.after[0]), HexBytes(t.rungTrue)) << t.source << " (rung true)";
+    EXPECT_EQ(HexBytes(outcome.after[1]), HexBytes(t.rungFalse)) << t.source << " (rung false)";
+  }
+}
 
 }  // namespace
