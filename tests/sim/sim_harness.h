@@ -81,7 +81,7 @@ struct Outcome {
 
 // One simulator session; gives up after `timeout_seconds`.
 Outcome Simulate(const Firmware& firmware, const Program& program, const std::vector<Region>& watch,
-                 const std::vector<Trial>& trials, int timeout_seconds = 60);
+                 const std::vector<Trial>& trials, int timeout_seconds = 30);
 
 // Runs the program for each of the 2^n combinations of the n input bits
 // (input i is bit i of the combination; the other bits of their bytes are 0)
