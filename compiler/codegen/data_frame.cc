@@ -50,6 +50,7 @@ StatementCode OperandBody(const FrameOperands& operands) {
 }
 
 void CallRoutine(const Compilation& c, const InstructionRow& row, StatementCode& body) {
+  assert(row.routine);  // every row routed to the frame names its routine
   body.Lcall(c.model.RoutineAddress(*row.routine, c.options));
 }
 

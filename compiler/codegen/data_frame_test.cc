@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/codegen/data_test_fixture.h"
+#include "compiler/codegen/handlers.h"
 
 namespace {
 
@@ -72,6 +73,14 @@ TEST(DataFrame, LeavesTheStateAloneOnAnError) {
   EXPECT_TRUE(d.c.stmt.code.empty());
   EXPECT_EQ(d.c.state.CachedAddress, 0x9000u);
   EXPECT_FALSE(d.c.state.RungClosed);
+}
+
+// The frame calls the row's routine: a row without one would have nothing
+// to call.
+TEST(DataFrame, EveryFrameRowNamesItsRoutine) {
+  for (const InstructionRow* row = InstructionTableBegin(); row != InstructionTableEnd(); ++row) {
+    if (row->handler == HandleDataInstruction) EXPECT_NE(row->routine, nullptr) << row->mnemonic;
+  }
 }
 
 // The 256-KB model calls every routine through its entry, /E or not.

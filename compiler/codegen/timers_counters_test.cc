@@ -22,6 +22,9 @@ const DataCase kCases[] = {
     {"TMR1 = C.5.IN\nTIM TMR1 K.65535", "",
      "90 98 19 E0 92 E0 F0 50 24 92 70 90 9F 00 E0 A2 E1 90 98 19 E0 92 E2 F0 A2 70 75 1C FF 75 1D FF 90 98 "
      "19 A3 A3 A3 E5 1C F0 A3 E5 1D F0"},
+    {"TMR1 = C.5.IN\nTIM TMR1 M.0", "",
+     "90 98 19 E0 92 E0 F0 50 28 92 70 90 9F 00 E0 A2 E1 90 98 19 E0 92 E2 F0 A2 70 90 90 00 E0 F5 1C A3 E0 "
+     "F5 1D 90 98 19 A3 A3 A3 E5 1C F0 A3 E5 1D F0"},
     {"TIM P.3.IN K.10", "", kTimUsage},
     {"TIM C.0.OUT K.10", "", kTimUsage},
     {"TIM M.0.0 K.10", "", kTimUsage},
