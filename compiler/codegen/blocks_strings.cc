@@ -54,15 +54,15 @@ std::optional<std::string> BarredText(const std::string& line) {
 // then jumps over them.
 void EmitTextCopy(const std::string& text, StatementCode& body) {
   const auto n = static_cast<uint8_t>(text.size());
-  body.Bytes({0x78, n});    // MOV R0,#n
-  body.Bytes({0x79, 0x07}); // MOV R1,#7: the text's offset from the byte after MOVC
-  body.Byte(0xE9);          // MOV A,R1
-  body.Byte(0x83);          // MOVC A,@A+PC
+  body.Bytes({0x78, n});     // MOV R0,#n
+  body.Bytes({0x79, 0x07});  // MOV R1,#7: the text's offset from the byte after MOVC
+  body.Byte(0xE9);           // MOV A,R1
+  body.Byte(0x83);           // MOVC A,@A+PC
   body.MovxDptrFromA();
-  body.Byte(0x09);          // INC R1
+  body.Byte(0x09);           // INC R1
   body.IncDptr();
-  body.Bytes({0xD8, 0xF9}); // DJNZ R0,back to MOV A,R1
-  body.Bytes({0x80, n});    // SJMP over the text
+  body.Bytes({0xD8, 0xF9});  // DJNZ R0,back to MOV A,R1
+  body.Bytes({0x80, n});     // SJMP over the text
   for (char ch : text) body.Byte(static_cast<uint8_t>(ch));
 }
 
