@@ -37,6 +37,9 @@ const DataCase kCases[] = {
     {"READ1 M.0 M.1 M.2", "/ZRV", "Use syntax:   READ1 byte1 byte2   'comment"},
     {"WRITE2 M.0", "/ZRV", "Use syntax:   WRITE2 byte1 byte2   'comment"},
     {"WRITE1 M.0 M.1", "/ZRV", "WRITE1 requires at least one previous LD(NOT)", 0},
+    // /X opens the X area and the upper absolute range, with the same code.
+    {"MOV1 X.5 A.FFFFH", "/X", "50 0C 90 FF FF E0 F5 1C 90 A0 05 12 10 37"},
+    {"MOV1 X.5 M.0", "", "Use syntax:   MOV1 byte1 byte2   'comment"},
 };
 
 TEST(SystemInstructions, CompilesEachCase) {
