@@ -1,6 +1,7 @@
 // Stands in for every program the IDE starts: appends one line
 //   NAME|COMMAND LINE|CURRENT FOLDER
-// to STARTS.LOG beside its own program file and ends at once.
+// to the file named by STAND_IN_LOG (default: STARTS.LOG beside its own
+// program file) and ends at once.
 #include <windows.h>
 
 #include <string>
@@ -15,9 +16,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   char current[MAX_PATH] = {};
   GetCurrentDirectoryA(MAX_PATH, current);
   std::string line = name + "|" + GetCommandLineA() + "|" + current + "\r\n";
+  char named[MAX_PATH] = {};
+  DWORD n = GetEnvironmentVariableA("STAND_IN_LOG", named, MAX_PATH);
+  std::string log_path = n > 0 && n < MAX_PATH ? std::string(named) : folder + "STARTS.LOG";
   // Several stand-ins may run at once: retry while another one holds the log.
   for (int attempt = 0; attempt < 200; ++attempt) {
-    HANDLE log = CreateFileA((folder + "STARTS.LOG").c_str(), FILE_APPEND_DATA, 0, nullptr,
+    HANDLE log = CreateFileA(log_path.c_str(), FILE_APPEND_DATA, 0, nullptr,
                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (log != INVALID_HANDLE_VALUE) {
       DWORD written = 0;
