@@ -59,9 +59,9 @@ class PieceProgram {
   std::vector<uint8_t> code_;
 };
 
-std::string Hex(unsigned value) {
+std::string Hex(unsigned value, int digits = 4) {
   char text[8];
-  std::snprintf(text, sizeof text, "%04X", value);
+  std::snprintf(text, sizeof text, "%0*X", digits, value);
   return text;
 }
 
@@ -81,8 +81,8 @@ std::vector<sim::Bytes> OperandMemory(uint8_t rung) {
 // How one operand is written and what the routine must find for it.
 struct Placement {
   std::string text;
-  uint16_t dptr = 0;             // kDest
-  std::vector<uint8_t> value;    // kWork1, kWork2, kAddress: the bytes from 0x1C or 0x18
+  uint16_t dptr = 0;           // kDest
+  std::vector<uint8_t> value;  // kWork1, kWork2, kAddress: the bytes from 0x1C or 0x18
 };
 
 enum class Form { kDirect, kIndirect, kConstant };
@@ -150,7 +150,7 @@ std::vector<CallCase> CallCases() {
 
 std::string Bytes(const uint8_t* b, size_t n) {
   std::string text;
-  for (size_t i = 0; i < n; ++i) text += (i ? " " : "") + Hex(b[i]).substr(2);
+  for (size_t i = 0; i < n; ++i) text += (i ? " " : "") + Hex(b[i], 2);
   return text;
 }
 
