@@ -107,6 +107,22 @@ work2:  mov a,@r0
         ret
 )";
 
+// One folder for the firmwares of a test run, removed when the run ends.
+const std::filesystem::path& ScratchFolder() {
+  static struct Folder {
+    Folder() {
+      std::string pattern = (std::filesystem::temp_directory_path() / "tavro-stubs-XXXXXX").string();
+      if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~Folder() {
+      std::error_code ignored;
+      if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+  } folder;
+  return folder.path;
+}
+
 }  // namespace
 
 std::vector<uint16_t> StubAddresses(RoutineForm form, std::string* error) {
@@ -155,12 +171,11 @@ Firmware RecordingFirmware(RoutineForm form, std::string* error) {
   static std::map<RoutineForm, std::string> built;
   if (auto it = built.find(form); it != built.end()) return Firmware{it->second};
   if (StubAddresses(form, error).empty()) return Firmware{};
-  std::string pattern = (std::filesystem::temp_directory_path() / "tavro-stubs-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
+  const std::filesystem::path& folder = ScratchFolder();
+  if (folder.empty()) {
     *error = "no scratch folder";
     return Firmware{};
   }
-  const std::filesystem::path folder = pattern;
   const std::string name = form == RoutineForm::kEntryTable ? "entry" : "direct";
   const std::filesystem::path source = folder / (name + ".asm");
   std::ofstream(source) << RecordingFirmwareSource(form);
