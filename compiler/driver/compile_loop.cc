@@ -2,6 +2,7 @@
 // by line (with one included file at a time), scan and dispatch each
 // statement, place its code in the image, then the end-of-source steps and
 // the output files.
+#include <exception>
 #include <new>
 
 #include "compiler/driver/compilation.h"
@@ -176,5 +177,7 @@ CompileResult RunCompile(const CompileOptions& options, CompileEnvironment& env)
     return Compile(options, env, run);
   } catch (const std::bad_alloc&) {
     return Fatal(run, "Out of Label working Memory");
+  } catch (const std::exception&) {
+    return Fatal(run, FatalErrorText(kFatalInternal));
   }
 }

@@ -145,6 +145,26 @@ TEST(RunCompile, ErrorListByteForByteWithAnIncludedFile) {
   EXPECT_FALSE(h.files.Has("PROG.LBL"));
 }
 
+// Once the run works in the program's folder, its files are opened by their
+// last part, and the echo names them from where the compiler was started.
+TEST(RunCompile, FilesOpenedInTheProgramsFolder) {
+  Harness h;
+  h.files.Put("PROG.PRG", "BAD\r\nINCLUDE PART\r\nEND\r\n");
+  h.files.Put("part.prg", "BAD\r\n");
+  CompileOptions o = ParseCommandLine("/K64 sub/PROG", true).options;
+  CompileEnvironment env(h.files, h.window);
+  env.messageBox = [](const std::string&, const std::string&) {};
+  env.echo = [&](const std::string& file, uint32_t line, const std::string& text) {
+    h.echoes.push_back(file + ":" + std::to_string(line) + ": " + text);
+  };
+  env.programPath = "PROG";
+  env.displayFolder = "sub/";
+  EXPECT_EQ(RunCompile(o, env), kCompileFailed);
+  EXPECT_EQ(h.echoes, (Lines{"sub/PROG.PRG:1: Instruction not valid", "sub/part.prg:1: Instruction not valid"}));
+  EXPECT_NE(h.File("PROG.ERR").find("ERROR LIST - Program: sub/PROG\r\n"), std::string::npos);
+  EXPECT_EQ(h.boxes, Lines{});
+}
+
 TEST(RunCompile, EachIncludeGetsItsOwnHeading) {
   Harness h;
   h.files.Put("PROG.PRG", "INCLUDE A\r\nINCLUDE A\r\nEND\r\n");

@@ -20,6 +20,7 @@ enum FatalFailure : int {
   kFatalLabelFile = 4,
   kFatalListingFile = 5,
   kFatalSourceUnreadable = 6,  // the source exists but cannot be read
+  kFatalInternal = 7,          // a failure the compile did not foresee
 };
 
 struct DriverRun {
