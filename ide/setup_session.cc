@@ -80,7 +80,9 @@ void SetupSession::RefreshWorkingCopy() {
 }
 
 std::string SetupSession::ReadWorking(std::string_view key) {
-  return ReadConfigItem(ide_.fs, ide_.ui, ide_.WorkingCopy(), key);
+  std::string value = ReadConfigItem(ide_.fs, ide_.ui, ide_.WorkingCopy(), key);
+  known_[std::string(key)] = value;
+  return value;
 }
 
 SetupView SetupSession::Fill() {
@@ -114,6 +116,9 @@ SetupView SetupSession::Fill() {
 }
 
 void SetupSession::Edit(std::string_view key, std::string_view value) {
+  auto [known, added] = known_.try_emplace(std::string(key));
+  if (!added && known->second == value) return;
+  known->second = std::string(value);
   WriteConfigItem(ide_.fs, ide_.ui, ide_.WorkingCopy(), key, value);
 }
 
@@ -123,7 +128,8 @@ std::optional<std::string> SetupSession::ChoosePath(PathButton button) {
   std::optional<std::string> picked = ide_.ui.ChooseFileToOpen(
       {chooser.title, chooser.filter, chooser.default_extension}, current, kStartFolder);
   if (!picked) return std::nullopt;
-  Edit(chooser.key, *picked);
+  known_[std::string(chooser.key)] = *picked;
+  WriteConfigItem(ide_.fs, ide_.ui, ide_.WorkingCopy(), chooser.key, *picked);
   return ShortenPath(*picked);
 }
 

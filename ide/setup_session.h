@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ide/ide_state.h"
@@ -52,7 +53,10 @@ class SetupSession {
   SetupSession& operator=(const SetupSession&) = delete;
 
   SetupView Fill();
-  // A list or edit box changed: its content goes into the working copy.
+  // A list or edit box reported a change or a focus change: its content
+  // goes into the working copy. Content the window has already shown or
+  // written for the key is not written again, so that a message box about
+  // the write, which moves the focus, cannot set off another write.
   void Edit(std::string_view key, std::string_view value);
   // Opens the chooser; the new shortened text when a file was picked.
   std::optional<std::string> ChoosePath(PathButton button);
@@ -72,4 +76,5 @@ class SetupSession {
 
   Ide& ide_;
   bool closed_ = false;
+  std::unordered_map<std::string, std::string> known_;  // key -> value shown or last written
 };

@@ -85,6 +85,20 @@ TEST_F(SetupWindow, CancelDropsTheEditsAndOkKeepsThem) {
   EXPECT_FALSE(fs.Exists(ide.WorkingCopy()));
 }
 
+TEST_F(SetupWindow, AValueIsWrittenOncePerChange) {
+  fs.files[ide.setup_file] = "PORT=COM1\r\n";
+  SetupSession session(ide);
+  session.Fill();
+  ui.shown.clear();
+  // The focus moving to a message box and back reports the same content.
+  for (const char* value : {"", "", "1", "1", "12"}) session.Edit("START_H", value);
+  session.Edit("PORT", "COM1");
+  std::vector<FakeUi::Shown> expected(2, {"stop", "Configuration write", "Item START_H not found"});
+  EXPECT_EQ(ui.shown, expected);
+  session.Edit("PORT", "COM2");
+  EXPECT_EQ(fs.files[ide.WorkingCopy()], "PORT=COM2\r\n");
+}
+
 TEST_F(SetupWindow, AFailedCommitKeepsTheWindowOpen) {
   SetupSession session(ide);
   session.Edit("PORT", "COM3");

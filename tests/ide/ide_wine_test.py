@@ -494,6 +494,7 @@ def main():
     if len(sys.argv) != 2 or sys.argv[1] not in CASES:
         sys.exit("usage: ide_wine_test.py " + "|".join(CASES))
     session = WineSession.from_environment()
+    shutil.rmtree(session.screenshot_dir, ignore_errors=True)  # no shots of an earlier run
     with session:
         try:
             CASES[sys.argv[1]](session)
