@@ -1,0 +1,106 @@
+#pragma once
+// A whole compile in memory, with a silent window, recorded message boxes and
+// a file system that counts what the compile does to files, so that a test
+// can make each of those operations fail in turn.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/driver/command_line.h"
+#include "compiler/driver/compile_run.h"
+#include "platform/file_system.h"
+#include "platform/memory_file_system.h"
+#include "platform/progress_window.h"
+
+// Forwards to a MemoryFileSystem and counts every create, write, rename and
+// close, including those of the files it hands out.
+class CountingFileSystem : public FileSystem {
+ public:
+  using Op = MemoryFileSystem::Operation;
+  explicit CountingFileSystem(MemoryFileSystem& inner) : inner_(inner) {}
+
+  std::map<Op, int> counts;
+
+  std::optional<std::string> ReadFile(const std::string& path) override { return inner_.ReadFile(path); }
+  std::unique_ptr<OutputFile> Create(const std::string& path) override {
+    ++counts[Op::kCreate];
+    std::unique_ptr<OutputFile> file = inner_.Create(path);
+    if (!file) return nullptr;
+    return std::make_unique<CountedFile>(*this, std::move(file));
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    ++counts[Op::kRename];
+    return inner_.Rename(from, to);
+  }
+  bool Remove(const std::string& path) override { return inner_.Remove(path); }
+  bool Exists(const std::string& path) override { return inner_.Exists(path); }
+  std::optional<std::string> Locate(const std::string& path) override { return inner_.Locate(path); }
+
+ private:
+  class CountedFile : public OutputFile {
+   public:
+    CountedFile(CountingFileSystem& fs, std::unique_ptr<OutputFile> file) : fs_(fs), file_(std::move(file)) {}
+    bool Write(std::string_view bytes) override {
+      ++fs_.counts[Op::kWrite];
+      return file_->Write(bytes);
+    }
+    bool Close() override {
+      ++fs_.counts[Op::kClose];
+      return file_->Close();
+    }
+
+   private:
+    CountingFileSystem& fs_;
+    std::unique_ptr<OutputFile> file_;
+  };
+  MemoryFileSystem& inner_;
+};
+
+struct CompileRun {
+  MemoryFileSystem files;
+  CountingFileSystem counted{files};
+  std::vector<std::string> boxes;  // "caption|text"
+
+  CompileResult Compile(const std::string& tail) {
+    ParsedCommandLine parsed = ParseCommandLine(tail, false);
+    std::unique_ptr<ProgressWindow> window = OpenSilentProgressWindow();
+    CompileEnvironment env(counted, *window);
+    env.clock = [] {
+      LocalTime t;
+      t.year = 2026, t.month = 12, t.day = 24, t.hour = 1, t.minute = 2, t.second = 3;
+      return t;
+    };
+    env.messageBox = [this](const std::string& caption, const std::string& text) {
+      boxes.push_back(caption + "|" + text);
+    };
+    return RunCompile(parsed.options, env);
+  }
+  std::string File(const std::string& name) const { return files.Contents(name).value_or("<none>"); }
+  bool AnyTemporary() const {
+    const std::string suffix = TemporaryNameFor("");
+    for (const auto& [path, contents] : files.Files())
+      if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return true;
+    return false;
+  }
+  // The lines of the error list that carry an error.
+  std::vector<std::string> ErrorLines() const {
+    std::vector<std::string> lines;
+    const std::string err = File("PROG.ERR");
+    size_t at = err.find("LINE          ERROR TYPE\r\n");
+    if (at == std::string::npos) return lines;
+    at = err.find("\r\n", err.find("\r\n", at) + 2) + 2;  // past the dashes
+    for (size_t end; (end = err.find("\r\n", at)) != std::string::npos; at = end + 2) {
+      std::string line = err.substr(at, end - at);
+      if (line == std::string(80, '-')) break;
+      lines.push_back(line);
+    }
+    return lines;
+  }
+};
+
+inline bool ReportsSuccess(const std::string& error_list) {
+  const std::string tail = "TOTAL ERRORS.............. 0\r\n\r\n";
+  return error_list.size() >= tail.size() && error_list.compare(error_list.size() - tail.size(), tail.size(), tail) == 0;
+}
