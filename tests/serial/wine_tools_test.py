@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from sim_logic import PROBE, SimulatedLogic  # noqa: E402
 from wine_harness import WineSession  # noqa: E402
 
-VK_RETURN, VK_ESCAPE = 0x0D, 0x1B
+VK_TAB, VK_RETURN, VK_ESCAPE = 0x09, 0x0D, 0x1B
 WS_SYSMENU = 0x00080000
 BS_TYPEMASK, BS_DEFPUSHBUTTON = 0x0F, 0x01
 STOP_CAPTION = "TAVROW32 - Stopping"
@@ -240,15 +240,32 @@ def case_timesync_refusals(workdir):
 
         # CANCEL, Esc and the close box before OK: exit 1, nothing sent.
         count = len(silent.data())
-        for how in ("CANCEL", "Esc", "close box"):
+        for how in ("CANCEL", "Esc", "close box", "Tab Enter after reactivation"):
             process = s.start("TIMESYNC.EXE", ["/P3"])
-            s.wait_window(CLOCK_CAPTION)
+            window = s.wait_window(CLOCK_CAPTION)
             if how == "CANCEL":
                 s.click(CLOCK_CAPTION, "CANCEL")
             elif how == "Esc":
                 s.key(CLOCK_CAPTION, 1, VK_ESCAPE)
-            else:
+            elif how == "close box":
                 s.close_window(CLOCK_CAPTION)
+            else:
+                # Another window takes the activation and gives it back. OK
+                # keeps the focus, so Tab moves it on to CANCEL and Enter
+                # presses CANCEL; a focus lost to the first control (CANCEL)
+                # would make Tab land on OK and start a transfer.
+                other = s.start("RUN.EXE", ["/P0"])
+                s.wait_window("TAVROW32 - Run")
+                check(s.windows().focus != window.hwnd, "the usage box did not take the activation")
+                s.click("TAVROW32 - Run", "OK")
+                check(other.wait(20) == 1, "RUN /P0 did not end with 1")
+                s.activate(CLOCK_CAPTION)
+                deadline = time.monotonic() + 5
+                while s.windows().focus != window.hwnd and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                time.sleep(0.2)  # the activation is handled before the keys arrive
+                s.key(CLOCK_CAPTION, 0, VK_TAB)
+                s.key(CLOCK_CAPTION, 0, VK_RETURN)
             check(process.wait(20) == 1, "%s did not end with 1" % how)
         silent.wait_quiet(0.2)
         check(silent.data()[count:] == b"", "sent %s" % hexs(silent.data()[count:]))
