@@ -90,7 +90,10 @@ class DialogProgress : public ProgressWindow {
     if (!hwnd_) return;
     HWND control = GetDlgItem(hwnd_, line == 1 ? kLine1Id : kLine2Id);
     SetWindowTextA(control, text.c_str());
+    // Painted now, not at the next service point: the final "OK" stays up
+    // for 300 ms without the window being serviced.
     UpdateWindow(control);
+    GdiFlush();
   }
   void Pump() override {
     MSG msg;

@@ -143,7 +143,10 @@ def case_run():
         compile_exe = s.start("COMPILE.EXE", [s.windows_path(os.path.join(folder, "PROG"))], cwd=s.work_dir)
         ok = watch.result(on_match=lambda window: compile_exe.suspend())
         try:
-            s.screenshot("progress-ok")
+            # Wine shows what was painted only when the program next waits or
+            # after 50 ms, so the picture of so short a run may still show the
+            # first texts; the texts checked are those the window holds.
+            s.screenshot("progress-end")
             check_progress_layout(s.windows(), s.windows().find(PROGRESS))
         finally:
             compile_exe.resume()
@@ -164,19 +167,33 @@ def case_run():
         check(code == 3, "missing source: exit code %d, expected 3" % code)
         print("missing source: error box, exit 3")
 
-        # Closing the window: comment lines leave the step count at 0, so the
-        # window is serviced after every line and the close is seen at once.
-        write_source(folder, "LONG.PRG", b"' a comment line of a long program\r\n" * 400000 + b"END\r\n")
+        # A long compile: comment lines leave the step count at 0, so the
+        # window is serviced after every line. It keeps its keyboard focus
+        # while another window comes and goes, and closing it ends the run.
+        write_source(folder, "LONG.PRG", b"' a comment line of a long program\r\n" * 100000 + b"END\r\n")
         compile_exe = s.start("COMPILE.EXE", ["LONG"], cwd=folder)
         shown = s.wait_window(PROGRESS, 30)
         s.screenshot("long-compile")
         check((shown.text(1001), shown.text(1002)) == ("Step = 0", "Compiling program: please wait..."),
               "progress window opened with %r / %r" % (shown.text(1001), shown.text(1002)))
+        before = s.windows()
+        check(before.focus == shown.hwnd, "the progress window is not in the foreground")
+        usage_exe = s.start("COMPILE.EXE", ["/Q"], cwd=folder)
+        s.wait_window(BANNER, 30)
+        s.click(BANNER, "OK")
+        check(usage_exe.wait(30) == 4, "usage box beside a running compile: exit code is not 4")
+        s.wait_gone(BANNER, 10)
+        after = s.windows()
+        check(compile_exe.running(), "the long compile ended before the focus check")
+        check((after.focus, after.focus_control) == (before.focus, before.focus_control),
+              "focus after reactivation %r, before %r" % ((after.focus, after.focus_control),
+                                                          (before.focus, before.focus_control)))
         s.close_window(PROGRESS)
         code = compile_exe.wait(60)
         check(code == 2, "closed window: exit code %d, expected 2" % code)
         check(not os.path.exists(os.path.join(folder, "LONG.OBJ")), "closed window: LONG.OBJ was written")
-        print("closed window: exit 2, no object file")
+        check(os.path.exists(os.path.join(folder, "LONG.ERR")), "closed window: the error list is gone")
+        print("long compile: keeps its focus; closed: exit 2, no object file")
 
 
 CASES = {"pe_headers": case_pe_headers, "usage": case_usage, "run": case_run}

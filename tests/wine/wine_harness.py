@@ -32,7 +32,9 @@ API
     process.suspend() / process.resume()   (SIGSTOP/SIGCONT: freezes a
         window's state for a screenshot)
     session.windows() -> Desktop            one snapshot: .screen (w, h),
-        .windows [Window], .focus (hwnd); desktop.find(caption) -> Window|None
+        .windows [Window], .focus (foreground hwnd), .focus_control (hwnd
+        with the keyboard focus in that window's thread, or 0);
+        desktop.find(caption) -> Window|None
     Window: .hwnd .pid .cls .style .exstyle .rect .client .caption .controls
         window.control(id_or_text) -> Control|None; window.text(id) -> str
     Control: .hwnd .id .cls .style .rect .text .items (list box entries)
@@ -150,8 +152,8 @@ class Window:
 
 
 class Desktop:
-    def __init__(self, screen, windows, focus):
-        self.screen, self.windows, self.focus = screen, windows, focus
+    def __init__(self, screen, windows, focus, focus_control=None):
+        self.screen, self.windows, self.focus, self.focus_control = screen, windows, focus, focus_control
 
     def find(self, caption):
         for w in self.windows:
@@ -168,7 +170,7 @@ def _caption_matches(caption, pattern):
 
 def parse_probe_output(text):
     """Reads the records of `winprobe list` (or wait) into a Desktop."""
-    screen, windows, focus = None, [], None
+    screen, windows, focus, focus_control = None, [], None, None
     control = None
     for line in text.splitlines():
         fields = line.rstrip("\r").split("\t")
@@ -184,7 +186,9 @@ def parse_probe_output(text):
             control.items.append(_unescape(rest[2]) if len(rest) > 2 else "")
         elif kind == "focus":
             focus = int(rest[0], 16)
-    return Desktop(screen, windows, focus)
+            if len(rest) > 1:
+                focus_control = int(rest[1], 16)
+    return Desktop(screen, windows, focus, focus_control)
 
 
 class WineProcess:

@@ -21,7 +21,8 @@
 //   window  HWND PID CLASS STYLE EXSTYLE L,T,R,B CL,CT,CR,CB CAPTION
 //   control HWND ID CLASS STYLE L,T,R,B TEXT
 //   item    HWND INDEX TEXT                (list box and combo box entries)
-//   focus   HWND                           (the foreground window, last)
+//   focus   HWND FOCUS                     (the foreground window and the control
+//                                           with the keyboard focus in its thread, last)
 // Rectangles are screen pixels (right and bottom exclusive); the second one of
 // a window is its client area. HWND and styles are hex. Texts escape '\\',
 // TAB, CR and LF as \\ \t \r \n.
@@ -236,7 +237,12 @@ BOOL CALLBACK PrintTopLevel(HWND hwnd, LPARAM) {
 int List() {
   std::printf("screen\t%d\t%d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   EnumWindows(PrintTopLevel, 0);
-  std::printf("focus\t%s\n", Hex(reinterpret_cast<UINT_PTR>(GetForegroundWindow())).c_str());
+  HWND foreground = GetForegroundWindow();
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (!foreground || !GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &info)) info.hwndFocus = nullptr;
+  std::printf("focus\t%s\t%s\n", Hex(reinterpret_cast<UINT_PTR>(foreground)).c_str(),
+              Hex(reinterpret_cast<UINT_PTR>(info.hwndFocus)).c_str());
   return 0;
 }
 
