@@ -17,8 +17,9 @@ std::string FolderOf(std::string_view path) {
 }
 
 std::string ProgramWord(std::string_view path) {
-  if (path.find(' ') == std::string_view::npos) return std::string(path);
-  return "\"" + std::string(path) + "\"";
+  std::string word(path);
+  if (path.find(' ') != std::string_view::npos) word.insert(0, 1, '"').push_back('"');
+  return word;
 }
 
 bool ErrorListFailed(std::string_view error_list) {
@@ -99,7 +100,9 @@ ToolStart BuildToolStart(Tool tool, ToolValues& v, const std::string& ide_folder
   switch (tool) {
     case Tool::kEdit: {
       std::string editor = v.Setup(ck::kEditor);
-      return Configured(editor, " " + v.Setup(ck::kProgram), false);
+      std::string tail = " ";
+      tail += v.Setup(ck::kProgram);
+      return Configured(editor, tail, false);
     }
     case Tool::kCompile:
       return Compile(v);
