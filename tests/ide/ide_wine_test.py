@@ -19,7 +19,7 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree clean
 SOURCE = os.environ.get("TAVRO_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "wine"))
-from wine_harness import WineSession  # noqa: E402
+from wine_harness import WineSession, parse_probe_output  # noqa: E402
 
 MAIN = " TAVRO"
 UTILITY = " UTILITY"
@@ -206,7 +206,11 @@ class Bench:
         """Answers the message box `caption` that shows `text`; several boxes
         of one caption may follow each other."""
         def showing():
-            box = self.s.windows().find(caption)
+            # A chooser still closing can make a listing fail: look again.
+            listing = self.s.probe("list")
+            if listing.returncode != 0:
+                return []
+            box = parse_probe_output(listing.stdout).find(caption)
             texts = [c.text for c in box.controls if c.cls == "Static" and c.text] if box else []
             return texts
         deadline = time.monotonic() + timeout
