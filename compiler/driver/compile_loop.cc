@@ -27,8 +27,10 @@ CompileResult Fatal(DriverRun& run, const std::string& text) {
   return kCompileFailed;
 }
 
-// The row of the line just read; null once the table is full.
+// The row of the line just read; null once the table is full. Rows feed
+// only the listing file, so without one none are kept.
 ListingRow* StartRow(Compilation& c, std::string_view line) {
+  if (!c.options.ListingFile) return nullptr;
   if (c.listing.size() >= kListingCapacity) {
     if (!c.listingFull && c.options.ListingFile) RecordError(c, kListingFull);
     c.listingFull = true;

@@ -2,8 +2,9 @@
 
 std::string_view SourceLines::ReadLine(bool& reached_end) {
   const size_t start = pos_;
-  size_t end = text_.find_first_of("\r\n", start);
-  if (end == std::string::npos) end = text_.size();
+  // A plain loop: find_first_of calls memchr once per character.
+  size_t end = start;
+  while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
   pos_ = end;
   if (pos_ < text_.size()) {
     if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
