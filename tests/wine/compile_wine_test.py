@@ -2,7 +2,7 @@
 
     TAVRO_WIN32_BIN=... TAVRO_WINE_WORK=... python3 compile_wine_test.py CASE
 
-Cases: pe_headers (every program in TAVRO_WIN32_BIN is a 32-bit GUI program;
+Cases: pe_headers (every .EXE in TAVRO_WIN32_BIN is a 32-bit GUI program;
 needs no Wine), usage (the usage box for each bad command line), run (the
 progress window of a good compile, a missing source, a closed window).
 Screenshots land in $TAVRO_WINE_WORK/screenshots.
@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from wine_harness import PROBE, WineSession  # noqa: E402
+from wine_harness import WineSession  # noqa: E402
 
 BANNER = "Morvel (R) - TAVRO Win32 Compiler release 6.0"
 USAGE_LINES = [
@@ -68,7 +68,9 @@ def pe_kind(path):
 
 def case_pe_headers():
     folder = os.environ["TAVRO_WIN32_BIN"]
-    programs = sorted(n for n in os.listdir(folder) if n.lower().endswith(".exe") and n != PROBE)
+    # The programs of the tool set carry the upper-case suffix; test helpers
+    # such as winprobe.exe keep the default one and may be console programs.
+    programs = sorted(n for n in os.listdir(folder) if n.endswith(".EXE"))
     check("COMPILE.EXE" in programs, "no COMPILE.EXE in %s" % folder)
     for name in programs:
         kind = pe_kind(os.path.join(folder, name))

@@ -5,7 +5,8 @@ Xvfb picks itself (-displayfd), one fresh Wine prefix inside the test's work
 folder, and the Windows processes started through it. Teardown ends exactly
 those: the started processes by pid, the prefix's own wineserver
 (wineserver -k with that prefix) and its Xvfb. Nothing outside the session is
-touched, so sessions may run in parallel.
+touched, so sessions may run in parallel. Should the test process be killed
+outright (a ctest time-out), a small reaper process does the same.
 
 Environment (set by tavro_wine_test() in tests/wine/wine_test.cmake):
     TAVRO_WIN32_BIN   folder of the cross-built .EXE files and winprobe.exe
@@ -75,6 +76,19 @@ import time
 __all__ = ["PROBE", "WineSession", "WineProcess", "WineTimeout", "TextWatch", "Desktop", "Window", "Control", "Rect"]
 
 PROBE = "winprobe.exe"
+
+
+_REAPER = """
+import os, signal, subprocess, sys
+fd, xvfb, prefix = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+if not os.read(fd, 1):
+    env = dict(os.environ, WINEPREFIX=prefix)
+    subprocess.run(["wineserver", "-k"], env=env, timeout=30)
+    try:
+        os.kill(xvfb, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+"""
 
 
 class WineTimeout(AssertionError):
@@ -287,6 +301,8 @@ class WineSession:
         self._processes = []
         self._shots = 0
         self._log = None
+        self._reaper = None
+        self._reaper_pipe = None
 
     @classmethod
     def from_environment(cls, **kwargs):
@@ -324,6 +340,7 @@ class WineSession:
                 "WINEARCH": "win32",
             })
             self.env.pop("WAYLAND_DISPLAY", None)
+            self._start_reaper()
             began = time.monotonic()
             self._wine_tool(["wineboot", "-i"], timeout=180)
             self._configure_prefix()
@@ -332,7 +349,32 @@ class WineSession:
             self.stop()
             raise
 
+    def _start_reaper(self):
+        # If this test process is killed outright (a ctest time-out), nothing
+        # of the session may stay behind: a small process in its own session
+        # waits for the end of a pipe and then ends the prefix and the Xvfb.
+        read_end, write_end = os.pipe()
+        self._reaper = subprocess.Popen(
+            [sys.executable, "-c", _REAPER, str(read_end), str(self._xvfb.pid), self.prefix],
+            pass_fds=(read_end,), start_new_session=True, stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(read_end)
+        self._reaper_pipe = write_end
+
+    def _stop_reaper(self):
+        if self._reaper is None:
+            return
+        os.write(self._reaper_pipe, b"x")  # an orderly end: the reaper just leaves
+        os.close(self._reaper_pipe)
+        try:
+            self._reaper.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self._reaper.kill()
+            self._reaper.wait()
+        self._reaper = None
+
     def stop(self):
+        self._stop_reaper()
         for process in self._processes:
             try:
                 process.kill()
