@@ -210,7 +210,8 @@ def case_timesync_silent_logic(workdir):
         check(err == "[Error] Timeout: Logic not responding\n", "stderr %r" % err)
         check(logic.data() == PROBE, "received %s" % hexs(logic.data()))
         waited = ended - logic.probe_at
-        check(3.0 <= waited <= 3.6, "timed out %.2f s after the probe" % waited)
+        # probe_at is when the listener read the probe, a little after it was sent.
+    check(2.9 <= waited <= 3.6, "timed out %.2f s after the probe" % waited)
 
 
 def case_timesync_cancel(workdir):
