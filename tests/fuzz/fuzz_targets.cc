@@ -59,6 +59,25 @@ bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
+bool ReportsSuccess(std::string_view error_list) {
+  return EndsWith(error_list, "TOTAL ERRORS.............. 0\r\n\r\n");
+}
+
+// Arms the failure that `fault` names ("c3", "w1", ...); false when none.
+bool ArmFault(MemoryFileSystem& files, std::string_view fault) {
+  if (fault.size() < 2 || fault.size() > 4) return false;
+  const int n = std::atoi(std::string(fault.substr(1)).c_str());
+  if (n <= 0) return false;
+  using Op = MemoryFileSystem::Operation;
+  switch (fault[0]) {
+    case 'c': files.FailNth(Op::kCreate, n); return true;
+    case 'w': files.FailNth(Op::kWrite, n); return true;
+    case 'r': files.FailNth(Op::kRename, n); return true;
+    case 'x': files.FailNth(Op::kClose, n); return true;
+    default: return false;
+  }
+}
+
 class SilentUi : public IdeUi {
  public:
   void ShowStop(const std::string&, const std::string&) override { ++boxes; }
@@ -81,10 +100,16 @@ int FuzzCompile(const uint8_t* data, size_t size) {
   std::string_view rest = Bytes(data, size);
   std::string_view options_line = TakePiece(rest, "\n");
   if (options_line.size() > 200) return 0;
+  // A fault after the options, "!w3": the third write fails (c, w, r or x
+  // for create, write, rename and close).
+  const size_t bang = options_line.find('!');
+  const std::string_view fault = bang == std::string_view::npos ? "" : options_line.substr(bang + 1);
+  options_line = options_line.substr(0, bang);
   ParsedCommandLine parsed = ParseCommandLine(std::string(options_line) + " PROG", false);
   if (parsed.usageError || parsed.options.ProgramName != "PROG") return 0;
 
   MemoryFileSystem files;
+  const bool faulty = ArmFault(files, fault);
   files.Put("PROG.PRG", std::string(TakePiece(rest, kFileSeparator)));
   files.Put("INC.PRG", std::string(TakePiece(rest, kFileSeparator)));
   files.Put("USER.IOF", std::string(rest));
@@ -108,20 +133,31 @@ int FuzzCompile(const uint8_t* data, size_t size) {
   FUZZ_CHECK(!AnyTemporary(files));
   const std::string err = files.Contents("PROG.ERR").value_or("");
   const std::string object = files.Contents("PROG.OBJ").value_or("");
+  static const size_t image_sizes[3] = {ModelFor(32).CreateImage().size(), ModelFor(64).CreateImage().size(),
+                                        ModelFor(256).CreateImage().size()};
+  const int model = parsed.options.ProgramModel;
+  const size_t image_size = image_sizes[model == 32 ? 0 : model == 64 ? 1 : 2];
+  if (faulty) {
+    // A failed file operation ends the run with its message (or the run had
+    // none to fail); the object file is then the old one or all of the new.
+    if (result == kCompileFailed) {
+      FUZZ_CHECK(boxes.size() == 1 && boxes[0].rfind("Error|", 0) == 0);
+      FUZZ_CHECK(object == old_object || object.size() == image_size);
+    }
+    if (result == kCompileOk) FUZZ_CHECK(boxes.empty() && ReportsSuccess(err));
+    return 0;
+  }
   if (result == kCompileOk) {
     FUZZ_CHECK(boxes.empty());
-    FUZZ_CHECK(EndsWith(err, "TOTAL ERRORS.............. 0\r\n\r\n"));
-    const int model = parsed.options.ProgramModel;
-    static const size_t image_sizes[3] = {ModelFor(32).CreateImage().size(), ModelFor(64).CreateImage().size(),
-                                          ModelFor(256).CreateImage().size()};
-    FUZZ_CHECK(object.size() == image_sizes[model == 32 ? 0 : model == 64 ? 1 : 2]);
+    FUZZ_CHECK(ReportsSuccess(err));
+    FUZZ_CHECK(object.size() == image_size);
     FUZZ_CHECK(files.Has("PROG.LBL"));
     FUZZ_CHECK(files.Has("PROG.LST") == parsed.options.ListingFile);
   } else {
     FUZZ_CHECK(boxes.size() == 1);
     FUZZ_CHECK(boxes[0].rfind("Error|", 0) == 0);
     FUZZ_CHECK(object == old_object);
-    FUZZ_CHECK(!EndsWith(err, "TOTAL ERRORS.............. 0\r\n\r\n"));
+    FUZZ_CHECK(!ReportsSuccess(err));
     FUZZ_CHECK(!files.Has("PROG.LBL") && !files.Has("PROG.LST"));
   }
   return 0;
@@ -208,17 +244,7 @@ int FuzzConfig(const uint8_t* data, size_t size) {
   FUZZ_CHECK(read == found.value_or(""));
   FUZZ_CHECK((ui.boxes == 0) == found.has_value());
 
-  if (fault.size() >= 2 && fault.size() <= 4) {
-    const int n = std::atoi(std::string(fault.substr(1)).c_str());
-    using Op = MemoryFileSystem::Operation;
-    switch (fault[0]) {
-      case 'c': files.FailNth(Op::kCreate, n); break;
-      case 'w': files.FailNth(Op::kWrite, n); break;
-      case 'r': files.FailNth(Op::kRename, n); break;
-      case 'x': files.FailNth(Op::kClose, n); break;
-      default: break;
-    }
-  }
+  ArmFault(files, fault);
   ui.boxes = 0;
   const bool written = WriteConfigItem(files, ui, path, key, value);
   FUZZ_CHECK(!AnyTemporary(files));

@@ -8,8 +8,9 @@
 #include <string_view>
 
 // A whole compile in memory. The input is the command-line options (first
-// line), then the program, the file INC.PRG and the user instruction USER.IOF,
-// separated by kFileSeparator lines. The program is always PROG.
+// line, optionally ending in a file fault such as "!w3", the third write
+// fails), then the program, the file INC.PRG and the user instruction
+// USER.IOF, separated by kFileSeparator lines. The program is always PROG.
 int FuzzCompile(const uint8_t* data, size_t size);
 // ParseOperand, ResolveOperand and the access fragments on one operand text.
 // Lines: mnemonic, second word, operand text, then "NAME OPERAND" labels.
