@@ -39,6 +39,8 @@ def start(tool, args, env_extra, stdin=subprocess.PIPE, faketime=None):
     command = [os.path.join(BIN, tool)] + args
     if faketime:
         env["TZ"] = "UTC"
+        # In a sanitizer build the preloaded faketime library comes before the ASan runtime.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
         command = ["faketime", faketime] + command
     return subprocess.Popen(command, stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
 
