@@ -120,6 +120,9 @@ def check_progress_layout(desktop, window):
           "progress window %r is not centred on the %dx%d screen" % (window.rect, width, height))
     # 200 x 60 dialog units of client area; the lines at (10,10) and (10,35), 180 x 15.
     sx, sy = window.client.width / 200, window.client.height / 60
+    # Dialog units follow the dialog's font: the system font would give 2 px
+    # per horizontal unit, the 14-point font of the window about 3.
+    check(sx >= 2.5, "progress window: %.2f px per dialog unit, the 14-point font is not in use" % sx)
     for control_id, (x, y) in ((1001, (10, 10)), (1002, (10, 35))):
         c = window.control(control_id)
         check(c is not None and c.cls.lower() == "static", "progress window: no static %d" % control_id)
