@@ -1,12 +1,12 @@
 // Three-operand and register arithmetic.
 #include <gtest/gtest.h>
 
-#include "compiler/codegen/data_test_fixture.h"
+#include "compiler/driver/statement_testing.h"
 
 namespace {
 
-using data_testing::DataCase;
-using data_testing::DataCompile;
+using statement_testing::DataCase;
+using statement_testing::TestCompile;
 
 const DataCase kCases[] = {
     {"ADD2 M.0 M.2 K.5", "", "50 16 90 90 02 E0 F5 1C A3 E0 F5 1D 75 18 05 75 19 00 90 90 00 12 10 FF"},
@@ -49,7 +49,7 @@ const DataCase kCases[] = {
 };
 
 TEST(Arithmetic, CompilesEachCase) {
-  for (const DataCase& t : kCases) EXPECT_EQ(DataCompile(t.flags).Source(t.source, t.depth), t.expected) << t;
+  for (const DataCase& t : kCases) EXPECT_EQ(TestCompile(t.flags).Source(t.source, t.depth), t.expected) << t;
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "compiler/codegen/bit_flow_testing.h"
+#include "compiler/driver/statement_testing.h"
 
 namespace {
 
-using bit_flow_testing::LinesCase;
-using bit_flow_testing::TestCompile;
+using statement_testing::LinesCase;
+using statement_testing::TestCompile;
 
 const LinesCase kBitLogicCases[] = {
     {"LD M.0.0", "90 90 00 E0 A2 E0"},

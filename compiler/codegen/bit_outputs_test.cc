@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "compiler/codegen/bit_flow_testing.h"
+#include "compiler/driver/statement_testing.h"
 
 namespace {
 
-using bit_flow_testing::LinesCase;
-using bit_flow_testing::TestCompile;
+using statement_testing::LinesCase;
+using statement_testing::TestCompile;
 
 constexpr const char* kLd = "90 90 00 E0 A2 E0";  // LD M.0.0 on an empty cache
 

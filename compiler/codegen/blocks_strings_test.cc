@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "compiler/codegen/data_test_fixture.h"
+#include "compiler/driver/statement_testing.h"
 
 namespace {
 
-using data_testing::DataCase;
-using data_testing::DataCompile;
+using statement_testing::DataCase;
+using statement_testing::TestCompile;
 
 const std::string kMovascUsage = "Use syntax:   MOVASC byte |string (max 100 car)|   'comment";
 // MOV R0,#n ... SJMP n: the copy loop before the text.
@@ -57,13 +57,13 @@ const DataCase kCases[] = {
 };
 
 TEST(BlocksStrings, CompilesEachCase) {
-  for (const DataCase& t : kCases) EXPECT_EQ(DataCompile(t.flags).Source(t.source, t.depth), t.expected) << t;
+  for (const DataCase& t : kCases) EXPECT_EQ(TestCompile(t.flags).Source(t.source, t.depth), t.expected) << t;
 }
 
 // The longest text: 100 bytes behind a 13-byte loop still fit both jumps.
 TEST(BlocksStrings, MovascTakesOneHundredCharacters) {
   std::string text(100, 'Z');
-  std::string hex = DataCompile("").Line("MOVASC M.0 |" + text + "|");
+  std::string hex = TestCompile("").Line("MOVASC M.0 |" + text + "|", 1);
   std::string expected = "50 74 90 90 00 " + Loop("64");
   for (int i = 0; i < 100; ++i) expected += " 5A";
   EXPECT_EQ(hex, expected);

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "compiler/codegen/data_test_fixture.h"
+#include "compiler/driver/statement_testing.h"
 #include "compiler/codegen/handlers.h"
 
 namespace {
 
-using data_testing::DataCase;
-using data_testing::DataCompile;
+using statement_testing::DataCase;
+using statement_testing::TestCompile;
 
 const DataCase kCases[] = {
     // Operand code in the order WORK1, WORK2, DPTR, then the call.
@@ -54,11 +54,11 @@ const DataCase kCases[] = {
 };
 
 TEST(DataFrame, CompilesEachCase) {
-  for (const DataCase& t : kCases) EXPECT_EQ(DataCompile(t.flags).Source(t.source, t.depth), t.expected) << t;
+  for (const DataCase& t : kCases) EXPECT_EQ(TestCompile(t.flags).Source(t.source, t.depth), t.expected) << t;
 }
 
 TEST(DataFrame, EmptiesTheCacheAndClosesTheRungButKeepsTheDepth) {
-  DataCompile d("");
+  TestCompile d("");
   d.c.state.CachedAddress = 0x9000;
   ASSERT_EQ(d.Line("MOV1 M.1 M.2", 3), "50 0C 90 90 02 E0 F5 1C 90 90 01 12 10 37");
   EXPECT_EQ(d.c.state.CachedAddress, 0u);
@@ -67,9 +67,9 @@ TEST(DataFrame, EmptiesTheCacheAndClosesTheRungButKeepsTheDepth) {
 }
 
 TEST(DataFrame, LeavesTheStateAloneOnAnError) {
-  DataCompile d("");
+  TestCompile d("");
   d.c.state.CachedAddress = 0x9000;
-  ASSERT_EQ(d.Line("MOV1 K.1 M.2"), "Use syntax:   MOV1 byte1 byte2   'comment");
+  ASSERT_EQ(d.Line("MOV1 K.1 M.2", 1), "Use syntax:   MOV1 byte1 byte2   'comment");
   EXPECT_TRUE(d.c.stmt.code.empty());
   EXPECT_EQ(d.c.state.CachedAddress, 0x9000u);
   EXPECT_FALSE(d.c.state.RungClosed);
@@ -85,8 +85,8 @@ TEST(DataFrame, EveryFrameRowNamesItsRoutine) {
 
 // The 256-KB model calls every routine through its entry, /E or not.
 TEST(DataFrame, BankedModelUsesTheEntryAddress) {
-  EXPECT_EQ(DataCompile("/K256").Line("CPLB M.5"), "50 06 90 90 05 12 10 12");
-  EXPECT_EQ(DataCompile("/K256").Line("RESWD"), "50 03 12 10 00");
+  EXPECT_EQ(TestCompile("/K256").Line("CPLB M.5", 1), "50 06 90 90 05 12 10 12");
+  EXPECT_EQ(TestCompile("/K256").Line("RESWD", 1), "50 03 12 10 00");
 }
 
 }  // namespace

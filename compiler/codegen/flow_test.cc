@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "compiler/codegen/bit_flow_testing.h"
+#include "compiler/driver/statement_testing.h"
 
 namespace {
 
-using bit_flow_testing::LinesCase;
-using bit_flow_testing::TestCompile;
+using statement_testing::LinesCase;
+using statement_testing::TestCompile;
 
 const std::string kLabel32(32, 'L');
 

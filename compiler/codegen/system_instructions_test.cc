@@ -3,20 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "compiler/codegen/data_test_fixture.h"
-#include "compiler/driver/compile_run.h"
+#include "compiler/driver/memory_compile_testing.h"
+#include "compiler/driver/statement_testing.h"
 #include "platform/memory_file_system.h"
-#include "platform/progress_window.h"
 
 namespace {
 
-using data_testing::DataCase;
-using data_testing::DataCompile;
+using statement_testing::DataCase;
+using statement_testing::TestCompile;
 
 const DataCase kCases[] = {
     {"RESWD", "", "50 03 12 0F C0"},
@@ -43,7 +41,7 @@ const DataCase kCases[] = {
 };
 
 TEST(SystemInstructions, CompilesEachCase) {
-  for (const DataCase& t : kCases) EXPECT_EQ(DataCompile(t.flags).Source(t.source, t.depth), t.expected) << t;
+  for (const DataCase& t : kCases) EXPECT_EQ(TestCompile(t.flags).Source(t.source, t.depth), t.expected) << t;
 }
 
 // Whole programs that use every instruction compile without an error under
@@ -60,16 +58,12 @@ std::string ReadProgram(const std::string& name) {
 std::vector<std::string> CompileProgram(const std::string& program, const std::string& flags) {
   MemoryFileSystem files;
   for (const char* name : {"EVERYOP.PRG", "EVERYINC.PRG", "ZRVOPS.PRG"}) files.Put(name, ReadProgram(name));
-  std::unique_ptr<ProgressWindow> window = OpenSilentProgressWindow();
-  CompileEnvironment env(files, *window);
-  std::vector<std::string> report{""};
-  env.echo = [&](const std::string& file, uint32_t line, const std::string& text) {
-    report.push_back(file + "(" + std::to_string(line) + "): " + text);
-  };
-  env.messageBox = [&](const std::string&, const std::string& text) { report.push_back("box: " + text); };
-  CompileOptions options = data_testing::OptionsOf(flags);
+  CompileOptions options = statement_testing::OptionsOf(flags);
   options.ProgramName = program;
-  report[0] = "exit " + std::to_string(RunCompile(options, env));
+  memory_compile_testing::CompileOutput out = memory_compile_testing::CompileInMemory(files, options);
+  std::vector<std::string> report{"exit " + std::to_string(out.exitCode)};
+  for (const auto& e : out.echoes) report.push_back(e.file + "(" + std::to_string(e.line) + "): " + e.text);
+  for (const auto& box : out.boxes) report.push_back("box: " + box.text);
   if (report[0] == "exit 0" && !files.Has(program + ".OBJ")) report.push_back("no object file");
   return report;
 }

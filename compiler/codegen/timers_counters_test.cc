@@ -1,12 +1,12 @@
 // TIM and CNT.
 #include <gtest/gtest.h>
 
-#include "compiler/codegen/data_test_fixture.h"
+#include "compiler/driver/statement_testing.h"
 
 namespace {
 
-using data_testing::DataCase;
-using data_testing::DataCompile;
+using statement_testing::DataCase;
+using statement_testing::TestCompile;
 
 const char kTimUsage[] = "Use syntax:   TIM  C.*.IN  byte(x100ms)   'comment";
 const char kCntUsage[] = "Use syntax:   CNT  C.*.IN  bit  byte   'comment";
@@ -55,11 +55,11 @@ const DataCase kCases[] = {
 };
 
 TEST(TimersCounters, CompilesEachCase) {
-  for (const DataCase& t : kCases) EXPECT_EQ(DataCompile(t.flags).Source(t.source, t.depth), t.expected) << t;
+  for (const DataCase& t : kCases) EXPECT_EQ(TestCompile(t.flags).Source(t.source, t.depth), t.expected) << t;
 }
 
 TEST(TimersCounters, EmptyTheCacheAndCloseTheRung) {
-  DataCompile d("");
+  TestCompile d("");
   d.c.state.CachedAddress = 0x980A;
   ASSERT_NE(d.Line("TIM C.2.IN K.50", 2).find("50 24"), std::string::npos);
   EXPECT_EQ(d.c.state.CachedAddress, 0u);

@@ -1,0 +1,72 @@
+#pragma once
+// The whole run of one compile in memory: the sources are put in a
+// MemoryFileSystem, the progress window is silent, the clock stands still,
+// message boxes and echoed errors are collected, and the exit code, the
+// error list and the object image come back.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/driver/compile_options.h"
+#include "compiler/driver/compile_run.h"
+#include "platform/local_clock.h"
+#include "platform/memory_file_system.h"
+#include "platform/progress_window.h"
+
+namespace memory_compile_testing {
+
+// The time every error-list heading shows: 03-07-2026 09:05:04.
+inline LocalTime FixedTime() {
+  LocalTime t;
+  t.year = 2026, t.month = 3, t.day = 7, t.hour = 9, t.minute = 5, t.second = 4;
+  return t;
+}
+
+struct ShownBox {
+  std::string caption, text;
+};
+
+struct EchoedError {
+  std::string file;
+  uint32_t line = 0;
+  std::string text;
+};
+
+struct CompileOutput {
+  int exitCode = -1;
+  std::string err;           // PROGRAM.ERR; empty when none was written
+  std::vector<uint8_t> obj;  // PROGRAM.OBJ; empty when none was written
+  std::vector<ShownBox> boxes;
+  std::vector<EchoedError> echoes;
+};
+
+// Compiles `options.ProgramName` from `files`. `window` replaces the silent
+// progress window; `adjust` may change the environment last.
+inline CompileOutput CompileInMemory(MemoryFileSystem& files, const CompileOptions& options,
+                                     ProgressWindow* window = nullptr,
+                                     const std::function<void(CompileEnvironment&)>& adjust = {}) {
+  std::unique_ptr<ProgressWindow> silent;
+  if (!window) {
+    silent = OpenSilentProgressWindow();
+    window = silent.get();
+  }
+  CompileOutput out;
+  CompileEnvironment env(files, *window);
+  env.clock = FixedTime;
+  env.messageBox = [&out](const std::string& caption, const std::string& text) {
+    out.boxes.push_back({caption, text});
+  };
+  env.echo = [&out](const std::string& file, uint32_t line, const std::string& text) {
+    out.echoes.push_back({file, line, text});
+  };
+  if (adjust) adjust(env);
+  out.exitCode = RunCompile(options, env);
+  out.err = files.Contents(options.ProgramName + ".ERR").value_or("");
+  const std::string obj = files.Contents(options.ProgramName + ".OBJ").value_or("");
+  out.obj.assign(obj.begin(), obj.end());
+  return out;
+}
+
+}  // namespace memory_compile_testing

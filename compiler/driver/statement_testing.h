@@ -1,0 +1,127 @@
+#pragma once
+// Compiles statements one line at a time the way the compile loop does:
+// options from a command line, the real program model, the real scan and
+// dispatch, and each statement's code placed at CodeAddress. A test reads
+// each line's bytes or message in order. Nothing is read from or written to
+// real files.
+#include <cstdint>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "compiler/codegen/statement_code.h"
+#include "compiler/driver/code_model.h"
+#include "compiler/driver/command_line.h"
+#include "compiler/driver/compilation.h"
+#include "compiler/driver/dispatch.h"
+#include "compiler/driver/statement_scan.h"
+#include "platform/memory_file_system.h"
+
+namespace statement_testing {
+
+// The options of the command line `flags` ("/E /K256 /T80 /X /ZRV"), read as
+// `compile` reads them: /K64 unless a /K is given; the program is TEST unless
+// `flags` names one.
+inline CompileOptions OptionsOf(const std::string& flags) {
+  ParsedCommandLine parsed = ParseCommandLine(flags, true);
+  if (parsed.options.ProgramName.empty()) parsed = ParseCommandLine(flags + " TEST", true);
+  return parsed.options;
+}
+
+struct TestCompile {
+  explicit TestCompile(const std::string& flags = "")
+      : options(OptionsOf(flags)), c(options, ModelFor(options.ProgramModel), files) {}
+
+  // Makes `line` the statement being compiled, scanned but not yet run.
+  Statement& Prepare(const std::string& line) {
+    c.reading.MainLineNo++;
+    c.stmt = Statement{};
+    c.stmt.SourceLine = line;
+    c.stmt.words = ScanStatement(UpperCaseCopy(line));
+    return c.stmt;
+  }
+
+  // Prepares `line`, runs `step` on it instead of the dispatch and returns
+  // the statement's message.
+  template <typename Step>
+  std::string Run(const std::string& line, Step step) {
+    Prepare(line);
+    step(c);
+    return c.stmt.ErrorText;
+  }
+
+  // One statement: its bytes in hex ("" when it emits none), or its message.
+  std::string Line(const std::string& line) {
+    Prepare(line);
+    DispatchStatement(c);
+    if (!c.stmt.ErrorText.empty()) return c.stmt.ErrorText;
+    const auto& bytes = c.stmt.code.bytes();
+    std::copy(bytes.begin(), bytes.end(), c.image.begin() + c.state.CodeAddress);
+    c.state.CodeAddress += static_cast<uint32_t>(bytes.size());
+    if (!bytes.empty()) ++c.state.StepCount;
+    return c.stmt.code.Hex();
+  }
+  // The same at rung depth `depth`, as earlier LDs would have left it.
+  std::string Line(const std::string& line, int depth) {
+    c.state.BitDepth = depth;
+    return Line(line);
+  }
+
+  // Lines separated by '\n'; the results joined with " | ".
+  std::string Lines(const std::string& lines) {
+    std::string results;
+    std::istringstream in(lines);
+    bool first = true;
+    for (std::string line; std::getline(in, line); first = false) {
+      if (!first) results += " | ";
+      results += Line(line);
+    }
+    return results;
+  }
+
+  // Lines separated by '\n', each at rung depth `depth`; the results of the
+  // lines that are no operand label declarations, joined with " | ".
+  std::string Source(const std::string& lines, int depth) {
+    std::string results;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) {
+      std::string result = Line(line, depth);
+      if (result.empty() && c.stmt.words.Word2 == "=") continue;
+      if (!results.empty()) results += " | ";
+      results += result;
+    }
+    return results;
+  }
+
+  // `length` bytes of the image from `from`, in hex.
+  std::string ImageHex(uint32_t from, uint32_t length) const {
+    StatementCode bytes;
+    for (uint32_t a = from; a < from + length; ++a) bytes.Byte(c.image[a]);
+    return bytes.Hex();
+  }
+
+  CompileOptions options;
+  MemoryFileSystem files;
+  Compilation c;
+};
+
+// A row of a table test: the source lines and what each one gives.
+struct LinesCase {
+  const char* lines;
+  const char* expected;
+};
+
+// A row of a handler table: the source, the options, the rung depth before
+// each line, and the expected code in hex or the expected message.
+struct DataCase {
+  std::string source;
+  std::string flags;
+  std::string expected;
+  int depth = 1;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const DataCase& t) {
+  return out << "[" << t.source << "] " << t.flags << " depth " << t.depth;
+}
+
+}  // namespace statement_testing
