@@ -61,8 +61,19 @@ API
                                             screenshot_dir (work_dir/screenshots)
     session.log(text)                       a line in work_dir/session.log
 
-A caption matches exactly, or as a prefix when it ends in "*". Texts come
-back as the window holds them (message box lines separated by "\\r").
+A caption matches exactly, or as a prefix when it ends in "*". Only visible
+top-level windows are seen. Texts come back as the window holds them (message
+box lines separated by "\\r"); captions, statics and buttons are read without
+a message, so even a busy program that does not service its windows can be
+looked at, while edit texts and list box entries need the program to service
+them. The programs run on a Wine virtual desktop of the Xvfb screen's size.
+Wine pushes what a program painted to the screen when the program next waits
+for messages (or 50 ms after it last did), so a screenshot of a busy program
+may lag its texts.
+
+Registering a test (CMake, native tree):
+    include(${PROJECT_SOURCE_DIR}/tests/wine/wine_test.cmake)
+    tavro_wine_test(NAME SCRIPT script.py [ARGS ...] [TIMEOUT s])
 """
 
 import os

@@ -344,7 +344,7 @@ int Key(const char* pattern, const char* id, int count, char** keys) {
   HWND window = RequireWindow(pattern);
   if (!window) return 1;
   HWND target = window;
-  if (std::strtol(id, nullptr, 0) != 0) {
+  if (!IsNumber(id) || std::strtol(id, nullptr, 0) != 0) {
     target = RequireControl(window, id);
     if (!target) return 1;
   }
