@@ -5,9 +5,11 @@
 #include <string>
 
 #include "compiler/operands/operand_parser.h"
-#include "compiler/operands/operand_test_model.h"
+#include "compiler/driver/statement_testing.h"
 
 namespace {
+
+using statement_testing::TestCompile;
 
 enum Op { kPoint, kLoad1, kLoad2, kAddress };
 
@@ -65,7 +67,7 @@ const FragmentCase kFragments[] = {
 
 TEST(OperandAccess, Fragments) {
   for (const FragmentCase& t : kFragments) {
-    OperandFixture f;
+    TestCompile f;
     f.c.stmt.words.Word1 = t.mnemonic;
     StatementCode out{0x00};  // fragments append after what is there
     bool ok = false;
@@ -84,7 +86,7 @@ TEST(OperandAccess, Fragments) {
 }
 
 TEST(OperandAccess, LabelsResolveWhenNotAByteAsWritten) {
-  OperandFixture f;
+  TestCompile f;
   f.c.operandLabels.Add({"SPEED", "K.-5", ""});
   f.c.operandLabels.Add({"TANK", "H.2", ""});
   f.c.operandLabels.Add({"LAMP", "M.1.4", ""});
@@ -99,7 +101,7 @@ TEST(OperandAccess, LabelsResolveWhenNotAByteAsWritten) {
 }
 
 TEST(OperandAccess, OperandErrorStaysForTheStatement) {
-  OperandFixture f;
+  TestCompile f;
   f.c.stmt.words.Word1 = "MOV1";
   StatementCode out;
   EXPECT_FALSE(PointToOperand(f.c, "SXS", 1, out));
@@ -108,7 +110,7 @@ TEST(OperandAccess, OperandErrorStaysForTheStatement) {
 }
 
 TEST(FetchBitByte, FetchesOnlyWhenTheByteIsNotCached) {
-  OperandFixture f;
+  TestCompile f;
   auto bit = [&](const char* text) { return ParseOperand(f.c, text, "LD", text); };
   StatementCode out;
   FetchBitByte(f.c, bit("M.0.0"), out);
@@ -125,7 +127,7 @@ TEST(FetchBitByte, FetchesOnlyWhenTheByteIsNotCached) {
 // The cache is the handlers' to clear: a statement that fails after one
 // of its fragments was built emits nothing and keeps the cache.
 TEST(FetchBitByte, FragmentsLeaveTheCacheToTheHandler) {
-  OperandFixture f;
+  TestCompile f;
   f.c.stmt.words.Word1 = "MOV1";
   f.c.state.CachedAddress = 0x9000;
   StatementCode out;

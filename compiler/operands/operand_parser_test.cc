@@ -4,9 +4,11 @@
 
 #include <string>
 
-#include "compiler/operands/operand_test_model.h"
+#include "compiler/driver/statement_testing.h"
 
 namespace {
+
+using statement_testing::TestCompile;
 
 enum Kind { kInvalid, kByte, kBit };
 
@@ -149,7 +151,7 @@ const ParseCase kCases[] = {
 
 TEST(ParseOperand, Forms) {
   for (const ParseCase& t : kCases) {
-    OperandFixture f(t.x);
+    TestCompile f(t.x ? "/X" : "");
     OperandInfo r = ParseOperand(f.c, t.text, t.mnemonic, t.second);
     SCOPED_TRACE(std::string(t.text) + " in " + t.mnemonic + (t.x ? " with /X" : ""));
     EXPECT_EQ(r.IsByte, t.kind == kByte);
@@ -193,14 +195,14 @@ TEST(ParseOperand, LongNumbersNeitherOverflowNorWrap) {
       {"K.18446744073709551617", "ADD1", "", false},
   };
   for (const Case& t : cases) {
-    OperandFixture f;
+    TestCompile f;
     OperandInfo r = ParseOperand(f.c, t.text, t.mnemonic, t.second);
     EXPECT_EQ(r.IsByte || r.IsBit, t.valid) << t.text << " in " << t.mnemonic;
   }
 }
 
 TEST(ParseOperand, HighWaterMarks) {
-  OperandFixture f;
+  TestCompile f;
   HighWaterMarks& m = f.c.state.marks;
   for (const char* text : {"C.127.CKDW", "C.3.CL", "P.5.OUTD", "12.100", "3.1.1", "C.128.IN", "32.0", "@P.9.IN"}) {
     ParseOperand(f.c, text, "LD", "");
@@ -214,19 +216,19 @@ TEST(ParseOperand, HighWaterMarks) {
 }
 
 TEST(ParseOperand, FastPulseBitsOnlyWhereTheModelHasThem) {
-  OperandFixture with(false, true);
+  TestCompile with("/K256");  // the model with the fast pulse bits
   OperandInfo t10 = ParseOperand(with.c, "T.10", "LD", "");
   OperandInfo t20 = ParseOperand(with.c, "T.20", "LD", "");
   EXPECT_TRUE(t10.IsBit);
   EXPECT_EQ(t10.Address, 0x9F00u);
   EXPECT_EQ(t10.BitNo, 6);
   EXPECT_EQ(t20.BitNo, 7);
-  OperandFixture without;
+  TestCompile without;
   EXPECT_FALSE(ParseOperand(without.c, "T.20", "LD", "").IsBit);
 }
 
 TEST(ResolveOperand, LabelsResolveOneLevelAndKeepTheAt) {
-  OperandFixture f;
+  TestCompile f;
   f.c.operandLabels.Add({"SPEED", "K.-5", ""});
   f.c.operandLabels.Add({"PTR", "M.20  ", ""});
   f.c.operandLabels.Add({"LAMP", "M.1.4", ""});
