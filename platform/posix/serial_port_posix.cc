@@ -64,7 +64,8 @@ class PosixSerialPort : public SerialPort {
 
   void Close() override {
     if (fd_ < 0) return;
-    tcdrain(fd_);
+    while (tcdrain(fd_) != 0 && errno == EINTR) {
+    }
     close(fd_);
     fd_ = -1;
   }
