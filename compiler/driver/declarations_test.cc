@@ -2,28 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include "compiler/driver/declarations_testing.h"
+#include "compiler/driver/statement_testing.h"
 
 namespace {
 
-using declarations_testing::TestCompile;
+using statement_testing::TestCompile;
 
 TEST(DeclareText, StoresScrambledLineBelowTheHeader) {
   TestCompile t;
   EXPECT_EQ(t.Run("\"abc", DeclareText), "");
-  EXPECT_EQ(t.ImageHex(0x1FEC, 0x1FEF), "9B 50 4F 4E");
+  EXPECT_EQ(t.ImageHex(0x1FEC, 4), "9B 50 4F 4E");
   EXPECT_EQ(t.c.state.TextTop, 0x1FEBu);
   EXPECT_TRUE(t.c.stmt.code.empty());
   // The next line goes right below, in source order.
   EXPECT_EQ(t.Run("\"a", DeclareText), "");
-  EXPECT_EQ(t.ImageHex(0x1FEA, 0x1FEB), "9B 4E");
+  EXPECT_EQ(t.ImageHex(0x1FEA, 2), "9B 4E");
   EXPECT_EQ(t.c.state.TextTop, 0x1FE9u);
 }
 
 TEST(DeclareText, BankedTextAreaStartsLower) {
-  TestCompile t(declarations_testing::Options(0, 256));
+  TestCompile t("/K256");
   EXPECT_EQ(t.Run("\"abc", DeclareText), "");
-  EXPECT_EQ(t.ImageHex(0x1FDC, 0x1FDF), "9B 50 4F 4E");
+  EXPECT_EQ(t.ImageHex(0x1FDC, 4), "9B 50 4F 4E");
   EXPECT_EQ(t.c.state.TextTop, 0x1FDBu);
 }
 
@@ -125,7 +125,7 @@ TEST(DeclareProgramLabel, FullTableSaysSo) {
 }
 
 TEST(AddLabelReference, CarriesLineAndFileOfTheLineRead) {
-  TestCompile t;
+  TestCompile t("PROG");
   t.c.reading.MainLineNo = 5;
   ASSERT_TRUE(AddLabelReference(t.c, "NOWHERE", 0x2003));
   t.c.reading.IncludeActive = true;

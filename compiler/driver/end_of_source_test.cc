@@ -3,14 +3,13 @@
 #include <chrono>
 
 #include "compiler/driver/declarations.h"
-#include "compiler/driver/declarations_testing.h"
+#include "compiler/driver/statement_testing.h"
 #include "compiler/driver/driver_run.h"
 #include "compiler/driver/error_list.h"
 
 namespace {
 
-using declarations_testing::Options;
-using declarations_testing::TestCompile;
+using statement_testing::TestCompile;
 using Errors = std::vector<std::string>;
 
 // Runs the end-of-source steps and returns the error-list lines they wrote.
@@ -39,20 +38,20 @@ Errors ResolveAndCollect(TestCompile& t) {
 }
 
 TEST(ResolveEndOfSource, MessageTableWithAGap) {
-  TestCompile t(Options(80));
+  TestCompile t("/T80");
   t.Run("0 >Hi", DeclareMessage);
   t.Run("2 >abc", DeclareMessage);
   t.c.state.CodeAddress = 0x2010;
   CountEnd(t.c);
   EXPECT_EQ(ResolveAndCollect(t), Errors{});
   // Three entries at 0x2010, texts from 0x2019: "Hi" then "abc" at 0x201B.
-  EXPECT_EQ(t.ImageHex(0x2010, 0x201D), "02 19 20 00 1B 20 03 1B 20 48 69 61 62 63");
+  EXPECT_EQ(t.ImageHex(0x2010, 14), "02 19 20 00 1B 20 03 1B 20 48 69 61 62 63");
   EXPECT_EQ(t.c.MessageTableAddress, 0x2010u);
   EXPECT_EQ(t.c.state.CodeAddress, 0x201Eu);
 }
 
 TEST(ResolveEndOfSource, MessagesThatDoNotFit) {
-  TestCompile t(Options(20));
+  TestCompile t("/T20");
   t.Run("0 >" + std::string(20, 'a'), DeclareMessage);
   t.Run("1 >" + std::string(20, 'b'), DeclareMessage);
   t.Run("2 >c", DeclareMessage);
@@ -61,10 +60,10 @@ TEST(ResolveEndOfSource, MessagesThatDoNotFit) {
   CountEnd(t.c);
   EXPECT_EQ(ResolveAndCollect(t), Errors{"Out of Message Memory"});
   const uint32_t at = 0xFFF8 - 34;
-  EXPECT_EQ(t.ImageHex(at, at + 8), "14 DF FF FF FF FF 01 F3 FF");
+  EXPECT_EQ(t.ImageHex(at, 9), "14 DF FF FF FF FF 01 F3 FF");
   EXPECT_EQ(t.c.state.CodeAddress, 0xFFF8u - 4);
 
-  TestCompile full(Options(10));
+  TestCompile full("/T10");
   ASSERT_EQ(full.Run("2000 >x", DeclareMessage), "");  // 2001 entries do not fit at all
   full.c.state.CodeAddress = 0xFFF8 - 100;
   CountEnd(full.c);
@@ -95,23 +94,23 @@ TEST(ResolveEndOfSource, PatchesReferencesWithTheFirstLabel) {
   ASSERT_TRUE(AddLabelReference(t.c, "LOOP", 0x2100));
   CountEnd(t.c);
   EXPECT_EQ(ResolveAndCollect(t), Errors{});
-  EXPECT_EQ(t.ImageHex(0x2009, 0x200A), "20 06");
-  EXPECT_EQ(t.ImageHex(0x2100, 0x2101), "20 06");
+  EXPECT_EQ(t.ImageHex(0x2009, 2), "20 06");
+  EXPECT_EQ(t.ImageHex(0x2100, 2), "20 06");
 }
 
 TEST(ResolveEndOfSource, BankedTargetsGetTheirFarForm) {
-  TestCompile t(Options(0, 256));
+  TestCompile t("/K256");
   t.c.state.CodeAddress = 0x1C010;
   t.Run("FAR:", DeclareProgramLabel);
   ASSERT_TRUE(AddLabelReference(t.c, "FAR", 0xE003));
   CountEnd(t.c);
   EXPECT_EQ(ResolveAndCollect(t), Errors{});
-  EXPECT_EQ(t.ImageHex(0xE003, 0xE004), "00 10");
+  EXPECT_EQ(t.ImageHex(0xE003, 2), "00 10");
   EXPECT_EQ(t.c.image[0xE006], 0x02);
 }
 
 TEST(ResolveEndOfSource, ErrorsInOrder) {
-  TestCompile t;
+  TestCompile t("PROG");
   t.c.state.JmpOpen = true;
   t.c.state.JmpLine = 12;
   t.c.state.JmpFile = "C:\\WORK\\PARTS";
@@ -130,7 +129,7 @@ TEST(ResolveEndOfSource, ErrorsInOrder) {
                                     "9             Label not found for GOTO/GOSUB at line 3 FILE: LONGNAME",
                                     "9             Missing instruction END program",
                                 }));
-  EXPECT_EQ(t.ImageHex(0x2003, 0x2004), "FF FF");
+  EXPECT_EQ(t.ImageHex(0x2003, 2), "FF FF");
 }
 
 TEST(ResolveEndOfSource, EveryLabelAfterEndNeedsItsEnd) {

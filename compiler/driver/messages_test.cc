@@ -1,25 +1,27 @@
 #include <gtest/gtest.h>
 
 #include "compiler/driver/declarations.h"
-#include "compiler/driver/declarations_testing.h"
+#include "compiler/driver/statement_testing.h"
 
 namespace {
 
-using declarations_testing::Options;
-using declarations_testing::TestCompile;
+using statement_testing::TestCompile;
+
+// "/Tnn" for a terminal of `length` characters; no terminal for 0.
+std::string TerminalFlag(int length) { return length > 0 ? "/T" + std::to_string(length) : ""; }
 
 TEST(MessageLimit, IsTerminalSpaceOverLengthRounded) {
   const struct {
     int length, limit;
   } cases[] = {{80, 400}, {20, 1600}, {16, 2000}, {15, 2133}, {7, 4571}, {3, 10667}, {1, 32000}, {0, 0}};
   for (const auto& k : cases) {
-    TestCompile t(Options(k.length));
+    TestCompile t(TerminalFlag(k.length));
     EXPECT_EQ(MessageLimit(t.c), k.limit) << k.length;
   }
 }
 
 TEST(IsMessageNumber, DigitsBelowTheLimit) {
-  TestCompile t(Options(80));
+  TestCompile t("/T80");
   for (const char* yes : {"0", "399", "007"}) EXPECT_TRUE(IsMessageNumber(t.c, yes)) << yes;
   for (const char* no : {"", "400", "-1", "1A", "99999999999999999999", "+5"})
     EXPECT_FALSE(IsMessageNumber(t.c, no)) << no;
@@ -28,7 +30,7 @@ TEST(IsMessageNumber, DigitsBelowTheLimit) {
 }
 
 TEST(DeclareMessage, KeepsTheTextAfterTheFirstMark) {
-  TestCompile t(Options(80));
+  TestCompile t("/T80");
   EXPECT_EQ(t.Run("399 >Hello, 'World' > x", DeclareMessage), "");
   EXPECT_EQ(t.c.messages[399], "Hello, 'World' > x");
   EXPECT_EQ(t.c.HighestMessage, 399);
@@ -52,7 +54,7 @@ TEST(DeclareMessage, Messages) {
       {1, "31999 >A", "Message number too high (Max 2048)"},
   };
   for (const auto& k : cases) {
-    TestCompile t(Options(k.length));
+    TestCompile t(TerminalFlag(k.length));
     EXPECT_EQ(t.Run(k.line, DeclareMessage), k.error) << k.line;
     EXPECT_EQ(t.c.HighestMessage, k.error.empty() ? std::stoi(k.line) : -1) << k.line;
   }

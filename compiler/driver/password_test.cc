@@ -4,13 +4,13 @@
 
 #include "compiler/codegen/handlers.h"
 #include "compiler/driver/declarations.h"
-#include "compiler/driver/declarations_testing.h"
+#include "compiler/driver/statement_testing.h"
 
 namespace {
 
-using declarations_testing::TestCompile;
+using statement_testing::TestCompile;
 
-std::string Password(const TestCompile& t) { return t.ImageHex(0x1FF8, 0x1FFF); }
+std::string Password(const TestCompile& t) { return t.ImageHex(0x1FF8, 8); }
 std::string Scrambled(const std::string& text) {
   StatementCode bytes;
   for (char ch : ScrambleText(text)) bytes.Byte(static_cast<uint8_t>(ch));

@@ -32,9 +32,9 @@ struct TestCompile {
   explicit TestCompile(const std::string& flags = "")
       : options(OptionsOf(flags)), c(options, ModelFor(options.ProgramModel), files) {}
 
-  // Makes `line` the statement being compiled, scanned but not yet run.
+  // Makes `line` the statement being compiled, scanned but not yet run; the
+  // line number stays as it is.
   Statement& Prepare(const std::string& line) {
-    c.reading.MainLineNo++;
     c.stmt = Statement{};
     c.stmt.SourceLine = line;
     c.stmt.words = ScanStatement(UpperCaseCopy(line));
@@ -52,6 +52,7 @@ struct TestCompile {
 
   // One statement: its bytes in hex ("" when it emits none), or its message.
   std::string Line(const std::string& line) {
+    c.reading.MainLineNo++;
     Prepare(line);
     DispatchStatement(c);
     if (!c.stmt.ErrorText.empty()) return c.stmt.ErrorText;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "compiler/driver/declarations.h"
-#include "compiler/driver/declarations_testing.h"
+#include "compiler/driver/statement_testing.h"
 #include "compiler/operands/operand_access.h"
 
 namespace {
 
-using declarations_testing::TestCompile;
+using statement_testing::TestCompile;
 
 const std::string kBody = "\xC2\x90\x22";  // the 3 bytes of BEEP.IOF
 
@@ -58,7 +58,7 @@ TEST(CompileUserInstruction, WidthDigitTakesThreeByteOperands) {
   // WORK1 code, WORK2 code, pointer code, body: built from the same
   // fragments a data instruction uses.
   TestCompile ref;
-  ref.Line("SCALE2 M.1 M.2 K.7");  // the mnemonic settles the constant's width
+  ref.Prepare("SCALE2 M.1 M.2 K.7");  // the mnemonic settles the constant's width
   StatementCode w1, w2, p;
   ASSERT_TRUE(LoadOperand(ref.c, "M.2", 2, kWork1, w1));
   ASSERT_TRUE(LoadOperand(ref.c, "K.7", 2, kWork2, w2));
