@@ -3,7 +3,7 @@
     TAVRO_WIN32_BIN=... TAVRO_WINE_WORK=... python3 wine_tools_test.py CASE
     python3 wine_tools_test.py --list
 
-Each case has its own Wine session (prefix and Xvfb), so ctest runs them in
+Each case has its own Wine prefix and Xvfb, so ctest runs them in
 parallel. COM2 or COM3 is mapped to a simulated logic; COM7 is left unmapped,
 so that it does not exist (a mapping to a missing path opens a plain file). Screenshots land in $TAVRO_WINE_WORK/screenshots.
 """
@@ -40,7 +40,7 @@ def hexs(data):
     return " ".join("%02X" % b for b in data)
 
 
-def session(logics):
+def wine_with_ports(logics):
     return WineSession.from_environment(com_ports={number: logic.port for number, logic in logics.items()})
 
 
@@ -80,7 +80,7 @@ def check_default_ok(window):
 # --- RUN ---------------------------------------------------------------------
 
 def case_run(workdir):
-    with SimulatedLogic(workdir) as logic, session({2: logic}) as s:
+    with SimulatedLogic(workdir) as logic, wine_with_ports({2: logic}) as s:
         check(s.run("RUN.EXE", ["/p2", "/b38400", "C:\\PRG\\TEST"], timeout=30) == 0, "RUN /P2 did not end with 0")
         logic.wait_quiet(0.3)
         check(logic.data() == b"\x0a", "RUN sent %s" % hexs(logic.data()))
@@ -115,7 +115,7 @@ def case_run(workdir):
 # --- STOPPING ----------------------------------------------------------------
 
 def case_stopping(workdir):
-    with SimulatedLogic(workdir) as logic, session({2: logic}) as s:
+    with SimulatedLogic(workdir) as logic, wine_with_ports({2: logic}) as s:
         process = s.start("STOPPING.EXE", ["/P2", "/B38400", "/B9600"])
         window = s.wait_window(STOP_CAPTION)
         desktop = s.windows()
@@ -170,7 +170,7 @@ def clock_frames(t):
 
 
 def case_timesync_transfer(workdir):
-    with SimulatedLogic(workdir, answer=b"\x00\x01", answer_delay=0.3) as logic, session({2: logic}) as s:
+    with SimulatedLogic(workdir, answer=b"\x00\x01", answer_delay=0.3) as logic, wine_with_ports({2: logic}) as s:
         process = s.start("TIMESYNC.EXE", ["/p2", "/b38400"])
         s.wait_window(CLOCK_CAPTION)
         desktop = s.windows()
@@ -207,7 +207,7 @@ def case_timesync_transfer(workdir):
 
 
 def case_timesync_refusals(workdir):
-    with SimulatedLogic(workdir, answer=None) as silent, session({3: silent}) as s:
+    with SimulatedLogic(workdir, answer=None) as silent, wine_with_ports({3: silent}) as s:
         # No answer: only the probe, then the time-out box after 3 s.
         process = s.start("TIMESYNC.EXE", ["/P3"])
         s.wait_window(CLOCK_CAPTION)
@@ -287,6 +287,11 @@ def main():
     workdir = os.environ["TAVRO_WINE_WORK"]
     os.makedirs(workdir, exist_ok=True)
     name = sys.argv[1]
+    needed = ["winprobe.exe", "RUN.EXE", "STOPPING.EXE", "TIMESYNC.EXE"]
+    missing = [n for n in needed if not os.path.isfile(os.path.join(os.environ["TAVRO_WIN32_BIN"], n))]
+    if missing:
+        print("SKIP", name, "- not built in TAVRO_WIN32_BIN:", " ".join(missing))
+        return 77
     try:
         CASES[name](workdir)
     except Failure as failure:
