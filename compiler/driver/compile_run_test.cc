@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "compiler/codegen/statement_code.h"
 #include "compiler/driver/command_line.h"
 #include "compiler/driver/declarations.h"
 #include "compiler/driver/error_list.h"
+#include "compiler/driver/memory_compile_testing.h"
 #include "platform/file_system.h"
 #include "platform/memory_file_system.h"
 #include "platform/progress_window.h"
@@ -56,20 +58,13 @@ struct Harness {
     EXPECT_FALSE(parsed.usageError) << tail;
     return Compile(parsed.options);
   }
-  int Compile(const CompileOptions& options) {
-    CompileEnvironment env(files, window);
-    env.clock = [] {
-      LocalTime t;
-      t.year = 2026, t.month = 3, t.day = 7, t.hour = 9, t.minute = 5, t.second = 4;
-      return t;
-    };
-    env.messageBox = [this](const std::string& caption, const std::string& text) {
-      boxes.push_back(caption + "|" + text);
-    };
-    env.echo = [this](const std::string& file, uint32_t line, const std::string& text) {
-      echoes.push_back(file + ":" + std::to_string(line) + ": " + text);
-    };
-    return RunCompile(options, env);
+  int Compile(const CompileOptions& options,
+              const std::function<void(CompileEnvironment&)>& adjust = {}) {
+    memory_compile_testing::CompileOutput out =
+        memory_compile_testing::CompileInMemory(files, options, &window, adjust);
+    for (const auto& box : out.boxes) boxes.push_back(box.caption + "|" + box.text);
+    for (const auto& e : out.echoes) echoes.push_back(e.file + ":" + std::to_string(e.line) + ": " + e.text);
+    return out.exitCode;
   }
   std::string File(const std::string& name) const { return files.Contents(name).value_or("<none>"); }
   // The lines of the error list between its heading and the statistics.
@@ -152,14 +147,13 @@ TEST(RunCompile, FilesOpenedInTheProgramsFolder) {
   h.files.Put("PROG.PRG", "BAD\r\nINCLUDE PART\r\nEND\r\n");
   h.files.Put("part.prg", "BAD\r\n");
   CompileOptions o = ParseCommandLine("/K64 sub/PROG", true).options;
-  CompileEnvironment env(h.files, h.window);
-  env.messageBox = [](const std::string&, const std::string&) {};
-  env.echo = [&](const std::string& file, uint32_t line, const std::string& text) {
-    h.echoes.push_back(file + ":" + std::to_string(line) + ": " + text);
-  };
-  env.programPath = "PROG";
-  env.displayFolder = "sub/";
-  EXPECT_EQ(RunCompile(o, env), kCompileFailed);
+  EXPECT_EQ(h.Compile(o,
+                      [](CompileEnvironment& env) {
+                        env.messageBox = [](const std::string&, const std::string&) {};
+                        env.programPath = "PROG";
+                        env.displayFolder = "sub/";
+                      }),
+            kCompileFailed);
   EXPECT_EQ(h.echoes, (Lines{"sub/PROG.PRG:1: Instruction not valid", "sub/part.prg:1: Instruction not valid"}));
   EXPECT_NE(h.File("PROG.ERR").find("ERROR LIST - Program: sub/PROG\r\n"), std::string::npos);
   EXPECT_EQ(h.boxes, Lines{});
