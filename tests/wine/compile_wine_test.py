@@ -161,16 +161,20 @@ def case_run():
         check(os.path.isfile(os.path.join(folder, "PROG.OBJ")), "no PROG.OBJ beside the source")
         print("good compile: progress window, OK, exit 0")
 
-        # A missing source: the window is up behind the error box, exit 3.
-        compile_exe = s.start("COMPILE.EXE", ["NOSUCH"], cwd=folder)
-        box = s.wait_window("Error", 30)
-        s.screenshot("missing-source")
-        check(box_text(box) == "Source file NOSUCH.PRG not found", "missing source: %r" % box_text(box))
-        check(s.windows().find(PROGRESS) is not None, "missing source: no progress window behind the box")
-        s.click("Error", "OK")
-        code = compile_exe.wait(30)
-        check(code == 3, "missing source: exit code %d, expected 3" % code)
-        print("missing source: error box, exit 3")
+        # A missing source, named or not: the window is up behind the error
+        # box, exit 3.
+        for args, message in ((["NOSUCH"], "Source file NOSUCH.PRG not found"), ([], "Source file .PRG not found")):
+            where = "COMPILE %s" % " ".join(args)
+            compile_exe = s.start("COMPILE.EXE", args, cwd=folder)
+            box = s.wait_window("Error", 30)
+            if args:
+                s.screenshot("missing-source")
+            check(box_text(box) == message, "%s: error box %r, expected %r" % (where, box_text(box), message))
+            check(s.windows().find(PROGRESS) is not None, "%s: no progress window behind the box" % where)
+            s.click("Error", "OK")
+            code = compile_exe.wait(30)
+            check(code == 3, "%s: exit code %d, expected 3" % (where, code))
+            print("%s: error box, exit 3" % where)
 
         # A long compile: comment lines leave the step count at 0, so the
         # window is serviced after every line. It keeps its keyboard focus
