@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "compiler/codegen/statement_code.h"
-#include "compiler/driver/compile_run.h"
+#include "compiler/driver/memory_compile_testing.h"
 #include "platform/memory_file_system.h"
-#include "platform/progress_window.h"
 
 namespace {
 
@@ -25,11 +24,6 @@ struct Result {
 Result Compile(const std::string& source, std::vector<std::string> flags = {}) {
   MemoryFileSystem files;
   files.Put("PROG.PRG", source);
-  auto window = OpenSilentProgressWindow();
-  CompileEnvironment env(files, *window);
-  env.clock = [] { return LocalTime{2026, 12, 24, 4, 10, 0, 0}; };
-  Result r;
-  env.messageBox = [&](const std::string&, const std::string& text) { r.boxes.push_back(text); };
   CompileOptions o;
   o.ProgramModel = 256;
   o.ProgramName = "PROG";
@@ -38,10 +32,12 @@ Result Compile(const std::string& source, std::vector<std::string> flags = {}) {
     if (f == "/T20") o.Terminal = true, o.TerminalLength = 20;
     if (f == "/L") o.ListingFile = true;
   }
-  r.code = RunCompile(o, env);
-  r.err = files.Contents("PROG.ERR").value_or("");
-  std::string obj = files.Contents("PROG.OBJ").value_or("");
-  r.obj.assign(obj.begin(), obj.end());
+  memory_compile_testing::CompileOutput out = memory_compile_testing::CompileInMemory(files, o);
+  Result r;
+  r.code = out.exitCode;
+  r.err = out.err;
+  r.obj = out.obj;
+  for (const auto& box : out.boxes) r.boxes.push_back(box.text);
   return r;
 }
 
@@ -214,12 +210,9 @@ TEST(BankedCompile, WhatTheModelHasAndLacks) {
 TEST(BankedCompile, PulseBitsOfThisModelAreInvalidElsewhere) {
   MemoryFileSystem files;
   files.Put("PROG.PRG", "LD T.10\r\nEND\r\n");
-  auto window = OpenSilentProgressWindow();
-  CompileEnvironment env(files, *window);
-  env.messageBox = [](const std::string&, const std::string&) {};
   CompileOptions o;
   o.ProgramName = "PROG";
-  EXPECT_EQ(RunCompile(o, env), 3);
+  EXPECT_EQ(memory_compile_testing::CompileInMemory(files, o).exitCode, 3);
   EXPECT_NE(files.Contents("PROG.ERR")->find("Use syntax:   LD bit   'comment"), std::string::npos);
 }
 
