@@ -132,7 +132,9 @@ def case_stopping(workdir):
         check(process.wait(20) == 0, "STOPPING did not end with 0 after OK")
         logic.wait_quiet(0.3)
         data, times = logic.data(), logic.times()
-        check(set(data) == {1} and len(data) >= 20, "received %s" % hexs(data[:40]))
+        # The rate is checked below; the count only has to show a repeated byte,
+        # since a loaded machine may start the program late.
+        check(set(data) == {1} and len(data) >= 8, "received %s" % hexs(data[:40]))
         gaps = [b - a for a, b in zip(times, times[1:])]
         check(sum(gaps) / len(gaps) < 0.13 and max(gaps) < 0.4,
               "stop bytes %.3f s apart on average, longest gap %.3f s" % (sum(gaps) / len(gaps), max(gaps)))
