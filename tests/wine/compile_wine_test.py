@@ -161,6 +161,19 @@ def case_run():
         check(os.path.isfile(os.path.join(folder, "PROG.OBJ")), "no PROG.OBJ beside the source")
         print("good compile: progress window, OK, exit 0")
 
+        # A full path with a Windows folder makes that folder the working
+        # folder, where INCLUDE finds its file; the error list ends as the IDE
+        # expects it (" 0" six bytes before its end).
+        write_source(folder, "MAIN.PRG", b"INCLUDE PART2\r\nEND\r\n")
+        write_source(folder, "PART2.PRG", b"LD M.0.0\r\nOUT M.0.1\r\n")
+        code = s.run("COMPILE.EXE", ["/K32", s.windows_path(os.path.join(folder, "MAIN"))], cwd=s.work_dir, timeout=30)
+        with open(os.path.join(folder, "MAIN.ERR"), "rb") as f:
+            errors = f.read()
+        check(code == 0, "INCLUDE from the program's folder: exit code %d, error list:\n%s" %
+              (code, errors.decode("latin-1")))
+        check(errors[-6:-4] == b" 0", "MAIN.ERR ends in %r" % errors[-12:])
+        print("full path: INCLUDE found in the program's folder, exit 0")
+
         # A missing source, named or not: the window is up behind the error
         # box, exit 3.
         for args, message in ((["NOSUCH"], "Source file NOSUCH.PRG not found"), ([], "Source file .PRG not found")):
