@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/codegen/data_test_fixture.h"
+#include "compiler/driver/statement_testing.h"
 #include "compiler/codegen/firmware_routines.h"
 #include "compiler/codegen/instruction_table.h"
 #include "tests/sim/recording_firmware.h"
@@ -35,10 +35,16 @@ class PieceProgram {
          static_cast<uint8_t>(sim::kMarkerAddress >> 8), static_cast<uint8_t>(sim::kMarkerAddress)});
     Raw({0x90, static_cast<uint8_t>(kRungFlag >> 8), static_cast<uint8_t>(kRungFlag), 0xE0, 0xA2, 0xE0});
   }
-  // Appends one statement's code; its message if it has one.
+  // Appends one statement's code; its message if it has one. The handler
+  // runs without the dispatch, so that the variant rows of both kinds of
+  // logic go into one program.
   std::string Statement(const std::string& text) {
-    std::string result = d_.Line(text);
-    if (!d_.c.stmt.ErrorText.empty()) return text + ": " + result;
+    d_.c.state.BitDepth = 1;
+    std::string result = d_.Run(text, [](Compilation& c) {
+      const InstructionRow* row = FindInstruction(c.stmt.words.Word1);
+      row->handler(c, *row);
+    });
+    if (!result.empty()) return text + ": " + result;
     const auto& bytes = d_.c.stmt.code.bytes();
     code_.insert(code_.end(), bytes.begin(), bytes.end());
     return "";
@@ -55,7 +61,7 @@ class PieceProgram {
     d_.c.state.CachedAddress = 0;
   }
 
-  data_testing::DataCompile d_;
+  statement_testing::TestCompile d_;
   std::vector<uint8_t> code_;
 };
 

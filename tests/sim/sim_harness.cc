@@ -12,9 +12,8 @@
 
 #include "compiler/driver/command_line.h"
 #include "compiler/driver/compilation.h"
-#include "compiler/driver/compile_run.h"
+#include "compiler/driver/memory_compile_testing.h"
 #include "platform/memory_file_system.h"
-#include "platform/progress_window.h"
 
 namespace sim {
 namespace {
@@ -163,25 +162,17 @@ Program CompileProgram(const std::string& source, const std::string& flags) {
   for (char ch : source) text += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
   MemoryFileSystem files;
   files.Put(std::string(kProgramName) + ".PRG", text);
-  std::unique_ptr<ProgressWindow> window = OpenSilentProgressWindow();
-  CompileEnvironment env{files, *window};
-  env.clock = [] { return LocalTime{2026, 1, 1, 4, 12, 0, 0}; };
-  env.messageBox = [&](const std::string& caption, const std::string& message) {
-    program.errors += caption + ": " + message + "\n";
-  };
-  env.echo = [&](const std::string& file, uint32_t line, const std::string& message) {
-    program.errors += file + "(" + std::to_string(line) + "): " + message + "\n";
-  };
-  const CompileResult result = RunCompile(parsed.options, env);
-  std::optional<std::string> object = files.Contents(std::string(kProgramName) + ".OBJ");
-  if (result != kCompileOk || !object) {
-    if (program.errors.empty()) program.errors = "compile ended with " + std::to_string(result);
+  memory_compile_testing::CompileOutput out = memory_compile_testing::CompileInMemory(files, parsed.options);
+  for (const auto& e : out.echoes) program.errors += e.file + "(" + std::to_string(e.line) + "): " + e.text + "\n";
+  for (const auto& box : out.boxes) program.errors += box.caption + ": " + box.text + "\n";
+  if (out.exitCode != kCompileOk || out.obj.empty()) {
+    if (program.errors.empty()) program.errors = "compile ended with " + std::to_string(out.exitCode);
     return program;
   }
   // Code ends below the object limit; the end mark behind it is no code.
-  size_t end = std::min<size_t>(object->size(), ModelFor(parsed.options.ProgramModel).ObjectLimit());
-  while (end > kProgramStart && static_cast<uint8_t>((*object)[end - 1]) == 0xFF) --end;
-  for (size_t a = kProgramStart; a < end; ++a) program.code.push_back(static_cast<uint8_t>((*object)[a]));
+  size_t end = std::min<size_t>(out.obj.size(), ModelFor(parsed.options.ProgramModel).ObjectLimit());
+  while (end > kProgramStart && out.obj[end - 1] == 0xFF) --end;
+  if (end > kProgramStart) program.code.assign(out.obj.begin() + kProgramStart, out.obj.begin() + end);
   return program;
 }
 
