@@ -9,6 +9,7 @@
 
 #include "compiler/codegen/statement_code.h"
 #include "compiler/driver/compilation.h"
+#include "compiler/driver/object_image.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr uint32_t kTextTopStart = 0x1FDF;
 constexpr uint32_t kTextAreaSize = kTextTopStart + 1;  // 8,160 bytes below the header
 constexpr uint32_t kHeader = 0x1FE0;
 constexpr uint16_t kFarJump = 0x0080, kFarCall = 0x00A0, kFarReturn = 0x00C0;
-constexpr uint8_t kEndMark[kTailSize] = {0x00, 0xFF, 0xAA, 0x55, 0xAA, 0x55, 0xFF, 0x00};
+static_assert(sizeof kEndMark == kTailSize, "the last bank ends in the end mark");
 
 constexpr uint32_t BankStart(int bank) { return bank == 0 ? kCodeStart : bank * kBankSize; }
 // The last address a statement of the bank may occupy.
@@ -38,10 +39,6 @@ void Put24(std::vector<uint8_t>& image, uint32_t at, uint32_t value) {
   image[at] = static_cast<uint8_t>(value);
   image[at + 1] = static_cast<uint8_t>(value >> 8);
   image[at + 2] = static_cast<uint8_t>(value >> 16);
-}
-
-std::string Percentage(const char* label, uint64_t used, uint64_t total) {
-  return std::string(label) + " " + std::to_string(used * 100 / total) + "%\r\n";
 }
 
 class Banked : public CodeModel {
@@ -68,7 +65,7 @@ class Banked : public CodeModel {
       link.MovDptr(0x0000).MovAImmediate(static_cast<uint8_t>(bank + 1)).Ljmp(kFarJump);
       std::copy(link.bytes().begin(), link.bytes().end(), image.begin() + BankLastCode(bank) + 1);
     }
-    std::copy(std::begin(kEndMark), std::end(kEndMark), image.begin() + kCodeEnd);
+    PutEndMark(image, kCodeEnd);
     return image;
   }
   uint32_t ObjectLimit() const override { return kCodeEnd; }
@@ -122,8 +119,8 @@ class Banked : public CodeModel {
   }
 
   std::string UsageStatistics(const Compilation& c) const override {
-    return Percentage("TEXT BYTES USED...........", kTextTopStart - c.state.TextTop, kTextAreaSize) +
-           Percentage("OBJECT BYTES USED.........", c.state.CodeAddress - kCodeStart, kCodeEnd - kCodeStart);
+    return UsagePercentage("TEXT BYTES USED...........", kTextTopStart - c.state.TextTop, kTextAreaSize) +
+           UsagePercentage("OBJECT BYTES USED.........", c.state.CodeAddress - kCodeStart, kCodeEnd - kCodeStart);
   }
   bool PrintsMessageCount(const CompileOptions&) const override { return false; }
 };

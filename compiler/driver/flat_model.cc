@@ -5,6 +5,7 @@
 #include "compiler/banked/banked_model.h"
 #include "compiler/codegen/statement_code.h"
 #include "compiler/driver/compilation.h"
+#include "compiler/driver/object_image.h"
 
 namespace {
 
@@ -12,11 +13,6 @@ constexpr uint32_t kCodeStart = 0x2000;
 constexpr uint32_t kTextTopStart = 0x1FEF;
 constexpr uint32_t kTextAreaSize = 8176;
 constexpr uint32_t kHeader = 0x1FF0;
-constexpr uint8_t kEndMark[] = {0x00, 0xFF, 0xAA, 0x55, 0xAA, 0x55, 0xFF, 0x00};
-
-std::string Percentage(const char* label, uint64_t used, uint64_t total) {
-  return std::string(label) + " " + std::to_string(used * 100 / total) + "%\r\n";
-}
 
 class Flat : public CodeModel {
  public:
@@ -28,7 +24,7 @@ class Flat : public CodeModel {
 
   std::vector<uint8_t> CreateImage() const override {
     std::vector<uint8_t> image(size_, 0xFF);
-    std::copy(std::begin(kEndMark), std::end(kEndMark), image.begin() + limit_);
+    PutEndMark(image, limit_);
     return image;
   }
   uint32_t ObjectLimit() const override { return limit_; }
@@ -71,12 +67,12 @@ class Flat : public CodeModel {
     }
     image[kHeader + 6] = static_cast<uint8_t>((kTextTopStart - s.TextTop) / 256 + 1);
     image[kHeader + 7] = static_cast<uint8_t>((s.CodeAddress - kCodeStart) / 256 + 1);
-    std::copy(std::begin(kEndMark), std::end(kEndMark), image.begin() + limit_);
+    PutEndMark(image, limit_);
   }
 
   std::string UsageStatistics(const Compilation& c) const override {
-    return Percentage("TEXT BYTES USED...........", kTextTopStart - c.state.TextTop, kTextAreaSize) +
-           Percentage("TOTAL OBJECT BYTES USED...", c.state.CodeAddress - kCodeStart, limit_ - kCodeStart);
+    return UsagePercentage("TEXT BYTES USED...........", kTextTopStart - c.state.TextTop, kTextAreaSize) +
+           UsagePercentage("TOTAL OBJECT BYTES USED...", c.state.CodeAddress - kCodeStart, limit_ - kCodeStart);
   }
   bool PrintsMessageCount(const CompileOptions& options) const override { return options.Terminal; }
 
