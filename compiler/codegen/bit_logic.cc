@@ -12,8 +12,6 @@
 
 namespace {
 
-using BitOperation = StatementCode& (StatementCode::*)(uint8_t bit);
-
 // LD and LDNOT: a closed rung starts a new stack; a full one refuses.
 void Load(Compilation& c, const InstructionRow& row, bool negate) {
   std::optional<OperandInfo> bit = TakeBitOperand(c, row, BitUse::kRead);
@@ -35,8 +33,8 @@ void Load(Compilation& c, const InstructionRow& row, bool negate) {
 
 // AND, ANDNOT, OR, ORNOT: C op ACC.b, on any rung that has a value.
 void Combine(Compilation& c, const InstructionRow& row, BitOperation operation) {
-  std::optional<OperandInfo> bit = TakeBitOperand(c, row, BitUse::kRead);
-  if (!bit || !CheckRung(c, row)) return;
+  std::optional<OperandInfo> bit = TakeRungBitOperand(c, row, BitUse::kRead);
+  if (!bit) return;
   FetchBitByte(c, *bit, c.stmt.code);
   (c.stmt.code.*operation)(AccBit(bit->BitNo));
 }

@@ -26,3 +26,9 @@ std::optional<OperandInfo> TakeBitOperand(Compilation& c, const InstructionRow& 
   if (!CheckUsage(c, row, valid)) return std::nullopt;
   return bit;
 }
+
+std::optional<OperandInfo> TakeRungBitOperand(Compilation& c, const InstructionRow& row, BitUse use) {
+  std::optional<OperandInfo> bit = TakeBitOperand(c, row, use);
+  if (!bit || !CheckRung(c, row)) return std::nullopt;
+  return bit;
+}

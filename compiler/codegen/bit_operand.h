@@ -8,6 +8,7 @@
 
 #include "compiler/operands/operand_parser.h"
 
+class StatementCode;
 struct Compilation;
 struct InstructionRow;
 
@@ -21,6 +22,13 @@ bool IsWritableBitArea(std::string_view area);
 // message when it is missing, not a bit, followed by a word, or (kWrite)
 // not writable.
 std::optional<OperandInfo> TakeBitOperand(Compilation& c, const InstructionRow& row, BitUse use);
+
+// The same for an instruction that works on the rung's value: after the
+// operand, a rung must be open (ErrorText says so otherwise).
+std::optional<OperandInfo> TakeRungBitOperand(Compilation& c, const InstructionRow& row, BitUse use);
+
+// A StatementCode emitter that takes a bit address (ANL C,bit; SETB bit ...).
+using BitOperation = StatementCode& (StatementCode::*)(uint8_t bit);
 
 // Bit 0x70 + d of internal RAM keeps the value pushed at stack depth d.
 inline constexpr uint8_t kBitStackBase = 0x70;

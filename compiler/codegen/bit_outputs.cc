@@ -10,18 +10,9 @@
 
 namespace {
 
-using BitOperation = StatementCode& (StatementCode::*)(uint8_t bit);
-
-// The checks every output makes, in their order; the bit on success.
-std::optional<OperandInfo> OutputBit(Compilation& c, const InstructionRow& row) {
-  std::optional<OperandInfo> bit = TakeBitOperand(c, row, BitUse::kWrite);
-  if (!bit || !CheckRung(c, row)) return std::nullopt;
-  return bit;
-}
-
 // OUT, OUTNOT: ACC.b := C (complemented), written back; the byte stays cached.
 void Output(Compilation& c, const InstructionRow& row, bool negate) {
-  std::optional<OperandInfo> bit = OutputBit(c, row);
+  std::optional<OperandInfo> bit = TakeRungBitOperand(c, row, BitUse::kWrite);
   if (!bit) return;
   StatementCode& code = c.stmt.code;
   FetchBitByte(c, *bit, code);
@@ -34,7 +25,7 @@ void Output(Compilation& c, const InstructionRow& row, bool negate) {
 // SET, RES, CPL: the change, and the fetch when one is needed, run only
 // while C is 1.
 void ConditionalChange(Compilation& c, const InstructionRow& row, BitOperation operation) {
-  std::optional<OperandInfo> bit = OutputBit(c, row);
+  std::optional<OperandInfo> bit = TakeRungBitOperand(c, row, BitUse::kWrite);
   if (!bit) return;
   const bool cached = bit->Address == c.state.CachedAddress;
   StatementCode body;
