@@ -10,22 +10,9 @@
 
 namespace {
 
-bool Bit(uint32_t x, int i) { return x >> i & 1; }
-
-struct TruthCase {
-  const char* name;
-  const char* source;
-  std::vector<std::string> inputs;
-  std::vector<std::string> outputs;
-  std::function<uint32_t(uint32_t)> expected;  // output j is bit j
-};
-
-uint32_t Pack(std::initializer_list<bool> bits) {
-  uint32_t value = 0;
-  int j = 0;
-  for (bool b : bits) value |= uint32_t{b} << j++;
-  return value;
-}
+using sim::Bit;
+using sim::Pack;
+using sim::TruthCase;
 
 const TruthCase kCases[] = {
     {"every combining instruction and output",

@@ -9,24 +9,11 @@
 
 namespace {
 
-bool Bit(uint32_t x, int i) { return x >> i & 1; }
+using sim::Bit;
+using sim::Pack;
+using sim::TruthCase;
 
-uint32_t Pack(std::initializer_list<bool> bits) {
-  uint32_t value = 0;
-  int j = 0;
-  for (bool b : bits) value |= uint32_t{b} << j++;
-  return value;
-}
-
-struct FlowCase {
-  const char* name;
-  const char* source;
-  std::vector<std::string> inputs;
-  std::vector<std::string> outputs;
-  std::function<uint32_t(uint32_t)> expected;
-};
-
-const FlowCase kCases[] = {
+const TruthCase kCases[] = {
     {"JMP skips to its JME exactly when the rung is true",
      "LD M.0.0\nJMP\nLD M.0.1\nOUT M.1.0\nSET M.1.1\nJME\nLD M.0.2\nOUT M.1.2\nEND\n",
      {"M.0.0", "M.0.1", "M.0.2", "M.1.0", "M.1.1"},
@@ -63,7 +50,7 @@ const FlowCase kCases[] = {
 
 TEST(FlowSimulation, TruthTables) {
   const sim::Firmware firmware = sim::SimFirmware("bit_firmware");
-  for (const FlowCase& row : kCases) {
+  for (const TruthCase& row : kCases) {
     sim::Program program = sim::CompileProgram(row.source);
     ASSERT_TRUE(program.ok()) << row.name << "\n" << program.errors;
     EXPECT_EQ(sim::CheckTruthTable(firmware, program, row.inputs, row.outputs, row.expected), "") << row.name;

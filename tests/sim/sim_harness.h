@@ -25,6 +25,7 @@
 // Only the 32-KB and 64-KB models run here (the code must lie below 64 KB).
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -91,5 +92,26 @@ Outcome Simulate(const Firmware& firmware, const Program& program, const std::ve
 std::string CheckTruthTable(const Firmware& firmware, const Program& program,
                             const std::vector<std::string>& inputs, const std::vector<std::string>& outputs,
                             const std::function<uint32_t(uint32_t)>& expected);
+
+// A truth-table row: a program, its input and output bits, and the outputs
+// expected for each combination of the inputs (output j is bit j).
+struct TruthCase {
+  const char* name;
+  const char* source;
+  std::vector<std::string> inputs;
+  std::vector<std::string> outputs;
+  std::function<uint32_t(uint32_t)> expected;
+};
+
+// Bit i of x.
+inline bool Bit(uint32_t x, int i) { return x >> i & 1; }
+
+// The output bits 0, 1, ... of an expected function.
+inline uint32_t Pack(std::initializer_list<bool> bits) {
+  uint32_t value = 0;
+  int j = 0;
+  for (bool b : bits) value |= uint32_t{b} << j++;
+  return value;
+}
 
 }  // namespace sim
