@@ -106,7 +106,7 @@ class Banked : public CodeModel {
   void FinishImage(Compilation& c) const override {
     std::vector<uint8_t>& image = c.image;
     const CompilerState& s = c.state;
-    image[kHeader] = 0x50;
+    image[kHeader] = kHeaderMark;
     image[kHeader + 1] = static_cast<uint8_t>(s.marks.counterCount);
     image[kHeader + 3] = static_cast<uint8_t>(s.marks.impulseCount);
     image[kHeader + 5] = static_cast<uint8_t>(s.marks.highestSlave);

@@ -1,9 +1,13 @@
 #pragma once
-// What every program model writes the same way: the end mark behind the code
-// and the percentage lines of the statistics.
+// What every program model writes the same way: the first byte of the
+// program header, the end mark behind the code and the percentage lines of
+// the statistics.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// The first byte of the program header, whatever the model's layout.
+inline constexpr uint8_t kHeaderMark = 0x50;
 
 // The bytes right behind the code area, by which the firmware knows a
 // complete object image.
