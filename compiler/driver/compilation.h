@@ -35,7 +35,7 @@ struct StatementWords {
 struct Statement {
   std::string SourceLine;  // as read, letters not converted, no line end
   StatementWords words;
-  StatementCode code;      // StatementCode
+  StatementCode code;      // what the statement emits
   std::string ErrorText;   // empty, or the statement's message
   bool OperandError = false;
 };

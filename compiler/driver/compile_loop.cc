@@ -32,7 +32,7 @@ CompileResult Fatal(DriverRun& run, const std::string& text) {
 ListingRow* StartRow(Compilation& c, std::string_view line) {
   if (!c.options.ListingFile) return nullptr;
   if (c.listing.size() >= kListingCapacity) {
-    if (!c.listingFull && c.options.ListingFile) RecordError(c, kListingFull);
+    if (!c.listingFull) RecordError(c, kListingFull);
     c.listingFull = true;
     return nullptr;
   }

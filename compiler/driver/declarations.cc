@@ -10,7 +10,6 @@ namespace {
 constexpr size_t kNameLength = 32;
 constexpr size_t kOperandTextLength = 35;
 constexpr size_t kCommentLength = 80;
-constexpr size_t kReferenceFileLength = 8;
 
 std::string Cut(std::string_view text, size_t length) { return std::string(text.substr(0, length)); }
 
@@ -71,7 +70,7 @@ void CountEnd(Compilation& c) {
 }
 
 bool AddLabelReference(Compilation& c, std::string name, uint32_t position) {
-  LabelReferenceEntry entry{std::move(name), position, c.CurrentLine(), Cut(c.CurrentFile(), kReferenceFileLength)};
+  LabelReferenceEntry entry{std::move(name), position, c.CurrentLine(), Cut(c.CurrentFile(), LabelReferenceEntry::kFileLength)};
   if (c.references.Add(std::move(entry)) == TableAdd::kFull) {
     c.stmt.ErrorText = kReferencesFull;
     return false;

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr size_t kEntrySize = 3;  // length, start address low, high
-constexpr size_t kReferenceFileLength = 8;
 
 // Entry n = [length, start low, start high], all 0xFF for a text that does
 // not fit; the texts follow the k entries without terminators.
@@ -54,8 +53,8 @@ void PatchReferences(Compilation& c) {
       c.model.PatchTarget(c.image, ref.patchPosition, label->address);
       continue;
     }
-    std::string file = ref.file.substr(0, kReferenceFileLength);
-    file.resize(kReferenceFileLength, ' ');
+    std::string file = ref.file.substr(0, LabelReferenceEntry::kFileLength);
+    file.resize(LabelReferenceEntry::kFileLength, ' ');
     RecordError(c, "Label not found for GOTO/GOSUB at line " + std::to_string(ref.line) + " FILE: " + file);
   }
 }

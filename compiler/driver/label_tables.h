@@ -63,14 +63,15 @@ struct LabelReferenceEntry {
   std::string name;
   uint32_t patchPosition = 0;  // code address of the address bytes to fill
   uint32_t line = 0;
-  std::string file;  // at most 8 characters
+  std::string file;  // at most kFileLength characters
+
+  static constexpr size_t kFileLength = 8;
 };
 
 class LabelReferenceTable {
  public:
   static constexpr size_t kCapacity = 10000;
   TableAdd Add(LabelReferenceEntry entry);
-  std::vector<LabelReferenceEntry>& entries() { return entries_; }
   const std::vector<LabelReferenceEntry>& entries() const { return entries_; }
   size_t size() const { return entries_.size(); }
   // Drops the entries past `size` (a statement that is compiled again).
