@@ -52,15 +52,12 @@ bool OneOperand(Compilation& c, StatementCode& code) {
   const StatementWords& w = c.stmt.words;
   OperandInfo operand = ParseOperand(c, w.Word2, w.Word1, w.Word2);
   if (!operand.IsByte) operand = ResolveOperand(c, w.Word2, w.Word1, w.Word2);
-  if (operand.IsByte) {
-    code.Bytes({0x90, operand.AddrHi, operand.AddrLo});
-  } else if (operand.IsBit) {
-    code.Bytes({0x90, operand.AddrHi, operand.AddrLo});
-    code.MovDirectImmediate(kRegisterB, static_cast<uint8_t>(1u << operand.BitNo));
-  } else {
+  if (!operand.IsByte && !operand.IsBit) {
     c.stmt.ErrorText = Usage(w.Word1, "byte/bit");
     return false;
   }
+  code.MovDptr(static_cast<uint16_t>(operand.Address));
+  if (operand.IsBit) code.MovDirectImmediate(kRegisterB, static_cast<uint8_t>(1u << operand.BitNo));
   return true;
 }
 

@@ -68,7 +68,7 @@ std::optional<OperandInfo> AcceptedOperand(Compilation& c, std::string_view text
 }  // namespace
 
 void EmitPointer(const OperandInfo& operand, StatementCode& out) {
-  out.Bytes({0x90, operand.AddrHi, operand.AddrLo});  // MOV DPTR,#a
+  out.MovDptr(static_cast<uint16_t>(operand.Address));
   if (!operand.Indirect) return;
   // The two bytes at a hold the real address, low byte first.
   out.MovxAFromDptr()
