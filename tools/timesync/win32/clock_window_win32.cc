@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tools/serial/win32/tool_dialog.h"
 #include "tools/timesync/clock_window.h"
 #include "tools/timesync/win32/clock_window_resource.h"
 
@@ -13,76 +14,36 @@ const int kTextIds[] = {IDC_CLOCK_LABEL, IDC_CLOCK_DATE, IDC_CLOCK_TIME, IDC_CLO
 
 class Win32ClockWindow : public ClockWindow {
  public:
-  Win32ClockWindow() {
-    dialog_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CLOCK_WINDOW), nullptr,
-                                 Procedure, reinterpret_cast<LPARAM>(this));
-    if (!dialog_) {
-      stop_confirmed_ = true;
-      return;
-    }
-    ShowWindow(dialog_, SW_SHOW);
-    UpdateWindow(dialog_);
-  }
+  Win32ClockWindow()
+      : dialog_(IDD_CLOCK_WINDOW, {[this](HWND dialog) { SetTextFont(dialog); },
+                                   [this](int id) { OnCommand(id); }}) {}
   ~Win32ClockWindow() override {
-    if (dialog_) DestroyWindow(dialog_);
+    dialog_.Close();  // before its font goes
     if (font_) DeleteObject(font_);
   }
 
   void ShowClock(const std::string& date, const std::string& time) override {
-    if (!dialog_) return;
+    if (!dialog_.IsOpen()) return;
     // The loop runs without pause; setting an unchanged text would only flicker.
-    if (date != date_) SetDlgItemTextA(dialog_, IDC_CLOCK_DATE, date.c_str());
-    if (time != time_) SetDlgItemTextA(dialog_, IDC_CLOCK_TIME, time.c_str());
+    if (date != date_) SetDlgItemTextA(dialog_.handle(), IDC_CLOCK_DATE, date.c_str());
+    if (time != time_) SetDlgItemTextA(dialog_.handle(), IDC_CLOCK_TIME, time.c_str());
     date_ = date;
     time_ = time;
   }
 
-  void Pump() override {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (!dialog_ || !IsDialogMessageA(dialog_, &msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-      }
-    }
-  }
-
+  void Pump() override { dialog_.Pump(); }
   int LastCommand() const override { return last_command_; }
-  bool StopConfirmed() const override { return stop_confirmed_; }
+  // Also true when the window could not be made.
+  bool StopConfirmed() const override { return !dialog_.IsOpen(); }
 
  private:
-  static INT_PTR CALLBACK Procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_INITDIALOG) {
-      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-      reinterpret_cast<Win32ClockWindow*>(lparam)->SetTextFont(dialog);
-      SetFocus(GetDlgItem(dialog, IDOK));
-      return FALSE;
+  void OnCommand(int id) {
+    if (id == IDOK) {
+      last_command_ = kOkCommand;
+    } else if (id == IDCANCEL) {
+      last_command_ = kCancelCommand;
+      dialog_.Close();
     }
-    auto* self = reinterpret_cast<Win32ClockWindow*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (!self) return FALSE;
-    switch (message) {
-      case WM_COMMAND:
-        if (LOWORD(wparam) == IDOK) {
-          self->last_command_ = kOkCommand;
-        } else if (LOWORD(wparam) == IDCANCEL) {
-          self->last_command_ = kCancelCommand;
-          self->Close();
-        }
-        return TRUE;
-      case WM_CLOSE:
-        self->Close();
-        return TRUE;
-      case WM_ACTIVATE:
-        // Keep the focused control across deactivation.
-        if (LOWORD(wparam) == WA_INACTIVE) {
-          self->focus_ = GetFocus();
-        } else if (self->focus_ && IsChild(dialog, self->focus_)) {
-          SetFocus(self->focus_);
-          return TRUE;
-        }
-        return FALSE;
-    }
-    return FALSE;
   }
 
   // The four texts in 10-point MS Sans Serif; the buttons keep the dialog's font.
@@ -96,19 +57,11 @@ class Win32ClockWindow : public ClockWindow {
     for (int id : kTextIds) SendDlgItemMessageA(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
   }
 
-  void Close() {
-    stop_confirmed_ = true;
-    HWND dialog = dialog_;
-    dialog_ = nullptr;
-    if (dialog) DestroyWindow(dialog);
-  }
-
-  HWND dialog_ = nullptr;
-  HWND focus_ = nullptr;
+  // Made before the dialog, whose creation sets the font.
   HFONT font_ = nullptr;
   std::string date_, time_;
   int last_command_ = kNoCommand;
-  bool stop_confirmed_ = false;
+  ToolDialog dialog_;
 };
 
 }  // namespace
