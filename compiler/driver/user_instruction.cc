@@ -17,16 +17,6 @@ std::string Usage(const std::string& name, const char* operands) {
   return "Use syntax:   " + name + " " + operands + "   'comment";
 }
 
-int WidthOf(const std::string& name) {
-  if (name.empty()) return 0;
-  switch (name.back()) {
-    case '1': return 1;
-    case '2': return 2;
-    case '4': return 4;
-    default: return 0;
-  }
-}
-
 void AppendBody(StatementCode& code, const std::string& body) {
   for (char ch : body) code.Byte(static_cast<uint8_t>(ch));
 }
@@ -50,8 +40,7 @@ bool ThreeOperands(Compilation& c, int width, StatementCode& code) {
 // indirect operand is not followed: DPTR gets the operand's own address.
 bool OneOperand(Compilation& c, StatementCode& code) {
   const StatementWords& w = c.stmt.words;
-  OperandInfo operand = ParseOperand(c, w.Word2, w.Word1, w.Word2);
-  if (!operand.IsByte) operand = ResolveOperand(c, w.Word2, w.Word1, w.Word2);
+  const OperandInfo operand = ByteOperand(c, w.Word2);
   if (!operand.IsByte && !operand.IsBit) {
     c.stmt.ErrorText = Usage(w.Word1, "byte/bit");
     return false;
@@ -67,7 +56,7 @@ void CompileUserInstruction(Compilation& c, const std::string& body) {
   const StatementWords& w = c.stmt.words;
   StatementCode code;
   bool ok = true;
-  if (const int width = WidthOf(w.Word1); width != 0) {
+  if (const int width = MnemonicWidth(w.Word1); width != 0) {
     ok = ThreeOperands(c, width, code);
   } else if (w.Word2.empty()) {
     // no operand: the body alone

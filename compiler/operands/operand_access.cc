@@ -55,9 +55,7 @@ bool IsConstant(const OperandInfo& operand) { return !operand.Area.empty() && op
 // The byte operand `text` if its area is in `areas`; otherwise the statement
 // is marked as having a bad operand.
 std::optional<OperandInfo> AcceptedOperand(Compilation& c, std::string_view text, AreaList areas) {
-  const StatementWords& w = c.stmt.words;
-  OperandInfo operand = ParseOperand(c, text, w.Word1, w.Word2);
-  if (!operand.IsByte) operand = ResolveOperand(c, text, w.Word1, w.Word2);
+  const OperandInfo operand = ByteOperand(c, text);
   if (!operand.IsByte || !Contains(areas, operand.Area)) {
     c.stmt.OperandError = true;
     return std::nullopt;

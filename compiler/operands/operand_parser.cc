@@ -309,8 +309,7 @@ OperandInfo Constant(const Parts& p, std::string_view mnemonic, std::string_view
     return r;
   }
 
-  char s = mnemonic.empty() ? '\0' : mnemonic.back();
-  int width = s == '1' ? 1 : s == '2' ? 2 : s == '4' ? 4 : 0;
+  const int width = MnemonicWidth(mnemonic);
   uint64_t value = v->magnitude;
   if (v->negative) {
     if (width == 0) return {};
@@ -403,4 +402,20 @@ OperandInfo BitOperand(Compilation& c, std::string_view text) {
   OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
   if (!r.IsBit) r = ResolveOperand(c, text, w.Word1, w.Word2);
   return r;
+}
+
+OperandInfo ByteOperand(Compilation& c, std::string_view text) {
+  const StatementWords& w = c.stmt.words;
+  OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
+  if (!r.IsByte) r = ResolveOperand(c, text, w.Word1, w.Word2);
+  return r;
+}
+
+int MnemonicWidth(std::string_view mnemonic) {
+  switch (mnemonic.empty() ? '\0' : mnemonic.back()) {
+    case '1': return 1;
+    case '2': return 2;
+    case '4': return 4;
+    default: return 0;
+  }
 }

@@ -30,5 +30,12 @@ OperandInfo ParseOperand(Compilation& c, std::string_view text, std::string_view
 OperandInfo ResolveOperand(Compilation& c, std::string_view text, std::string_view mnemonic,
                            std::string_view second_word);
 
-// ParseOperand, then ResolveOperand when the result is not a bit operand.
+// ParseOperand, then ResolveOperand when the result is not a bit operand;
+// the statement's own words settle the constant width.
 OperandInfo BitOperand(Compilation& c, std::string_view text);
+// The same for a byte operand.
+OperandInfo ByteOperand(Compilation& c, std::string_view text);
+
+// The width that the last character of a mnemonic names (1, 2 or 4); 0 for
+// any other mnemonic.
+int MnemonicWidth(std::string_view mnemonic);
