@@ -40,7 +40,7 @@ void HandleJMP(Compilation& c, const InstructionRow& row) {
     c.stmt.ErrorText = "Previous JMP not closed by JME";
     return;
   }
-  if (s.BitDepth == 0) {
+  if (s.BitDepth == 0) {  // the message names JME, not JMP
     c.stmt.ErrorText = "JME requires at least one previous LD(NOT)";
     return;
   }

@@ -11,7 +11,7 @@ constexpr Role AD = Role::kAddress;
 
 constexpr const FirmwareRoutine* R(std::string_view name) { return FindFirmwareRoutine(name); }
 
-// Rows in the order of the language reference. A family member differs from
+// Rows grouped by family. A family member differs from
 // its siblings only in width and routine.
 const InstructionRow kInstructions[] = {
     // Bit logic

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/codegen/bit_operand.h"
 #include "compiler/codegen/data_frame.h"
 #include "compiler/codegen/handlers.h"
 #include "compiler/driver/compilation.h"
@@ -16,7 +17,8 @@ namespace {
 
 constexpr uint16_t kPulseByte = 0x9F00;  // T.100 is its bit 1
 constexpr uint8_t kPulseBit = 1;
-constexpr uint8_t kScratchBit = 0x70;  // parks the rung result below the bit stack
+// Parks the rung result: the bit stack saves from kBitStackBase + 1 upward.
+constexpr uint8_t kScratchBit = kBitStackBase;
 constexpr uint8_t kInBit = 0, kCkupBit = 2;
 constexpr int kPresetOffset = 3;  // FL, FH follow CB, CL, CH
 
