@@ -79,7 +79,9 @@ TEST(DataFrame, LeavesTheStateAloneOnAnError) {
 // to call.
 TEST(DataFrame, EveryFrameRowNamesItsRoutine) {
   for (const InstructionRow* row = InstructionTableBegin(); row != InstructionTableEnd(); ++row) {
-    if (row->handler == HandleDataInstruction) EXPECT_NE(row->routine, nullptr) << row->mnemonic;
+    if (row->handler == HandleDataInstruction) {
+      EXPECT_NE(row->routine, nullptr) << row->mnemonic;
+    }
   }
 }
 

@@ -11,8 +11,8 @@ constexpr Role AD = Role::kAddress;
 
 constexpr const FirmwareRoutine* R(std::string_view name) { return FindFirmwareRoutine(name); }
 
-// Rows grouped by family. A family member differs from
-// its siblings only in width and routine.
+// Rows grouped by family; a family member differs from its siblings only in
+// width and routine.
 const InstructionRow kInstructions[] = {
     // Bit logic
     {"LD", "L", "bit", HandleLD},

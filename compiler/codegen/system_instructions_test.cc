@@ -1,5 +1,5 @@
-// RESWD, IOREFR and the data exchange of the ZRV logic. The variant test
-// itself is the dispatch's; the handlers see only permitted statements.
+// RESWD, IOREFR and the data exchange of the ZRV logic, each under the logic
+// variant that knows it.
 #include <gtest/gtest.h>
 
 #include <fstream>
