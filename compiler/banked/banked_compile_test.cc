@@ -7,6 +7,7 @@
 
 #include "compiler/codegen/statement_code.h"
 #include "compiler/driver/memory_compile_testing.h"
+#include "compiler/driver/statement_testing.h"
 #include "platform/memory_file_system.h"
 
 namespace {
@@ -21,17 +22,11 @@ struct Result {
   std::vector<std::string> boxes;
 };
 
-Result Compile(const std::string& source, std::vector<std::string> flags = {}) {
+// Compiles PROG.PRG = `source` with /K256 and the options in `flags`.
+Result Compile(const std::string& source, const std::string& flags = "") {
   MemoryFileSystem files;
   files.Put("PROG.PRG", source);
-  CompileOptions o;
-  o.ProgramModel = 256;
-  o.ProgramName = "PROG";
-  for (const std::string& f : flags) {
-    if (f == "/E") o.EntryPointTable = true;
-    if (f == "/T20") o.Terminal = true, o.TerminalLength = 20;
-    if (f == "/L") o.ListingFile = true;
-  }
+  const CompileOptions o = statement_testing::OptionsOf("/K256 " + flags + " PROG");
   memory_compile_testing::CompileOutput out = memory_compile_testing::CompileInMemory(files, o);
   Result r;
   r.code = out.exitCode;
@@ -195,7 +190,7 @@ TEST(BankedCompile, WhatTheModelHasAndLacks) {
       {"5 >HELLO", "Instruction not valid"},  // no messages, even with /T20
   };
   for (const Case& c : cases) {
-    Result r = Compile(std::string("LD M.0.0\r\n") + c.line + "\r\nEND\r\n", {"/T20"});
+    Result r = Compile(std::string("LD M.0.0\r\n") + c.line + "\r\nEND\r\n", "/T20");
     if (*c.error) {
       EXPECT_EQ(r.code, 3) << c.line;
       EXPECT_NE(r.err.find(std::string("2             ") + c.error + "\r\n"), std::string::npos)
