@@ -4,13 +4,10 @@
 #include "tools/serial/tool_command_line.h"
 
 int RunTool(std::string_view command_tail, const ToolServices& services) {
-  ToolCommandLine command = ParseToolCommandLine(command_tail, kRunTool);
-  if (command.UsageError) {
-    services.show_message(kRunTool.banner, UsageText(kRunTool));
-    return 1;
-  }
+  std::optional<LinkSettings> settings = ParseOrShowUsage(command_tail, kRunTool, services);
+  if (!settings) return 1;
   LogicLink link(services);
-  if (!link.ConnectWithRetry(command.settings)) return 1;
+  if (!link.ConnectWithRetry(*settings)) return 1;
   link.SendToLogic(std::string_view(&kRunByte, 1));
   link.CloseLogicPort();
   return 0;

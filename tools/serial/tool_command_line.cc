@@ -68,3 +68,11 @@ std::string UsageText(const ToolDescription& tool) {
          "n=1-8 select serial port (default: 1)\r"
          "r=9600/38400 select baudrate (default: 9600)";
 }
+
+std::optional<LinkSettings> ParseOrShowUsage(std::string_view command_tail, const ToolDescription& tool,
+                                             const ToolServices& services) {
+  ToolCommandLine command = ParseToolCommandLine(command_tail, tool);
+  if (!command.UsageError) return command.settings;
+  services.show_message(tool.banner, UsageText(tool));
+  return std::nullopt;
+}

@@ -2,6 +2,7 @@
 // The command line shared by RUN, STOPPING and TIMESYNC: "/Pn" picks the port,
 // "/B9600" or "/B38400" the baud rate. Words are split at blanks and TABs and
 // upper-cased before they are looked at.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,3 +27,8 @@ ToolCommandLine ParseToolCommandLine(std::string_view command_tail, const ToolDe
 
 // The text of the usage box, lines separated by "\r".
 std::string UsageText(const ToolDescription& tool);
+
+// The settings of the command line; on a usage error the usage box, with the
+// tool's banner as caption, and nullopt.
+std::optional<LinkSettings> ParseOrShowUsage(std::string_view command_tail, const ToolDescription& tool,
+                                             const ToolServices& services);

@@ -5,13 +5,10 @@
 
 int StoppingTool(std::string_view command_tail, const ToolServices& services,
                  const StopWindowFactory& show_window) {
-  ToolCommandLine command = ParseToolCommandLine(command_tail, kStoppingTool);
-  if (command.UsageError) {
-    services.show_message(kStoppingTool.banner, UsageText(kStoppingTool));
-    return 1;
-  }
+  std::optional<LinkSettings> settings = ParseOrShowUsage(command_tail, kStoppingTool, services);
+  if (!settings) return 1;
   LogicLink link(services);
-  if (!link.ConnectWithRetry(command.settings)) return 1;
+  if (!link.ConnectWithRetry(*settings)) return 1;
   std::unique_ptr<StopWindow> window = show_window();
   // Repeated for as long as the user takes, so that the byte is on the line
   // whenever the logic comes back on.

@@ -47,16 +47,13 @@ int Transfer(const LinkSettings& settings, const ToolServices& services, ClockWi
 
 int TimesyncTool(std::string_view command_tail, const ToolServices& services,
                  const ClockWindowFactory& show_window) {
-  ToolCommandLine command = ParseToolCommandLine(command_tail, kTimesyncTool);
-  if (command.UsageError) {
-    services.show_message(kTimesyncTool.banner, UsageText(kTimesyncTool));
-    return 1;
-  }
+  std::optional<LinkSettings> settings = ParseOrShowUsage(command_tail, kTimesyncTool, services);
+  if (!settings) return 1;
   std::unique_ptr<ClockWindow> window = show_window();
   for (;;) {
     LocalTime now = services.read_local_time();
     window->ShowClock(DateText(now), TimeText(now));
-    if (window->LastCommand() == kOkCommand) return Transfer(command.settings, services, *window);
+    if (window->LastCommand() == kOkCommand) return Transfer(*settings, services, *window);
     window->Pump();
     if (window->StopConfirmed()) return 1;
   }
