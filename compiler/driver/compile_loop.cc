@@ -21,12 +21,6 @@ namespace {
 constexpr size_t kPrgLineWidth = 80;
 const char* const kListingFull = "Listing table full (max 50000 lines)";
 
-CompileResult Fatal(DriverRun& run, const std::string& text) {
-  run.CloseErrorList();  // what was written stays
-  run.env->messageBox("Error", text);
-  return kCompileFailed;
-}
-
 // The row of the line just read; null once the table is full. Rows feed
 // only the listing file, so without one none are kept.
 ListingRow* StartRow(Compilation& c, std::string_view line) {
@@ -142,22 +136,22 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   c.listing.reserve(1024);
 
   std::optional<std::string> source_path = env.files.Locate(base + ".PRG");
-  if (!source_path) return Fatal(run, "Source file " + options.ProgramName + ".PRG not found");
+  if (!source_path) return EndWithFatal(run, "Source file " + options.ProgramName + ".PRG not found");
   std::optional<std::string> source = env.files.ReadFile(*source_path);
-  if (!source) return Fatal(run, FatalErrorText(kFatalSourceUnreadable));
+  if (!source) return EndWithFatal(run, kFatalSourceUnreadable);
   run.main = SourceLines(std::move(*source));
   run.mainFile = *source_path;
 
   run.errorFile = env.files.Create(base + ".ERR");
-  if (!run.errorFile) return Fatal(run, FatalErrorText(kFatalErrorList));
+  if (!run.errorFile) return EndWithFatal(run, kFatalErrorList);
   StoreDefaultPassword(c);
   run.WriteErrorList(ErrorListHeading(c, env.clock()));
 
   std::string line;
   while (NextLine(c, run, line)) {
     CompileLine(c, line);
-    if (run.fatal) return Fatal(run, FatalErrorText(run.fatal));
-    if (run.errorListFailed) return Fatal(run, FatalErrorText(kFatalErrorList));
+    if (run.fatal) return EndWithFatal(run, run.fatal);
+    if (run.errorListFailed) return EndWithFatal(run, kFatalErrorList);
     if (c.state.StepCount % 100 == 0) {
       env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
       env.progress.Pump();
@@ -178,8 +172,8 @@ CompileResult RunCompile(const CompileOptions& options, CompileEnvironment& env)
   try {
     return Compile(options, env, run);
   } catch (const std::bad_alloc&) {
-    return Fatal(run, "Out of Label working Memory");
+    return EndWithFatal(run, "Out of Label working Memory");
   } catch (const std::exception&) {
-    return Fatal(run, FatalErrorText(kFatalInternal));
+    return EndWithFatal(run, kFatalInternal);
   }
 }

@@ -1,5 +1,7 @@
 #include "compiler/driver/driver_run.h"
 
+#include "compiler/driver/compile_run.h"
+
 namespace {
 constexpr size_t kFlushSize = 1 << 16;
 }
@@ -24,3 +26,11 @@ bool DriverRun::CloseErrorList() {
 }
 
 std::string FatalErrorText(int failure) { return "Fatal Error (" + std::to_string(failure) + ")"; }
+
+CompileResult EndWithFatal(DriverRun& run, const std::string& text) {
+  run.CloseErrorList();
+  run.env->messageBox("Error", text);
+  return kCompileFailed;
+}
+
+CompileResult EndWithFatal(DriverRun& run, int failure) { return EndWithFatal(run, FatalErrorText(failure)); }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "compiler/driver/compile_options.h"
 #include "compiler/driver/source_lines.h"
 #include "platform/file_system.h"
 
@@ -53,3 +54,9 @@ struct DriverRun {
 
 // "Fatal Error (n)".
 std::string FatalErrorText(int failure);
+
+// Ends the run on a fatal failure: closes the error list (what was written
+// stays) and shows `text` in a box.
+CompileResult EndWithFatal(DriverRun& run, const std::string& text);
+// The same with "Fatal Error (n)" for `failure`.
+CompileResult EndWithFatal(DriverRun& run, int failure);

@@ -28,11 +28,6 @@ void AppendAddress(std::string& out, uint32_t address) {
   out += text;
 }
 
-CompileResult Fatal(DriverRun& run, int failure) {
-  run.env->messageBox("Error", FatalErrorText(failure));
-  return kCompileFailed;
-}
-
 }  // namespace
 
 std::string LabelFileText(const Compilation& c) {
@@ -69,7 +64,7 @@ CompileResult FinishCompile(Compilation& c, const std::string& base) {
   DriverRun& run = *c.run;
   CompileEnvironment& env = *run.env;
   run.WriteErrorList(StatisticsBlock(c));
-  if (!run.CloseErrorList()) return Fatal(run, kFatalErrorList);
+  if (!run.CloseErrorList()) return EndWithFatal(run, kFatalErrorList);
   env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
 
   if (c.state.ErrorCount != 0) {
@@ -82,9 +77,9 @@ CompileResult FinishCompile(Compilation& c, const std::string& base) {
   // Each file is written under a temporary name and renamed over the old
   // one only when complete, so a failed write never leaves half a file.
   const std::string_view image(reinterpret_cast<const char*>(c.image.data()), c.image.size());
-  if (!ReplaceFile(c.files, base + ".OBJ", image)) return Fatal(run, kFatalObjectFile);
-  if (!ReplaceFile(c.files, base + ".LBL", LabelFileText(c))) return Fatal(run, kFatalLabelFile);
+  if (!ReplaceFile(c.files, base + ".OBJ", image)) return EndWithFatal(run, kFatalObjectFile);
+  if (!ReplaceFile(c.files, base + ".LBL", LabelFileText(c))) return EndWithFatal(run, kFatalLabelFile);
   if (c.options.ListingFile && !ReplaceFile(c.files, base + ".LST", ListingFileText(c)))
-    return Fatal(run, kFatalListingFile);
+    return EndWithFatal(run, kFatalListingFile);
   return kCompileOk;
 }
