@@ -38,7 +38,8 @@ ListingRow* StartRow(Compilation& c, std::string_view line) {
   return &row;
 }
 
-void PrepareStatement(Compilation& c) {
+// Drops what a compile of the statement produced, before it is compiled again.
+void ClearStatementResult(Compilation& c) {
   c.stmt.ErrorText.clear();
   c.stmt.code.clear();
   c.stmt.OperandError = false;
@@ -56,7 +57,7 @@ std::optional<uint32_t> PlaceStatement(Compilation& c, const CompilerState& save
   c.references.Truncate(saved_refs);
   c.state.CodeAddress = *placed;
   c.state.CachedAddress = 0;
-  PrepareStatement(c);
+  ClearStatementResult(c);
   DispatchStatement(c);
   if (!c.stmt.ErrorText.empty() || c.stmt.code.empty()) return c.state.CodeAddress;
   placed = c.model.Place(c.state.CodeAddress, c.stmt.code.size());
