@@ -4,6 +4,7 @@
 // dispatch, and each statement's code placed at CodeAddress. A test reads
 // each line's bytes or message in order. Nothing is read from or written to
 // real files.
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <sstream>
