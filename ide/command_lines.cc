@@ -29,32 +29,22 @@ bool ErrorListFailed(std::string_view error_list) {
 
 namespace {
 
-// The pieces every serial tool shares: " /P" + port digit + " " + B.
-struct Link {
-  std::string d;
-  std::string b;
-};
-
-Link ReadLink(ToolValues& v) {
-  std::string port = v.Setup(ck::kPort);
-  Link link;
-  if (!port.empty()) link.d = port.substr(port.size() - 1);
-  link.b = v.Option("/B");
-  return link;
-}
-
+// What every program on the serial line gets: " /P" + the port digit (the
+// last character of PORT) + " " + the "/B" option word.
 std::string PortAndBaud(ToolValues& v) {
-  Link link = ReadLink(v);
-  return " /P" + link.d + " " + link.b;
+  std::string port = v.Setup(ck::kPort);
+  std::string port_digit = port.empty() ? "" : port.substr(port.size() - 1);
+  return " /P" + port_digit + " " + v.Option("/B");
 }
 
 std::string ProgramName(ToolValues& v) { return StripExtension(v.Setup(ck::kProgram)); }
 
-ToolStart Bare(std::string name, std::string tail, bool wait = true) {
+// A program started by its bare name; the IDE waits for it to end.
+ToolStart Bare(std::string name, std::string tail) {
   ToolStart start;
   start.command_line = name + tail;
   start.program = std::move(name);
-  start.wait = wait;
+  start.wait = true;
   return start;
 }
 
@@ -79,17 +69,18 @@ ToolStart WithMemory(std::string name, ToolValues& v) {
   return Bare(std::move(name), tail + ProgramName(v));
 }
 
-ToolStart Configured(std::string path, std::string tail, bool wait) {
+// A program at a path of the setup file; the IDE does not wait for it.
+ToolStart Configured(std::string path, std::string tail) {
   ToolStart start;
   start.command_line = ProgramWord(path) + tail;
   start.program = std::move(path);
-  start.wait = wait;
+  start.wait = false;
   return start;
 }
 
 ToolStart User(std::string_view key, ToolValues& v) {
   std::string path = v.Setup(key);
-  ToolStart start = Configured(path, "", false);
+  ToolStart start = Configured(path, "");
   start.working_folder = FolderOf(path);
   return start;
 }
@@ -100,9 +91,7 @@ ToolStart BuildToolStart(Tool tool, ToolValues& v, const std::string& ide_folder
   switch (tool) {
     case Tool::kEdit: {
       std::string editor = v.Setup(ck::kEditor);
-      std::string tail = " ";
-      tail += v.Setup(ck::kProgram);
-      return Configured(editor, tail, false);
+      return Configured(editor, " " + v.Setup(ck::kProgram));
     }
     case Tool::kCompile:
       return Compile(v);
@@ -116,7 +105,7 @@ ToolStart BuildToolStart(Tool tool, ToolValues& v, const std::string& ide_folder
       return Bare("STOP", PortAndBaud(v));
     case Tool::kMonitor: {
       std::string monitor = v.Setup(ck::kMonitor);
-      ToolStart start = Configured(monitor, PortAndBaud(v) + ProgramName(v), false);
+      ToolStart start = Configured(monitor, PortAndBaud(v) + ProgramName(v));
       start.working_folder = ide_folder.substr(0, ide_folder.empty() ? 0 : ide_folder.size() - 1);
       return start;
     }

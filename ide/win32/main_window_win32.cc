@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "ide/ide_windows.h"
+#include "ide/win32/dialog_data.h"
 #include "ide/win32/resource.h"
 
 namespace {
@@ -41,9 +42,9 @@ const UtilityButton kUtilityButtons[] = {
 };
 
 INT_PTR CALLBACK UtilityProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* actions = DialogData<MainActions>(dialog, message, lparam);
   switch (message) {
     case WM_INITDIALOG: {
-      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
       // Directly under the main column: (-2, 136) dialog units from the
       // main window's client area.
       HWND main = GetParent(dialog);
@@ -58,8 +59,7 @@ INT_PTR CALLBACK UtilityProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
         EndDialog(dialog, 0);
         return TRUE;
       }
-      if (HIWORD(wparam) != BN_CLICKED) return FALSE;
-      auto* actions = reinterpret_cast<MainActions*>(GetWindowLongPtrA(dialog, DWLP_USER));
+      if (HIWORD(wparam) != BN_CLICKED || !actions) return FALSE;
       for (const UtilityButton& b : kUtilityButtons) {
         if (b.id == id) {
           actions->StartTool(b.tool);
@@ -105,11 +105,9 @@ bool MainButton(HWND dialog, MainWindowData& data, int id) {
 }
 
 INT_PTR CALLBACK MainProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* data = reinterpret_cast<MainWindowData*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  auto* data = DialogData<MainWindowData>(dialog, message, lparam);
   switch (message) {
     case WM_INITDIALOG:
-      data = reinterpret_cast<MainWindowData*>(lparam);
-      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
       data->window = dialog;
       PlaceMainWindow(dialog, data->ide);
       return TRUE;

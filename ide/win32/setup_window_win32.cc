@@ -7,6 +7,7 @@
 #include "ide/config_keys.h"
 #include "ide/ide_windows.h"
 #include "ide/setup_session.h"
+#include "ide/win32/dialog_data.h"
 #include "ide/win32/resource.h"
 
 namespace ck = config_key;
@@ -152,11 +153,9 @@ bool Command(HWND dialog, SetupData& data, int id, int code) {
 }
 
 INT_PTR CALLBACK SetupProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* data = reinterpret_cast<SetupData*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  auto* data = DialogData<SetupData>(dialog, message, lparam);
   switch (message) {
     case WM_INITDIALOG:
-      data = reinterpret_cast<SetupData*>(lparam);
-      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
       LimitEditBoxes(dialog);
       FillSetupWindow(dialog, *data);
       return TRUE;
