@@ -1,9 +1,9 @@
 ' OPTIONS: /K64 /L
 ' A main program with two included parts
 LD M.0.0
-INCLUDE PART2   ' outputs
+INCLUDE OUTPUTS   ' outputs
 INCLUDE MISSING
-INCLUDE PART2.PRG
+INCLUDE OUTPUTS.PRG
 INCLUDE
 LD M.0.3
 OUT M.0.4
