@@ -12,25 +12,12 @@ import subprocess
 import sys
 import tempfile
 import termios
-import threading
 import time
 
 from sim_logic import PROBE, SimulatedLogic
+from tool_checks import Failure, check, check_clock_transfer, clock_frames, hexs, line_settings
 
 BIN = None
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def hexs(data):
-    return " ".join("%02X" % b for b in data)
 
 
 def start(tool, args, env_extra, stdin=subprocess.PIPE, faketime=None):
@@ -63,11 +50,7 @@ def case_run_sends_run_byte(workdir):
         check(code == 0, "exit %d, stderr %r" % (code, err))
         check(logic.data() == b"\x0a", "received %s" % hexs(logic.data()))
         # The line settings stay on the pty after the close: 38400 8N1, raw output.
-        fd = os.open(logic.port, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
-        try:
-            iflag, oflag, cflag, lflag, ispeed, ospeed, cc = termios.tcgetattr(fd)
-        finally:
-            os.close(fd)
+        iflag, oflag, cflag, lflag, ispeed, ospeed, cc = line_settings(logic.port)
         check(ospeed == termios.B38400, "speed %r" % ospeed)
         check(cflag & termios.CSIZE == termios.CS8, "not 8 data bits")
         check(not cflag & (termios.PARENB | termios.CSTOPB), "parity or 2 stop bits")
@@ -157,25 +140,6 @@ def case_stopping_closed_by_end_of_input(workdir):
 
 
 # --- TIMESYNC ----------------------------------------------------------------
-
-def clock_frames(ss, mm, hh, wd, dd, mo, yy):
-    return [bytes([0xDD, 0x01, 0xF0, 0x9F]), bytes([0xD4, 0xF1, 0x9F, ss, mm, hh, wd]),
-            bytes([0xD3, 0xF5, 0x9F, dd, mo]), bytes([0xD2, 0xF7, 0x9F, yy]), bytes([0xDC, 0x01, 0xF0, 0x9F])]
-
-
-def check_clock_transfer(logic, expected_choices):
-    check(logic.answered_at is not None, "no probe: %s" % hexs(logic.data()))
-    before = bytes(b for t, b in logic.received if t <= logic.probe_at)
-    check(before == PROBE, "before the answer: %s" % hexs(before))
-    frames = logic.frames(gap=0.05, after=logic.probe_at)
-    sent = [f for _, f in frames]
-    check(any(sent == choice for choice in expected_choices),
-          "frames %s" % "; ".join(hexs(f) for f in sent))
-    times = [t for t, _ in frames]
-    gaps = [b - a for a, b in zip(times, times[1:])]
-    check(all(0.09 <= g <= 0.2 for g in gaps), "gaps %s" % ["%.3f" % g for g in gaps])
-    check(times[0] - logic.answered_at < 0.1, "first frame %.3f s after the answer" % (times[0] - logic.answered_at))
-
 
 def case_timesync_sends_clock(workdir):
     with SimulatedLogic(workdir, answer=b"\x00\x01\x02") as logic:

@@ -17,6 +17,7 @@ import termios
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
 
 from sim_logic import PROBE, SimulatedLogic  # noqa: E402
+from tool_checks import Failure, check, check_clock_transfer, clock_frames, hexs, line_settings  # noqa: E402
 from wine_harness import WineSession  # noqa: E402
 
 VK_TAB, VK_RETURN, VK_ESCAPE = 0x09, 0x0D, 0x1B
@@ -25,19 +26,6 @@ BS_TYPEMASK, BS_DEFPUSHBUTTON = 0x0F, 0x01
 STOP_CAPTION = "TAVROW32 - Stopping"
 CLOCK_CAPTION = "TAVROW32 - Timesync"
 WEEKDAYS = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"]
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def hexs(data):
-    return " ".join("%02X" % b for b in data)
 
 
 def wine_with_ports(logics):
@@ -84,11 +72,7 @@ def case_run(workdir):
         check(s.run("RUN.EXE", ["/p2", "/b38400", "C:\\PRG\\TEST"], timeout=30) == 0, "RUN /P2 did not end with 0")
         logic.wait_quiet(0.3)
         check(logic.data() == b"\x0a", "RUN sent %s" % hexs(logic.data()))
-        fd = os.open(logic.port, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
-        try:
-            _, _, cflag, _, _, ospeed, _ = termios.tcgetattr(fd)
-        finally:
-            os.close(fd)
+        _, _, cflag, _, _, ospeed, _ = line_settings(logic.port)
         check(ospeed == termios.B38400 and cflag & termios.CSIZE == termios.CS8 and
               not cflag & (termios.PARENB | termios.CSTOPB), "line not 38400 8N1")
 
@@ -164,11 +148,10 @@ def displayed_clock(window):
     return shown
 
 
-def clock_frames(t):
+def frames_for(t):
+    """The clock frames of the datetime `t`."""
     wd = (t.weekday() + 1) % 7 + 1  # 1 = Sunday
-    return [bytes([0xDD, 0x01, 0xF0, 0x9F]), bytes([0xD4, 0xF1, 0x9F, t.second, t.minute, t.hour, wd]),
-            bytes([0xD3, 0xF5, 0x9F, t.day, t.month]), bytes([0xD2, 0xF7, 0x9F, t.year % 100]),
-            bytes([0xDC, 0x01, 0xF0, 0x9F])]
+    return clock_frames(t.second, t.minute, t.hour, wd, t.day, t.month, t.year % 100)
 
 
 def case_timesync_transfer(workdir):
@@ -194,18 +177,9 @@ def case_timesync_transfer(workdir):
         check(process.wait(30) == 0, "TIMESYNC did not end with 0")
         logic.wait_quiet(0.3)
 
-        check(logic.answered_at is not None, "no probe: %s" % hexs(logic.data()))
-        before = bytes(b for t, b in logic.received if t <= logic.probe_at)
-        check(before == PROBE, "before the answer: %s" % hexs(before))
-        frames = logic.frames(gap=0.05, after=logic.probe_at)
-        sent = [f for _, f in frames]
         # Taken from the PC clock after the answer: a few seconds after the display.
-        choices = [clock_frames(shown + datetime.timedelta(seconds=d)) for d in range(0, 5)]
-        check(sent in choices, "frames %s, display %s" % ("; ".join(hexs(f) for f in sent), shown))
-        times = [t for t, _ in frames]
-        gaps = [b - a for a, b in zip(times, times[1:])]
-        check(all(0.09 <= g <= 0.25 for g in gaps), "gaps %s" % ["%.3f" % g for g in gaps])
-        check(times[0] - logic.answered_at < 0.2, "first frame %.3f s after the answer" % (times[0] - logic.answered_at))
+        choices = [frames_for(shown + datetime.timedelta(seconds=d)) for d in range(0, 5)]
+        check_clock_transfer(logic, choices, max_gap=0.25, max_delay=0.2, note=", display %s" % shown)
 
 
 def case_timesync_refusals(workdir):

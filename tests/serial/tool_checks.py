@@ -1,0 +1,50 @@
+"""Checks shared by the native and the Wine tests of the serial tools."""
+import os
+import termios
+
+from sim_logic import PROBE
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def hexs(data):
+    return " ".join("%02X" % b for b in data)
+
+
+def line_settings(port):
+    """termios.tcgetattr of `port`: the settings a tool left on the line."""
+    fd = os.open(port, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+    try:
+        return termios.tcgetattr(fd)
+    finally:
+        os.close(fd)
+
+
+def clock_frames(ss, mm, hh, wd, dd, mo, yy):
+    """The five frames TIMESYNC sends for one clock reading (wd 1 = Sunday)."""
+    return [bytes([0xDD, 0x01, 0xF0, 0x9F]), bytes([0xD4, 0xF1, 0x9F, ss, mm, hh, wd]),
+            bytes([0xD3, 0xF5, 0x9F, dd, mo]), bytes([0xD2, 0xF7, 0x9F, yy]), bytes([0xDC, 0x01, 0xF0, 0x9F])]
+
+
+def check_clock_transfer(logic, expected_choices, max_gap=0.2, max_delay=0.1, note=""):
+    """Only the probe before the answer; after it one of `expected_choices`
+    (lists of frames), the frames 0.09 s to `max_gap` apart and the first
+    within `max_delay` of the answer."""
+    check(logic.answered_at is not None, "no probe: %s" % hexs(logic.data()))
+    before = bytes(b for t, b in logic.received if t <= logic.probe_at)
+    check(before == PROBE, "before the answer: %s" % hexs(before))
+    frames = logic.frames(gap=0.05, after=logic.probe_at)
+    sent = [f for _, f in frames]
+    check(sent in expected_choices, "frames %s%s" % ("; ".join(hexs(f) for f in sent), note))
+    times = [t for t, _ in frames]
+    gaps = [b - a for a, b in zip(times, times[1:])]
+    check(all(0.09 <= g <= max_gap for g in gaps), "gaps %s" % ["%.3f" % g for g in gaps])
+    check(times[0] - logic.answered_at < max_delay,
+          "first frame %.3f s after the answer" % (times[0] - logic.answered_at))
