@@ -5,6 +5,10 @@ namespace {
 constexpr char kReadCaption[] = "Configuration read";
 constexpr char kWriteCaption[] = "Configuration write";
 
+std::optional<std::string> ReadIfExists(FileSystem& fs, const std::string& path) {
+  return fs.Exists(path) ? fs.ReadFile(path) : std::nullopt;
+}
+
 }  // namespace
 
 bool ConfigLineReader::Next(std::string_view& line) {
@@ -71,7 +75,7 @@ ConfigEdit ReplaceConfigValue(std::string_view text, std::string_view key, std::
 
 std::string ReadConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file,
                            std::string_view key) {
-  std::optional<std::string> text = fs.Exists(file) ? fs.ReadFile(file) : std::nullopt;
+  std::optional<std::string> text = ReadIfExists(fs, file);
   if (!text) {
     ui.ShowStop(kReadCaption, "File " + file + " not found");
     return {};
@@ -83,7 +87,7 @@ std::string ReadConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file,
 
 bool WriteConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file, std::string_view key,
                      std::string_view value) {
-  std::optional<std::string> text = fs.Exists(file) ? fs.ReadFile(file) : std::nullopt;
+  std::optional<std::string> text = ReadIfExists(fs, file);
   if (!text) {
     ui.ShowStop(kWriteCaption, "File " + file + " not found");
     return false;
@@ -117,7 +121,7 @@ bool WriteConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file, std::st
 }
 
 bool CopyConfigFile(FileSystem& fs, IdeUi& ui, const std::string& from, const std::string& to) {
-  std::optional<std::string> text = fs.Exists(from) ? fs.ReadFile(from) : std::nullopt;
+  std::optional<std::string> text = ReadIfExists(fs, from);
   if (!text) {
     ui.ShowStop("Error", "File " + from + " not found");
     return false;

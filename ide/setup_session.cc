@@ -133,8 +133,11 @@ std::optional<std::string> SetupSession::ChoosePath(PathButton button) {
   return ShortenPath(*picked);
 }
 
-bool SetupSession::IsWorkingCopy(const std::string& path) const {
-  return SameTextIgnoringCase(path, ide_.WorkingCopy());
+bool SetupSession::RefuseWorkingCopy(const char* title, const std::string& path) {
+  // TEMP.SET is deleted when the window closes and cannot be a setup file.
+  if (!SameTextIgnoringCase(path, ide_.WorkingCopy())) return false;
+  ide_.ui.ShowStop(title, "File " + path + " is the working copy of this window");
+  return true;
 }
 
 void SetupSession::SwitchTo(const std::string& path) {
@@ -145,12 +148,7 @@ void SetupSession::SwitchTo(const std::string& path) {
 bool SetupSession::Load() {
   std::optional<std::string> picked =
       ide_.ui.ChooseFileToOpen(SetupFileChooser(kLoadTitle), ide_.setup_file, kStartFolder);
-  if (!picked) return false;
-  // TEMP.SET is deleted when the window closes and cannot be a setup file.
-  if (IsWorkingCopy(*picked)) {
-    ide_.ui.ShowStop(kLoadTitle, "File " + *picked + " is the working copy of this window");
-    return false;
-  }
+  if (!picked || RefuseWorkingCopy(kLoadTitle, *picked)) return false;
   if (!ide_.fs.Exists(*picked)) {
     if (!ide_.ui.AskOkCancel(kLoadTitle,
                              *picked + " not existing. Create new from DEFAULT.SET?"))
@@ -165,11 +163,7 @@ bool SetupSession::Load() {
 bool SetupSession::SaveAs() {
   std::optional<std::string> picked =
       ide_.ui.ChooseFileToSave(SetupFileChooser(kSaveTitle), ide_.setup_file, kStartFolder);
-  if (!picked) return false;
-  if (IsWorkingCopy(*picked)) {
-    ide_.ui.ShowStop(kSaveTitle, "File " + *picked + " is the working copy of this window");
-    return false;
-  }
+  if (!picked || RefuseWorkingCopy(kSaveTitle, *picked)) return false;
   if (ide_.fs.Exists(*picked) &&
       !ide_.ui.AskOkCancel(kSaveTitle, "Replace existing copy of " + *picked + "?"))
     return false;

@@ -71,7 +71,8 @@ class SetupSession {
  private:
   std::string ReadWorking(std::string_view key);
   void RefreshWorkingCopy();
-  bool IsWorkingCopy(const std::string& path) const;
+  // True, after a message box titled `title`, when `path` names the working copy.
+  bool RefuseWorkingCopy(const char* title, const std::string& path);
   void SwitchTo(const std::string& path);
 
   Ide& ide_;
