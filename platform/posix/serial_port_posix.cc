@@ -10,16 +10,8 @@
 
 namespace {
 
-speed_t SpeedFor(int baud_rate) {
-  switch (baud_rate) {
-    case 38400: return B38400;
-    case 19200: return B19200;
-    case 4800: return B4800;
-    case 2400: return B2400;
-    case 1200: return B1200;
-    default: return B9600;
-  }
-}
+// The tools ask for 9600 or 38400 baud only.
+speed_t SpeedFor(int baud_rate) { return baud_rate == 38400 ? B38400 : B9600; }
 
 // Raw 8N1 at the baud rate. Flow control (IXON, IXOFF, CRTSCTS), the modem
 // lines (CLOCAL, HUPCL) and VMIN/VTIME are left as the driver has them.
