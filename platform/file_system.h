@@ -41,5 +41,12 @@ FileSystem& RealFileSystem();
 // the temporary file is removed and false returned.
 bool ReplaceFile(FileSystem& fs, const std::string& path, std::string_view contents);
 
+// The two halves of ReplaceFile, for a caller that must write several files
+// before it replaces any: WriteTemporaryFile leaves `contents` complete under
+// the temporary name of `path` (or nothing, on failure); CommitTemporaryFile
+// renames it over `path` (removing it, on failure).
+bool WriteTemporaryFile(FileSystem& fs, const std::string& path, std::string_view contents);
+bool CommitTemporaryFile(FileSystem& fs, const std::string& path);
+
 // The temporary name used by ReplaceFile for `path`.
 std::string TemporaryNameFor(const std::string& path);

@@ -316,18 +316,23 @@ TEST(RunCompile, EndAloneGivesTheWholeImage) {
 
 TEST(RunCompile, AnEarlierObjectFileSurvivesErrorsAndFailedWrites) {
   struct Case { Op op; int nth; bool listing; const char* box; const char* lbl; };
-  // The error list is the first file created and written; then the object,
-  // label and listing files.
+  // The error list is created first and written at its end; the object,
+  // label and listing files are written under temporary names in between,
+  // the label and listing files replace theirs before the statistics, and
+  // the object file replaces the old one last.
   const Case cases[] = {
-      {Op::kWrite, 1, false, "Error|Fatal Error (2)", "old"},
-      {Op::kClose, 1, false, "Error|Fatal Error (2)", "old"},
+      {Op::kCreate, 1, false, "Error|Fatal Error (2)", "old"},
       {Op::kCreate, 2, false, "Error|Fatal Error (3)", "old"},
-      {Op::kWrite, 2, false, "Error|Fatal Error (3)", "old"},
-      {Op::kClose, 2, false, "Error|Fatal Error (3)", "old"},
-      {Op::kRename, 1, false, "Error|Fatal Error (3)", "old"},
+      {Op::kWrite, 1, false, "Error|Fatal Error (3)", "old"},
+      {Op::kClose, 1, false, "Error|Fatal Error (3)", "old"},
       {Op::kCreate, 3, false, "Error|Fatal Error (4)", "old"},
-      {Op::kRename, 2, false, "Error|Fatal Error (4)", "old"},
-      {Op::kCreate, 4, true, "Error|Fatal Error (5)", ""},
+      {Op::kWrite, 2, false, "Error|Fatal Error (4)", "old"},
+      {Op::kRename, 1, false, "Error|Fatal Error (4)", "old"},
+      {Op::kWrite, 3, true, "Error|Fatal Error (5)", "old"},
+      {Op::kRename, 2, true, "Error|Fatal Error (5)", ""},
+      {Op::kWrite, 3, false, "Error|Fatal Error (2)", ""},
+      {Op::kClose, 3, false, "Error|Fatal Error (2)", ""},
+      {Op::kRename, 2, false, "Error|Fatal Error (3)", ""},
   };
   for (const Case& c : cases) {
     Harness h;
@@ -337,14 +342,12 @@ TEST(RunCompile, AnEarlierObjectFileSurvivesErrorsAndFailedWrites) {
     h.files.FailNth(c.op, c.nth);
     EXPECT_EQ(h.Compile(c.listing ? "/K64 /L PROG" : "/K64 PROG"), kCompileFailed) << c.box;
     EXPECT_EQ(h.boxes, Lines{c.box});
-    // The object file is the first output: a later failure leaves it new.
-    if (c.box[19] == '2' || c.box[19] == '3') {
-      EXPECT_EQ(h.File("PROG.OBJ"), "old") << c.box;
-    } else {
-      EXPECT_EQ(h.File("PROG.OBJ").size(), 65536u) << c.box;
-    }
+    EXPECT_EQ(h.File("PROG.OBJ"), "old") << c.box;
     EXPECT_EQ(h.File("PROG.LBL"), c.lbl) << c.box;
     EXPECT_TRUE(h.NoTemporaries()) << c.box;
+    // Whatever the error list holds, it never reports a good compile.
+    const std::string err = h.File("PROG.ERR");
+    EXPECT_EQ(err.find("TOTAL ERRORS.............. 0\r\n"), std::string::npos) << c.box << "\n" << err;
   }
   Harness errors;
   errors.files.Put("PROG.PRG", "BAD\r\nEND\r\n");

@@ -7,14 +7,15 @@ constexpr size_t kFlushSize = 1 << 16;
 }
 
 void DriverRun::WriteErrorList(std::string_view text) {
-  pending_.append(text);
-  if (errorFile && pending_.size() >= kFlushSize) Flush();
+  text_.append(text);
+  if (errorFile && text_.size() - flushed_ >= kFlushSize) Flush();
 }
 
 void DriverRun::Flush() {
   if (!errorFile) return;
-  if (!errorListFailed && !errorFile->Write(pending_)) errorListFailed = true;
-  pending_.clear();
+  std::string_view pending = std::string_view(text_).substr(flushed_);
+  if (!errorListFailed && !errorFile->Write(pending)) errorListFailed = true;
+  flushed_ = text_.size();
 }
 
 bool DriverRun::CloseErrorList() {

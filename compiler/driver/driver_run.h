@@ -41,15 +41,20 @@ struct DriverRun {
   // User instruction bodies by name (nullopt: no such file), probed once.
   std::unordered_map<std::string, std::optional<std::string>> userInstructions;
 
-  // Appends to the error list; written out in large pieces.
+  // Appends to the error list; written out in large pieces. The whole text
+  // is kept, so that the list can be written again after a late failure.
   void WriteErrorList(std::string_view text);
   // Writes out what is pending and closes the list; false if anything was lost.
   bool CloseErrorList();
-  const std::string& ErrorListText() const { return pending_; }
+  // Everything written to the list so far.
+  const std::string& ErrorListText() const { return text_; }
+  // Forgets the text past `size` (only once the list is closed).
+  void TruncateErrorList(size_t size) { text_.resize(size); }
 
  private:
   void Flush();
-  std::string pending_;
+  std::string text_;
+  size_t flushed_ = 0;  // how much of text_ has gone to the file
 };
 
 // "Fatal Error (n)".

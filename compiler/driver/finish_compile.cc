@@ -60,26 +60,85 @@ std::string ListingFileText(const Compilation& c) {
   return text;
 }
 
+namespace {
+
+struct PendingOutput {
+  std::string path;
+  std::string contents;
+  int failure;  // FatalFailure when it cannot be written
+};
+
+// A fatal failure while the error list is still open: it becomes the list's
+// last error, so the list never ends on a count of 0.
+CompileResult FailWithOpenList(Compilation& c, int failure) {
+  RecordError(c, FatalErrorText(failure));
+  c.run->WriteErrorList(StatisticsBlock(c));
+  return EndWithFatal(*c.run, failure);
+}
+
+// A fatal failure after the list was closed on a count of 0: the list is
+// written again with the failure as its last error.
+CompileResult FailWithClosedList(Compilation& c, const std::string& base, size_t before_statistics,
+                                 int failure) {
+  DriverRun& run = *c.run;
+  run.TruncateErrorList(before_statistics);
+  RecordError(c, FatalErrorText(failure));
+  run.WriteErrorList(StatisticsBlock(c));
+  ReplaceFile(c.files, base + ".ERR", run.ErrorListText());
+  run.env->messageBox("Error", FatalErrorText(failure));
+  return kCompileFailed;
+}
+
+}  // namespace
+
+// The order keeps every earlier file safe: the object, label and listing
+// files are written complete under temporary names first; the label and
+// listing files replace theirs next; the error list gets its statistics; the
+// object file replaces the old one last. A failure at any point leaves the
+// earlier object file as it was and an error list that does not report a
+// good compile.
 CompileResult FinishCompile(Compilation& c, const std::string& base) {
   DriverRun& run = *c.run;
   CompileEnvironment& env = *run.env;
-  run.WriteErrorList(StatisticsBlock(c));
-  if (!run.CloseErrorList()) return EndWithFatal(run, kFatalErrorList);
-  env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
-
   if (c.state.ErrorCount != 0) {
+    run.WriteErrorList(StatisticsBlock(c));
+    if (!run.CloseErrorList()) return EndWithFatal(run, kFatalErrorList);
+    env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
     env.messageBox("Error", "Found N. " + std::to_string(c.state.ErrorCount) + " errors: view error file " +
                                 c.options.ProgramName + ".ERR");
     return kCompileFailed;
   }
 
   c.model.FinishImage(c);
-  // Each file is written under a temporary name and renamed over the old
-  // one only when complete, so a failed write never leaves half a file.
+  const std::string object = base + ".OBJ";
+  std::vector<PendingOutput> others = {{base + ".LBL", LabelFileText(c), kFatalLabelFile}};
+  if (c.options.ListingFile) others.push_back({base + ".LST", ListingFileText(c), kFatalListingFile});
+
   const std::string_view image(reinterpret_cast<const char*>(c.image.data()), c.image.size());
-  if (!ReplaceFile(c.files, base + ".OBJ", image)) return EndWithFatal(run, kFatalObjectFile);
-  if (!ReplaceFile(c.files, base + ".LBL", LabelFileText(c))) return EndWithFatal(run, kFatalLabelFile);
-  if (c.options.ListingFile && !ReplaceFile(c.files, base + ".LST", ListingFileText(c)))
-    return EndWithFatal(run, kFatalListingFile);
+  if (!WriteTemporaryFile(c.files, object, image)) return FailWithOpenList(c, kFatalObjectFile);
+  auto drop_object = [&] { c.files.Remove(TemporaryNameFor(object)); };
+  for (size_t i = 0; i < others.size(); ++i) {
+    if (!WriteTemporaryFile(c.files, others[i].path, others[i].contents)) {
+      drop_object();
+      for (size_t j = 0; j < i; ++j) c.files.Remove(TemporaryNameFor(others[j].path));
+      return FailWithOpenList(c, others[i].failure);
+    }
+  }
+  for (size_t i = 0; i < others.size(); ++i) {
+    if (!CommitTemporaryFile(c.files, others[i].path)) {
+      drop_object();
+      for (size_t j = i + 1; j < others.size(); ++j) c.files.Remove(TemporaryNameFor(others[j].path));
+      return FailWithOpenList(c, others[i].failure);
+    }
+  }
+
+  const size_t before_statistics = run.ErrorListText().size();
+  run.WriteErrorList(StatisticsBlock(c));
+  if (!run.CloseErrorList()) {
+    drop_object();
+    return FailWithClosedList(c, base, before_statistics, kFatalErrorList);
+  }
+  env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
+  if (!CommitTemporaryFile(c.files, object)) return FailWithClosedList(c, base, before_statistics, kFatalObjectFile);
   return kCompileOk;
 }

@@ -79,9 +79,9 @@ TEST(CompileFaults, EveryFailedFileOperationEndsTheRunWithItsFatalMessage) {
   });
 }
 
-// The object file is written first, so a failure on the label or listing
-// file leaves a new object file behind a run that failed.
-TEST(CompileFaults, DISABLED_EveryFailedFileOperationLeavesTheEarlierObjectFile) {
+// A run that fails anywhere in its output step leaves the earlier object
+// file as it was: the object file replaces it only as the very last step.
+TEST(CompileFaults, EveryFailedFileOperationLeavesTheEarlierObjectFile) {
   ForEveryFailure([](const CompileRun& run, const CompileRun&) {
     EXPECT_TRUE(run.File("PROG.OBJ") == kOldObject) << "the object file changed";
   });
@@ -89,9 +89,8 @@ TEST(CompileFaults, DISABLED_EveryFailedFileOperationLeavesTheEarlierObjectFile)
 
 // The IDE takes an error list that ends with " 0" as a good compile and goes
 // on to download the object file: after a fatal failure the list must not end
-// so. It does when writing the object, label or listing file fails, because
-// the statistics are written and the list closed before those files.
-TEST(CompileFaults, DISABLED_AFatalFailureNeverLeavesAnErrorListThatReportsSuccess) {
+// so, wherever the failure came.
+TEST(CompileFaults, AFatalFailureNeverLeavesAnErrorListThatReportsSuccess) {
   ForEveryFailure([](const CompileRun& run, const CompileRun&) {
     EXPECT_FALSE(ReportsSuccess(run.File("PROG.ERR")));
   });
