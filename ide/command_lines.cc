@@ -57,16 +57,26 @@ ToolStart Compile(ToolValues& v) {
   return start;
 }
 
+// The values are read one statement at a time, from left to right, so that
+// the boxes for missing items come in the order of the command line (the
+// operands of one + expression may be evaluated in any order).
 ToolStart WithPassword(std::string name, ToolValues& v) {
-  std::string tail = PortAndBaud(v) + v.Option("/K") + "/W" + v.Setup(ck::kPassword) + " ";
-  return Bare(std::move(name), tail + ProgramName(v));
+  std::string tail = PortAndBaud(v);
+  tail += v.Option("/K");
+  tail += "/W" + v.Setup(ck::kPassword) + " ";
+  tail += ProgramName(v);
+  return Bare(std::move(name), tail);
 }
 
 ToolStart WithMemory(std::string name, ToolValues& v) {
-  std::string tail = PortAndBaud(v) + v.Option("/X");
-  tail += "/SH" + v.Setup(ck::kStartH) + " /EH" + v.Setup(ck::kEndH);
-  tail += " /SX" + v.Setup(ck::kStartX) + " /EX" + v.Setup(ck::kEndX) + " ";
-  return Bare(std::move(name), tail + ProgramName(v));
+  std::string tail = PortAndBaud(v);
+  tail += v.Option("/X");
+  tail += "/SH" + v.Setup(ck::kStartH);
+  tail += " /EH" + v.Setup(ck::kEndH);
+  tail += " /SX" + v.Setup(ck::kStartX);
+  tail += " /EX" + v.Setup(ck::kEndX) + " ";
+  tail += ProgramName(v);
+  return Bare(std::move(name), tail);
 }
 
 // A program at a path of the setup file; the IDE does not wait for it.
@@ -96,8 +106,10 @@ ToolStart BuildToolStart(Tool tool, ToolValues& v, const std::string& ide_folder
     case Tool::kCompile:
       return Compile(v);
     case Tool::kDownload: {
-      std::string tail = PortAndBaud(v) + v.Option("/K");
-      return Bare("DOWNLOAD", tail + ProgramName(v));
+      std::string tail = PortAndBaud(v);
+      tail += v.Option("/K");
+      tail += ProgramName(v);
+      return Bare("DOWNLOAD", tail);
     }
     case Tool::kRun:
       return Bare("RUN", PortAndBaud(v));
@@ -105,7 +117,9 @@ ToolStart BuildToolStart(Tool tool, ToolValues& v, const std::string& ide_folder
       return Bare("STOP", PortAndBaud(v));
     case Tool::kMonitor: {
       std::string monitor = v.Setup(ck::kMonitor);
-      ToolStart start = Configured(monitor, PortAndBaud(v) + ProgramName(v));
+      std::string tail = PortAndBaud(v);
+      tail += ProgramName(v);
+      ToolStart start = Configured(monitor, tail);
       start.working_folder = ide_folder.substr(0, ide_folder.empty() ? 0 : ide_folder.size() - 1);
       return start;
     }

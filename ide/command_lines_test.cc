@@ -150,4 +150,17 @@ TEST_F(ExampleSetup, MissingItemsLeaveGapsAfterTheirMessages) {
   EXPECT_EQ(ui.shown[0], (FakeUi::Shown{"stop", "Configuration read", "Item PORT not found"}));
 }
 
+// The boxes come in the order the items stand in the command line.
+TEST_F(ExampleSetup, MissingItemsAreReportedFromLeftToRight) {
+  fs.files[ide.setup_file] = "LOGIC=T64\r\n";
+  Start(Tool::kUpload);
+  Start(Tool::kBackup);
+  std::vector<std::string> items;
+  for (const FakeUi::Shown& shown : ui.shown) items.push_back(shown.text);
+  EXPECT_EQ(items, (std::vector<std::string>{
+                       "Item PORT not found", "Item PASSWORD not found", "Item PROGRAM not found",
+                       "Item PORT not found", "Item START_H not found", "Item END_H not found",
+                       "Item START_X not found", "Item END_X not found", "Item PROGRAM not found"}));
+}
+
 }  // namespace
