@@ -35,8 +35,30 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
   return words;
 }
 
-bool Spawn(const std::string& program, const std::vector<std::string>& words, bool wait) {
-  if (program.empty()) return false;
+// Collects the programs started earlier without waiting that have ended, so
+// that none lingers as a finished process entry.
+void ReapEnded() {
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+}
+
+// A bare name is looked for beside this program first, then on the search path.
+std::string Resolve(const std::string& program) {
+  if (program.find('/') != std::string::npos) return program;
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n > 0) {
+    std::string beside(self, static_cast<size_t>(n));
+    beside = beside.substr(0, beside.rfind('/') + 1) + program;
+    if (access(beside.c_str(), X_OK) == 0) return beside;
+  }
+  return program;
+}
+
+bool Spawn(const std::string& name, const std::vector<std::string>& words, bool wait) {
+  if (name.empty()) return false;
+  ReapEnded();
+  const std::string program = Resolve(name);
   std::vector<char*> argv;
   for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
   argv.push_back(nullptr);
