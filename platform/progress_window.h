@@ -15,6 +15,9 @@ class ProgressWindow {
   virtual void Pump() = 0;
   // True once the user asked the window to close.
   virtual bool Closed() const = 0;
+  // Keeps the window on screen for `ms` milliseconds, painted (the last
+  // look at "OK"); a window that nobody can see is not kept.
+  virtual void Linger(int ms) = 0;
 };
 
 std::unique_ptr<ProgressWindow> OpenProgressWindow(const std::string& caption,

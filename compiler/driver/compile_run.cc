@@ -44,7 +44,7 @@ int CompilerMain(const std::string& command_tail, FileSystem& files) {
   CompileResult result = RunCompile(options, env);
   if (result == kCompileOk) {
     window->SetLine(2, "OK");
-    SleepMilliseconds(kOkPauseMs);
+    window->Linger(kOkPauseMs);
   }
   return result;
 }

@@ -28,6 +28,7 @@ class FakeWindow : public ProgressWindow {
   void SetLine(int line, const std::string& text) override { lines.push_back(std::to_string(line) + ":" + text); }
   void Pump() override { ++pumps; }
   bool Closed() const override { return closeAfter >= 0 && pumps >= closeAfter; }
+  void Linger(int ms) override { lines.push_back("linger " + std::to_string(ms)); }
   Lines lines;
   int pumps = 0;
   int closeAfter = -1;

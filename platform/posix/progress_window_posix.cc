@@ -3,6 +3,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/local_clock.h"
 #include "platform/progress_window.h"
 
 namespace {
@@ -34,6 +35,9 @@ class TerminalProgress : public ProgressWindow {
   }
   void Pump() override {}
   bool Closed() const override { return g_interrupted != 0; }
+  void Linger(int ms) override {
+    if (visible_) SleepMilliseconds(ms);
+  }
 
  private:
   bool visible_;
@@ -45,6 +49,7 @@ class SilentProgress : public ProgressWindow {
   void SetLine(int, const std::string&) override {}
   void Pump() override {}
   bool Closed() const override { return false; }
+  void Linger(int) override {}
 };
 
 }  // namespace

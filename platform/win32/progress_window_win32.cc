@@ -104,6 +104,15 @@ class DialogProgress : public ProgressWindow {
     }
   }
   bool Closed() const override { return closed_; }
+  // Painting goes on while the window lingers, so that "OK" is shown even
+  // where the screen is updated only when a program waits for messages.
+  void Linger(int ms) override {
+    const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+    for (DWORD now = GetTickCount(); static_cast<LONG>(end - now) > 0; now = GetTickCount()) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
+      Pump();
+    }
+  }
 
  private:
   void CentreOnScreen() {
@@ -150,6 +159,7 @@ class SilentProgress : public ProgressWindow {
   void SetLine(int, const std::string&) override {}
   void Pump() override {}
   bool Closed() const override { return false; }
+  void Linger(int) override {}
 };
 
 }  // namespace
