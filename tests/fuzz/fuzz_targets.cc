@@ -139,10 +139,12 @@ int FuzzCompile(const uint8_t* data, size_t size) {
   const size_t image_size = image_sizes[model == 32 ? 0 : model == 64 ? 1 : 2];
   if (faulty) {
     // A failed file operation ends the run with its message (or the run had
-    // none to fail); the object file is then the old one or all of the new.
+    // none to fail); the earlier object file is then untouched, and the
+    // error list never reports a good compile.
     if (result == kCompileFailed) {
       FUZZ_CHECK(boxes.size() == 1 && boxes[0].rfind("Error|", 0) == 0);
-      FUZZ_CHECK(object == old_object || object.size() == image_size);
+      FUZZ_CHECK(object == old_object);
+      FUZZ_CHECK(!ReportsSuccess(err));
     }
     if (result == kCompileOk) FUZZ_CHECK(boxes.empty() && ReportsSuccess(err));
     return 0;
