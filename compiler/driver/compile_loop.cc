@@ -94,27 +94,31 @@ void ConcludeStatement(Compilation& c, ListingRow* row, const CompilerState& sav
   }
 }
 
-void CompileLine(Compilation& c, std::string_view line) {
+// The statement's strings and code buffer are cleared, not replaced, and
+// `saved` is assigned over, so that a line costs no allocation once the
+// buffers have grown to the longest line.
+void CompileLine(Compilation& c, std::string_view line, CompilerState& saved) {
   ListingRow* row = StartRow(c, line);
-  c.stmt = Statement{};
-  c.stmt.SourceLine = std::string(line);
-  c.stmt.words = ScanStatement(UpperCaseCopy(line));
-  const CompilerState saved = c.state;
+  Statement& s = c.stmt;
+  s.SourceLine.assign(line);
+  ScanStatementInto(s.SourceLine, s.words);
+  ClearStatementResult(c);
+  saved = c.state;
   const size_t saved_refs = c.references.size();
   DispatchStatement(c);
   ConcludeStatement(c, row, saved, saved_refs);
 }
 
 // The next line of the source, from the included file while one is open;
-// false at the end of the source.
-bool NextLine(Compilation& c, DriverRun& run, std::string& line) {
+// false at the end of the source. The line stays valid until the next call.
+bool NextLine(Compilation& c, DriverRun& run, std::string_view& line) {
   bool reached_end = false;
   if (c.reading.IncludeActive) {
     if (!run.include.AtEnd()) {
       std::string_view read = run.include.ReadLine(reached_end);
       if (!(reached_end && read.empty())) {
         ++c.reading.IncludeLineNo;
-        line.assign(read);
+        line = read;
         return true;
       }
     }
@@ -125,7 +129,7 @@ bool NextLine(Compilation& c, DriverRun& run, std::string& line) {
   std::string_view read = run.main.ReadLine(reached_end);
   if (reached_end && read.empty()) return false;
   ++c.reading.MainLineNo;
-  line.assign(read);
+  line = read;
   return true;
 }
 
@@ -148,13 +152,17 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   StoreDefaultPassword(c);
   run.WriteErrorList(ErrorListHeading(c, env.clock()));
 
-  std::string line;
+  std::string_view line;
+  CompilerState saved;
+  uint32_t shown_step = 1;  // no multiple of 100: the first count is shown
   while (NextLine(c, run, line)) {
-    CompileLine(c, line);
+    CompileLine(c, line, saved);
     if (run.fatal) return EndWithFatal(run, run.fatal);
     if (run.errorListFailed) return EndWithFatal(run, kFatalErrorList);
     if (c.state.StepCount % 100 == 0) {
-      env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
+      // The text changes only with the count: remark lines do not build it again.
+      if (c.state.StepCount != shown_step) env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
+      shown_step = c.state.StepCount;
       env.progress.Pump();
     }
     if (env.progress.Closed()) {

@@ -11,3 +11,7 @@ std::string UpperCaseCopy(std::string_view line);
 
 // Words of an upper-cased line; characters of a sixth or later word are dropped.
 StatementWords ScanStatement(std::string_view upper_line);
+
+// The same words of `line` as it was read, upper-cased on the way, into
+// `words`: its strings are reused, so a compile loop allocates nothing per line.
+void ScanStatementInto(std::string_view line, StatementWords& words);
