@@ -111,7 +111,10 @@ CompileResult FinishCompile(Compilation& c, const std::string& base) {
 
   c.model.FinishImage(c);
   const std::string object = base + ".OBJ";
-  std::vector<PendingOutput> others = {{base + ".LBL", LabelFileText(c), kFatalLabelFile}};
+  // Emplaced, not listed in braces: an initializer list would copy each text.
+  std::vector<PendingOutput> others;
+  others.reserve(2);
+  others.push_back({base + ".LBL", LabelFileText(c), kFatalLabelFile});
   if (c.options.ListingFile) others.push_back({base + ".LST", ListingFileText(c), kFatalListingFile});
 
   const std::string_view image(reinterpret_cast<const char*>(c.image.data()), c.image.size());

@@ -3,8 +3,11 @@
 TableAdd OperandLabelTable::Add(OperandLabelEntry entry) {
   if (index_.contains(entry.name)) return TableAdd::kDuplicate;
   if (entries_.size() >= kCapacity) return TableAdd::kFull;
-  index_.emplace(entry.name, entries_.size());
+  // Reserved whole, so the names the index views never move, and the table
+  // never holds an old and a new array at once.
+  if (entries_.empty()) entries_.reserve(kCapacity);
   entries_.push_back(std::move(entry));
+  index_.emplace(entries_.back().name, entries_.size() - 1);
   return TableAdd::kAdded;
 }
 
@@ -15,8 +18,9 @@ const std::string* OperandLabelTable::Find(std::string_view name) const {
 
 TableAdd ProgramLabelTable::Add(std::string name, uint32_t address) {
   if (entries_.size() >= kCapacity) return TableAdd::kFull;
-  first_.emplace(name, entries_.size());  // keeps an earlier entry of the name
+  if (entries_.empty()) entries_.reserve(kCapacity);  // never moves: the index views the names
   entries_.push_back({std::move(name), address});
+  first_.emplace(entries_.back().name, entries_.size() - 1);  // keeps an earlier entry of the name
   return TableAdd::kAdded;
 }
 
@@ -27,6 +31,7 @@ const ProgramLabelEntry* ProgramLabelTable::Find(std::string_view name) const {
 
 TableAdd LabelReferenceTable::Add(LabelReferenceEntry entry) {
   if (entries_.size() >= kCapacity) return TableAdd::kFull;
+  if (entries_.empty()) entries_.reserve(kCapacity);  // no old and new array at once
   entries_.push_back(std::move(entry));
   return TableAdd::kAdded;
 }

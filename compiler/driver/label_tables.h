@@ -17,7 +17,9 @@ struct NameHash {
   using is_transparent = void;
   size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
-using NameIndex = std::unordered_map<std::string, size_t, NameHash, std::equal_to<>>;
+// Keys view the names held in the table's own entries: the entries are
+// reserved at full capacity on the first add, so they never move.
+using NameIndex = std::unordered_map<std::string_view, size_t, NameHash, std::equal_to<>>;
 
 struct OperandLabelEntry {
   std::string name;     // at most 32 characters
@@ -27,6 +29,12 @@ struct OperandLabelEntry {
 
 class OperandLabelTable {
  public:
+  OperandLabelTable() = default;
+  // A copy's index would view the other table's names.
+  OperandLabelTable(const OperandLabelTable&) = delete;
+  OperandLabelTable& operator=(const OperandLabelTable&) = delete;
+  OperandLabelTable(OperandLabelTable&&) = default;
+  OperandLabelTable& operator=(OperandLabelTable&&) = default;
   static constexpr size_t kCapacity = 20000;
   // Invariant: a duplicate name is refused and the first entry stays.
   TableAdd Add(OperandLabelEntry entry);
@@ -47,6 +55,12 @@ struct ProgramLabelEntry {
 
 class ProgramLabelTable {
  public:
+  ProgramLabelTable() = default;
+  // A copy's index would view the other table's names.
+  ProgramLabelTable(const ProgramLabelTable&) = delete;
+  ProgramLabelTable& operator=(const ProgramLabelTable&) = delete;
+  ProgramLabelTable(ProgramLabelTable&&) = default;
+  ProgramLabelTable& operator=(ProgramLabelTable&&) = default;
   static constexpr size_t kCapacity = 10000;
   // Duplicate names are kept; Find returns the first one.
   TableAdd Add(std::string name, uint32_t address);
