@@ -284,7 +284,8 @@ bool OneOf(std::string_view word, const std::string_view (&list)[N]) {
 OperandInfo ConstantOf(uint64_t value, int width) {
   OperandInfo r;
   r.IsByte = true;
-  r.Area = "K" + std::to_string(width);
+  static constexpr std::string_view kWidthAreas[] = {"K", "K1", "K2", "K3", "K4"};
+  r.Area = kWidthAreas[width];
   for (int i = 0; i < width; ++i) r.ConstBytes[i] = static_cast<uint8_t>(value >> (8 * i));
   return r;
 }
@@ -391,10 +392,15 @@ OperandInfo ResolveOperand(Compilation& c, std::string_view text, std::string_vi
                            std::string_view second_word) {
   bool indirect = !text.empty() && text[0] == '@';
   if (indirect) text.remove_prefix(1);
-  std::string resolved(indirect ? "@" : "");
   const std::string* declared = c.operandLabels.Find(text);
-  resolved += declared ? TrimRight(*declared) : text;
-  return ParseOperand(c, resolved, mnemonic, second_word);
+  const std::string_view resolved = declared ? TrimRight(*declared) : text;
+  if (!indirect) return ParseOperand(c, resolved, mnemonic, second_word);
+  // Only an indirect operand needs a new text: "@" before the declared one.
+  std::string marked;
+  marked.reserve(resolved.size() + 1);
+  marked += '@';
+  marked += resolved;
+  return ParseOperand(c, marked, mnemonic, second_word);
 }
 
 OperandInfo BitOperand(Compilation& c, std::string_view text) {

@@ -13,7 +13,9 @@ struct Compilation;
 struct OperandInfo {
   bool IsByte = false;  // a byte operand, or a valid constant
   bool IsBit = false;
-  std::string Area;     // area code, e.g. "M", "0-31", "K2", "F.<"; empty when nothing matched
+  // Area code, e.g. "M", "0-31", "K2", "F.<"; empty when nothing matched.
+  // Views a static text, so an OperandInfo is copied without allocating.
+  std::string_view Area;
   uint32_t Address = 0;
   uint8_t AddrHi = 0, AddrLo = 0;
   uint8_t BitNo = 0;
