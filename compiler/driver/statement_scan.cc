@@ -1,5 +1,9 @@
 #include "compiler/driver/statement_scan.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 std::string UpperCaseCopy(std::string_view line) {
   std::string upper(line);
   for (char& ch : upper)
@@ -9,13 +13,42 @@ std::string UpperCaseCopy(std::string_view line) {
 
 namespace {
 
-char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+// Eight bytes at once: a byte gets 0x20 off where it is 'a'..'z' (its
+// high bit clear, at least 'a' and not past 'z'); every other byte stays.
+uint64_t UpperEight(uint64_t x) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  const uint64_t low = x & (0x7F * kOnes);
+  const uint64_t from_a = low + (0x80 - 'a') * kOnes;
+  const uint64_t past_z = low + (0x80 - 'z' - 1) * kOnes;
+  const uint64_t lower = from_a & ~past_z & ~x & (0x80 * kOnes);
+  return x ^ (lower >> 2);
+}
 
+char UpperChar(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+// Upper-cases while it copies, one pass a word.
 void AppendUpper(std::string& to, std::string_view from) {
   const size_t at = to.size();
-  to.append(from);
-  for (size_t i = at; i < to.size(); ++i) to[i] = Upper(to[i]);
+  to.resize(at + from.size());
+  char* out = to.data() + at;
+  size_t i = 0;
+  for (; i + 8 <= from.size(); i += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, from.data() + i, 8);
+    eight = UpperEight(eight);
+    std::memcpy(out + i, &eight, 8);
+  }
+  for (; i < from.size(); ++i) out[i] = UpperChar(from[i]);
 }
+
+// What ends a word: a blank, a TAB or the apostrophe of a comment.
+constexpr std::array<bool, 256> kStops = [] {
+  std::array<bool, 256> stops{};
+  stops[' '] = stops['\t'] = stops['\''] = true;
+  return stops;
+}();
+
+bool Stops(char ch) { return kStops[static_cast<unsigned char>(ch)]; }
 
 // Upper-casing does not move a blank, a TAB or an apostrophe, so the words
 // of a line are the upper-cased words of its raw text.
@@ -26,23 +59,24 @@ void Scan(std::string_view line, StatementWords& words) {
   };
   std::string* const slots[] = {&words.Word1, &words.Word2, &words.Word3, &words.Word4, &words.Word5};
   auto is_blank = [](char ch) { return ch == ' ' || ch == '\t'; };
+  const size_t size = line.size();
   size_t i = 0;
-  while (i < line.size() && is_blank(line[i])) ++i;
+  while (i < size && is_blank(line[i])) ++i;
   size_t word = 0;
-  while (i < line.size()) {
+  while (i < size) {
     char ch = line[i];
     if (ch == '\'') {
       put(words.Comment, line.substr(i + 1));
       break;
     }
     if (is_blank(ch)) {
-      while (i < line.size() && is_blank(line[i])) ++i;
+      while (i < size && is_blank(line[i])) ++i;
       ++word;
       continue;
     }
     // Copy the run up to the next separator at once: lines may be long.
-    size_t end = i;
-    while (end < line.size() && !is_blank(line[end]) && line[end] != '\'') ++end;
+    size_t end = i + 1;
+    while (end < size && !Stops(line[end])) ++end;
     if (word < 5) put(*slots[word], line.substr(i, end - i));
     i = end;
   }

@@ -30,15 +30,22 @@ TEST(ScanStatement, WordsAndComment) {
       {"\"text 'quoted\"", "\"TEXT", "", "", "", "", "QUOTED\""},
       {"LD   ", "LD", "", "", "", "", ""},
       {"5 >Hi there", "5", ">HI", "THERE", "", "", ""},
+      {"operand_label_00042 = m.999.7 ' caf\xe9 {z} `a`", "OPERAND_LABEL_00042", "=", "M.999.7", "", "", " CAF\xe9 {Z} `A`"},
+      {"abcdefghijklmnopqrstuvwxyz@[`{\x80\xe1\xfa", "ABCDEFGHIJKLMNOPQRSTUVWXYZ@[`{\x80\xe1\xfa", "", "", "", "", ""},
   };
+  // The compile loop scans the raw line into one StatementWords, reused.
+  StatementWords reused;
   for (const ScanCase& c : cases) {
-    StatementWords w = ScanStatement(UpperCaseCopy(c.line));
-    EXPECT_EQ(w.Word1, c.w1) << c.line;
-    EXPECT_EQ(w.Word2, c.w2) << c.line;
-    EXPECT_EQ(w.Word3, c.w3) << c.line;
-    EXPECT_EQ(w.Word4, c.w4) << c.line;
-    EXPECT_EQ(w.Word5, c.w5) << c.line;
-    EXPECT_EQ(w.Comment, c.comment) << c.line;
+    StatementWords copied = ScanStatement(UpperCaseCopy(c.line));
+    ScanStatementInto(c.line, reused);
+    for (const StatementWords* w : {&copied, &reused}) {
+      EXPECT_EQ(w->Word1, c.w1) << c.line;
+      EXPECT_EQ(w->Word2, c.w2) << c.line;
+      EXPECT_EQ(w->Word3, c.w3) << c.line;
+      EXPECT_EQ(w->Word4, c.w4) << c.line;
+      EXPECT_EQ(w->Word5, c.w5) << c.line;
+      EXPECT_EQ(w->Comment, c.comment) << c.line;
+    }
   }
 }
 
@@ -70,6 +77,7 @@ TEST(SourceLines, EveryLineEnd) {
   EXPECT_EQ(AllLines(""), (L{}));
   EXPECT_EQ(AllLines("\r\n"), (L{}));
   EXPECT_EQ(AllLines(std::string("A\0B\r\n", 5)), (L{std::string("A\0B", 3)}));
+  EXPECT_EQ(AllLines("A\rB\nC\r\nD\n\nE\rF"), (L{"A", "B", "C", "D", "", "E", "F"}));  // mixed ends
 }
 
 }  // namespace
