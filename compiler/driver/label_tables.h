@@ -1,25 +1,51 @@
 #pragma once
 // The declaration tables of one compile. Each has a fixed capacity and says
-// so when full; lookups by name go through a hash map that keeps the first
+// so when full; lookups by name go through a hash index that keeps the first
 // declaration of a name, so no lookup ever scans a table.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 enum class TableAdd { kAdded, kDuplicate, kFull };
 
-// Lets the name maps be searched with a string_view, without a copy per lookup.
-struct NameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+// The index of a table's names: open addressing over entry numbers, with
+// the hash beside each, kept at most half full. One array for all names, so
+// adding a name allocates only when the array doubles, and a lookup never
+// scans the table.
+class NameSlots {
+ public:
+  static constexpr size_t kAbsent = static_cast<size_t>(-1);
+  // The entry number of `name`, or kAbsent; `name_of(i)` gives entry i's name.
+  template <class NameOf>
+  size_t Find(std::string_view name, const NameOf& name_of) const {
+    if (slots_.empty()) return kAbsent;
+    const uint32_t hash = Hash(name);
+    for (size_t i = hash & Mask();; i = (i + 1) & Mask()) {
+      const Slot& slot = slots_[i];
+      if (slot.entry == 0) return kAbsent;
+      if (slot.hash == hash && name_of(slot.entry - 1) == name) return slot.entry - 1;
+    }
+  }
+  // Indexes entry number `entry` under `name`, which is not indexed yet.
+  void Insert(std::string_view name, size_t entry);
+
+ private:
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t entry = 0;  // entry number + 1; 0: empty
+  };
+  static uint32_t Hash(std::string_view name) {
+    return static_cast<uint32_t>(std::hash<std::string_view>{}(name));
+  }
+  size_t Mask() const { return slots_.size() - 1; }
+  void Place(Slot slot);
+
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
 };
-// Keys view the names held in the table's own entries: the entries are
-// reserved at full capacity on the first add, so they never move.
-using NameIndex = std::unordered_map<std::string_view, size_t, NameHash, std::equal_to<>>;
 
 struct OperandLabelEntry {
   std::string name;     // at most 32 characters
@@ -29,12 +55,6 @@ struct OperandLabelEntry {
 
 class OperandLabelTable {
  public:
-  OperandLabelTable() = default;
-  // A copy's index would view the other table's names.
-  OperandLabelTable(const OperandLabelTable&) = delete;
-  OperandLabelTable& operator=(const OperandLabelTable&) = delete;
-  OperandLabelTable(OperandLabelTable&&) = default;
-  OperandLabelTable& operator=(OperandLabelTable&&) = default;
   static constexpr size_t kCapacity = 20000;
   // Invariant: a duplicate name is refused and the first entry stays.
   TableAdd Add(OperandLabelEntry entry);
@@ -45,7 +65,7 @@ class OperandLabelTable {
 
  private:
   std::vector<OperandLabelEntry> entries_;
-  NameIndex index_;
+  NameSlots index_;
 };
 
 struct ProgramLabelEntry {
@@ -55,12 +75,6 @@ struct ProgramLabelEntry {
 
 class ProgramLabelTable {
  public:
-  ProgramLabelTable() = default;
-  // A copy's index would view the other table's names.
-  ProgramLabelTable(const ProgramLabelTable&) = delete;
-  ProgramLabelTable& operator=(const ProgramLabelTable&) = delete;
-  ProgramLabelTable(ProgramLabelTable&&) = default;
-  ProgramLabelTable& operator=(ProgramLabelTable&&) = default;
   static constexpr size_t kCapacity = 10000;
   // Duplicate names are kept; Find returns the first one.
   TableAdd Add(std::string name, uint32_t address);
@@ -70,7 +84,7 @@ class ProgramLabelTable {
 
  private:
   std::vector<ProgramLabelEntry> entries_;
-  NameIndex first_;
+  NameSlots first_;
 };
 
 struct LabelReferenceEntry {
