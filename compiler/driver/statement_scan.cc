@@ -1,6 +1,7 @@
 #include "compiler/driver/statement_scan.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -26,19 +27,19 @@ uint64_t UpperEight(uint64_t x) {
 
 char UpperChar(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
-// Upper-cases while it copies, one pass a word.
+// Appends, then upper-cases the appended bytes in place, eight at a time.
 void AppendUpper(std::string& to, std::string_view from) {
   const size_t at = to.size();
-  to.resize(at + from.size());
+  to.append(from);
   char* out = to.data() + at;
   size_t i = 0;
   for (; i + 8 <= from.size(); i += 8) {
     uint64_t eight;
-    std::memcpy(&eight, from.data() + i, 8);
+    std::memcpy(&eight, out + i, 8);
     eight = UpperEight(eight);
     std::memcpy(out + i, &eight, 8);
   }
-  for (; i < from.size(); ++i) out[i] = UpperChar(from[i]);
+  for (; i < from.size(); ++i) out[i] = UpperChar(out[i]);
 }
 
 // What ends a word: a blank, a TAB or the apostrophe of a comment.
@@ -49,6 +50,29 @@ constexpr std::array<bool, 256> kStops = [] {
 }();
 
 bool Stops(char ch) { return kStops[static_cast<unsigned char>(ch)]; }
+
+// The high bit of each byte of `x` equal to `ch`, exact up to the lowest
+// such byte (a borrow may mark bytes above it).
+uint64_t BytesEqual(uint64_t x, char ch) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  const uint64_t y = x ^ (static_cast<unsigned char>(ch) * kOnes);
+  return (y - kOnes) & ~y & (0x80 * kOnes);
+}
+
+static_assert(std::endian::native == std::endian::little, "NextStop reads bytes lowest first");
+
+// The position of the first stop in `line` from `i`, or its size; eight
+// bytes a step (byte order: the lowest address is the lowest byte).
+size_t NextStop(std::string_view line, size_t i) {
+  for (; i + 8 <= line.size(); i += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, line.data() + i, 8);
+    const uint64_t found = BytesEqual(eight, ' ') | BytesEqual(eight, '\t') | BytesEqual(eight, '\'');
+    if (found) return i + static_cast<size_t>(std::countr_zero(found)) / 8;
+  }
+  while (i < line.size() && !Stops(line[i])) ++i;
+  return i;
+}
 
 // Upper-casing does not move a blank, a TAB or an apostrophe, so the words
 // of a line are the upper-cased words of its raw text.
@@ -75,8 +99,7 @@ void Scan(std::string_view line, StatementWords& words) {
       continue;
     }
     // Copy the run up to the next separator at once: lines may be long.
-    size_t end = i + 1;
-    while (end < size && !Stops(line[end])) ++end;
+    size_t end = NextStop(line, i + 1);
     if (word < 5) put(*slots[word], line.substr(i, end - i));
     i = end;
   }

@@ -32,6 +32,10 @@ TEST(ScanStatement, WordsAndComment) {
       {"5 >Hi there", "5", ">HI", "THERE", "", "", ""},
       {"operand_label_00042 = m.999.7 ' caf\xe9 {z} `a`", "OPERAND_LABEL_00042", "=", "M.999.7", "", "", " CAF\xe9 {Z} `A`"},
       {"abcdefghijklmnopqrstuvwxyz@[`{\x80\xe1\xfa", "ABCDEFGHIJKLMNOPQRSTUVWXYZ@[`{\x80\xe1\xfa", "", "", "", "", ""},
+      {"longmnemonic\tan_operand_of_some_length'and,a'comment", "LONGMNEMONIC", "AN_OPERAND_OF_SOME_LENGTH", "", "", "",
+       "AND,A'COMMENT"},
+      {"a2345678 b23456789 c234567 d2345678901234567 e\x80\xa0'f", "A2345678", "B23456789", "C234567",
+       "D2345678901234567", "E\x80\xa0", "F"},
   };
   // The compile loop scans the raw line into one StatementWords, reused.
   StatementWords reused;
