@@ -103,9 +103,13 @@ void CompileLine(Compilation& c, std::string_view line, CompilerState& saved) {
   s.SourceLine.assign(line);
   ScanStatementInto(s.SourceLine, s.words);
   ClearStatementResult(c);
-  saved = c.state;
   const size_t saved_refs = c.references.size();
-  DispatchStatement(c);
+  // A line without words (a remark, a blank line) compiles to nothing, so
+  // it never moves and needs no saved state.
+  if (!s.words.Word1.empty()) {
+    saved = c.state;
+    DispatchStatement(c);
+  }
   ConcludeStatement(c, row, saved, saved_refs);
 }
 

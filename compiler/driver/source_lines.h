@@ -16,14 +16,6 @@ class SourceLines {
   std::string_view ReadLine(bool& reached_end);
 
  private:
-  // The next CR or LF at or after the current line, found with memchr and
-  // kept until the reading passes it, so that no byte is searched twice
-  // (a file with only one kind of line end would otherwise be searched to
-  // its end on every line).
-  size_t NextOf(char ch, size_t& found) const;
-
   std::string text_;
   size_t pos_ = 0;
-  size_t nextCr_ = kUnknown, nextLf_ = kUnknown;
-  static constexpr size_t kUnknown = static_cast<size_t>(-1);
 };

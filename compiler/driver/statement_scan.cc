@@ -32,14 +32,20 @@ void AppendUpper(std::string& to, std::string_view from) {
   const size_t at = to.size();
   to.append(from);
   char* out = to.data() + at;
-  size_t i = 0;
-  for (; i + 8 <= from.size(); i += 8) {
+  const size_t n = from.size();
+  if (n < 8) {
+    for (size_t i = 0; i < n; ++i) out[i] = UpperChar(out[i]);
+    return;
+  }
+  auto upper_at = [out](size_t i) {
     uint64_t eight;
     std::memcpy(&eight, out + i, 8);
     eight = UpperEight(eight);
     std::memcpy(out + i, &eight, 8);
-  }
-  for (; i < from.size(); ++i) out[i] = UpperChar(out[i]);
+  };
+  for (size_t i = 0; i + 8 <= n; i += 8) upper_at(i);
+  // The last eight again, overlapping: upper-casing twice changes nothing.
+  if (n % 8 != 0) upper_at(n - 8);
 }
 
 // What ends a word: a blank, a TAB or the apostrophe of a comment.

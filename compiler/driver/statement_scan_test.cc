@@ -82,6 +82,8 @@ TEST(SourceLines, EveryLineEnd) {
   EXPECT_EQ(AllLines("\r\n"), (L{}));
   EXPECT_EQ(AllLines(std::string("A\0B\r\n", 5)), (L{std::string("A\0B", 3)}));
   EXPECT_EQ(AllLines("A\rB\nC\r\nD\n\nE\rF"), (L{"A", "B", "C", "D", "", "E", "F"}));  // mixed ends
+  EXPECT_EQ(AllLines("0123456789ABCDEF\r\n01234567\r01234567\xff\x8d\n\n\r"),
+            (L{"0123456789ABCDEF", "01234567", "01234567\xff\x8d", ""}));  // long lines, high bytes
 }
 
 }  // namespace
