@@ -2,6 +2,7 @@
 // The state of one compile: the options, the model, the object image, the
 // compiler-wide state shared with the handlers, the tables, and the state of
 // the statement being compiled. Everything here lives for one run.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -82,7 +83,7 @@ struct ListingRow {
   uint32_t NumStep = 0;
   uint32_t OBJPointer = 0;
   uint16_t OBJLen = 0;
-  std::string PrgLine;  // at most 80 characters
+  std::array<char, 80> PrgLine{};  // the line's first 80 characters, padded with blanks
 };
 
 inline constexpr size_t kListingCapacity = 50000;

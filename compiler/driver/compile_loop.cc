@@ -2,6 +2,7 @@
 // by line (with one included file at a time), scan and dispatch each
 // statement, place its code in the image, then the end-of-source steps and
 // the output files.
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr size_t kPrgLineWidth = 80;
 const char* const kListingFull = "Listing table full (max 50000 lines)";
 
 // The row of the line just read; null once the table is full. Rows feed
@@ -33,8 +33,9 @@ ListingRow* StartRow(Compilation& c, std::string_view line) {
   ListingRow& row = c.listing.emplace_back();
   row.NumRow = c.reading.MainLineNo;
   row.IncNumRow = c.reading.IncludeLineNo;
-  row.PrgLine = std::string(line.substr(0, kPrgLineWidth));
-  row.PrgLine.resize(kPrgLineWidth, ' ');
+  const std::string_view shown = line.substr(0, row.PrgLine.size());
+  std::copy(shown.begin(), shown.end(), row.PrgLine.begin());
+  std::fill(row.PrgLine.begin() + shown.size(), row.PrgLine.end(), ' ');
   return &row;
 }
 
@@ -142,7 +143,8 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   auto owned = std::make_unique<Compilation>(options, ModelFor(options.ProgramModel), env.files);
   Compilation& c = *owned;
   c.run = &run;
-  c.listing.reserve(1024);
+  // Reserved whole: rows never move, and pages are only taken as rows are.
+  if (c.options.ListingFile) c.listing.reserve(kListingCapacity);
 
   std::optional<std::string> source_path = env.files.Locate(base + ".PRG");
   if (!source_path) return EndWithFatal(run, "Source file " + options.ProgramName + ".PRG not found");

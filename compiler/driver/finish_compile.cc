@@ -54,7 +54,7 @@ std::string ListingFileText(const Compilation& c) {
     AppendNumber(text, row.NumStep);
     AppendAddress(text, row.OBJPointer);
     AppendNumber(text, row.OBJLen);
-    AppendField(text, row.PrgLine, 80);
+    AppendField(text, std::string_view(row.PrgLine.data(), row.PrgLine.size()), 80);
     text += kEol;
   }
   return text;
