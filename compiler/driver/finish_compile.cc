@@ -1,5 +1,6 @@
 #include "compiler/driver/finish_compile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "compiler/driver/compilation.h"
@@ -31,15 +32,23 @@ void AppendAddress(std::string& out, uint32_t address) {
 }  // namespace
 
 std::string LabelFileText(const Compilation& c) {
-  std::string text;
-  text.reserve(c.operandLabels.size() * 151);
-  for (const OperandLabelEntry& label : c.operandLabels.entries()) {
-    AppendField(text, label.name, 32);
-    text += ' ';
-    AppendField(text, label.operand, 35);
-    text += ' ';
-    AppendField(text, label.comment, 80);
-    text += kEol;
+  // Rows of fixed columns: the text starts as blanks and each field is
+  // copied into its place.
+  constexpr size_t kName = 0, kOperand = 33, kComment = 69, kEnd = 149, kRow = 151;
+  const std::vector<OperandLabelEntry>& labels = c.operandLabels.entries();
+  std::string text(labels.size() * kRow, ' ');
+  char* row = text.data();
+  auto put = [](char* at, std::string_view field, size_t width) {
+    field = field.substr(0, width);
+    std::copy(field.begin(), field.end(), at);
+  };
+  for (const OperandLabelEntry& label : labels) {
+    put(row + kName, label.name, 32);
+    put(row + kOperand, label.operand, 35);
+    put(row + kComment, label.comment, 80);
+    row[kEnd] = '\r';
+    row[kEnd + 1] = '\n';
+    row += kRow;
   }
   return text;
 }

@@ -1,13 +1,32 @@
 #include "compiler/driver/label_tables.h"
 
-void NameSlots::Insert(std::string_view name, size_t entry) {
+#include <cstring>
+
+// Eight bytes a step, mixed so that the low bits (the slot) depend on all of them.
+uint32_t NameSlots::Hash(std::string_view name) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
+  size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, name.data() + i, 8);
+    h = (h ^ eight) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  uint64_t rest = 0;
+  if (i < name.size()) std::memcpy(&rest, name.data() + i, name.size() - i);
+  h = (h ^ rest) * 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 29;
+  return static_cast<uint32_t>(h);
+}
+
+void NameSlots::Insert(uint32_t hash, size_t entry) {
   if (2 * (used_ + 1) > slots_.size()) {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
     for (const Slot& slot : old)
       if (slot.entry != 0) Place(slot);
   }
-  Place({Hash(name), static_cast<uint32_t>(entry + 1)});
+  Place({hash, static_cast<uint32_t>(entry + 1)});
   ++used_;
 }
 
@@ -19,17 +38,18 @@ void NameSlots::Place(Slot slot) {
 
 TableAdd OperandLabelTable::Add(OperandLabelEntry entry) {
   auto name_of = [this](size_t i) -> std::string_view { return entries_[i].name; };
-  if (index_.Find(entry.name, name_of) != NameSlots::kAbsent) return TableAdd::kDuplicate;
+  const uint32_t hash = NameSlots::Hash(entry.name);
+  if (index_.Find(entry.name, hash, name_of) != NameSlots::kAbsent) return TableAdd::kDuplicate;
   if (entries_.size() >= kCapacity) return TableAdd::kFull;
   // Reserved whole: the table never holds an old and a new array at once.
   if (entries_.empty()) entries_.reserve(kCapacity);
-  index_.Insert(entry.name, entries_.size());
+  index_.Insert(hash, entries_.size());
   entries_.push_back(std::move(entry));
   return TableAdd::kAdded;
 }
 
 const std::string* OperandLabelTable::Find(std::string_view name) const {
-  size_t i = index_.Find(name, [this](size_t e) -> std::string_view { return entries_[e].name; });
+  size_t i = index_.Find(name, NameSlots::Hash(name), [this](size_t e) -> std::string_view { return entries_[e].name; });
   return i == NameSlots::kAbsent ? nullptr : &entries_[i].operand;
 }
 
@@ -38,13 +58,14 @@ TableAdd ProgramLabelTable::Add(std::string name, uint32_t address) {
   if (entries_.empty()) entries_.reserve(kCapacity);
   auto name_of = [this](size_t i) -> std::string_view { return entries_[i].name; };
   // Only the first entry of a name is indexed: Find returns it.
-  if (first_.Find(name, name_of) == NameSlots::kAbsent) first_.Insert(name, entries_.size());
+  const uint32_t hash = NameSlots::Hash(name);
+  if (first_.Find(name, hash, name_of) == NameSlots::kAbsent) first_.Insert(hash, entries_.size());
   entries_.push_back({std::move(name), address});
   return TableAdd::kAdded;
 }
 
 const ProgramLabelEntry* ProgramLabelTable::Find(std::string_view name) const {
-  size_t i = first_.Find(name, [this](size_t e) -> std::string_view { return entries_[e].name; });
+  size_t i = first_.Find(name, NameSlots::Hash(name), [this](size_t e) -> std::string_view { return entries_[e].name; });
   return i == NameSlots::kAbsent ? nullptr : &entries_[i];
 }
 

@@ -18,28 +18,26 @@ enum class TableAdd { kAdded, kDuplicate, kFull };
 class NameSlots {
  public:
   static constexpr size_t kAbsent = static_cast<size_t>(-1);
+  // Computed once per name by the caller, for both Find and Insert.
+  static uint32_t Hash(std::string_view name);
   // The entry number of `name`, or kAbsent; `name_of(i)` gives entry i's name.
   template <class NameOf>
-  size_t Find(std::string_view name, const NameOf& name_of) const {
+  size_t Find(std::string_view name, uint32_t hash, const NameOf& name_of) const {
     if (slots_.empty()) return kAbsent;
-    const uint32_t hash = Hash(name);
     for (size_t i = hash & Mask();; i = (i + 1) & Mask()) {
       const Slot& slot = slots_[i];
       if (slot.entry == 0) return kAbsent;
       if (slot.hash == hash && name_of(slot.entry - 1) == name) return slot.entry - 1;
     }
   }
-  // Indexes entry number `entry` under `name`, which is not indexed yet.
-  void Insert(std::string_view name, size_t entry);
+  // Indexes entry number `entry` under a name of `hash` that is not indexed yet.
+  void Insert(uint32_t hash, size_t entry);
 
  private:
   struct Slot {
     uint32_t hash = 0;
     uint32_t entry = 0;  // entry number + 1; 0: empty
   };
-  static uint32_t Hash(std::string_view name) {
-    return static_cast<uint32_t>(std::hash<std::string_view>{}(name));
-  }
   size_t Mask() const { return slots_.size() - 1; }
   void Place(Slot slot);
 
