@@ -21,7 +21,11 @@ void AppendField(std::string& out, std::string_view text, size_t width) {
   out.append(width - text.size(), ' ');
 }
 
-void AppendNumber(std::string& out, uint32_t value) { AppendField(out, " " + std::to_string(value), 12); }
+void AppendNumber(std::string& out, uint32_t value) {
+  char text[16];
+  const int length = std::snprintf(text, sizeof text, " %u", static_cast<unsigned>(value));
+  AppendField(out, std::string_view(text, static_cast<size_t>(length)), 12);
+}
 
 void AppendAddress(std::string& out, uint32_t address) {
   char text[16];
