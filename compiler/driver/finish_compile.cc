@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 #include "compiler/driver/compilation.h"
 #include "compiler/driver/compile_run.h"
@@ -35,49 +37,98 @@ void AppendAddress(std::string& out, uint32_t address) {
 
 }  // namespace
 
-std::string LabelFileText(const Compilation& c) {
-  // Rows of fixed columns: the text starts as blanks and each field is
-  // copied into its place.
-  constexpr size_t kName = 0, kOperand = 33, kComment = 69, kEnd = 149, kRow = 151;
-  const std::vector<OperandLabelEntry>& labels = c.operandLabels.entries();
-  std::string text(labels.size() * kRow, ' ');
-  char* row = text.data();
-  auto put = [](char* at, std::string_view field, size_t width) {
+namespace {
+
+// One label file row of fixed columns: blanks, with each field copied into its place.
+void AppendLabelRow(std::string& text, const OperandLabelEntry& label) {
+  constexpr size_t kOperand = 33, kComment = 69, kEnd = 149, kRow = 151;
+  const size_t at = text.size();
+  text.append(kRow, ' ');
+  char* row = text.data() + at;
+  auto put = [](char* to, std::string_view field, size_t width) {
     field = field.substr(0, width);
-    std::copy(field.begin(), field.end(), at);
+    std::copy(field.begin(), field.end(), to);
   };
-  for (const OperandLabelEntry& label : labels) {
-    put(row + kName, label.name, 32);
-    put(row + kOperand, label.operand, 35);
-    put(row + kComment, label.comment, 80);
-    row[kEnd] = '\r';
-    row[kEnd + 1] = '\n';
-    row += kRow;
+  put(row, label.name, 32);
+  put(row + kOperand, label.operand, 35);
+  put(row + kComment, label.comment, 80);
+  row[kEnd] = '\r';
+  row[kEnd + 1] = '\n';
+}
+
+std::string ListingHeading(const Compilation& c) {
+  return "COMPILER LIST - Program: " + c.options.ProgramName + kEol + kEol +
+         "NumRow      IncNumRow   NumStep     OBJPointer  OBJLen      PrgLine" + kEol;
+}
+
+void AppendListingRow(std::string& text, const ListingRow& row) {
+  AppendNumber(text, row.NumRow);
+  AppendNumber(text, row.IncNumRow);
+  AppendNumber(text, row.NumStep);
+  AppendAddress(text, row.OBJPointer);
+  AppendNumber(text, row.OBJLen);
+  AppendField(text, std::string_view(row.PrgLine.data(), row.PrgLine.size()), 80);
+  text += kEol;
+}
+
+// A file of a heading and rows, made row by row.
+struct RowsText {
+  std::string heading;
+  size_t rows = 0;
+  std::function<void(std::string&, size_t)> appendRow;  // appends row i
+};
+
+// WriteTemporaryFile for a text of rows, written in pieces of about 64 KiB
+// so that a long label or listing file is never held whole.
+bool WriteTemporaryRows(FileSystem& fs, const std::string& path, const RowsText& text) {
+  constexpr size_t kPiece = 64 * 1024;
+  const std::string temporary = TemporaryNameFor(path);
+  std::unique_ptr<OutputFile> file = fs.Create(temporary);
+  if (!file) return false;
+  std::string piece = text.heading;
+  piece.reserve(kPiece + 512);
+  bool written = true;
+  for (size_t i = 0; i < text.rows && written; ++i) {
+    text.appendRow(piece, i);
+    if (piece.size() >= kPiece) {
+      written = file->Write(piece);
+      piece.clear();
+    }
   }
+  if (written && (!piece.empty() || text.rows == 0)) written = file->Write(piece);
+  const bool closed = file->Close();
+  if (written && closed) return true;
+  fs.Remove(temporary);
+  return false;
+}
+
+RowsText LabelRows(const Compilation& c) {
+  const std::vector<OperandLabelEntry>& labels = c.operandLabels.entries();
+  return {"", labels.size(), [&labels](std::string& text, size_t i) { AppendLabelRow(text, labels[i]); }};
+}
+
+RowsText ListingRows(const Compilation& c) {
+  return {ListingHeading(c), c.listing.size(),
+          [&c](std::string& text, size_t i) { AppendListingRow(text, c.listing[i]); }};
+}
+
+std::string WholeText(const RowsText& rows) {
+  std::string text = rows.heading;
+  for (size_t i = 0; i < rows.rows; ++i) rows.appendRow(text, i);
   return text;
 }
 
-std::string ListingFileText(const Compilation& c) {
-  std::string text = "COMPILER LIST - Program: " + c.options.ProgramName + kEol + kEol +
-                     "NumRow      IncNumRow   NumStep     OBJPointer  OBJLen      PrgLine" + kEol;
-  text.reserve(text.size() + c.listing.size() * 144);
-  for (const ListingRow& row : c.listing) {
-    AppendNumber(text, row.NumRow);
-    AppendNumber(text, row.IncNumRow);
-    AppendNumber(text, row.NumStep);
-    AppendAddress(text, row.OBJPointer);
-    AppendNumber(text, row.OBJLen);
-    AppendField(text, std::string_view(row.PrgLine.data(), row.PrgLine.size()), 80);
-    text += kEol;
-  }
-  return text;
-}
+}  // namespace
+
+std::string LabelFileText(const Compilation& c) { return WholeText(LabelRows(c)); }
+
+std::string ListingFileText(const Compilation& c) { return WholeText(ListingRows(c)); }
 
 namespace {
 
 struct PendingOutput {
   std::string path;
-  std::string contents;
+  RowsText contents;
   int failure;  // FatalFailure when it cannot be written
 };
 
@@ -124,17 +175,14 @@ CompileResult FinishCompile(Compilation& c, const std::string& base) {
 
   c.model.FinishImage(c);
   const std::string object = base + ".OBJ";
-  // Emplaced, not listed in braces: an initializer list would copy each text.
-  std::vector<PendingOutput> others;
-  others.reserve(2);
-  others.push_back({base + ".LBL", LabelFileText(c), kFatalLabelFile});
-  if (c.options.ListingFile) others.push_back({base + ".LST", ListingFileText(c), kFatalListingFile});
+  std::vector<PendingOutput> others = {{base + ".LBL", LabelRows(c), kFatalLabelFile}};
+  if (c.options.ListingFile) others.push_back({base + ".LST", ListingRows(c), kFatalListingFile});
 
   const std::string_view image(reinterpret_cast<const char*>(c.image.data()), c.image.size());
   if (!WriteTemporaryFile(c.files, object, image)) return FailWithOpenList(c, kFatalObjectFile);
   auto drop_object = [&] { c.files.Remove(TemporaryNameFor(object)); };
   for (size_t i = 0; i < others.size(); ++i) {
-    if (!WriteTemporaryFile(c.files, others[i].path, others[i].contents)) {
+    if (!WriteTemporaryRows(c.files, others[i].path, others[i].contents)) {
       drop_object();
       for (size_t j = 0; j < i; ++j) c.files.Remove(TemporaryNameFor(others[j].path));
       return FailWithOpenList(c, others[i].failure);
