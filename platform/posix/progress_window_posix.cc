@@ -44,14 +44,6 @@ class TerminalProgress : public ProgressWindow {
   std::string line1_, line2_;
 };
 
-class SilentProgress : public ProgressWindow {
- public:
-  void SetLine(int, const std::string&) override {}
-  void Pump() override {}
-  bool Closed() const override { return false; }
-  void Linger(int) override {}
-};
-
 }  // namespace
 
 std::unique_ptr<ProgressWindow> OpenProgressWindow(const std::string&, const std::string& line1,
@@ -61,8 +53,4 @@ std::unique_ptr<ProgressWindow> OpenProgressWindow(const std::string&, const std
   window->SetLine(1, line1);
   window->SetLine(2, line2);
   return window;
-}
-
-std::unique_ptr<ProgressWindow> OpenSilentProgressWindow() {
-  return std::make_unique<SilentProgress>();
 }

@@ -154,19 +154,9 @@ class DialogProgress : public ProgressWindow {
   bool closed_ = false;
 };
 
-class SilentProgress : public ProgressWindow {
- public:
-  void SetLine(int, const std::string&) override {}
-  void Pump() override {}
-  bool Closed() const override { return false; }
-  void Linger(int) override {}
-};
-
 }  // namespace
 
 std::unique_ptr<ProgressWindow> OpenProgressWindow(const std::string& caption, const std::string& line1,
                                                    const std::string& line2) {
   return std::make_unique<DialogProgress>(caption, line1, line2);
 }
-
-std::unique_ptr<ProgressWindow> OpenSilentProgressWindow() { return std::make_unique<SilentProgress>(); }
