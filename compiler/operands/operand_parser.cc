@@ -106,18 +106,21 @@ struct Parts {
   int count = 0;  // 4 means "more than three"
 };
 
+// One pass over the text (operands are short: a loop beats a call per part).
 Parts Split(std::string_view text) {
   Parts p;
-  while (true) {
-    size_t dot = text.find('.');
-    if (p.count == 3) {
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '.') continue;
+    if (p.count == 2) {
       p.count = 4;
       return p;
     }
-    p.part[p.count++] = text.substr(0, dot);
-    if (dot == std::string_view::npos) return p;
-    text.remove_prefix(dot + 1);
+    p.part[p.count++] = text.substr(start, i - start);
+    start = i + 1;
   }
+  p.part[p.count++] = text.substr(start);
+  return p;
 }
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
