@@ -11,7 +11,7 @@ constexpr size_t kNameLength = 32;
 constexpr size_t kOperandTextLength = 35;
 constexpr size_t kCommentLength = 80;
 
-std::string Cut(std::string_view text, size_t length) { return std::string(text.substr(0, length)); }
+std::string_view Cut(std::string_view text, size_t length) { return text.substr(0, length); }
 
 }  // namespace
 
@@ -53,7 +53,7 @@ void DeclareOperandLabel(Compilation& c) {
 void DeclareProgramLabel(Compilation& c) {
   const std::string& word = c.stmt.words.Word1;
   std::string name = word.substr(0, word.empty() ? 0 : word.size() - 1);  // without the ":"
-  if (c.programLabels.Add(std::move(name), c.state.CodeAddress) == TableAdd::kFull) {
+  if (c.programLabels.Add(name, c.state.CodeAddress) == TableAdd::kFull) {
     c.stmt.ErrorText = kProgramLabelsFull;
     return;
   }
@@ -70,8 +70,8 @@ void CountEnd(Compilation& c) {
 }
 
 bool AddLabelReference(Compilation& c, std::string name, uint32_t position) {
-  LabelReferenceEntry entry{std::move(name), position, c.CurrentLine(), Cut(c.CurrentFile(), LabelReferenceEntry::kFileLength)};
-  if (c.references.Add(std::move(entry)) == TableAdd::kFull) {
+  const std::string_view file = Cut(c.CurrentFile(), LabelReferenceEntry::kFileLength);
+  if (c.references.Add({name, position, c.CurrentLine(), file}) == TableAdd::kFull) {
     c.stmt.ErrorText = kReferencesFull;
     return false;
   }

@@ -53,7 +53,7 @@ void PatchReferences(Compilation& c) {
       c.model.PatchTarget(c.image, ref.patchPosition, label->address);
       continue;
     }
-    std::string file = ref.file.substr(0, LabelReferenceEntry::kFileLength);
+    std::string file(ref.file.substr(0, LabelReferenceEntry::kFileLength));
     file.resize(LabelReferenceEntry::kFileLength, ' ');
     RecordError(c, "Label not found for GOTO/GOSUB at line " + std::to_string(ref.line) + " FILE: " + file);
   }

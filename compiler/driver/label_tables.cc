@@ -1,5 +1,6 @@
 #include "compiler/driver/label_tables.h"
 
+#include <algorithm>
 #include <cstring>
 
 // Eight bytes a step, mixed so that the low bits (the slot) depend on all of them.
@@ -20,7 +21,7 @@ uint32_t NameSlots::Hash(std::string_view name) {
 }
 
 void NameSlots::Insert(uint32_t hash, size_t entry) {
-  if (2 * (used_ + 1) > slots_.size()) {
+  if (4 * (used_ + 1) > 3 * slots_.size()) {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
     for (const Slot& slot : old)
@@ -36,6 +37,28 @@ void NameSlots::Place(Slot slot) {
   slots_[i] = slot;
 }
 
+std::string_view TextStore::Keep(std::string_view text) {
+  constexpr size_t kBlock = 64 * 1024;
+  if (text.empty()) return {};
+  if (text.size() > free_) {
+    const size_t size = std::max(kBlock, text.size());
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    next_ = blocks_.back().get();
+    free_ = size;
+  }
+  char* at = next_;
+  std::memcpy(at, text.data(), text.size());
+  next_ += text.size();
+  free_ -= text.size();
+  return {at, text.size()};
+}
+
+OperandLabelTable::OperandLabelTable(const OperandLabelTable& other) : index_(other.index_) {
+  if (!other.entries_.empty()) entries_.reserve(kCapacity);
+  for (const OperandLabelEntry& e : other.entries_)
+    entries_.push_back({texts_.Keep(e.name), texts_.Keep(e.operand), texts_.Keep(e.comment)});
+}
+
 TableAdd OperandLabelTable::Add(OperandLabelEntry entry) {
   auto name_of = [this](size_t i) -> std::string_view { return entries_[i].name; };
   const uint32_t hash = NameSlots::Hash(entry.name);
@@ -44,23 +67,28 @@ TableAdd OperandLabelTable::Add(OperandLabelEntry entry) {
   // Reserved whole: the table never holds an old and a new array at once.
   if (entries_.empty()) entries_.reserve(kCapacity);
   index_.Insert(hash, entries_.size());
-  entries_.push_back(std::move(entry));
+  entries_.push_back({texts_.Keep(entry.name), texts_.Keep(entry.operand), texts_.Keep(entry.comment)});
   return TableAdd::kAdded;
 }
 
-const std::string* OperandLabelTable::Find(std::string_view name) const {
+const std::string_view* OperandLabelTable::Find(std::string_view name) const {
   size_t i = index_.Find(name, NameSlots::Hash(name), [this](size_t e) -> std::string_view { return entries_[e].name; });
   return i == NameSlots::kAbsent ? nullptr : &entries_[i].operand;
 }
 
-TableAdd ProgramLabelTable::Add(std::string name, uint32_t address) {
+ProgramLabelTable::ProgramLabelTable(const ProgramLabelTable& other) : first_(other.first_) {
+  if (!other.entries_.empty()) entries_.reserve(kCapacity);
+  for (const ProgramLabelEntry& e : other.entries_) entries_.push_back({texts_.Keep(e.name), e.address});
+}
+
+TableAdd ProgramLabelTable::Add(std::string_view name, uint32_t address) {
   if (entries_.size() >= kCapacity) return TableAdd::kFull;
   if (entries_.empty()) entries_.reserve(kCapacity);
   auto name_of = [this](size_t i) -> std::string_view { return entries_[i].name; };
   // Only the first entry of a name is indexed: Find returns it.
   const uint32_t hash = NameSlots::Hash(name);
   if (first_.Find(name, hash, name_of) == NameSlots::kAbsent) first_.Insert(hash, entries_.size());
-  entries_.push_back({std::move(name), address});
+  entries_.push_back({texts_.Keep(name), address});
   return TableAdd::kAdded;
 }
 
@@ -69,9 +97,15 @@ const ProgramLabelEntry* ProgramLabelTable::Find(std::string_view name) const {
   return i == NameSlots::kAbsent ? nullptr : &entries_[i];
 }
 
+LabelReferenceTable::LabelReferenceTable(const LabelReferenceTable& other) {
+  if (!other.entries_.empty()) entries_.reserve(kCapacity);
+  for (const LabelReferenceEntry& e : other.entries_)
+    entries_.push_back({texts_.Keep(e.name), e.patchPosition, e.line, texts_.Keep(e.file)});
+}
+
 TableAdd LabelReferenceTable::Add(LabelReferenceEntry entry) {
   if (entries_.size() >= kCapacity) return TableAdd::kFull;
   if (entries_.empty()) entries_.reserve(kCapacity);  // no old and new array at once
-  entries_.push_back(std::move(entry));
+  entries_.push_back({texts_.Keep(entry.name), entry.patchPosition, entry.line, texts_.Keep(entry.file)});
   return TableAdd::kAdded;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,9 +13,9 @@
 enum class TableAdd { kAdded, kDuplicate, kFull };
 
 // The index of a table's names: open addressing over entry numbers, with
-// the hash beside each, kept at most half full. One array for all names, so
-// adding a name allocates only when the array doubles, and a lookup never
-// scans the table.
+// the hash beside each, kept at most three quarters full (a smaller array
+// has fewer pages to touch). One array for all names, so adding a name
+// allocates only when the array doubles, and a lookup never scans the table.
 class NameSlots {
  public:
   static constexpr size_t kAbsent = static_cast<size_t>(-1);
@@ -45,37 +46,66 @@ class NameSlots {
   size_t used_ = 0;
 };
 
+// In a table, the texts are views into the table's own storage; given to
+// Add, they need only live for the call.
+// The texts of a table's entries, packed into blocks that never move: a
+// string of its own per text would cost a heap block each. Move-only, so
+// that views into it never outlive it.
+class TextStore {
+ public:
+  // A copy of `text` that stays where it is while the store lives.
+  std::string_view Keep(std::string_view text);
+
+ private:
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* next_ = nullptr;  // the unused end of the last block
+  size_t free_ = 0;
+};
+
 struct OperandLabelEntry {
-  std::string name;     // at most 32 characters
-  std::string operand;  // operand text as written, at most 35 characters
-  std::string comment;  // at most 80 characters
+  std::string_view name;     // at most 32 characters
+  std::string_view operand;  // operand text as written, at most 35 characters
+  std::string_view comment;  // at most 80 characters
 };
 
 class OperandLabelTable {
  public:
+  OperandLabelTable() = default;
+  // A copy's entries view the copy's own texts.
+  OperandLabelTable(const OperandLabelTable& other);
+  OperandLabelTable& operator=(const OperandLabelTable& other) { return *this = OperandLabelTable(other); }
+  OperandLabelTable(OperandLabelTable&&) = default;
+  OperandLabelTable& operator=(OperandLabelTable&&) = default;
   static constexpr size_t kCapacity = 20000;
   // Invariant: a duplicate name is refused and the first entry stays.
   TableAdd Add(OperandLabelEntry entry);
   // The operand text of the label `name`, or null.
-  const std::string* Find(std::string_view name) const;
+  const std::string_view* Find(std::string_view name) const;
   const std::vector<OperandLabelEntry>& entries() const { return entries_; }
   size_t size() const { return entries_.size(); }
 
  private:
   std::vector<OperandLabelEntry> entries_;
   NameSlots index_;
+  TextStore texts_;
 };
 
 struct ProgramLabelEntry {
-  std::string name;
+  std::string_view name;
   uint32_t address = 0;
 };
 
 class ProgramLabelTable {
  public:
+  ProgramLabelTable() = default;
+  // A copy's entries view the copy's own texts.
+  ProgramLabelTable(const ProgramLabelTable& other);
+  ProgramLabelTable& operator=(const ProgramLabelTable& other) { return *this = ProgramLabelTable(other); }
+  ProgramLabelTable(ProgramLabelTable&&) = default;
+  ProgramLabelTable& operator=(ProgramLabelTable&&) = default;
   static constexpr size_t kCapacity = 10000;
   // Duplicate names are kept; Find returns the first one.
-  TableAdd Add(std::string name, uint32_t address);
+  TableAdd Add(std::string_view name, uint32_t address);
   const ProgramLabelEntry* Find(std::string_view name) const;
   const std::vector<ProgramLabelEntry>& entries() const { return entries_; }
   size_t size() const { return entries_.size(); }
@@ -83,26 +113,35 @@ class ProgramLabelTable {
  private:
   std::vector<ProgramLabelEntry> entries_;
   NameSlots first_;
+  TextStore texts_;
 };
 
 struct LabelReferenceEntry {
-  std::string name;
+  std::string_view name;
   uint32_t patchPosition = 0;  // code address of the address bytes to fill
   uint32_t line = 0;
-  std::string file;  // at most kFileLength characters
+  std::string_view file;  // at most kFileLength characters
 
   static constexpr size_t kFileLength = 8;
 };
 
 class LabelReferenceTable {
  public:
+  LabelReferenceTable() = default;
+  // A copy's entries view the copy's own texts.
+  LabelReferenceTable(const LabelReferenceTable& other);
+  LabelReferenceTable& operator=(const LabelReferenceTable& other) { return *this = LabelReferenceTable(other); }
+  LabelReferenceTable(LabelReferenceTable&&) = default;
+  LabelReferenceTable& operator=(LabelReferenceTable&&) = default;
   static constexpr size_t kCapacity = 10000;
   TableAdd Add(LabelReferenceEntry entry);
   const std::vector<LabelReferenceEntry>& entries() const { return entries_; }
   size_t size() const { return entries_.size(); }
-  // Drops the entries past `size` (a statement that is compiled again).
+  // Drops the entries past `size` (a statement that is compiled again);
+  // their few bytes of text stay in the store.
   void Truncate(size_t size) { entries_.resize(size); }
 
  private:
   std::vector<LabelReferenceEntry> entries_;
+  TextStore texts_;
 };

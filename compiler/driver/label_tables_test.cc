@@ -13,7 +13,7 @@ TEST(OperandLabelTable, EveryNameFoundAcrossGrowthAndDuplicatesRefused) {
     ASSERT_EQ(table.Add({name, "M." + std::to_string(i), ""}), TableAdd::kAdded) << name;
   }
   for (size_t i = 0; i < OperandLabelTable::kCapacity; i += 7) {
-    const std::string* operand = table.Find("OPERAND_LABEL_" + std::to_string(i));
+    const std::string_view* operand = table.Find("OPERAND_LABEL_" + std::to_string(i));
     ASSERT_NE(operand, nullptr) << i;
     EXPECT_EQ(*operand, "M." + std::to_string(i));
   }
