@@ -38,7 +38,7 @@ std::optional<Counter> CounterOperand(Compilation& c) {
   std::string text = w.Word2;
   OperandInfo bit = ParseOperand(c, text, w.Word1, w.Word2);
   if (!bit.IsBit) {
-    if (const std::string_view* declared = c.operandLabels.Find(text)) text = TrimRight(std::string(*declared));
+    if (std::optional<std::string_view> declared = c.operandLabels.Find(text)) text = TrimRight(std::string(*declared));
     bit = ResolveOperand(c, w.Word2, w.Word1, w.Word2);
   }
   // P.n.IN is an IN bit too, of an impulse counter: the text tells them apart.

@@ -74,7 +74,7 @@ TEST(DeclareOperandLabel, Messages) {
   for (const Case& k : cases) EXPECT_EQ(t.Run(k.line, DeclareOperandLabel), k.error) << k.line;
   ASSERT_EQ(t.c.operandLabels.size(), 4u);
   EXPECT_EQ(*t.c.operandLabels.Find("SPEED"), "M.10");  // the first declaration stays
-  EXPECT_EQ(t.c.operandLabels.entries()[0].comment, "MOTOR SPEED");
+  EXPECT_EQ(t.c.operandLabels.Entry(0).comment, "MOTOR SPEED");
 }
 
 TEST(DeclareOperandLabel, FullTableSaysSo) {

@@ -103,8 +103,8 @@ bool WriteTemporaryRows(FileSystem& fs, const std::string& path, const RowsText&
 }
 
 RowsText LabelRows(const Compilation& c) {
-  const std::vector<OperandLabelEntry>& labels = c.operandLabels.entries();
-  return {"", labels.size(), [&labels](std::string& text, size_t i) { AppendLabelRow(text, labels[i]); }};
+  const OperandLabelTable& labels = c.operandLabels;
+  return {"", labels.size(), [&labels](std::string& text, size_t i) { AppendLabelRow(text, labels.Entry(i)); }};
 }
 
 RowsText ListingRows(const Compilation& c) {

@@ -37,43 +37,70 @@ void NameSlots::Place(Slot slot) {
   slots_[i] = slot;
 }
 
-std::string_view TextStore::Keep(std::string_view text) {
+char* TextStore::Take(size_t size) {
   constexpr size_t kBlock = 64 * 1024;
-  if (text.empty()) return {};
-  if (text.size() > free_) {
-    const size_t size = std::max(kBlock, text.size());
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+  if (size > free_) {
+    const size_t block = std::max(kBlock, size);
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(block));
     next_ = blocks_.back().get();
-    free_ = size;
+    free_ = block;
   }
   char* at = next_;
+  next_ += size;
+  free_ -= size;
+  return at;
+}
+
+std::string_view TextStore::Keep(std::string_view text) {
+  if (text.empty()) return {};
+  char* at = Take(text.size());
   std::memcpy(at, text.data(), text.size());
-  next_ += text.size();
-  free_ -= text.size();
   return {at, text.size()};
+}
+
+OperandLabelTable::Kept OperandLabelTable::Store(const OperandLabelEntry& entry) {
+  Kept kept{nullptr, static_cast<uint32_t>(entry.name.size()), static_cast<uint32_t>(entry.operand.size()),
+            static_cast<uint32_t>(entry.comment.size())};
+  const size_t size = entry.name.size() + entry.operand.size() + entry.comment.size();
+  if (size == 0) return kept;
+  char* at = texts_.Take(size);
+  kept.text = at;
+  for (std::string_view part : {entry.name, entry.operand, entry.comment}) {
+    if (part.empty()) continue;
+    std::memcpy(at, part.data(), part.size());
+    at += part.size();
+  }
+  return kept;
+}
+
+OperandLabelEntry OperandLabelTable::Entry(size_t i) const {
+  const Kept& kept = entries_[i];
+  const std::string_view text(kept.text, kept.nameLength + kept.operandLength + kept.commentLength);
+  return {text.substr(0, kept.nameLength), text.substr(kept.nameLength, kept.operandLength),
+          text.substr(kept.nameLength + kept.operandLength)};
 }
 
 OperandLabelTable::OperandLabelTable(const OperandLabelTable& other) : index_(other.index_) {
   if (!other.entries_.empty()) entries_.reserve(kCapacity);
-  for (const OperandLabelEntry& e : other.entries_)
-    entries_.push_back({texts_.Keep(e.name), texts_.Keep(e.operand), texts_.Keep(e.comment)});
+  for (size_t i = 0; i < other.entries_.size(); ++i) entries_.push_back(Store(other.Entry(i)));
 }
 
 TableAdd OperandLabelTable::Add(OperandLabelEntry entry) {
-  auto name_of = [this](size_t i) -> std::string_view { return entries_[i].name; };
+  auto name_of = [this](size_t i) { return NameOf(i); };
   const uint32_t hash = NameSlots::Hash(entry.name);
   if (index_.Find(entry.name, hash, name_of) != NameSlots::kAbsent) return TableAdd::kDuplicate;
   if (entries_.size() >= kCapacity) return TableAdd::kFull;
   // Reserved whole: the table never holds an old and a new array at once.
   if (entries_.empty()) entries_.reserve(kCapacity);
   index_.Insert(hash, entries_.size());
-  entries_.push_back({texts_.Keep(entry.name), texts_.Keep(entry.operand), texts_.Keep(entry.comment)});
+  entries_.push_back(Store(entry));
   return TableAdd::kAdded;
 }
 
-const std::string_view* OperandLabelTable::Find(std::string_view name) const {
-  size_t i = index_.Find(name, NameSlots::Hash(name), [this](size_t e) -> std::string_view { return entries_[e].name; });
-  return i == NameSlots::kAbsent ? nullptr : &entries_[i].operand;
+std::optional<std::string_view> OperandLabelTable::Find(std::string_view name) const {
+  size_t i = index_.Find(name, NameSlots::Hash(name), [this](size_t e) { return NameOf(e); });
+  if (i == NameSlots::kAbsent) return std::nullopt;
+  return Entry(i).operand;
 }
 
 ProgramLabelTable::ProgramLabelTable(const ProgramLabelTable& other) : first_(other.first_) {

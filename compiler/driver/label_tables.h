@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,9 @@ class NameSlots {
 // that views into it never outlive it.
 class TextStore {
  public:
-  // A copy of `text` that stays where it is while the store lives.
+  // Room for `size` bytes that stays where it is while the store lives.
+  char* Take(size_t size);
+  // A copy of `text` kept the same way.
   std::string_view Keep(std::string_view text);
 
  private:
@@ -79,13 +82,22 @@ class OperandLabelTable {
   static constexpr size_t kCapacity = 20000;
   // Invariant: a duplicate name is refused and the first entry stays.
   TableAdd Add(OperandLabelEntry entry);
-  // The operand text of the label `name`, or null.
-  const std::string_view* Find(std::string_view name) const;
-  const std::vector<OperandLabelEntry>& entries() const { return entries_; }
+  // The operand text of the label `name`, if declared.
+  std::optional<std::string_view> Find(std::string_view name) const;
+  OperandLabelEntry Entry(size_t i) const;
   size_t size() const { return entries_.size(); }
 
  private:
-  std::vector<OperandLabelEntry> entries_;
+  // An entry as kept: name, operand and comment one after another. Half
+  // the size of three views, for the largest table of a compile.
+  struct Kept {
+    const char* text = nullptr;
+    uint32_t nameLength = 0, operandLength = 0, commentLength = 0;
+  };
+  Kept Store(const OperandLabelEntry& entry);
+  std::string_view NameOf(size_t i) const { return {entries_[i].text, entries_[i].nameLength}; }
+
+  std::vector<Kept> entries_;
   NameSlots index_;
   TextStore texts_;
 };
