@@ -91,6 +91,13 @@ constexpr NamedOperand kNamedOperands[] = {
     {"SXS", 0x9F08, false, 0, "SXS", false},
 };
 
+// The longest fixed text: a longer word (a label's name) is none of them.
+constexpr size_t kLongestNamed = [] {
+  size_t longest = 0;
+  for (const NamedOperand& row : kNamedOperands) longest = std::max(longest, row.text.size());
+  return longest;
+}();
+
 // Absolute operands: A.hhhhH, 0x8000..0x9FFF, or up to 0xFFFF with /X.
 constexpr uint32_t kAbsoluteLow = 0x8000;
 constexpr uint32_t kAbsoluteHigh = 0x9FFF;
@@ -223,6 +230,7 @@ OperandInfo Absolute(const Compilation& c, const Parts& p) {
 }
 
 OperandInfo Named(const Compilation& c, std::string_view text) {
+  if (text.size() > kLongestNamed) return {};
   for (const NamedOperand& row : kNamedOperands) {
     if (row.text != text) continue;
     if (row.fastPulse && !c.model.HasFastPulseBits()) return {};
