@@ -51,8 +51,8 @@ void DeclareOperandLabel(Compilation& c) {
 }
 
 void DeclareProgramLabel(Compilation& c) {
-  const std::string& word = c.stmt.words.Word1;
-  std::string name = word.substr(0, word.empty() ? 0 : word.size() - 1);  // without the ":"
+  const std::string_view word = c.stmt.words.Word1;
+  const std::string_view name = word.substr(0, word.empty() ? 0 : word.size() - 1);  // without the ":"
   if (c.programLabels.Add(name, c.state.CodeAddress) == TableAdd::kFull) {
     c.stmt.ErrorText = kProgramLabelsFull;
     return;
@@ -69,7 +69,7 @@ void CountEnd(Compilation& c) {
   c.state.InSubroutine = false;
 }
 
-bool AddLabelReference(Compilation& c, std::string name, uint32_t position) {
+bool AddLabelReference(Compilation& c, std::string_view name, uint32_t position) {
   const std::string_view file = Cut(c.CurrentFile(), LabelReferenceEntry::kFileLength);
   if (c.references.Add({name, position, c.CurrentLine(), file}) == TableAdd::kFull) {
     c.stmt.ErrorText = kReferencesFull;

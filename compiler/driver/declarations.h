@@ -46,7 +46,7 @@ void StoreDefaultPassword(Compilation& c, const char* setting);
 // Appends a GOTO/GOSUB reference to `name` whose address bytes lie at
 // `position`, with the line and file being read. When the table is full it
 // sets ErrorText and returns false.
-bool AddLabelReference(Compilation& c, std::string name, uint32_t position);
+bool AddLabelReference(Compilation& c, std::string_view name, uint32_t position);
 
 // Called by the END/RET handler.
 void CountEnd(Compilation& c);
