@@ -1,9 +1,9 @@
 #include "compiler/driver/statement_scan.h"
 
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#include "compiler/driver/byte_search.h"
 
 std::string UpperCaseCopy(std::string_view line) {
   std::string upper(line);
@@ -48,48 +48,9 @@ void AppendUpper(std::string& to, std::string_view from) {
   if (n % 8 != 0) upper_at(n - 8);
 }
 
-// What ends a word: a blank, a TAB or the apostrophe of a comment.
-constexpr std::array<bool, 256> kStops = [] {
-  std::array<bool, 256> stops{};
-  stops[' '] = stops['\t'] = stops['\''] = true;
-  return stops;
-}();
-
-bool Stops(char ch) { return kStops[static_cast<unsigned char>(ch)]; }
-
-// The high bit of each byte of `x` equal to `ch`, and of no other byte
-// (no carry crosses a byte, so bytes may be masked off afterwards).
-uint64_t BytesEqual(uint64_t x, char ch) {
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
-  const uint64_t y = x ^ (static_cast<unsigned char>(ch) * 0x0101010101010101);
-  return ~(((y & kLow7) + kLow7) | y | kLow7);
-}
-
-uint64_t StopsIn(const char* at) {
-  uint64_t eight;
-  std::memcpy(&eight, at, 8);
-  return BytesEqual(eight, ' ') | BytesEqual(eight, '\t') | BytesEqual(eight, '\'');
-}
-
-static_assert(std::endian::native == std::endian::little, "NextStop reads bytes lowest first");
-
-// The position of the first stop in `line` from `i`, or its size; eight
-// bytes a step, the last step on the line's last eight bytes with those
-// before `i` masked off (byte order: the lowest address is the lowest byte).
-size_t NextStop(std::string_view line, size_t i) {
-  const size_t size = line.size();
-  if (size < 8) {
-    while (i < size && !Stops(line[i])) ++i;
-    return i;
-  }
-  for (; i + 8 <= size; i += 8) {
-    if (const uint64_t found = StopsIn(line.data() + i)) return i + static_cast<size_t>(std::countr_zero(found)) / 8;
-  }
-  if (i >= size) return size;
-  const size_t last = size - 8;
-  const uint64_t found = StopsIn(line.data() + last) & (~uint64_t{0} << (8 * (i - last)));
-  return found ? last + static_cast<size_t>(std::countr_zero(found)) / 8 : size;
-}
+// The position of the first word end (a blank, a TAB or the apostrophe of a
+// comment) in `line` from `i`, or its size.
+size_t NextStop(std::string_view line, size_t i) { return FindFirstOf<' ', '\t', '\''>(line, i); }
 
 // Upper-casing does not move a blank, a TAB or an apostrophe, so the words
 // of a line are the upper-cased words of its raw text.
