@@ -47,8 +47,6 @@ class NameSlots {
   size_t used_ = 0;
 };
 
-// In a table, the texts are views into the table's own storage; given to
-// Add, they need only live for the call.
 // The texts of a table's entries, packed into blocks that never move: a
 // string of its own per text would cost a heap block each. Move-only, so
 // that views into it never outlive it.
@@ -65,6 +63,8 @@ class TextStore {
   size_t free_ = 0;
 };
 
+// In a table, the texts are views into the table's own storage; given to
+// Add, they need only live for the call.
 struct OperandLabelEntry {
   std::string_view name;     // at most 32 characters
   std::string_view operand;  // operand text as written, at most 35 characters
