@@ -43,17 +43,20 @@ struct CompileOutput {
 };
 
 // Compiles `options.ProgramName` from `files`. `window` replaces the silent
-// progress window; `adjust` may change the environment last.
+// progress window; `adjust` may change the environment last; `through` is
+// the file system the compile goes through when it is not `files` itself
+// (a wrapper that counts or fails operations on `files`).
 inline CompileOutput CompileInMemory(MemoryFileSystem& files, const CompileOptions& options,
                                      ProgressWindow* window = nullptr,
-                                     const std::function<void(CompileEnvironment&)>& adjust = {}) {
+                                     const std::function<void(CompileEnvironment&)>& adjust = {},
+                                     FileSystem* through = nullptr) {
   std::unique_ptr<ProgressWindow> silent;
   if (!window) {
     silent = OpenSilentProgressWindow();
     window = silent.get();
   }
   CompileOutput out;
-  CompileEnvironment env(files, *window);
+  CompileEnvironment env(through ? *through : files, *window);
   env.clock = FixedTime;
   env.messageBox = [&out](const std::string& caption, const std::string& text) {
     out.boxes.push_back({caption, text});

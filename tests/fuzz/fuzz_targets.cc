@@ -15,6 +15,7 @@
 #include "compiler/driver/command_line.h"
 #include "compiler/driver/compilation.h"
 #include "compiler/driver/compile_run.h"
+#include "compiler/driver/memory_compile_testing.h"
 #include "compiler/driver/statement_scan.h"
 #include "compiler/operands/operand_access.h"
 #include "compiler/operands/operand_parser.h"
@@ -116,18 +117,9 @@ int FuzzCompile(const uint8_t* data, size_t size) {
   const std::string old_object = "an object file of an earlier run";
   files.Put("PROG.OBJ", old_object);
 
-  std::unique_ptr<ProgressWindow> window = OpenSilentProgressWindow();
-  CompileEnvironment env(files, *window);
-  env.clock = [] {
-    LocalTime t;
-    t.year = 2026, t.month = 1, t.day = 2, t.hour = 3, t.minute = 4, t.second = 5;
-    return t;
-  };
-  std::vector<std::string> boxes;
-  env.messageBox = [&boxes](const std::string& caption, const std::string& text) {
-    boxes.push_back(caption + "|" + text);
-  };
-  const CompileResult result = RunCompile(parsed.options, env);
+  const memory_compile_testing::CompileOutput out = memory_compile_testing::CompileInMemory(files, parsed.options);
+  const CompileResult result = static_cast<CompileResult>(out.exitCode);
+  const std::vector<memory_compile_testing::ShownBox>& boxes = out.boxes;
 
   FUZZ_CHECK(result == kCompileOk || result == kCompileFailed);
   FUZZ_CHECK(!AnyTemporary(files));
@@ -142,7 +134,7 @@ int FuzzCompile(const uint8_t* data, size_t size) {
     // none to fail); the earlier object file is then untouched, and the
     // error list never reports a good compile.
     if (result == kCompileFailed) {
-      FUZZ_CHECK(boxes.size() == 1 && boxes[0].rfind("Error|", 0) == 0);
+      FUZZ_CHECK(boxes.size() == 1 && boxes[0].caption == "Error");
       FUZZ_CHECK(object == old_object);
       FUZZ_CHECK(!ReportsSuccess(err));
     }
@@ -157,7 +149,7 @@ int FuzzCompile(const uint8_t* data, size_t size) {
     FUZZ_CHECK(files.Has("PROG.LST") == parsed.options.ListingFile);
   } else {
     FUZZ_CHECK(boxes.size() == 1);
-    FUZZ_CHECK(boxes[0].rfind("Error|", 0) == 0);
+    FUZZ_CHECK(boxes[0].caption == "Error");
     FUZZ_CHECK(object == old_object);
     FUZZ_CHECK(!ReportsSuccess(err));
     FUZZ_CHECK(!files.Has("PROG.LBL") && !files.Has("PROG.LST"));

@@ -9,6 +9,7 @@
 
 #include "compiler/driver/command_line.h"
 #include "compiler/driver/compile_run.h"
+#include "compiler/driver/memory_compile_testing.h"
 #include "platform/file_system.h"
 #include "platform/memory_file_system.h"
 #include "platform/progress_window.h"
@@ -64,17 +65,10 @@ struct CompileRun {
 
   CompileResult Compile(const std::string& tail) {
     ParsedCommandLine parsed = ParseCommandLine(tail, false);
-    std::unique_ptr<ProgressWindow> window = OpenSilentProgressWindow();
-    CompileEnvironment env(counted, *window);
-    env.clock = [] {
-      LocalTime t;
-      t.year = 2026, t.month = 12, t.day = 24, t.hour = 1, t.minute = 2, t.second = 3;
-      return t;
-    };
-    env.messageBox = [this](const std::string& caption, const std::string& text) {
-      boxes.push_back(caption + "|" + text);
-    };
-    return RunCompile(parsed.options, env);
+    memory_compile_testing::CompileOutput out =
+        memory_compile_testing::CompileInMemory(files, parsed.options, nullptr, {}, &counted);
+    for (const memory_compile_testing::ShownBox& box : out.boxes) boxes.push_back(box.caption + "|" + box.text);
+    return static_cast<CompileResult>(out.exitCode);
   }
   std::string File(const std::string& name) const { return files.Contents(name).value_or("<none>"); }
   bool AnyTemporary() const {
