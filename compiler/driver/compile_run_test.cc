@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -387,6 +388,23 @@ TEST(RunCompile, StatisticsLabelsAndListingOfASmallProgram) {
                 row(" 5           2           2           02003H      3          ", "BEEP") +
                 row(" 6           2           3           02006H      1          ", "END"));
   EXPECT_EQ(Hex(h.Object(), 0x2000, 8), "01 02 03 01 02 03 22 FF");
+}
+
+// Editors put a byte-order mark before the first line and a 0x1A after the
+// last: in .PRG files they are skipped, in .IOF files (raw code) they stay.
+TEST(RunCompile, ByteOrderMarkAndEndOfFileByteOfSourceFilesOnly) {
+  Harness h;
+  h.files.Put("PROG.PRG", "\xEF\xBB\xBFINCLUDE PART\r\nMARKS\r\nEND\r\n\x1A");
+  h.files.Put("PART.PRG", "\xEF\xBB\xBF' part\r\n\x1A");
+  h.files.Put("MARKS.IOF", "\xEF\xBB\xBF\x1A");
+  ASSERT_EQ(h.Compile("/K64 /L PROG"), kCompileOk) << h.File("PROG.ERR");
+  EXPECT_EQ(Hex(h.Object(), 0x2000, 5), "EF BB BF 1A 22");
+  const std::string lst = h.File("PROG.LST");
+  const std::string rows = lst.substr(lst.find("PrgLine\r\n") + 9);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 4) << lst;  // INCLUDE, the remark, MARKS, END
+  EXPECT_EQ(rows.find_first_of("\x1A\xEF"), std::string::npos) << lst;
+  EXPECT_NE(rows.find("0          INCLUDE PART "), std::string::npos) << lst;
+  EXPECT_NE(rows.find("0          ' part "), std::string::npos) << lst;
 }
 
 TEST(RunCompile, ObjectMemoryRunsOut) {
