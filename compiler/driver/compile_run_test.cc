@@ -495,6 +495,11 @@ TEST(CompilerMain, WorksInTheProgramsFolder) {
   EXPECT_EQ(CompilerMain("sub/PROG", RealFileSystem()), kCompileOk);  // relative, with a folder
   EXPECT_EQ(fs::file_size(dir / "sub" / "PROG.OBJ"), 65536u);
   ASSERT_TRUE(ChangeWorkingDirectory(dir.string()));
+  fs::rename(dir / "sub", dir / "s");
+  EXPECT_EQ(CompilerMain("/K32 s/PROG", RealFileSystem()), kCompileOk);  // a one-letter folder
+  EXPECT_EQ(fs::file_size(dir / "s" / "PROG.OBJ"), 32768u);
+  ASSERT_TRUE(ChangeWorkingDirectory(dir.string()));
+  fs::rename(dir / "s", dir / "sub");
   EXPECT_EQ(CompilerMain("/Q sub/PROG2", RealFileSystem()), kCompileUsage);
   EXPECT_FALSE(fs::exists(dir / "sub" / "PROG2.ERR"));
 
