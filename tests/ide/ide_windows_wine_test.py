@@ -17,7 +17,8 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ide_wine_test import ID, MAIN, Bench, check, check_equal, near, shorten_path  # noqa: E402
-from wine_harness import WineSession, parse_probe_output  # noqa: E402
+from ide_wine_test import main as run_case  # noqa: E402
+from wine_harness import parse_probe_output  # noqa: E402
 
 VK_RETURN, VK_ESCAPE = 0x0D, 0x1B
 CHOOSER_NAME_BOX = 1148  # the file name box of the open and save choosers
@@ -193,19 +194,5 @@ def chooser_folder(s):
 CASES = {"position": position, "read_only": read_only, "chooser_folder": chooser_folder}
 
 
-def main():
-    if len(sys.argv) != 2 or sys.argv[1] not in CASES:
-        sys.exit("usage: ide_windows_wine_test.py " + "|".join(CASES))
-    session = WineSession.from_environment()
-    shutil.rmtree(session.screenshot_dir, ignore_errors=True)  # no shots of an earlier run
-    with session:
-        try:
-            CASES[sys.argv[1]](session)
-        except BaseException:
-            session.screenshot("failure")
-            raise
-    print("ok")
-
-
 if __name__ == "__main__":
-    main()
+    run_case(CASES)
