@@ -77,7 +77,8 @@ INT_PTR CALLBACK UtilityProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
-  if (GetMonitorInfoA(monitor, &info)) reinterpret_cast<std::vector<RECT>*>(param)->push_back(info.rcMonitor);
+  if (GetMonitorInfoA(monitor, &info))
+    reinterpret_cast<std::vector<RECT>*>(param)->push_back(info.rcMonitor);
   return TRUE;
 }
 
