@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "compiler/codegen/statement_code.h"
-#include "compiler/driver/compilation.h"
 #include "compiler/driver/object_image.h"
 
 namespace {
@@ -103,9 +102,7 @@ class Banked : public CodeModel {
     return routine.entry >= 0 ? routine.entryAddress : routine.directAddress;
   }
 
-  void FinishImage(Compilation& c) const override {
-    std::vector<uint8_t>& image = c.image;
-    const CompilerState& s = c.state;
+  void FinishImage(std::vector<uint8_t>& image, const ProgramSummary& s) const override {
     image[kHeader] = kHeaderMark;
     image[kHeader + 1] = static_cast<uint8_t>(s.marks.counterCount);
     image[kHeader + 3] = static_cast<uint8_t>(s.marks.impulseCount);
@@ -118,9 +115,9 @@ class Banked : public CodeModel {
     std::fill(image.begin() + s.CodeAddress, image.begin() + kCodeEnd, 0xFF);
   }
 
-  std::string UsageStatistics(const Compilation& c) const override {
-    return UsagePercentage("TEXT BYTES USED...........", kTextTopStart - c.state.TextTop, kTextAreaSize) +
-           UsagePercentage("OBJECT BYTES USED.........", c.state.CodeAddress - kCodeStart, kCodeEnd - kCodeStart);
+  std::string UsageStatistics(const ProgramSummary& s) const override {
+    return UsagePercentage("TEXT BYTES USED...........", kTextTopStart - s.TextTop, kTextAreaSize) +
+           UsagePercentage("OBJECT BYTES USED.........", s.CodeAddress - kCodeStart, kCodeEnd - kCodeStart);
   }
   bool PrintsMessageCount(const CompileOptions&) const override { return false; }
 };

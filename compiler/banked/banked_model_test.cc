@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "compiler/codegen/statement_code.h"
-#include "compiler/driver/compilation.h"
-#include "platform/file_system.h"
 
 namespace {
 
@@ -100,40 +98,34 @@ TEST(BankedModel, OptionsThatTheModelDoesNotRead) {
 }
 
 TEST(BankedModel, FinishWritesHeaderAndFillsPastTheCode) {
-  CompileOptions options;
-  options.ProgramModel = 256;
-  Compilation c(options, M(), RealFileSystem());
-  c.state.marks = {3, 5, 2};  // highest slave 3, 5 counters, 2 impulse counters
-  c.state.TextTop = 0x1FDF - 0x20;
-  c.state.CodeAddress = 0x2001;
-  c.image[0x2000] = 0x22;
-  M().FinishImage(c);
-  EXPECT_EQ(HexAt(c.image, 0x1FE0, 16), "50 05 FF 02 FF 03 FF FF C0 1F 00 41 00 00 FF FF");
-  EXPECT_EQ(c.image[0x2000], 0x22);
-  EXPECT_EQ(c.image[0x2001], 0xFF);
-  EXPECT_EQ(c.image[0xDFF8], 0xFF);  // the link code of a bank the code never reaches
-  EXPECT_EQ(c.image[0x37FF7], 0xFF);
-  EXPECT_EQ(HexAt(c.image, 0x37FF8, 8), "00 FF AA 55 AA 55 FF 00");
+  std::vector<uint8_t> image = M().CreateImage();
+  // highest slave 3, 5 counters, 2 impulse counters
+  const ProgramSummary program{0x2001, 0x1FDF - 0x20, {3, 5, 2}, std::nullopt};
+  image[0x2000] = 0x22;
+  M().FinishImage(image, program);
+  EXPECT_EQ(HexAt(image, 0x1FE0, 16), "50 05 FF 02 FF 03 FF FF C0 1F 00 41 00 00 FF FF");
+  EXPECT_EQ(image[0x2000], 0x22);
+  EXPECT_EQ(image[0x2001], 0xFF);
+  EXPECT_EQ(image[0xDFF8], 0xFF);  // the link code of a bank the code never reaches
+  EXPECT_EQ(image[0x37FF7], 0xFF);
+  EXPECT_EQ(HexAt(image, 0x37FF8, 8), "00 FF AA 55 AA 55 FF 00");
 }
 
 TEST(BankedModel, HeaderWithoutTextLinesStartsAtTheHeader) {
-  CompileOptions options;
-  Compilation c(options, M(), RealFileSystem());
-  EXPECT_EQ(c.state.TextTop, 0x1FDFu);
-  c.state.CodeAddress = 0xE005;
-  M().FinishImage(c);
+  std::vector<uint8_t> image = M().CreateImage();
+  EXPECT_EQ(M().TextTopStart(), 0x1FDFu);
+  M().FinishImage(image, {0xE005, M().TextTopStart(), {}, std::nullopt});
   // first used 0x1FE0, used length 0xE005 - 0x1FE0 = 0xC025
-  EXPECT_EQ(HexAt(c.image, 0x1FE8, 6), "E0 1F 00 25 C0 00");
+  EXPECT_EQ(HexAt(image, 0x1FE8, 6), "E0 1F 00 25 C0 00");
 }
 
 TEST(BankedModel, StatisticsLines) {
-  CompileOptions options;
-  Compilation c(options, M(), RealFileSystem());
-  c.state.TextTop = 0x1FDF - 816;           // 10 %
-  c.state.CodeAddress = 0x2000 + 221176 / 2;  // 50 %
-  EXPECT_EQ(M().UsageStatistics(c),
+  ProgramSummary program;
+  program.TextTop = 0x1FDF - 816;           // 10 %
+  program.CodeAddress = 0x2000 + 221176 / 2;  // 50 %
+  EXPECT_EQ(M().UsageStatistics(program),
             "TEXT BYTES USED........... 10%\r\nOBJECT BYTES USED......... 50%\r\n");
-  EXPECT_FALSE(M().PrintsMessageCount(c.options));
+  EXPECT_FALSE(M().PrintsMessageCount(CompileOptions{}));
 }
 
 }  // namespace

@@ -12,7 +12,23 @@
 #include "compiler/driver/compile_options.h"
 
 class StatementCode;
-struct Compilation;
+
+// The three high-water marks of the operand parser, which the program header
+// reports.
+struct HighWaterMarks {
+  int highestSlave = 0;  // highest slave number used
+  int counterCount = 0;  // one more than the highest counter number used
+  int impulseCount = 0;  // one more than the highest impulse number used
+};
+
+// What a compiled program tells its model for the header and the statistics.
+struct ProgramSummary {
+  uint32_t CodeAddress = 0;  // first address past the code
+  uint32_t TextTop = 0;      // the text area's pointer (the highest free text byte)
+  HighWaterMarks marks;
+  // With a terminal: the message table's address, 0 when there are no messages.
+  std::optional<uint32_t> MessageTable;
+};
 
 // The conditional flow statements whose target address is patched later.
 enum class FlowKind { kJmp, kGoto, kGosub };
@@ -53,10 +69,10 @@ class CodeModel {
   virtual uint16_t RoutineAddress(const FirmwareRoutine& routine, const CompileOptions& options) const = 0;
 
   // Completes the image of a program without errors: header, fill.
-  virtual void FinishImage(Compilation& c) const = 0;
+  virtual void FinishImage(std::vector<uint8_t>& image, const ProgramSummary& program) const = 0;
   // The lines of the statistics block that name the text and object use
   // (each ends with CR LF) and whether the message count is printed.
-  virtual std::string UsageStatistics(const Compilation& c) const = 0;
+  virtual std::string UsageStatistics(const ProgramSummary& program) const = 0;
   virtual bool PrintsMessageCount(const CompileOptions& options) const = 0;
 };
 

@@ -4,32 +4,34 @@
 // the statement being compiled. Everything here lives for one run.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/codegen/statement_code.h"
 #include "compiler/driver/code_model.h"
 #include "compiler/driver/compile_options.h"
 #include "compiler/driver/label_tables.h"
+#include "compiler/driver/statement_scan.h"
 
 class FileSystem;
-struct DriverRun;
 
-// The upper-cased words of one statement; absent words are empty.
-struct StatementWords {
-  std::string Word1, Word2, Word3, Word4, Word5;
-  std::string Comment;
-  // Operand i (1..4) is Word(i+1).
-  const std::string& Operand(int i) const {
-    static const std::string kNone;
-    switch (i) {
-      case 1: return Word2;
-      case 2: return Word3;
-      case 3: return Word4;
-      case 4: return Word5;
-      default: return kNone;
-    }
-  }
+// The numbers shown as "Fatal Error (n)".
+enum FatalFailure : int {
+  kFatalNestedInclude = 1,
+  kFatalErrorList = 2,    // the error list cannot be created or written
+  kFatalObjectFile = 3,
+  kFatalLabelFile = 4,
+  kFatalListingFile = 5,
+  kFatalSourceUnreadable = 6,  // the source exists but cannot be read
+  kFatalInternal = 7,          // a failure the compile did not foresee
+};
+
+// A source file that an INCLUDE statement opened, read whole.
+struct IncludedFile {
+  std::string path;  // as opened
+  std::string text;
 };
 
 // Per-statement state, cleared before each statement.
@@ -39,13 +41,8 @@ struct Statement {
   StatementCode code;      // what the statement emits
   std::string ErrorText;   // empty, or the statement's message
   bool OperandError = false;
-};
-
-// The three high-water marks of the operand parser.
-struct HighWaterMarks {
-  int highestSlave = 0;  // highest slave number used
-  int counterCount = 0;  // one more than the highest counter number used
-  int impulseCount = 0;  // one more than the highest impulse number used
+  int Fatal = 0;           // a FatalFailure that ends the run after this statement
+  std::optional<IncludedFile> include;  // read next, line by line, until its end
 };
 
 // Compiler-wide scalar state. Cheap to copy: a statement that moves to the
@@ -119,9 +116,8 @@ struct Compilation {
   std::vector<ListingRow> listing;
   bool listingFull = false;
 
-  // The driver's open files (source, included file, error list); null when
-  // statements are compiled on their own, as in handler tests.
-  DriverRun* run = nullptr;
+  // User instruction bodies by name (nullopt: no such file), probed once.
+  std::unordered_map<std::string, std::optional<std::string>> userInstructions;
 
   // The line number and file name that messages and references carry for
   // the line being read: the included file's while one is read.
@@ -130,5 +126,12 @@ struct Compilation {
   }
   const std::string& CurrentFile() const {
     return reading.IncludeActive ? reading.IncludeName : options.ProgramName;
+  }
+
+  // What the model writes into the header and counts in the statistics.
+  ProgramSummary Summary() const {
+    ProgramSummary program{state.CodeAddress, state.TextTop, state.marks, std::nullopt};
+    if (options.Terminal) program.MessageTable = HighestMessage >= 0 ? MessageTableAddress : 0;
+    return program;
   }
 };

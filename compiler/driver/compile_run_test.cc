@@ -10,7 +10,8 @@
 
 #include "compiler/codegen/statement_code.h"
 #include "compiler/driver/command_line.h"
-#include "compiler/driver/declarations.h"
+#include "compiler/driver/password.h"
+#include "compiler/driver/scramble_text.h"
 #include "compiler/driver/error_list.h"
 #include "compiler/driver/memory_compile_testing.h"
 #include "platform/file_system.h"

@@ -3,6 +3,7 @@
 #include "compiler/driver/declarations.h"
 
 #include "compiler/driver/compilation.h"
+#include "compiler/driver/scramble_text.h"
 #include "compiler/operands/operand_parser.h"
 
 namespace {

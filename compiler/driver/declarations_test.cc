@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/driver/scramble_text.h"
 #include "compiler/driver/statement_testing.h"
 
 namespace {

@@ -1,17 +1,20 @@
 // The steps that run once the whole source is read: place the message table
 // behind the code, report an open JMP, patch every GOTO/GOSUB with its
 // label's address, and check that the main program and every subroutine end.
+#include "compiler/driver/end_of_source.h"
+
 #include "compiler/driver/compilation.h"
-#include "compiler/driver/declarations.h"
-#include "compiler/driver/error_list.h"
+#include "compiler/driver/password.h"
 
 namespace {
 
 constexpr size_t kEntrySize = 3;  // length, start address low, high
 
+using Errors = std::vector<std::string>;
+
 // Entry n = [length, start low, start high], all 0xFF for a text that does
 // not fit; the texts follow the k entries without terminators.
-void PlaceMessages(Compilation& c) {
+void PlaceMessages(Compilation& c, Errors& errors) {
   if (!c.options.Terminal || c.HighestMessage < 0) return;
   const size_t k = static_cast<size_t>(c.HighestMessage) + 1;
   const uint64_t limit = c.model.ObjectLimit();
@@ -22,7 +25,7 @@ void PlaceMessages(Compilation& c) {
     const std::string& text = c.messages[n];
     const uint64_t start = texts_start + texts.size();
     if (start + text.size() >= limit) {
-      RecordError(c, "Out of Message Memory");
+      errors.push_back("Out of Message Memory");
       continue;
     }
     table[kEntrySize * n] = static_cast<uint8_t>(text.size());
@@ -31,7 +34,7 @@ void PlaceMessages(Compilation& c) {
     texts += text;
   }
   if (texts_start + texts.size() > limit) {
-    RecordError(c, "Out of Object Memory storing Messages");
+    errors.push_back("Out of Object Memory storing Messages");
     return;
   }
   c.MessageTableAddress = c.state.CodeAddress;
@@ -41,13 +44,13 @@ void PlaceMessages(Compilation& c) {
   c.state.CodeAddress = at;
 }
 
-void CheckOpenJmp(Compilation& c) {
+void CheckOpenJmp(Compilation& c, Errors& errors) {
   if (!c.state.JmpOpen) return;
-  RecordError(c, "JMP at line " + std::to_string(c.state.JmpLine) + " FILE: " + c.state.JmpFile +
+  errors.push_back("JMP at line " + std::to_string(c.state.JmpLine) + " FILE: " + c.state.JmpFile +
                      " not closed by JME");
 }
 
-void PatchReferences(Compilation& c) {
+void PatchReferences(Compilation& c, Errors& errors) {
   for (const LabelReferenceEntry& ref : c.references.entries()) {
     if (const ProgramLabelEntry* label = c.programLabels.Find(ref.name)) {
       c.model.PatchTarget(c.image, ref.patchPosition, label->address);
@@ -55,23 +58,25 @@ void PatchReferences(Compilation& c) {
     }
     std::string file(ref.file.substr(0, LabelReferenceEntry::kFileLength));
     file.resize(LabelReferenceEntry::kFileLength, ' ');
-    RecordError(c, "Label not found for GOTO/GOSUB at line " + std::to_string(ref.line) + " FILE: " + file);
+    errors.push_back("Label not found for GOTO/GOSUB at line " + std::to_string(ref.line) + " FILE: " + file);
   }
 }
 
-void CheckEnds(Compilation& c) {
+void CheckEnds(Compilation& c, Errors& errors) {
   if (c.state.EndCount == 0)
-    RecordError(c, "Missing instruction END program");
+    errors.push_back("Missing instruction END program");
   else if (c.state.EndCount < c.state.SubroutineCount + 1)
-    RecordError(c, "Missing instruction END subroutine");
+    errors.push_back("Missing instruction END subroutine");
 }
 
 }  // namespace
 
-void ResolveEndOfSource(Compilation& c) {
-  PlaceMessages(c);
-  CheckOpenJmp(c);
-  PatchReferences(c);
-  CheckEnds(c);
-  if (c.DefaultPasswordInvalid) RecordError(c, kPasswordSettingInvalid);
+Errors ResolveEndOfSource(Compilation& c) {
+  Errors errors;
+  PlaceMessages(c, errors);
+  CheckOpenJmp(c, errors);
+  PatchReferences(c, errors);
+  CheckEnds(c, errors);
+  if (c.DefaultPasswordInvalid) errors.push_back(kPasswordSettingInvalid);
+  return errors;
 }

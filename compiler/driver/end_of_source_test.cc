@@ -1,11 +1,15 @@
+#include "compiler/driver/end_of_source.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "compiler/driver/declarations.h"
-#include "compiler/driver/statement_testing.h"
-#include "compiler/driver/driver_run.h"
 #include "compiler/driver/error_list.h"
+#include "compiler/driver/error_report.h"
+#include "compiler/driver/messages.h"
+#include "compiler/driver/password.h"
+#include "compiler/driver/statement_testing.h"
 
 namespace {
 
@@ -14,12 +18,10 @@ using Errors = std::vector<std::string>;
 
 // Runs the end-of-source steps and returns the error-list lines they wrote.
 Errors ResolveAndWrite(TestCompile& t) {
-  DriverRun run;
-  t.c.run = &run;
-  ResolveEndOfSource(t.c);
-  t.c.run = nullptr;
+  ErrorReport report;
+  for (const std::string& error : ResolveEndOfSource(t.c)) RecordError(t.c, report, error);
   Errors lines;
-  const std::string& text = run.ErrorListText();
+  const std::string& text = report.ErrorListText();
   for (size_t at = 0; at < text.size();) {
     const size_t end = text.find("\r\n", at);
     if (end == std::string::npos) break;

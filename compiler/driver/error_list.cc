@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "compiler/driver/compilation.h"
-#include "compiler/driver/compile_run.h"
-#include "compiler/driver/driver_run.h"
+#include "compiler/driver/compile_environment.h"
+#include "compiler/driver/error_report.h"
 
 namespace {
 
@@ -25,9 +25,9 @@ std::string TwoDigits(int value) {
 }
 
 // The name of the file whose line is being read, for the echo.
-std::string EchoFile(const Compilation& c, const DriverRun& run) {
-  const std::string& opened = c.reading.IncludeActive ? run.includeFile : run.mainFile;
-  const std::string& folder = run.env->displayFolder;
+std::string EchoFile(const Compilation& c, const ErrorReport& report) {
+  const std::string& opened = c.reading.IncludeActive ? report.includeFile : report.mainFile;
+  const std::string& folder = report.env->displayFolder;
   bool rooted = !opened.empty() && (opened[0] == '/' || opened[0] == '\\' || opened.find(':') != std::string::npos);
   return rooted ? opened : folder + opened;
 }
@@ -40,10 +40,8 @@ std::string NumberColumn(uint32_t number) {
   return text;
 }
 
-void RecordError(Compilation& c, const std::string& text) {
+void RecordError(Compilation& c, ErrorReport& report, const std::string& text) {
   ++c.state.ErrorCount;
-  DriverRun* run = c.run;
-  if (!run) return;
   ReadingState& r = c.reading;
   std::string lines;
   if (r.IncludeActive) {
@@ -55,8 +53,8 @@ void RecordError(Compilation& c, const std::string& text) {
   } else {
     lines += Line(NumberColumn(r.MainLineNo) + text);
   }
-  run->WriteErrorList(lines);
-  if (run->env && run->env->echo) run->env->echo(EchoFile(c, *run), c.CurrentLine(), text);
+  report.WriteErrorList(lines);
+  if (report.env && report.env->echo) report.env->echo(EchoFile(c, report), c.CurrentLine(), text);
 }
 
 std::string ErrorListHeading(const Compilation& c, const LocalTime& now) {
@@ -79,7 +77,7 @@ std::string StatisticsBlock(const Compilation& c) {
   block += s.marks.highestSlave == 0 ? Line("NO SLAVE ADDRESSED")
                                      : Value("MAX SLAVE ADDRESS.........", s.marks.highestSlave);
   block += Line("");
-  block += c.model.UsageStatistics(c);
+  block += c.model.UsageStatistics(c.Summary());
   block += Line("");
   block += Value("TOTAL OPERAND LABEL.......", static_cast<long long>(c.operandLabels.size()));
   block += Value("TOTAL GOTO/GOSUB LABEL....", static_cast<long long>(c.programLabels.size()));

@@ -6,13 +6,14 @@
 
 #include "platform/local_clock.h"
 
+class ErrorReport;
 struct Compilation;
 
 // Counts one error and writes its line: the line number padded to the next
 // multiple of 14 columns, then the text; a line of an included file gets its
 // heading once and "> " before the text. Errors found after the end of the
 // source carry the main file's last line number.
-void RecordError(Compilation& c, const std::string& text);
+void RecordError(Compilation& c, ErrorReport& report, const std::string& text);
 
 // The heading written when the list is created.
 std::string ErrorListHeading(const Compilation& c, const LocalTime& now);

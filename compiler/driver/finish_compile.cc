@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "compiler/driver/compilation.h"
-#include "compiler/driver/compile_run.h"
-#include "compiler/driver/driver_run.h"
+#include "compiler/driver/compile_environment.h"
 #include "compiler/driver/error_list.h"
+#include "compiler/driver/error_report.h"
 #include "platform/file_system.h"
 #include "platform/progress_window.h"
 
@@ -134,22 +134,21 @@ struct PendingOutput {
 
 // A fatal failure while the error list is still open: it becomes the list's
 // last error, so the list never ends on a count of 0.
-CompileResult FailWithOpenList(Compilation& c, int failure) {
-  RecordError(c, FatalErrorText(failure));
-  c.run->WriteErrorList(StatisticsBlock(c));
-  return EndWithFatal(*c.run, failure);
+CompileResult FailWithOpenList(Compilation& c, ErrorReport& report, int failure) {
+  RecordError(c, report, FatalErrorText(failure));
+  report.WriteErrorList(StatisticsBlock(c));
+  return EndWithFatal(report, failure);
 }
 
 // A fatal failure after the list was closed on a count of 0: the list is
 // written again with the failure as its last error.
-CompileResult FailWithClosedList(Compilation& c, const std::string& base, size_t before_statistics,
-                                 int failure) {
-  DriverRun& run = *c.run;
-  run.TruncateErrorList(before_statistics);
-  RecordError(c, FatalErrorText(failure));
-  run.WriteErrorList(StatisticsBlock(c));
-  ReplaceFile(c.files, base + ".ERR", run.ErrorListText());
-  run.env->messageBox("Error", FatalErrorText(failure));
+CompileResult FailWithClosedList(Compilation& c, ErrorReport& report, const std::string& base,
+                                 size_t before_statistics, int failure) {
+  report.TruncateErrorList(before_statistics);
+  RecordError(c, report, FatalErrorText(failure));
+  report.WriteErrorList(StatisticsBlock(c));
+  ReplaceFile(c.files, base + ".ERR", report.ErrorListText());
+  report.env->messageBox("Error", FatalErrorText(failure));
   return kCompileFailed;
 }
 
@@ -161,48 +160,47 @@ CompileResult FailWithClosedList(Compilation& c, const std::string& base, size_t
 // object file replaces the old one last. A failure at any point leaves the
 // earlier object file as it was and an error list that does not report a
 // good compile.
-CompileResult FinishCompile(Compilation& c, const std::string& base) {
-  DriverRun& run = *c.run;
-  CompileEnvironment& env = *run.env;
+CompileResult FinishCompile(Compilation& c, ErrorReport& report, const std::string& base) {
+  const CompileEnvironment& env = *report.env;
   if (c.state.ErrorCount != 0) {
-    run.WriteErrorList(StatisticsBlock(c));
-    if (!run.CloseErrorList()) return EndWithFatal(run, kFatalErrorList);
+    report.WriteErrorList(StatisticsBlock(c));
+    if (!report.CloseErrorList()) return EndWithFatal(report, kFatalErrorList);
     env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
     env.messageBox("Error", "Found N. " + std::to_string(c.state.ErrorCount) + " errors: view error file " +
                                 c.options.ProgramName + ".ERR");
     return kCompileFailed;
   }
 
-  c.model.FinishImage(c);
+  c.model.FinishImage(c.image, c.Summary());
   const std::string object = base + ".OBJ";
   std::vector<PendingOutput> others = {{base + ".LBL", LabelRows(c), kFatalLabelFile}};
   if (c.options.ListingFile) others.push_back({base + ".LST", ListingRows(c), kFatalListingFile});
 
   const std::string_view image(reinterpret_cast<const char*>(c.image.data()), c.image.size());
-  if (!WriteTemporaryFile(c.files, object, image)) return FailWithOpenList(c, kFatalObjectFile);
+  if (!WriteTemporaryFile(c.files, object, image)) return FailWithOpenList(c, report, kFatalObjectFile);
   auto drop_object = [&] { c.files.Remove(TemporaryNameFor(object)); };
   for (size_t i = 0; i < others.size(); ++i) {
     if (!WriteTemporaryRows(c.files, others[i].path, others[i].contents)) {
       drop_object();
       for (size_t j = 0; j < i; ++j) c.files.Remove(TemporaryNameFor(others[j].path));
-      return FailWithOpenList(c, others[i].failure);
+      return FailWithOpenList(c, report, others[i].failure);
     }
   }
   for (size_t i = 0; i < others.size(); ++i) {
     if (!CommitTemporaryFile(c.files, others[i].path)) {
       drop_object();
       for (size_t j = i + 1; j < others.size(); ++j) c.files.Remove(TemporaryNameFor(others[j].path));
-      return FailWithOpenList(c, others[i].failure);
+      return FailWithOpenList(c, report, others[i].failure);
     }
   }
 
-  const size_t before_statistics = run.ErrorListText().size();
-  run.WriteErrorList(StatisticsBlock(c));
-  if (!run.CloseErrorList()) {
+  const size_t before_statistics = report.ErrorListText().size();
+  report.WriteErrorList(StatisticsBlock(c));
+  if (!report.CloseErrorList()) {
     drop_object();
-    return FailWithClosedList(c, base, before_statistics, kFatalErrorList);
+    return FailWithClosedList(c, report, base, before_statistics, kFatalErrorList);
   }
   env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
-  if (!CommitTemporaryFile(c.files, object)) return FailWithClosedList(c, base, before_statistics, kFatalObjectFile);
+  if (!CommitTemporaryFile(c.files, object)) return FailWithClosedList(c, report, base, before_statistics, kFatalObjectFile);
   return kCompileOk;
 }

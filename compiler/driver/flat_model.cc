@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "compiler/banked/banked_model.h"
 #include "compiler/codegen/statement_code.h"
-#include "compiler/driver/compilation.h"
 #include "compiler/driver/object_image.h"
 
 namespace {
@@ -53,15 +51,13 @@ class Flat : public CodeModel {
     return options.EntryPointTable && routine.entry >= 0 ? routine.entryAddress : routine.directAddress;
   }
 
-  void FinishImage(Compilation& c) const override {
-    std::vector<uint8_t>& image = c.image;
-    const CompilerState& s = c.state;
+  void FinishImage(std::vector<uint8_t>& image, const ProgramSummary& s) const override {
     image[kHeader] = kHeaderMark;
     image[kHeader + 1] = static_cast<uint8_t>(s.marks.counterCount);
     image[kHeader + 2] = static_cast<uint8_t>(s.marks.impulseCount);
     image[kHeader + 3] = static_cast<uint8_t>(s.marks.highestSlave);
-    if (c.options.Terminal) {
-      uint32_t table = c.HighestMessage >= 0 ? c.MessageTableAddress : 0;
+    if (s.MessageTable) {
+      const uint32_t table = *s.MessageTable;
       image[kHeader + 4] = static_cast<uint8_t>(table & 0xFF);
       image[kHeader + 5] = static_cast<uint8_t>(table >> 8);
     }
@@ -70,9 +66,9 @@ class Flat : public CodeModel {
     PutEndMark(image, limit_);
   }
 
-  std::string UsageStatistics(const Compilation& c) const override {
-    return UsagePercentage("TEXT BYTES USED...........", kTextTopStart - c.state.TextTop, kTextAreaSize) +
-           UsagePercentage("TOTAL OBJECT BYTES USED...", c.state.CodeAddress - kCodeStart, limit_ - kCodeStart);
+  std::string UsageStatistics(const ProgramSummary& s) const override {
+    return UsagePercentage("TEXT BYTES USED...........", kTextTopStart - s.TextTop, kTextAreaSize) +
+           UsagePercentage("TOTAL OBJECT BYTES USED...", s.CodeAddress - kCodeStart, limit_ - kCodeStart);
   }
   bool PrintsMessageCount(const CompileOptions& options) const override { return options.Terminal; }
 
@@ -86,8 +82,4 @@ class Flat : public CodeModel {
 const CodeModel& FlatModel(int kilobytes) {
   static const Flat k32(0x8000), k64(0x10000);
   return kilobytes == 32 ? k32 : k64;
-}
-
-const CodeModel& ModelFor(int program_model) {
-  return program_model == 256 ? BankedModel() : FlatModel(program_model);
 }

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "compiler/codegen/statement_code.h"
-#include "compiler/driver/compilation.h"
-#include "platform/memory_file_system.h"
 
 namespace {
 
@@ -78,33 +76,27 @@ TEST(FlatModel, FinishImageWritesTheHeader) {
       {true, 3, 0x2040, 0x1FEF, "50 03 02 1F 34 21 01 01"},
   };
   for (const FinishCase& f : cases) {
-    CompileOptions o;
-    o.Terminal = f.terminal;
-    o.TerminalLength = f.terminal ? 20 : 0;
-    MemoryFileSystem files;
-    Compilation c(o, ModelFor(64), files);
-    c.state.marks = {31, 3, 2};
-    c.state.CodeAddress = f.code_address;
-    c.state.TextTop = f.text_top;
-    c.HighestMessage = f.highest_message;
-    c.MessageTableAddress = 0x2134;
-    c.model.FinishImage(c);
-    EXPECT_EQ(HexAt(c.image, 0x1FF0, 8), f.header) << std::hex << f.code_address;
-    EXPECT_EQ(HexAt(c.image, 0xFFF8, 8), "00 FF AA 55 AA 55 FF 00");
+    const CodeModel& m = ModelFor(64);
+    std::vector<uint8_t> image = m.CreateImage();
+    ProgramSummary program{f.code_address, f.text_top, {31, 3, 2}, std::nullopt};
+    if (f.terminal) program.MessageTable = f.highest_message >= 0 ? 0x2134 : 0;
+    m.FinishImage(image, program);
+    EXPECT_EQ(HexAt(image, 0x1FF0, 8), f.header) << std::hex << f.code_address;
+    EXPECT_EQ(HexAt(image, 0xFFF8, 8), "00 FF AA 55 AA 55 FF 00");
   }
 }
 
 TEST(FlatModel, UsageStatistics) {
   CompileOptions o;
-  MemoryFileSystem files;
-  Compilation c(o, ModelFor(32), files);
-  c.state.TextTop = 0x1FEF - 818;          // 10.004 %
-  c.state.CodeAddress = 0x2000 + 12283;    // 49.99 % of 24,568
-  EXPECT_EQ(c.model.UsageStatistics(c),
+  const CodeModel& m = ModelFor(32);
+  ProgramSummary program;
+  program.TextTop = 0x1FEF - 818;          // 10.004 %
+  program.CodeAddress = 0x2000 + 12283;    // 49.99 % of 24,568
+  EXPECT_EQ(m.UsageStatistics(program),
             "TEXT BYTES USED........... 10%\r\nTOTAL OBJECT BYTES USED... 49%\r\n");
-  EXPECT_FALSE(c.model.PrintsMessageCount(o));
+  EXPECT_FALSE(m.PrintsMessageCount(o));
   o.Terminal = true;
-  EXPECT_TRUE(c.model.PrintsMessageCount(o));
+  EXPECT_TRUE(m.PrintsMessageCount(o));
 }
 
 }  // namespace

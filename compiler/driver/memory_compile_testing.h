@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "compiler/driver/compile_options.h"
-#include "compiler/driver/compile_run.h"
+#include "compiler/driver/compile_environment.h"
+#include "compiler/driver/compile_loop.h"
 #include "platform/local_clock.h"
 #include "platform/memory_file_system.h"
 #include "platform/progress_window.h"

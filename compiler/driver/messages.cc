@@ -1,7 +1,8 @@
 // Terminal messages: the numbered texts of "n >text" lines, placed after the
 // program's code by the end-of-source steps.
+#include "compiler/driver/messages.h"
+
 #include "compiler/driver/compilation.h"
-#include "compiler/driver/declarations.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
+#include "compiler/driver/messages.h"
+
 #include <gtest/gtest.h>
 
-#include "compiler/driver/declarations.h"
 #include "compiler/driver/statement_testing.h"
 
 namespace {

@@ -1,27 +1,27 @@
 // The program password: 8 scrambled bytes at 0x1FF8..0x1FFF, the default one
 // stored at the start of every compile and replaced by each PASSW statement.
+#include "compiler/driver/password.h"
+
 #include <cstdlib>
 
-#include "compiler/codegen/handlers.h"
 #include "compiler/driver/compilation.h"
-#include "compiler/driver/declarations.h"
+#include "compiler/driver/scramble_text.h"
 
 namespace {
 
 constexpr uint32_t kPasswordStart = 0x1FF8;
-constexpr size_t kPasswordLength = 8;
-
-void StorePassword(Compilation& c, const std::string& characters) {
-  const std::string scrambled = ScrambleText(characters);
-  for (size_t i = 0; i < scrambled.size(); ++i)
-    c.image[kPasswordStart + i] = static_cast<uint8_t>(scrambled[i]);
-}
 
 // A character that a PASSW word can never hold: the scanner splits words at
 // blanks and TABs and starts a comment at an apostrophe.
 bool OutsideAWord(unsigned char ch) { return ch == ' ' || ch == '\'' || ch < 0x20 || ch == 0x7F; }
 
 }  // namespace
+
+void StorePassword(Compilation& c, const std::string& characters) {
+  const std::string scrambled = ScrambleText(characters);
+  for (size_t i = 0; i < scrambled.size(); ++i)
+    c.image[kPasswordStart + i] = static_cast<uint8_t>(scrambled[i]);
+}
 
 std::optional<std::string> PasswordCharacters(std::string_view setting) {
   if (setting.empty() || setting.size() > kPasswordLength) return std::nullopt;
@@ -48,14 +48,3 @@ void StoreDefaultPassword(Compilation& c, const char* setting) {
 }
 
 void StoreDefaultPassword(Compilation& c) { StoreDefaultPassword(c, std::getenv(kDefaultPasswordVariable)); }
-
-void HandlePASSW(Compilation& c, const InstructionRow&) {
-  const StatementWords& w = c.stmt.words;
-  if (w.Word2.empty() || w.Word2.size() > kPasswordLength || !w.Word3.empty()) {
-    c.stmt.ErrorText = "Use syntax:   PASSW string(max 8)  'comment";
-    return;
-  }
-  std::string characters = w.Word2;
-  characters.resize(kPasswordLength, ' ');
-  StorePassword(c, characters);
-}

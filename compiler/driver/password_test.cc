@@ -1,9 +1,11 @@
+#include "compiler/driver/password.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "compiler/codegen/handlers.h"
-#include "compiler/driver/declarations.h"
+#include "compiler/driver/scramble_text.h"
 #include "compiler/driver/statement_testing.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The byte encoding of text lines and the password. The table is a set of
 // ranges, each shifted by a constant; together they map 0..255 onto itself.
+#include "compiler/driver/scramble_text.h"
+
 #include <array>
 #include <cstdint>
-
-#include "compiler/driver/declarations.h"
 
 namespace {
 

@@ -4,7 +4,22 @@
 #include <string>
 #include <string_view>
 
-#include "compiler/driver/compilation.h"
+// The upper-cased words of one statement; absent words are empty.
+struct StatementWords {
+  std::string Word1, Word2, Word3, Word4, Word5;
+  std::string Comment;
+  // Operand i (1..4) is Word(i+1).
+  const std::string& Operand(int i) const {
+    static const std::string kNone;
+    switch (i) {
+      case 1: return Word2;
+      case 2: return Word3;
+      case 3: return Word4;
+      case 4: return Word5;
+      default: return kNone;
+    }
+  }
+};
 
 // The line with the letters a..z in capitals; every other byte unchanged.
 std::string UpperCaseCopy(std::string_view line);

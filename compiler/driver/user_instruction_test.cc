@@ -1,3 +1,5 @@
+#include "compiler/driver/user_instruction.h"
+
 #include <gtest/gtest.h>
 
 #include "compiler/driver/declarations.h"

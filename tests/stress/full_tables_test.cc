@@ -8,6 +8,7 @@
 #include "compiler/codegen/bit_operand.h"
 #include "compiler/driver/compilation.h"
 #include "compiler/driver/declarations.h"
+#include "compiler/driver/messages.h"
 #include "compiler/driver/error_list.h"
 #include "tests/stress/stress_harness.h"
 
