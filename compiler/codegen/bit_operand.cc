@@ -2,7 +2,7 @@
 
 #include "compiler/codegen/data_frame.h"
 #include "compiler/codegen/instruction_table.h"
-#include "compiler/driver/compilation.h"
+#include "compiler/state/compilation.h"
 
 namespace {
 

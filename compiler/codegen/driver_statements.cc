@@ -1,8 +1,8 @@
 // The statements of the driver: INCLUDE and PASSW.
 #include "compiler/codegen/handlers.h"
-#include "compiler/driver/compilation.h"
-#include "compiler/driver/file_names.h"
-#include "compiler/driver/password.h"
+#include "compiler/state/compilation.h"
+#include "compiler/source/file_names.h"
+#include "compiler/statements/password.h"
 #include "platform/file_system.h"
 
 // PASSW string: the program password, upper-cased (as every word is) and

@@ -8,15 +8,15 @@
 #include <exception>
 #include <new>
 
-#include "compiler/driver/compilation.h"
+#include "compiler/state/compilation.h"
 #include "compiler/driver/dispatch.h"
-#include "compiler/driver/end_of_source.h"
-#include "compiler/driver/error_list.h"
-#include "compiler/driver/error_report.h"
-#include "compiler/driver/finish_compile.h"
-#include "compiler/driver/password.h"
-#include "compiler/driver/source_lines.h"
-#include "compiler/driver/statement_scan.h"
+#include "compiler/statements/end_of_source.h"
+#include "compiler/output/error_list.h"
+#include "compiler/output/error_report.h"
+#include "compiler/output/finish_compile.h"
+#include "compiler/statements/password.h"
+#include "compiler/source/source_lines.h"
+#include "compiler/source/statement_scan.h"
 #include "platform/file_system.h"
 #include "platform/progress_window.h"
 

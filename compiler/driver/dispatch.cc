@@ -1,11 +1,11 @@
 #include "compiler/driver/dispatch.h"
 
 #include "compiler/codegen/instruction_table.h"
-#include "compiler/driver/compilation.h"
-#include "compiler/driver/declarations.h"
-#include "compiler/driver/file_names.h"
-#include "compiler/driver/messages.h"
-#include "compiler/driver/user_instruction.h"
+#include "compiler/state/compilation.h"
+#include "compiler/statements/declarations.h"
+#include "compiler/source/file_names.h"
+#include "compiler/statements/messages.h"
+#include "compiler/statements/user_instruction.h"
 #include "platform/file_system.h"
 
 namespace {

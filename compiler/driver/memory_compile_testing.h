@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/driver/compile_options.h"
-#include "compiler/driver/compile_environment.h"
+#include "compiler/model/compile_options.h"
+#include "compiler/output/compile_environment.h"
 #include "compiler/driver/compile_loop.h"
 #include "platform/local_clock.h"
 #include "platform/memory_file_system.h"

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "compiler/driver/compilation.h"
+#include "compiler/state/compilation.h"
 #include "compiler/operands/operand_parser.h"
 
 namespace {
