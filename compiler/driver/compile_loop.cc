@@ -116,13 +116,15 @@ void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, con
 void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, CompilerState& saved) {
   ListingRow* row = StartRow(c, report, line);
   Statement& s = c.stmt;
-  s.SourceLine.assign(line);
-  ScanStatementInto(s.SourceLine, s.words);
   ClearStatementResult(c);
   const size_t saved_refs = c.references.size();
-  // A line without words (a remark, a blank line) compiles to nothing, so
-  // it never moves and needs no saved state.
-  if (!s.words.Word1.empty()) {
+  // A line without words (a remark, a blank line) compiles to nothing: it is
+  // neither copied nor scanned, never moves and needs no saved state. The
+  // statement's words stay those of the last line that had any; nothing
+  // reads them before the next such line.
+  if (!HoldsNoWords(line)) {
+    s.SourceLine.assign(line);
+    ScanStatementInto(s.SourceLine, s.words);
     saved = c.state;
     DispatchStatement(c);
   }

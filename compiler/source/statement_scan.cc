@@ -85,6 +85,13 @@ void Scan(std::string_view line, StatementWords& words) {
 
 }  // namespace
 
+bool HoldsNoWords(std::string_view line) {
+  for (char ch : line) {
+    if (ch != ' ' && ch != '\t') return ch == '\'';
+  }
+  return true;
+}
+
 StatementWords ScanStatement(std::string_view line) {
   StatementWords words;
   Scan<false>(line, words);

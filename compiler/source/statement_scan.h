@@ -27,6 +27,11 @@ std::string UpperCaseCopy(std::string_view line);
 // Words of an upper-cased line; characters of a sixth or later word are dropped.
 StatementWords ScanStatement(std::string_view upper_line);
 
+// True when `line` has no words: only blanks and TABs before its end or
+// before the apostrophe of a comment (a blank line, a remark). Such a line
+// compiles to nothing, so the loop need neither copy nor scan it.
+bool HoldsNoWords(std::string_view line);
+
 // The same words of `line` as it was read, upper-cased on the way, into
 // `words`: its strings are reused, so a compile loop allocates nothing per line.
 void ScanStatementInto(std::string_view line, StatementWords& words);
