@@ -1,5 +1,26 @@
 #include "platform/file_system.h"
 
+namespace {
+
+class StringBytes : public FileBytes {
+ public:
+  explicit StringBytes(std::string text) : text_(std::move(text)) {}
+  std::string_view Bytes() const override { return text_; }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileBytes> BytesOf(std::string text) { return std::make_unique<StringBytes>(std::move(text)); }
+
+std::unique_ptr<FileBytes> FileSystem::ReadBytes(const std::string& path) {
+  std::optional<std::string> text = ReadFile(path);
+  if (!text) return nullptr;
+  return BytesOf(std::move(*text));
+}
+
 std::string TemporaryNameFor(const std::string& path) { return path + ".tmp~"; }
 
 bool WriteTemporaryFile(FileSystem& fs, const std::string& path, std::string_view contents) {

@@ -17,11 +17,23 @@ class OutputFile {
   virtual bool Close() = 0;
 };
 
+// A whole file held for reading: its bytes stay valid while the object lives.
+class FileBytes {
+ public:
+  virtual ~FileBytes() = default;
+  virtual std::string_view Bytes() const = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
   // Reads the whole file; nullopt if it cannot be opened or read.
   virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+  // The same bytes as ReadFile, for a caller that only reads them: a
+  // platform may map the file instead of copying it (a file cut short by
+  // another program while it is mapped may then end the reading program).
+  // Null where ReadFile gives nullopt. By default, ReadFile's copy.
+  virtual std::unique_ptr<FileBytes> ReadBytes(const std::string& path);
   // Creates (truncates) a file for writing; null on failure.
   virtual std::unique_ptr<OutputFile> Create(const std::string& path) = 0;
   // Renames over an existing target.
@@ -36,6 +48,9 @@ class FileSystem {
   // the same folder that differs only in letter case. nullopt if none.
   virtual std::optional<std::string> Locate(const std::string& path) = 0;
 };
+
+// FileBytes that hold their own copy.
+std::unique_ptr<FileBytes> BytesOf(std::string text);
 
 // The real file system of this platform.
 FileSystem& RealFileSystem();

@@ -32,6 +32,27 @@ TEST(RealFileSystem, ReadOnlyIsTheAbsenceOfEveryWriteBit) {
   rmdir(folder_template);
 }
 
+TEST(RealFileSystem, ReadBytesGivesWhatReadFileGives) {
+  char folder_template[] = "/tmp/tavro-fs-XXXXXX";
+  ASSERT_NE(mkdtemp(folder_template), nullptr);
+  const std::string folder = folder_template;
+  FileSystem& fs = RealFileSystem();
+  std::string large;
+  for (int i = 0; large.size() < 200000; ++i) large += "LD M." + std::to_string(i % 1000) + ".0\r\n" + '\0';
+  for (const std::string& text : {std::string(), std::string("END"), large}) {
+    const std::string path = folder + "/P.PRG";
+    std::ofstream(path, std::ios::binary) << text;
+    std::unique_ptr<FileBytes> bytes = fs.ReadBytes(path);
+    ASSERT_NE(bytes, nullptr) << text.size();
+    EXPECT_EQ(bytes->Bytes(), text);
+    EXPECT_EQ(fs.ReadFile(path), text);
+    fs.Remove(path);
+  }
+  EXPECT_EQ(fs.ReadBytes(folder + "/missing"), nullptr);
+  EXPECT_EQ(fs.ReadBytes(folder), nullptr);  // a folder is no file
+  rmdir(folder_template);
+}
+
 TEST(MemoryFileSystem, TheReadOnlyMarkStaysWithTheFile) {
   MemoryFileSystem fs;
   fs.Put("A", "1");

@@ -28,6 +28,7 @@ struct DriverRun {
   explicit DriverRun(CompileEnvironment* environment) : env(environment), report(environment) {}
   CompileEnvironment* env;
   ErrorReport report;
+  std::unique_ptr<FileBytes> mainText;  // what `main` reads
   SourceLines main, include;
 };
 
@@ -165,9 +166,9 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   std::optional<std::string> source_path = env.files.Locate(base + ".PRG");
   ErrorReport& report = run.report;
   if (!source_path) return EndWithFatal(report, "Source file " + options.ProgramName + ".PRG not found");
-  std::optional<std::string> source = env.files.ReadFile(*source_path);
-  if (!source) return EndWithFatal(report, kFatalSourceUnreadable);
-  run.main = SourceLines(std::move(*source));
+  run.mainText = env.files.ReadBytes(*source_path);
+  if (!run.mainText) return EndWithFatal(report, kFatalSourceUnreadable);
+  run.main = SourceLines::Of(run.mainText->Bytes());
   report.mainFile = *source_path;
 
   report.errorFile = env.files.Create(base + ".ERR");

@@ -7,8 +7,20 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kEndOfFile = '\x1A';
 }  // namespace
 
-SourceLines::SourceLines(std::string text) : text_(std::move(text)) {
-  if (!text_.empty() && text_.back() == kEndOfFile) text_.pop_back();
+SourceLines::SourceLines(std::string text) : owned_(std::make_unique<const std::string>(std::move(text))) {
+  text_ = *owned_;
+  Skip();
+}
+
+SourceLines SourceLines::Of(std::string_view text) {
+  SourceLines lines;
+  lines.text_ = text;
+  lines.Skip();
+  return lines;
+}
+
+void SourceLines::Skip() {
+  if (!text_.empty() && text_.back() == kEndOfFile) text_.remove_suffix(1);
   if (text_.starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
 }
 
@@ -21,5 +33,5 @@ std::string_view SourceLines::ReadLine(bool& reached_end) {
     ++pos_;
   }
   reached_end = AtEnd();
-  return std::string_view(text_).substr(start, end - start);
+  return text_.substr(start, end - start);
 }

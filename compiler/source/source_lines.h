@@ -4,13 +4,18 @@
 // NUL included, belongs to the line. A UTF-8 byte-order mark before the first
 // line and a DOS end-of-file byte (0x1A) as the file's last byte belong to
 // no line: editors add them, and a 0x1A alone on the last line is no line.
+#include <memory>
 #include <string>
 #include <string_view>
 
 class SourceLines {
  public:
   SourceLines() = default;
+  // The lines of a text kept here.
   explicit SourceLines(std::string text);
+  // The lines of a text that the caller keeps alive while they are read
+  // (a mapped source file: no copy of it is made).
+  static SourceLines Of(std::string_view text);
 
   bool AtEnd() const { return pos_ >= text_.size(); }
   // The next line without its line end. `reached_end` tells whether the read
@@ -18,6 +23,9 @@ class SourceLines {
   std::string_view ReadLine(bool& reached_end);
 
  private:
-  std::string text_;
+  void Skip();  // the byte-order mark and the end-of-file byte
+
+  std::unique_ptr<const std::string> owned_;  // on the heap: text_ survives a move
+  std::string_view text_;
   size_t pos_ = 0;
 };

@@ -7,8 +7,7 @@
 
 namespace {
 
-std::vector<std::string> AllLines(const std::string& text) {
-  SourceLines lines(text);
+std::vector<std::string> Read(SourceLines& lines) {
   std::vector<std::string> out;
   while (!lines.AtEnd()) {
     bool end = false;
@@ -17,6 +16,17 @@ std::vector<std::string> AllLines(const std::string& text) {
     out.push_back(line);
   }
   return out;
+}
+
+// The lines of a text kept by SourceLines (moved once, as the loop moves an
+// included file's: a short text must survive that) and of one only viewed.
+std::vector<std::string> AllLines(const std::string& text) {
+  SourceLines kept;
+  kept = SourceLines(text);
+  SourceLines viewed = SourceLines::Of(text);
+  std::vector<std::string> lines = Read(kept);
+  EXPECT_EQ(Read(viewed), lines) << text;
+  return lines;
 }
 
 TEST(SourceLines, EveryLineEnd) {
