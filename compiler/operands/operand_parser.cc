@@ -350,6 +350,43 @@ void RaiseMark(HighWaterMarks& marks, Mark mark, uint32_t index) {
   }
 }
 
+// The result of a parse as ParseOperand returns it: an indirect operand
+// names a pointer, so it is never a bit; anything else is nothing.
+OperandInfo Concluded(OperandInfo r, bool indirect) {
+  if (indirect) r.IsBit = false;
+  if (!r.IsByte && !r.IsBit) r = OperandInfo{};
+  r.Indirect = indirect;
+  r.AddrHi = static_cast<uint8_t>(r.Address >> 8);
+  r.AddrLo = static_cast<uint8_t>(r.Address & 0xFF);
+  return r;
+}
+
+// An operand label's operand, parsed once and kept in its table entry as
+// one word. Only bits and bytes are kept: a constant's width is that of the
+// statement that uses it, so it is parsed at every use. Packed gives 0 for
+// what is not kept; no kept word is 0.
+constexpr uint32_t kKept = 1u << 31, kKeptBit = 1u << 30, kKeptIndirect = 1u << 29;
+constexpr int kKeptBitNoShift = 26, kKeptAreaShift = 16;
+
+uint32_t Packed(const OperandInfo& r) {
+  if ((!r.IsBit && !r.IsByte) || RowOf(r.Area).constant || r.Address > 0xFFFF) return 0;
+  return kKept | (r.IsBit ? kKeptBit : 0) | (r.Indirect ? kKeptIndirect : 0) |
+         static_cast<uint32_t>(r.BitNo) << kKeptBitNoShift | static_cast<uint32_t>(r.Area) << kKeptAreaShift |
+         r.Address;
+}
+
+OperandInfo Unpacked(uint32_t kept) {
+  OperandInfo r;
+  r.IsBit = (kept & kKeptBit) != 0;
+  r.IsByte = !r.IsBit;
+  r.BitNo = static_cast<uint8_t>(kept >> kKeptBitNoShift & 7);
+  r.Area = static_cast<OperandArea>(kept >> kKeptAreaShift & 0x3F);
+  r.Address = kept & 0xFFFF;
+  return Concluded(r, (kept & kKeptIndirect) != 0);
+}
+
+static_assert(static_cast<uint32_t>(OperandArea::kConstant4) <= 0x3F, "an area fits in six bits");
+
 std::string_view TrimRight(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
@@ -388,32 +425,28 @@ OperandInfo ParseOperand(Compilation& c, std::string_view text, std::string_view
     }
   }
 
-  // An indirect operand names a pointer, so it is never a bit.
-  if (indirect) r.IsBit = false;
-  if (r.IsByte || r.IsBit) {
-    RaiseMark(c.state.marks, mark, mark_index);
-  } else {
-    r = OperandInfo{};
-  }
-  r.Indirect = indirect;
-  r.AddrHi = static_cast<uint8_t>(r.Address >> 8);
-  r.AddrLo = static_cast<uint8_t>(r.Address & 0xFF);
+  r = Concluded(r, indirect);
+  if (r.IsByte || r.IsBit) RaiseMark(c.state.marks, mark, mark_index);
   return r;
 }
 
 OperandInfo ResolveOperand(Compilation& c, std::string_view text, std::string_view mnemonic,
                            std::string_view second_word) {
-  bool indirect = !text.empty() && text[0] == '@';
-  if (indirect) text.remove_prefix(1);
-  const std::optional<std::string_view> declared = c.operandLabels.Find(text);
-  const std::string_view resolved = declared ? TrimRight(*declared) : text;
-  if (!indirect) return ParseOperand(c, resolved, mnemonic, second_word);
-  // Only an indirect operand needs a new text: "@" before the declared one.
-  std::string marked;
-  marked.reserve(resolved.size() + 1);
-  marked += '@';
-  marked += resolved;
-  return ParseOperand(c, marked, mnemonic, second_word);
+  const bool indirect = !text.empty() && text[0] == '@';
+  const std::optional<size_t> label = c.operandLabels.IndexOf(text.substr(indirect ? 1 : 0));
+  if (!label) return ParseOperand(c, text, mnemonic, second_word);
+  OperandInfo declared;
+  if (const uint32_t kept = c.operandLabels.Attached(*label)) {
+    // The declaration raised the high-water marks of its operand already.
+    declared = Unpacked(kept);
+  } else {
+    declared = ParseOperand(c, TrimRight(c.operandLabels.Entry(*label).operand), mnemonic, second_word);
+    if (const uint32_t packed = Packed(declared)) c.operandLabels.Attach(*label, packed);
+  }
+  if (!indirect) return declared;
+  // "@" before the declared text: a pointer at the declared operand, unless
+  // that text is indirect itself ("@@" names nothing).
+  return Concluded(declared.Indirect ? OperandInfo{} : declared, true);
 }
 
 OperandInfo BitOperand(Compilation& c, std::string_view text) {

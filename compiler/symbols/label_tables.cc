@@ -82,7 +82,10 @@ OperandLabelEntry OperandLabelTable::Entry(size_t i) const {
 
 OperandLabelTable::OperandLabelTable(const OperandLabelTable& other) : index_(other.index_) {
   if (!other.entries_.empty()) entries_.reserve(kCapacity);
-  for (size_t i = 0; i < other.entries_.size(); ++i) entries_.push_back(Store(other.Entry(i)));
+  for (size_t i = 0; i < other.entries_.size(); ++i) {
+    entries_.push_back(Store(other.Entry(i)));
+    entries_.back().attached = other.entries_[i].attached;
+  }
 }
 
 TableAdd OperandLabelTable::Add(OperandLabelEntry entry) {
@@ -97,10 +100,16 @@ TableAdd OperandLabelTable::Add(OperandLabelEntry entry) {
   return TableAdd::kAdded;
 }
 
-std::optional<std::string_view> OperandLabelTable::Find(std::string_view name) const {
+std::optional<size_t> OperandLabelTable::IndexOf(std::string_view name) const {
   size_t i = index_.Find(name, NameSlots::Hash(name), [this](size_t e) { return NameOf(e); });
   if (i == NameSlots::kAbsent) return std::nullopt;
-  return Entry(i).operand;
+  return i;
+}
+
+std::optional<std::string_view> OperandLabelTable::Find(std::string_view name) const {
+  const std::optional<size_t> i = IndexOf(name);
+  if (!i) return std::nullopt;
+  return Entry(*i).operand;
 }
 
 ProgramLabelTable::ProgramLabelTable(const ProgramLabelTable& other) : first_(other.first_) {

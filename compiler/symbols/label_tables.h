@@ -84,8 +84,15 @@ class OperandLabelTable {
   TableAdd Add(OperandLabelEntry entry);
   // The operand text of the label `name`, if declared.
   std::optional<std::string_view> Find(std::string_view name) const;
+  // The entry number of the label `name`, if declared.
+  std::optional<size_t> IndexOf(std::string_view name) const;
   OperandLabelEntry Entry(size_t i) const;
   size_t size() const { return entries_.size(); }
+  // A word that the table's user keeps with entry i, not read here (the
+  // operand parser keeps the operand parsed once); 0 until it is set. A
+  // copy of the table keeps it.
+  uint32_t Attached(size_t i) const { return entries_[i].attached; }
+  void Attach(size_t i, uint32_t value) { entries_[i].attached = value; }
 
  private:
   // An entry as kept: name, operand and comment one after another. Half
@@ -93,6 +100,7 @@ class OperandLabelTable {
   struct Kept {
     const char* text = nullptr;
     uint32_t nameLength = 0, operandLength = 0, commentLength = 0;
+    uint32_t attached = 0;  // in what would be padding
   };
   Kept Store(const OperandLabelEntry& entry);
   std::string_view NameOf(size_t i) const { return {entries_[i].text, entries_[i].nameLength}; }

@@ -18,8 +18,10 @@ TEST(OperandLabelTable, EveryNameFoundAcrossGrowthAndDuplicatesRefused) {
     const std::optional<std::string_view> operand = table.Find("OPERAND_LABEL_" + std::to_string(i));
     ASSERT_TRUE(operand) << i;
     EXPECT_EQ(*operand, "M." + std::to_string(i));
+    EXPECT_EQ(table.IndexOf("OPERAND_LABEL_" + std::to_string(i)), i);
   }
   EXPECT_FALSE(table.Find("OPERAND_LABEL_"));
+  EXPECT_FALSE(table.IndexOf("OPERAND_LABEL_"));
   EXPECT_FALSE(table.Find(""));
   EXPECT_EQ(table.Add({"OPERAND_LABEL_5", "H.0", ""}), TableAdd::kDuplicate);
   EXPECT_EQ(*table.Find("OPERAND_LABEL_5"), "M.5");
@@ -32,6 +34,7 @@ TEST(OperandLabelTable, CopyKeepsItsOwnTexts) {
   auto table = std::make_unique<OperandLabelTable>();
   table->Add({"SPEED", "M.10", "MOTOR SPEED"});
   table->Add({"FLAG", "M.1", ""});
+  table->Attach(0, 77);
   const OperandLabelTable copy = *table;
   table.reset();
   EXPECT_EQ(*copy.Find("SPEED"), "M.10");
@@ -39,6 +42,8 @@ TEST(OperandLabelTable, CopyKeepsItsOwnTexts) {
   EXPECT_EQ(copy.Entry(0).comment, "MOTOR SPEED");
   EXPECT_EQ(copy.Entry(1).operand, "M.1");
   EXPECT_EQ(copy.Entry(1).comment, "");
+  EXPECT_EQ(copy.Attached(0), 77u);
+  EXPECT_EQ(copy.Attached(1), 0u);
 }
 
 TEST(ProgramLabelTable, FindGivesTheFirstOfADuplicatedName) {
