@@ -120,7 +120,9 @@ ToolStart BuildToolStart(Tool tool, ToolValues& v, const std::string& ide_folder
   switch (tool) {
     case Tool::kEdit: {
       std::string editor = v.Setup(ck::kEditor);
-      return Configured(editor, " " + QuotedWord(v.Setup(ck::kProgram)));
+      std::string tail = " ";
+      tail += QuotedWord(v.Setup(ck::kProgram));
+      return Configured(editor, tail);
     }
     case Tool::kCompile:
       return Compile(v);
