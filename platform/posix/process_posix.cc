@@ -6,34 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_words.h"
 #include "platform/process.h"
 
 extern char** environ;
 
 namespace {
-
-// The words of a Windows-style command line: blanks separate them, double
-// quotes group blanks into a word.
-std::vector<std::string> SplitCommandLine(const std::string& line) {
-  std::vector<std::string> words;
-  std::string word;
-  bool quoted = false, in_word = false;
-  for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-      in_word = true;
-    } else if ((c == ' ' || c == '\t') && !quoted) {
-      if (in_word) words.push_back(word);
-      word.clear();
-      in_word = false;
-    } else {
-      word += c;
-      in_word = true;
-    }
-  }
-  if (in_word) words.push_back(word);
-  return words;
-}
 
 // Collects the programs started earlier without waiting that have ended, so
 // that none lingers as a finished process entry.
@@ -80,7 +58,7 @@ ProgramRun Spawn(const std::string& name, const std::vector<std::string>& words,
 }  // namespace
 
 ProgramRun StartProgram(const std::string& program, const std::string& command_line, bool wait) {
-  std::vector<std::string> words = SplitCommandLine(command_line);
+  std::vector<std::string> words = SplitCommandWords(command_line);
   if (words.empty()) words.push_back(program);
   return Spawn(program, words, wait);
 }
