@@ -34,6 +34,7 @@ class TerminalProgress : public ProgressWindow {
     }
   }
   void Pump() override {}
+  void Poll() override {}
   bool Closed() const override { return g_interrupted != 0; }
   void Linger(int ms) override {
     if (visible_) SleepMilliseconds(ms);
