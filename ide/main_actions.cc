@@ -29,11 +29,14 @@ void MainActions::SetRunState(RunButtonState state) {
 
 ProgramRun MainActions::StartTool(Tool tool) { return Launch(BuildToolStart(tool, values_, ide_.ide_folder)); }
 
-ProgramRun MainActions::Launch(const ToolStart& start) {
+ProgramRun MainActions::Launch(const ToolStart& start, const std::function<void()>& on_failure) {
   if (start.working_folder) starter_.SetWorkingFolder(*start.working_folder);
   ProgramRun run;
   if (!IsBatchFile(ProgramFile(start.program))) run = starter_.Start(start);
-  if (!run.started) ide_.ui.ShowStop("Error", "Program " + start.program + " could not be started");
+  if (!run.started) {
+    if (on_failure) on_failure();
+    ide_.ui.ShowStop("Error", "Program " + start.program + " could not be started");
+  }
   return run;
 }
 
@@ -61,12 +64,14 @@ void MainActions::Download() {
 }
 
 // The caption changes first, so that it is drawn before the IDE blocks in
-// the start; a program that could not be started puts it back.
+// the start; a program that could not be started puts it back before its
+// box is shown.
 void MainActions::Run() {
   RunButtonState before = run_state_;
   bool run = before == RunButtonState::kRun;
   SetRunState(run ? RunButtonState::kStop : RunButtonState::kRun);
-  if (!StartTool(run ? Tool::kRun : Tool::kStop).started) SetRunState(before);
+  Launch(BuildToolStart(run ? Tool::kRun : Tool::kStop, values_, ide_.ide_folder),
+         [&] { SetRunState(before); });
 }
 
 // Each step goes on only when the one before ran: a compile that failed,

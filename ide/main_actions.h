@@ -63,7 +63,9 @@ class MainActions {
   RunButtonState run_state() const { return run_state_; }
 
  private:
-  ProgramRun Launch(const ToolStart& start);
+  // Starts `start`; when it cannot be started, `on_failure` runs before the
+  // box is shown.
+  ProgramRun Launch(const ToolStart& start, const std::function<void()>& on_failure = {});
   void SetRunState(RunButtonState state);
   // The error list check, and then the last compile of this program in this
   // IDE run, when there was one.
