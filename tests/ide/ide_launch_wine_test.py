@@ -17,8 +17,7 @@ import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ide_wine_test import (CLEAN_TAIL, ID, MAIN, SOURCE, Bench, WineSession,  # noqa: E402
-                           check, check_equal)
+from ide_wine_test import CLEAN_TAIL, ID, MAIN, SOURCE, Bench, check, check_equal, main  # noqa: E402
 
 PROGRESS = "TAVROW32 - Compile"
 
@@ -165,19 +164,5 @@ CASES = {"blank_folder": blank_folder, "missing_program": missing_program,
          "stale_error_list": stale_error_list}
 
 
-def main():
-    if len(sys.argv) != 2 or sys.argv[1] not in CASES:
-        sys.exit("usage: ide_launch_wine_test.py " + "|".join(CASES))
-    session = WineSession.from_environment()
-    shutil.rmtree(session.screenshot_dir, ignore_errors=True)  # no shots of an earlier run
-    with session:
-        try:
-            CASES[sys.argv[1]](session)
-        except BaseException:
-            session.screenshot("failure")
-            raise
-    print("ok")
-
-
 if __name__ == "__main__":
-    main()
+    main(CASES)

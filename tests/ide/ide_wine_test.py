@@ -224,24 +224,13 @@ class Bench:
             time.sleep(0.1)
 
     def set_error_list(self, tail):
-        path = os.path.join(self.project, "TEST.ERR")
-        if tail is None:
-            if os.path.exists(path):
-                os.remove(path)
-            return
-        with open(path, "wb") as f:
-            f.write(("ERROR LIST\r\n\r\n" + tail).encode())
+        """The project's TEST.ERR ends in `tail`; None: there is none."""
+        write_error_list(os.path.join(self.project, "TEST.ERR"), tail)
 
     def set_compile_result(self, tail):
         """The error list that the COMPILE stand-in writes at its next start
         (the IDE deletes the old one first); None: it writes none."""
-        path = self.path("COMPILE.ERR")
-        if tail is None:
-            if os.path.exists(path):
-                os.remove(path)
-            return
-        with open(path, "wb") as f:
-            f.write(("ERROR LIST\r\n\r\n" + tail).encode())
+        write_error_list(self.path("COMPILE.ERR"), tail)
 
     def answer_chooser(self, title, path, box_follows=False):
         # The chooser's file name box is control 1148; the chooser is looked
@@ -255,6 +244,15 @@ class Bench:
         self.s.command(title, 1)
         if not box_follows:  # a message box of the same caption would count as the chooser
             self.s.wait_gone(title, 10)
+
+
+def write_error_list(path, tail):
+    if tail is None:
+        if os.path.exists(path):
+            os.remove(path)
+        return
+    with open(path, "wb") as f:
+        f.write(("ERROR LIST\r\n\r\n" + tail).encode())
 
 
 def near(a, b, what, slack=2):
@@ -507,14 +505,14 @@ def setup_window(s):
 CASES = {"main_window": main_window, "utility_window": utility_window, "setup_window": setup_window}
 
 
-def main():
-    if len(sys.argv) != 2 or sys.argv[1] not in CASES:
-        sys.exit("usage: ide_wine_test.py " + "|".join(CASES))
+def main(cases=CASES):
+    if len(sys.argv) != 2 or sys.argv[1] not in cases:
+        sys.exit("usage: %s %s" % (os.path.basename(sys.argv[0]), "|".join(cases)))
     session = WineSession.from_environment()
     shutil.rmtree(session.screenshot_dir, ignore_errors=True)  # no shots of an earlier run
     with session:
         try:
-            CASES[sys.argv[1]](session)
+            cases[sys.argv[1]](session)
         except BaseException:
             session.screenshot("failure")
             raise
