@@ -3,8 +3,8 @@
 // (controls 1001 and 1002). It is serviced only when the caller pumps or
 // polls it. It is left for the process's end to take away: destroying a
 // shown window costs seconds under Wine without a window manager.
-// On POSIX it writes nothing unless stderr is a terminal, and SIGINT plays the
-// part of closing it.
+// On POSIX it writes nothing unless stderr is a terminal, never lingers, and
+// SIGINT plays the part of closing it.
 #include <memory>
 #include <string>
 
@@ -22,7 +22,8 @@ class ProgressWindow {
   // True once the user asked the window to close.
   virtual bool Closed() const = 0;
   // Keeps the window on screen for `ms` milliseconds, painted (the last
-  // look at "OK"); a window that nobody can see is not kept.
+  // look at "OK"); a window that nobody can see is not kept, nor one whose
+  // lines stay visible after the run (a terminal).
   virtual void Linger(int ms) = 0;
 };
 

@@ -505,7 +505,10 @@ def setup_window(s):
 CASES = {"main_window": main_window, "utility_window": utility_window, "setup_window": setup_window}
 
 
-def main(cases=CASES):
+def main(cases=None):
+    """Runs the case named on the command line, out of `cases` (these of this
+    file when None), with a Wine prefix and display of its own."""
+    cases = cases or CASES
     if len(sys.argv) != 2 or sys.argv[1] not in cases:
         sys.exit("usage: %s %s" % (os.path.basename(sys.argv[0]), "|".join(cases)))
     session = WineSession.from_environment()
