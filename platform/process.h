@@ -15,9 +15,9 @@ struct ProgramRun {
 // window. `program` is a bare name or a path; a name without a folder is
 // looked for in this program's own folder, then the current folder, the
 // system folders and the search path, and ".EXE" is tried when it has no
-// extension. Batch files (.BAT, .CMD) are not started: the command shell
-// would read their command line, and a "&" or "%" in it would change what
-// runs. With `wait` it returns when the program has ended.
+// extension. On Windows batch files (.BAT, .CMD) are not started: the
+// command shell would read their command line, and a "&" or "%" in it would
+// change what runs. With `wait` it returns when the program has ended.
 ProgramRun StartProgram(const std::string& program, const std::string& command_line, bool wait);
 
 // Asks the desktop shell to "open" the document with its own program, with a
