@@ -69,20 +69,104 @@ TEST_F(MainWindow, RunAlternatesWithStopAndChangesTheCaptionFirst) {
 }
 
 TEST_F(MainWindow, AutoCompilesDownloadsAndRunsOnlyAfterACleanCompile) {
-  fs.files["C:\\W\\TEST.ERR"] = kThreeErrors;
+  std::string tail = kThreeErrors;  // what the compile writes
+  starter.on_start = [&](const ToolStart& s) {
+    if (s.program == "COMPILE") fs.files["C:\\W\\TEST.ERR"] = tail;
+  };
   actions.Auto();
   EXPECT_EQ(Lines(), std::vector<std::string>{"COMPILE /K64 /E /T20 C:\\W\\TEST"});
   EXPECT_EQ(actions.run_state(), RunButtonState::kRun);
   EXPECT_TRUE(captions.empty());
   EXPECT_TRUE(ui.shown.empty());
 
-  fs.files["C:\\W\\TEST.ERR"] = kClean;
+  tail = kClean;
   actions.Auto();
   EXPECT_EQ(starter.folder, "C:\\W\\");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"COMPILE /K64 /E /T20 C:\\W\\TEST",
                                                "DOWNLOAD /P2 /B38400 /K64 C:\\W\\TEST",
                                                "RUN /P2 /B38400 "}));
   EXPECT_EQ(actions.run_state(), RunButtonState::kStop);
+}
+
+TEST_F(MainWindow, AProgramThatCannotBeStartedIsReportedAndChangesNoState) {
+  const FakeUi::Shown kNoDownload{"stop", "Error", "Program DOWNLOAD could not be started"};
+  const FakeUi::Shown kNoRun{"stop", "Error", "Program RUN could not be started"};
+  fs.files["C:\\W\\TEST.ERR"] = kClean;
+  starter.missing = {"DOWNLOAD", "RUN"};
+  starter.on_start = [this](const ToolStart&) { fs.files["C:\\W\\TEST.ERR"] = kClean; };
+
+  actions.Run();  // RUN missing: the caption shows STOP while it starts, then RUN again
+  EXPECT_EQ(actions.run_state(), RunButtonState::kRun);
+  EXPECT_EQ(captions, (std::vector<RunButtonState>{RunButtonState::kStop, RunButtonState::kRun}));
+  starter.missing = {"DOWNLOAD"};
+  actions.Run();
+  captions.clear();
+  actions.Download();  // the caption stays STOP
+  EXPECT_EQ(actions.run_state(), RunButtonState::kStop);
+  EXPECT_TRUE(captions.empty());
+  EXPECT_EQ(ui.shown, (std::vector<FakeUi::Shown>{kNoRun, kNoDownload}));
+
+  ui.shown.clear();
+  actions.Run();  // STOP: back to RUN
+  Lines();
+  actions.Auto();  // ends after the box: no RUN after a DOWNLOAD that never ran
+  EXPECT_EQ(Lines(), std::vector<std::string>{"COMPILE /K64 /E /T20 C:\\W\\TEST"});
+  EXPECT_EQ(ui.shown, std::vector<FakeUi::Shown>{kNoDownload});
+  EXPECT_EQ(actions.run_state(), RunButtonState::kRun);
+
+  ui.shown.clear();
+  starter.missing = {"COMPILE"};
+  actions.Auto();
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_EQ(ui.shown, (std::vector<FakeUi::Shown>{{"stop", "Error", "Program COMPILE could not be started"}}));
+}
+
+// A batch file would be run by the command interpreter with the command line.
+TEST_F(MainWindow, BatchFilesAreRefused) {
+  for (const char* editor : {"C:\\ED\\EDIT.BAT", "\"C:\\MY ED\\Edit.cmd\""}) {
+    fs.files[ide.setup_file] += std::string("EDITOR=") + editor + "\r\n";
+    actions.StartTool(Tool::kEdit);
+    fs.files[ide.setup_file] = "PROGRAM=C:\\W\\TEST.PRG\r\nLOGIC=T64\r\nPORT=COM2\r\n";
+    EXPECT_TRUE(Lines().empty()) << editor;
+    EXPECT_EQ(ui.shown, (std::vector<FakeUi::Shown>{
+                            {"stop", "Error", std::string("Program ") + editor + " could not be started"}}));
+    ui.shown.clear();
+  }
+}
+
+// COMPILE deletes the old error list first and is judged by its exit code,
+// so that a run that ended before writing its error list never lets the
+// old object be sent.
+TEST_F(MainWindow, ACompileThatFailedEarlyLeavesNoCleanErrorList) {
+  const std::vector<FakeUi::Shown> kNoErrorList = {
+      {"stop", "Verify error", "Error file C:\\W\\TEST.ERR not found."},
+      {"stop", "Verify error", "Found compiler error: view error file"}};
+  fs.files["C:\\W\\TEST.ERR"] = kClean;  // from the good compile before
+  starter.exit_codes["COMPILE"] = 3;       // a missing source: no error list written
+  EXPECT_FALSE(actions.Compile());
+  EXPECT_EQ(fs.files.count("C:\\W\\TEST.ERR"), 0u);
+  actions.Download();
+  EXPECT_EQ(ui.shown, kNoErrorList);
+  ui.shown.clear();
+  actions.Auto();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"COMPILE /K64 /E /T20 C:\\W\\TEST",
+                                               "COMPILE /K64 /E /T20 C:\\W\\TEST"}));
+  EXPECT_TRUE(ui.shown.empty());
+
+  // A run that ended with an error code after a clean-looking list is failed too.
+  starter.exit_codes["COMPILE"] = 4;
+  starter.on_start = [this](const ToolStart&) { fs.files["C:\\W\\TEST.ERR"] = kClean; };
+  actions.Auto();
+  EXPECT_EQ(Lines().size(), 1u);
+  actions.Download();
+  EXPECT_EQ(ui.shown, std::vector<FakeUi::Shown>(kNoErrorList.begin() + 1, kNoErrorList.end()));
+  EXPECT_TRUE(Lines().empty());
+
+  starter.exit_codes["COMPILE"] = 0;
+  EXPECT_TRUE(actions.Compile());
+  actions.Download();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"COMPILE /K64 /E /T20 C:\\W\\TEST",
+                                               "DOWNLOAD /P2 /B38400 /K64 C:\\W\\TEST"}));
 }
 
 TEST_F(MainWindow, HelpOpensTheManualInTheIdeFolder) {

@@ -180,8 +180,7 @@ TEST_F(SetupWindow, ChoosersProposeTheCurrentValue) {
   EXPECT_EQ(ui.choosers[0].proposed, "C:\\W\\TEST.PRG");
   EXPECT_EQ(ui.choosers[0].start_folder, "C:\\");
   EXPECT_EQ(ui.choosers[1].spec.title, "Select editor program");
-  EXPECT_EQ(ui.choosers[1].spec.filter,
-            "Executable file (*.exe,*.com,*.bat)|*.exe;*.com;*.bat");
+  EXPECT_EQ(ui.choosers[1].spec.filter, "Executable file (*.exe,*.com)|*.exe;*.com");
   EXPECT_EQ(ui.choosers[1].spec.default_extension, "EXE");
   EXPECT_NE(fs.files[ide.WorkingCopy()].find("\r\nEDITOR=C:\\NEW\\ED.EXE\r\n"), std::string::npos);
   EXPECT_EQ(fs.files[ide.setup_file], kSetup);
