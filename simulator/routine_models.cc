@@ -50,7 +50,7 @@ std::string RoutineSymbols(bool entry_table) {
   return text;
 }
 
-RoutineModels AssembleRoutineModels(const std::vector<std::string>& sources, bool entry_table,
+RoutineModels AssembleRoutineModels(const std::vector<ModelSource>& sources, bool entry_table,
                                     const std::string& folder, const std::string& sdas8051,
                                     const std::string& sdld) {
   RoutineModels models;
@@ -61,18 +61,13 @@ RoutineModels AssembleRoutineModels(const std::vector<std::string>& sources, boo
   }
   std::set<uint32_t> filled;
   for (size_t i = 0; i < sources.size(); ++i) {
-    std::ifstream probe(sources[i]);
-    if (!probe) {
-      models.error = "cannot read the routine model " + sources[i];
-      return models;
-    }
     const std::string base = folder + "/model" + std::to_string(i);
-    std::ofstream(base + ".asm") << "        .area CODE (ABS)\n" << RoutineSymbols(entry_table) << ReadText(sources[i]) << "\n";
+    std::ofstream(base + ".asm") << "        .area CODE (ABS)\n" << RoutineSymbols(entry_table) << sources[i].text << "\n";
     const ChildResult as = RunChild({sdas8051, "-plosgff", base + ".rel", base + ".asm"}, base + ".log", 30);
     const ChildResult ld =
         as.exitCode == 0 ? RunChild({sdld, "-i", base + ".ihx", base + ".rel"}, base + ".ld.log", 30) : ChildResult{};
     if (as.exitCode != 0 || ld.exitCode != 0) {
-      models.error = "the routine model " + sources[i] + " did not assemble:\n" + ReadText(base + ".log") +
+      models.error = "the routine model " + sources[i].name + " did not assemble:\n" + ReadText(base + ".log") +
                      ReadText(base + ".ld.log");
       return models;
     }

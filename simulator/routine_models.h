@@ -14,8 +14,13 @@ struct RoutineModels {
   std::string error;
 };
 
+struct ModelSource {
+  std::string name;  // for messages
+  std::string text;
+};
+
 // Assembles `sources` in `folder`; `entry_table` picks the routine addresses.
-RoutineModels AssembleRoutineModels(const std::vector<std::string>& sources, bool entry_table,
+RoutineModels AssembleRoutineModels(const std::vector<ModelSource>& sources, bool entry_table,
                                     const std::string& folder, const std::string& sdas8051,
                                     const std::string& sdld);
 

@@ -80,6 +80,7 @@ std::string Header(const CompiledProgram& program, const RunPlan& plan, const Ru
                      "-KB model, scans of " + std::to_string(options.scanMs) + " ms, " + std::to_string(scans) +
                      " scans (" + std::to_string(static_cast<uint64_t>(scans) * options.scanMs) + " ms)\n";
   text += "firmware: a stand-in; clock bits are square waves from simulated time; routine calls are recorded";
+  text += models.names.empty() ? "" : " unless a model covers them";
   text += options.strict ? " and stop the run (--strict)\n" : ", not modelled\n";
   if (options.counterModel) {
     text += "assumption: counters follow the built-in counter model (--model=counters), not the logic's firmware\n";
@@ -139,8 +140,17 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::ostream& ou
   forces.insert(forces.end(), stimulus.forces.begin(), stimulus.forces.end());
   watch.insert(watch.end(), stimulus.watch.begin(), stimulus.watch.end());
 
+  std::vector<ModelSource> sources;
+  for (const std::string& path : options.routineModels) {
+    std::optional<std::string> text = files.ReadFile(path);
+    if (!text) {
+      err << "simulate: cannot read the routine model " << path << "\n";
+      return kRunNotMade;
+    }
+    sources.push_back({path, *text});
+  }
   ScratchFolder scratch;
-  RoutineModels models = AssembleRoutineModels(options.routineModels, program.options.EntryPointTable, scratch.path(),
+  RoutineModels models = AssembleRoutineModels(sources, program.options.EntryPointTable, scratch.path(),
                                                options.sdas8051, options.sdld);
   if (!models.error.empty()) {
     err << "simulate: " << models.error << "\n";

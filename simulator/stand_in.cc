@@ -283,6 +283,7 @@ void Start(CodeBuilder& b, const Plan& plan) {
   b.Ljmp("scan");
 
   b.Label("restarted");
+  b.Lcall("header");
   WriteTag(b, kRestartRecord);
   Stop(b, "restart_halt");
 }
@@ -341,6 +342,7 @@ void Recorder(CodeBuilder& b, const Plan& plan) {
 void Watchdog(CodeBuilder& b) {
   b.Label("watchdog");
   b.DjnzDirect(kWatchdog, "watchdog_return");
+  b.Lcall("header");  // names the scan
   WriteTag(b, kRunawayRecord);
   b.MovRnDirect(0, kSp).MovAAtR0().Lcall("put").DecRn(0).MovAAtR0().Lcall("put");
   Stop(b, "watchdog_halt");
