@@ -13,7 +13,7 @@
 namespace s51 {
 namespace {
 
-constexpr uint32_t kDoneMarker = 700000000;
+constexpr uint32_t kDoneMarker = 799999999;
 
 std::string Hex(uint32_t value) {
   char text[16];
