@@ -29,6 +29,9 @@ class CodeBuilder {
   CodeBuilder& MovRnDirect(int n, uint8_t d) { return Emit({static_cast<uint8_t>(0xA8 + n), d}); }
   CodeBuilder& MovDirectRn(uint8_t d, int n) { return Emit({static_cast<uint8_t>(0x88 + n), d}); }
   CodeBuilder& MovAAtR0() { return Emit({0xE6}); }
+  CodeBuilder& MovAtR0A() { return Emit({0xF6}); }
+  CodeBuilder& MovDirectAtR0(uint8_t d) { return Emit({0x86, d}); }
+  CodeBuilder& MovAtR0Direct(uint8_t d) { return Emit({0xA6, d}); }
   CodeBuilder& IncRn(int n) { return Emit({static_cast<uint8_t>(0x08 + n)}); }
   CodeBuilder& DecDirect(uint8_t d) { return Emit({0x15, d}); }
   CodeBuilder& OrlADirect(uint8_t d) { return Emit({0x45, d}); }
@@ -59,6 +62,7 @@ class CodeBuilder {
   CodeBuilder& Jnc(const std::string& label) { return Relative({0x50}, label); }
   CodeBuilder& Jb(uint8_t bit, const std::string& label) { return Relative({0x20, bit}, label); }
   CodeBuilder& Jnb(uint8_t bit, const std::string& label) { return Relative({0x30, bit}, label); }
+  CodeBuilder& Jbc(uint8_t bit, const std::string& label) { return Relative({0x10, bit}, label); }
   CodeBuilder& CjneAImmediate(uint8_t v, const std::string& label) { return Relative({0xB4, v}, label); }
   CodeBuilder& CjneADirect(uint8_t d, const std::string& label) { return Relative({0xB5, d}, label); }
   CodeBuilder& CjneRnImmediate(int n, uint8_t v, const std::string& label) {

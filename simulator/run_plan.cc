@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint16_t kProgramStart = 0x2000;
 constexpr uint32_t kDefaultRunMs = 1000;
+constexpr uint16_t kClockByte = 0x9F00;
 
 // The clock bits of byte 0x9F00 in the 32- and 64-KB models.
 struct ClockRow {
@@ -75,18 +76,48 @@ uint32_t FreeCodeSpace(const std::vector<uint8_t>& image, uint32_t code_end, siz
 
 // Clock bit b with period P is 0 for the first P/2 ms of the run, then 1
 // for P/2, and so on; a scan sees the level at its start. Every period
-// divides 2000 ms, so the bytes repeat after lcm(2000 ms, scan time).
-std::vector<uint8_t> ClockPattern(const std::vector<const ClockRow*>& driven, uint32_t scan_ms) {
-  if (driven.empty()) return {};
+// divides 2000 ms, so the byte repeats after lcm(2000 ms, scan time): a
+// periodic stream of the scans where it changes.
+standin::Stream ClockStream(const std::vector<const ClockRow*>& driven, uint32_t scan_ms) {
+  standin::Stream stream;
+  if (driven.empty()) return stream;
   const uint32_t scans = 2000 / std::gcd(2000u, scan_ms);
-  std::vector<uint8_t> pattern(scans, 0);
+  int last = -1;
   for (uint32_t k = 0; k < scans; ++k) {
     const uint64_t t = static_cast<uint64_t>(k) * scan_ms;
+    uint8_t byte = 0;
     for (const ClockRow* row : driven) {
-      if (t / (row->periodMs / 2) % 2) pattern[k] |= static_cast<uint8_t>(1u << row->bit);
+      if (t / (row->periodMs / 2) % 2) byte |= static_cast<uint8_t>(1u << row->bit);
     }
+    if (byte != last) stream.groups.push_back({k, {{kClockByte, 0, byte}}});
+    last = byte;
   }
-  return pattern;
+  // Scan 0 writes 0, which the byte already holds; the cycle starts there.
+  stream.cycleScans = scans;
+  return stream;
+}
+
+// Adds `writes` at `scan`, in a group of their own or with the scan's others.
+void AddWrites(standin::Stream& stream, uint32_t scan, const std::vector<standin::ByteWrite>& writes) {
+  auto it = std::lower_bound(stream.groups.begin(), stream.groups.end(), scan,
+                             [](const standin::Group& g, uint32_t s) { return g.scan < s; });
+  if (it == stream.groups.end() || it->scan != scan) it = stream.groups.insert(it, {scan, {}});
+  it->writes.insert(it->writes.end(), writes.begin(), writes.end());
+}
+
+// Whether the run looks at clock bit `row` (a watched or expected operand).
+bool Observed(const ClockRow& row, const std::vector<OperandRef>& shown, const Stimulus& stimulus) {
+  auto covers = [&](const OperandRef& ref) {
+    if (ref.IsBit()) return ref.address == kClockByte && ref.bit == row.bit;
+    return ref.address <= kClockByte && kClockByte < ref.address + ref.width;
+  };
+  for (const OperandRef& ref : shown) {
+    if (covers(ref)) return true;
+  }
+  for (const Stimulus::Expect& e : stimulus.expects) {
+    if (covers(e.want.operand)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -108,23 +139,9 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus, const 
                 const std::vector<uint16_t>& modelled) {
   RunPlan plan;
   standin::Plan& p = plan.standIn;
-  p.scanMs = options.scanMs;
   p.strict = options.strict;
   p.everyScan = options.everyScan;
   const CodeModel& model = ModelFor(program.options.ProgramModel);
-
-  std::vector<const ClockRow*> driven;
-  for (const ClockRow& row : kClockBits) {
-    if (options.scanMs * 2 <= row.periodMs) {
-      driven.push_back(&row);
-    } else if (const StatementPlace* use = FirstUse(program, row)) {
-      plan.error = "the scan time of " + std::to_string(options.scanMs) + " ms is longer than half the period of " +
-                   row.name + ", which " + use->file + ":" + std::to_string(use->line) + " uses";
-      return plan;
-    }
-  }
-
-  p.clockPattern = ClockPattern(driven, options.scanMs);
 
   uint32_t run_ms = options.timeMs ? options.timeMs : stimulus.endMs;
   if (!run_ms) run_ms = stimulus.lastMs ? stimulus.lastMs + options.scanMs : kDefaultRunMs;
@@ -137,10 +154,12 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus, const 
   }
 
   for (const Stimulus::At& at : stimulus.at) {
-    for (const Assignment& a : at.set) {
-      for (const standin::ByteWrite& w : WritesOf(a)) p.events.push_back({ScanAt(at.ms, options.scanMs), w});
-    }
+    for (const Assignment& a : at.set) AddWrites(p.once, ScanAt(at.ms, options.scanMs), WritesOf(a));
   }
+  // The every lines together repeat after the lcm of their periods, from
+  // the latest start on; before it they play once.
+  uint64_t cycle = 1;
+  uint32_t cycle_start = 0;
   for (const Stimulus::Every& every : stimulus.every) {
     const std::string where = stimulus.file + ":" + std::to_string(every.line) + ": error: ";
     if (every.periodMs % options.scanMs || every.forMs % options.scanMs) {
@@ -148,22 +167,30 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus, const 
                    std::to_string(options.scanMs) + " ms";
       return plan;
     }
+    cycle = std::lcm(cycle, static_cast<uint64_t>(every.periodMs / options.scanMs));
+    cycle_start = std::max(cycle_start, ScanAt(every.fromMs, options.scanMs));
+  }
+  constexpr uint64_t kMaxCycle = 1u << 20;
+  if (cycle > kMaxCycle || cycle_start > kMaxCycle) {
+    plan.error = "the every lines repeat together only after " + std::to_string(cycle) +
+                 " scans: use periods with a smaller common multiple";
+    return plan;
+  }
+  for (const Stimulus::Every& every : stimulus.every) {
+    const uint32_t period = every.periodMs / options.scanMs, on = every.forMs / options.scanMs;
     for (const Assignment& a : every.set) {
-      if (!a.operand.IsBit() && a.operand.width != 1) {
-        plan.error = where + "every drives bits and single bytes only: " + a.operand.name;
-        return plan;
+      for (uint32_t scan = ScanAt(every.fromMs, options.scanMs); scan < cycle_start + cycle; scan += period) {
+        AddWrites(p.periodic, scan, WritesOf(a));
+        if (scan + on < cycle_start + cycle) AddWrites(p.periodic, scan + on, WritesOf({a.operand, 0}));
+        else AddWrites(p.periodic, scan + on - static_cast<uint32_t>(cycle), WritesOf({a.operand, 0}));
       }
-      standin::Periodic periodic;
-      periodic.on = WritesOf(a)[0];
-      periodic.off = WritesOf({a.operand, 0})[0];
-      periodic.firstScan = ScanAt(every.fromMs, options.scanMs);
-      periodic.periodScans = every.periodMs / options.scanMs;
-      periodic.onScans = every.forMs / options.scanMs;
-      if (periodic.firstScan + periodic.onScans > 0xFFFF || periodic.periodScans > 0xFFFF) {
-        plan.error = where + "every starts or repeats more than 65535 scans apart";
-        return plan;
-      }
-      p.periodic.push_back(periodic);
+    }
+  }
+  if (!p.periodic.groups.empty()) {
+    p.periodic.cycleScans = static_cast<uint32_t>(cycle);
+    while (p.periodic.cycleStart < p.periodic.groups.size() &&
+           p.periodic.groups[p.periodic.cycleStart].scan < cycle_start) {
+      ++p.periodic.cycleStart;
     }
   }
   for (const Assignment& a : forces) {
@@ -177,6 +204,25 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus, const 
       if (std::optional<OperandRef> ref = ResolveOperandRef(program, label, &ignored)) shown.push_back(*ref);
     }
   }
+  // Only the clock bits that the program reads or the run looks at are
+  // driven: the others cost a write every few scans and change nothing.
+  std::vector<const ClockRow*> driven;
+  for (const ClockRow& row : kClockBits) {
+    const StatementPlace* use = FirstUse(program, row);
+    if (!use && !Observed(row, shown, stimulus)) continue;
+    if (options.scanMs * 2 <= row.periodMs) {
+      driven.push_back(&row);
+    } else if (use) {
+      plan.error = "the scan time of " + std::to_string(options.scanMs) + " ms is longer than half the period of " +
+                   row.name + ", which " + use->file + ":" + std::to_string(use->line) + " uses";
+      return plan;
+    } else {
+      plan.warnings.push_back("the scan time is longer than half the period of " + std::string(row.name) +
+                              ": it is left at 0");
+    }
+  }
+  p.clock = ClockStream(driven, options.scanMs);
+
   for (const OperandRef& ref : shown) {
     Signal signal{ref, false};
     for (const Assignment& f : forces) {

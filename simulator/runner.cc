@@ -161,6 +161,7 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::ostream& ou
     err << (plan.error.find(": error: ") == std::string::npos ? "simulate: " : "") << plan.error << "\n";
     return kRunNotMade;
   }
+  for (const std::string& w : plan.warnings) err << "simulate: warning: " << w << "\n";
   standin::Image stand_in = standin::Build(plan.standIn);
   if (!stand_in.error.empty()) {
     err << "simulate: " << stand_in.error << "\n";
@@ -195,7 +196,7 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::ostream& ou
     fetches = s51::FetchCounts(result.lines, run_end, statistics_end, kProgramStart, code_end - kProgramStart);
   }
 
-  const Trace trace = DecodeTrace(result.interfaceOutput, plan.watchedBytes, options.scanMs);
+  const Trace trace = DecodeTrace(result.interfaceOutput, plan.watchedBytes, options.scanMs, plan.standIn.scans);
   const uint32_t scans_run = trace.end == Trace::End::kComplete ? plan.standIn.scans : trace.lastScan + 1;
   const TraceRows rows = RowsOf(trace, plan.signals, scans_run, options.everyScan);
   out << Header(program, plan, options, models);

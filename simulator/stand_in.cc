@@ -8,30 +8,47 @@ namespace standin {
 namespace {
 
 // Internal RAM of the stand-in.
-constexpr uint8_t kClockPointer = 0x08;  // code address of this scan's clock byte
-constexpr uint8_t kRecordBudget = 0x27;  // 2 bytes: calls still recorded in full
-constexpr uint8_t kHeaderBit = 0x68;   // 0x2D.0: this scan's scan record is written
-constexpr uint8_t kScan = 0x30;        // 3 bytes, low first
-constexpr uint8_t kEventPointer = 0x33;
-constexpr uint8_t kWatchdog = 0x35;    // timer overflows left
+constexpr uint8_t kProgressBit = 0x78;  // 0x2F.0: a scan began since the last timer overflow
+constexpr uint8_t kRecordBudget = 0x30;  // 2 bytes: calls still recorded in full
+constexpr uint8_t kWatchdog = 0x35;      // overflows left
 constexpr uint8_t kStarted = 0x36;
-constexpr uint8_t kPeriodicState = 0x38;  // per entry: scans to `on`, scans to `off`
+constexpr uint8_t kScansLeft = 0x37;     // 3 DJNZ counters, see DjnzCount
+constexpr uint8_t kOnceState = 0x3A;     // per stream: DJNZ counters (2), table pointer (2)
+constexpr uint8_t kPeriodicState = 0x3E;
+constexpr uint8_t kClockState = 0x42;
 constexpr uint8_t kStackStart = 0x50;
 constexpr uint8_t kStartedMark = 0xA5;
+// Last values of the first watched bytes; the rest are in external RAM.
+constexpr uint8_t kShadowRam[] = {0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16,
+                                  0x17, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D};
+constexpr size_t kShadowRamCount = sizeof kShadowRam;
 
 // Special function registers and bits.
 constexpr uint8_t kAcc = 0xE0, kB = 0xF0, kPsw = 0xD0, kSp = 0x81, kDpl = 0x82, kDph = 0x83;
-constexpr uint8_t kTmod = 0x89, kTl0 = 0x8A, kTh0 = 0x8C, kIe = 0xA8;
+constexpr uint8_t kTmod = 0x89, kIe = 0xA8;
 constexpr uint8_t kTr0Bit = 0x8C;
 constexpr uint8_t kAccBit0 = 0xE0, kAccBit1 = 0xE1;
 
 constexpr uint8_t kSifWrite = 'w', kSifStop = 's';
 constexpr uint16_t kProgramStart = 0x2000;
 constexpr uint16_t kTimer0Vector = 0x000B;
-constexpr int kEventSize = 7;
+constexpr uint8_t kWrapMark = 0xFF;  // in a group's count position: a jump back
+constexpr uint32_t kMaxDelta = 65536;
 
 uint8_t Lo(uint32_t v) { return static_cast<uint8_t>(v & 0xFF); }
 uint8_t Hi(uint32_t v) { return static_cast<uint8_t>(v >> 8 & 0xFF); }
+
+// The DJNZ counters that run out after `n` decrements (n >= 1), low first:
+// the low byte counts first, each higher one once per wrap of the one below.
+std::vector<uint8_t> DjnzCount(uint32_t n, int bytes) {
+  std::vector<uint8_t> counters;
+  uint32_t m = n - 1;
+  for (int i = 0; i < bytes; ++i) {
+    counters.push_back(static_cast<uint8_t>(m % 256 + 1));
+    m /= 256;
+  }
+  return counters;
+}
 
 void Apply(CodeBuilder& b, const ByteWrite& w) {
   b.code().MovDptr(w.address).MovxAFromDptr();
@@ -51,8 +68,68 @@ void Stop(CodeBuilder& b, const std::string& name) {
   b.Sjmp(name);
 }
 
+// One stream's table: per group its DJNZ counters to the next group, its
+// count of writes and the writes (address high, low, keep, set); after the
+// last group a jump back (counters unused, kWrapMark, address high, low).
+std::vector<uint8_t> StreamTable(const Stream& s, uint32_t at) {
+  std::vector<Group> groups = s.groups;
+  if (groups.empty()) return {};
+  const bool cyclic = s.cycleScans > 0;
+  // Gaps wider than the counters reach get empty groups.
+  std::vector<Group> spaced;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    spaced.push_back(groups[i]);
+    const uint32_t next = i + 1 < groups.size() ? groups[i + 1].scan
+                          : cyclic              ? groups[s.cycleStart].scan + s.cycleScans
+                                                : groups[i].scan + kMaxDelta;
+    for (uint32_t scan = groups[i].scan + kMaxDelta; scan < next; scan += kMaxDelta) spaced.push_back({scan, {}});
+  }
+  size_t cycle_index = 0;
+  if (cyclic) {
+    while (cycle_index < spaced.size() && spaced[cycle_index].scan < groups[s.cycleStart].scan) ++cycle_index;
+  } else {
+    cycle_index = spaced.size();
+    spaced.push_back({spaced.back().scan + kMaxDelta, {}});  // idles to the end of the run
+  }
+  std::vector<uint32_t> offsets;
+  std::vector<uint8_t> table;
+  for (size_t i = 0; i < spaced.size(); ++i) {
+    offsets.push_back(static_cast<uint32_t>(table.size()));
+    const uint32_t next = i + 1 < spaced.size() ? spaced[i + 1].scan
+                          : cyclic              ? spaced[cycle_index].scan + s.cycleScans
+                                                : spaced[i].scan + kMaxDelta;
+    const std::vector<uint8_t> counters = DjnzCount(next - spaced[i].scan, 2);
+    table.insert(table.end(), counters.begin(), counters.end());
+    table.push_back(static_cast<uint8_t>(spaced[i].writes.size()));
+    for (const ByteWrite& w : spaced[i].writes) table.insert(table.end(), {Hi(w.address), Lo(w.address), w.keep, w.set});
+  }
+  const uint32_t back = at + offsets[cyclic ? cycle_index : spaced.size() - 1];
+  table.insert(table.end(), {0, 0, kWrapMark, Hi(back), Lo(back)});
+  return table;
+}
+
+struct Layout {
+  uint32_t once = 0, periodic = 0, clock = 0;  // table addresses
+  std::vector<uint8_t> bytes;
+};
+
+Layout Lay(const Plan& plan) {
+  Layout layout;
+  uint32_t at = plan.tableAddress;
+  for (auto [stream, address] : {std::pair{&plan.once, &layout.once}, std::pair{&plan.periodic, &layout.periodic},
+                                 std::pair{&plan.clock, &layout.clock}}) {
+    *address = at;
+    const std::vector<uint8_t> table = StreamTable(*stream, at);
+    layout.bytes.insert(layout.bytes.end(), table.begin(), table.end());
+    at += static_cast<uint32_t>(table.size());
+  }
+  return layout;
+}
+
 // put: A goes out through the interface (DPTR on it).
-// header: the scan record, once per scan.
+// scan_record: the scan record of this scan.
+// changed: watched byte R3 now holds R2.
+// fire: plays the next group of the stream whose state R0 points at.
 void Subroutines(CodeBuilder& b) {
   b.Label("put");
   b.PushDirect(kAcc);
@@ -60,79 +137,69 @@ void Subroutines(CodeBuilder& b) {
   b.PopDirect(kAcc);
   b.code().MovxDptrFromA().Ret();
 
-  b.Label("header");
-  b.Jb(kHeaderBit, "header_done");
-  b.code().SetbBit(kHeaderBit);
+  b.Label("scan_record");
   WriteTag(b, kScanRecord);
   for (int i = 0; i < 3; ++i) {
-    b.code().MovADirect(static_cast<uint8_t>(kScan + i));
+    b.code().MovADirect(static_cast<uint8_t>(kScansLeft + i));
     b.Lcall("put");
   }
-  b.Label("header_done");
   b.code().Ret();
 
-  // changed: watched byte R3 now holds R2.
   b.Label("changed");
-  b.Lcall("header");
+  b.Lcall("scan_record");
   WriteTag(b, kValueRecord);
   b.MovARn(3).Lcall("put");
   b.MovARn(2).Lcall("put");
   b.code().Ret();
-}
 
-void Events(CodeBuilder& b) {
-  b.Label("events");
-  b.code().MovDirectDirect(kDpl, kEventPointer).MovDirectDirect(kDph, kEventPointer + 1);
-  for (int i = 0; i < 3; ++i) {
+  b.Label("fire");
+  b.IncRn(0).IncRn(0).MovDirectAtR0(kDpl).IncRn(0).MovDirectAtR0(kDph);
+  for (int i = 0; i < 3; ++i) {  // R4, R5 the counters to the next group, R6 the writes
     if (i == 0) b.ClrA(); else b.code().MovAImmediate(static_cast<uint8_t>(i));
-    b.MovcAAtADptr().CjneADirect(static_cast<uint8_t>(kScan + i), "events_done");
+    b.MovcAAtADptr().MovRnA(4 + i);
   }
-  for (int i = 3; i < kEventSize; ++i) {
-    b.code().MovAImmediate(static_cast<uint8_t>(i));
-    b.MovcAAtADptr().MovRnA(i - 1);  // R2 hi, R3 lo, R4 keep, R5 set
+  b.code().IncDptr().IncDptr().IncDptr();
+  b.MovARn(6).Jz("fire_next");
+  b.Label("fire_write");
+  for (int i = 0; i < 4; ++i) {  // R2 address high, R3 low, R7 keep, R1 set
+    if (i == 0) b.ClrA(); else b.code().MovAImmediate(static_cast<uint8_t>(i));
+    b.MovcAAtADptr().MovRnA(i == 0 ? 2 : i == 1 ? 3 : i == 2 ? 7 : 1);
   }
-  b.code().MovADirect(kEventPointer);
-  b.AddImmediate(kEventSize);
-  b.code().MovDirectA(kEventPointer).MovADirect(kEventPointer + 1);
-  b.AddcImmediate(0);
-  b.code().MovDirectA(kEventPointer + 1);
+  b.code().IncDptr().IncDptr().IncDptr().IncDptr();
+  b.PushDirect(kDpl).PushDirect(kDph);
   b.MovDirectRn(kDph, 2).MovDirectRn(kDpl, 3);
   b.code().MovxAFromDptr();
-  b.AnlARn(4).OrlARn(5);
+  b.AnlARn(7).OrlARn(1);
   b.code().MovxDptrFromA();
-  b.Sjmp("events");
-  b.Label("events_done");
+  b.PopDirect(kDph).PopDirect(kDpl);
+  b.DjnzRn(6, "fire_write");
+  b.Label("fire_next");
+  b.code().MovAImmediate(2);
+  b.MovcAAtADptr().CjneAImmediate(kWrapMark, "fire_store");
+  b.code().MovAImmediate(3);
+  b.MovcAAtADptr().MovRnA(2);
+  b.code().MovAImmediate(4);
+  b.MovcAAtADptr();
+  b.code().MovDirectA(kDpl);
+  b.MovDirectRn(kDph, 2);
+  b.Label("fire_store");
+  b.MovAtR0Direct(kDph).DecRn(0).MovAtR0Direct(kDpl).DecRn(0);
+  b.MovARn(5).MovAtR0A().DecRn(0).MovARn(4).MovAtR0A();
   b.code().Ret();
 }
 
-// A 16-bit countdown at `state`: when it is 0, `fire` and reload `period`;
-// then count one down.
-void Countdown(CodeBuilder& b, uint8_t state, uint32_t period, const ByteWrite& fire, const std::string& id) {
-  b.code().MovADirect(state);
-  b.OrlADirect(static_cast<uint8_t>(state + 1)).Jnz(id + "_count");
-  Apply(b, fire);
-  b.code().MovDirectImmediate(state, Lo(period)).MovDirectImmediate(state + 1, Hi(period));
-  b.Label(id + "_count");
-  b.code().MovADirect(state);
-  b.Jnz(id + "_low");
-  b.DecDirect(static_cast<uint8_t>(state + 1));
-  b.Label(id + "_low");
-  b.DecDirect(state);
+void StreamCheck(CodeBuilder& b, const Stream& s, uint8_t state, const std::string& id) {
+  if (s.groups.empty()) return;
+  b.DjnzDirect(state, id).DjnzDirect(static_cast<uint8_t>(state + 1), id);
+  b.MovRnImmediate(0, state).Lcall("fire");
+  b.Label(id);
 }
 
-void PeriodicEvents(CodeBuilder& b, const Plan& plan) {
-  for (size_t i = 0; i < plan.periodic.size(); ++i) {
-    const Periodic& p = plan.periodic[i];
-    const uint8_t state = static_cast<uint8_t>(kPeriodicState + 4 * i);
-    Countdown(b, state, p.periodScans, p.on, "on" + std::to_string(i));
-    Countdown(b, state + 2, p.periodScans, p.off, "off" + std::to_string(i));
-  }
-}
-
-void Forces(CodeBuilder& b, const Plan& plan) {
-  b.Label("forces");
-  for (const ByteWrite& w : plan.forces) Apply(b, w);
-  b.code().Ret();
+void StreamStart(CodeBuilder& b, const Stream& s, uint8_t state, uint32_t table) {
+  if (s.groups.empty()) return;
+  const std::vector<uint8_t> counters = DjnzCount(s.groups.front().scan + 1, 2);
+  b.code().MovDirectImmediate(state, counters[0]).MovDirectImmediate(state + 1, counters[1]);
+  b.code().MovDirectImmediate(state + 2, Lo(table)).MovDirectImmediate(state + 3, Hi(table));
 }
 
 // While IN is 1 a rising CKUP counts up to the preset; OUT is 1 while the
@@ -195,44 +262,32 @@ void CounterModel(CodeBuilder& b, const Plan& plan) {
   b.Label("cnt_end");
 }
 
+// Compares each watched byte with its last value; the first ones are kept
+// in internal RAM, where one CJNE compares.
 void Watch(CodeBuilder& b, const Plan& plan) {
   for (size_t i = 0; i < plan.watched.size(); ++i) {
-    const std::string same = "same" + std::to_string(i);
+    const std::string id = std::to_string(i);
     b.code().MovDptr(plan.watched[i]).MovxAFromDptr();
-    b.MovRnA(2);
-    b.code().MovDptr(static_cast<uint16_t>(kShadowBase + i));
-    if (!plan.everyScan) {
-      b.code().MovxAFromDptr();
-      b.XrlARn(2).Jz(same);
+    if (plan.everyScan) {
+      b.MovRnA(2);
+    } else if (i < kShadowRamCount) {
+      b.CjneADirect(kShadowRam[i], "changed" + id).Sjmp("same" + id);
+      b.Label("changed" + id);
+      b.code().MovDirectA(kShadowRam[i]);
+      b.MovRnA(2);
+    } else {
+      b.MovRnA(2);
+      b.code().MovDptr(static_cast<uint16_t>(kShadowBase + i)).MovxAFromDptr();
+      b.XrlARn(2).Jz("same" + id);
+      b.MovARn(2);
+      b.code().MovxDptrFromA();
     }
-    b.MovARn(2);
-    b.code().MovxDptrFromA();
     b.MovRnImmediate(3, static_cast<uint8_t>(i)).Lcall("changed");
-    b.Label(same);
+    b.Label("same" + id);
   }
 }
 
-// Writes this scan's clock byte and moves to the next, round the pattern.
-void Clocks(CodeBuilder& b, const Plan& plan) {
-  if (plan.clockPattern.empty()) return;
-  const uint32_t end = plan.tableAddress + plan.clockPattern.size();
-  b.code().MovDirectDirect(kDpl, kClockPointer).MovDirectDirect(kDph, kClockPointer + 1);
-  b.ClrA().MovcAAtADptr();
-  b.code().MovDptr(kClockByte).MovxDptrFromA();
-  b.IncDirect(kClockPointer).code().MovADirect(kClockPointer);
-  b.Jnz("clock_moved");
-  b.IncDirect(kClockPointer + 1);
-  b.Label("clock_moved");
-  b.code().MovADirect(kClockPointer);
-  b.CjneAImmediate(Lo(end), "clock_done");
-  b.code().MovADirect(kClockPointer + 1);
-  b.CjneAImmediate(Hi(end), "clock_done");
-  b.code().MovDirectImmediate(kClockPointer, Lo(plan.tableAddress));
-  b.code().MovDirectImmediate(kClockPointer + 1, Hi(plan.tableAddress));
-  b.Label("clock_done");
-}
-
-void Start(CodeBuilder& b, const Plan& plan) {
+void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   b.Label("start");
   b.code().MovADirect(kStarted);
   b.Jz("fresh");
@@ -240,50 +295,33 @@ void Start(CodeBuilder& b, const Plan& plan) {
   b.Label("fresh");
   b.code().MovDirectImmediate(kStarted, kStartedMark).MovDirectImmediate(kSp, kStackStart);
   b.code().MovDirectImmediate(kPsw, 0);
-  b.code().MovDirectImmediate(kClockPointer, Lo(plan.tableAddress));
-  b.code().MovDirectImmediate(kClockPointer + 1, Hi(plan.tableAddress));
+  const std::vector<uint8_t> left = DjnzCount(plan.scans, 3);
+  for (int i = 0; i < 3; ++i) b.code().MovDirectImmediate(static_cast<uint8_t>(kScansLeft + i), left[i]);
   b.code().MovDirectImmediate(kRecordBudget, Lo(kRecordedCalls)).MovDirectImmediate(kRecordBudget + 1, Hi(kRecordedCalls));
-  for (size_t i = 0; i < plan.periodic.size(); ++i) {
-    const Periodic& p = plan.periodic[i];
-    const uint8_t state = static_cast<uint8_t>(kPeriodicState + 4 * i);
-    const uint32_t off = p.firstScan + p.onScans;
-    b.code().MovDirectImmediate(state, Lo(p.firstScan)).MovDirectImmediate(state + 1, Hi(p.firstScan));
-    b.code().MovDirectImmediate(state + 2, Lo(off)).MovDirectImmediate(state + 3, Hi(off));
-  }
-  const uint32_t events = plan.tableAddress + plan.clockPattern.size();
-  b.code().MovDirectImmediate(kEventPointer, Lo(events)).MovDirectImmediate(kEventPointer + 1, Hi(events));
+  StreamStart(b, plan.once, kOnceState, layout.once);
+  StreamStart(b, plan.periodic, kPeriodicState, layout.periodic);
+  StreamStart(b, plan.clock, kClockState, layout.clock);
+  b.code().MovDirectImmediate(kWatchdog, kWatchdogOverflows);
   b.code().MovDirectImmediate(kTmod, 0x01).MovDirectImmediate(kIe, 0x82).SetbBit(kTr0Bit);
 
   b.Label("scan");
-  b.code().ClrBit(kHeaderBit);
-  b.code().MovDirectImmediate(kTl0, 0).MovDirectImmediate(kTh0, 0);
-  b.code().MovDirectImmediate(kWatchdog, static_cast<uint8_t>(kWatchdogCycles / 65536));
-  Clocks(b, plan);
-  b.Lcall("events");
-  PeriodicEvents(b, plan);
-  b.Lcall("forces");
+  b.code().SetbBit(kProgressBit);
+  StreamCheck(b, plan.clock, kClockState, "clock_done");
+  StreamCheck(b, plan.once, kOnceState, "once_done");
+  StreamCheck(b, plan.periodic, kPeriodicState, "periodic_done");
+  for (const ByteWrite& w : plan.forces) Apply(b, w);
   b.code().Lcall(kProgramStart);
-  b.code().MovDirectImmediate(kPsw, 0);
-  b.Lcall("forces");
+  for (const ByteWrite& w : plan.forces) Apply(b, w);
   CounterModel(b, plan);
   Watch(b, plan);
-  b.IncDirect(kScan).code().MovADirect(kScan);
-  b.Jnz("counted");
-  b.IncDirect(kScan + 1).code().MovADirect(kScan + 1);
-  b.Jnz("counted");
-  b.IncDirect(kScan + 2);
-  b.Label("counted");
-  for (int i = 0; i < 3; ++i) {
-    b.code().MovADirect(static_cast<uint8_t>(kScan + i));
-    b.CjneAImmediate(static_cast<uint8_t>(plan.scans >> (8 * i)), "again");
-  }
+  for (int i = 0; i < 3; ++i) b.DjnzDirect(static_cast<uint8_t>(kScansLeft + i), "again");
   WriteTag(b, kEndRecord);
   Stop(b, "done");
   b.Label("again");
   b.Ljmp("scan");
 
   b.Label("restarted");
-  b.Lcall("header");
+  b.Lcall("scan_record");
   WriteTag(b, kRestartRecord);
   Stop(b, "restart_halt");
 }
@@ -310,7 +348,7 @@ void Recorder(CodeBuilder& b, const Plan& plan) {
   b.DecDirect(kRecordBudget + 1);
   b.Label("record_low");
   b.DecDirect(kRecordBudget);
-  b.Lcall("header");
+  b.Lcall("scan_record");
   WriteTag(b, kCallRecord);
   b.code().MovADirect(kSp);
   b.AddImmediate(static_cast<uint8_t>(-7)).MovRnA(0);  // the stub's return address, low byte
@@ -339,44 +377,44 @@ void Recorder(CodeBuilder& b, const Plan& plan) {
   b.code().Ret();
 }
 
+// Leaves A, PSW and DPTR alone unless the program is found running away.
 void Watchdog(CodeBuilder& b) {
   b.Label("watchdog");
+  b.Jbc(kProgressBit, "watchdog_fine");
   b.DjnzDirect(kWatchdog, "watchdog_return");
-  b.Lcall("header");  // names the scan
+  b.Lcall("scan_record");
   WriteTag(b, kRunawayRecord);
   b.MovRnDirect(0, kSp).MovAAtR0().Lcall("put").DecRn(0).MovAAtR0().Lcall("put");
   Stop(b, "watchdog_halt");
+  b.Label("watchdog_fine");
+  b.code().MovDirectImmediate(kWatchdog, kWatchdogOverflows);
   b.Label("watchdog_return");
   b.Reti();
 }
 
 }  // namespace
 
-std::vector<uint8_t> Tables(const Plan& plan) {
-  std::vector<uint8_t> table = plan.clockPattern;
-  for (const Event& e : plan.events) {
-    table.insert(table.end(), {Lo(e.scan), Hi(e.scan), static_cast<uint8_t>(e.scan >> 16), Hi(e.write.address),
-                               Lo(e.write.address), e.write.keep, e.write.set});
-  }
-  table.insert(table.end(), {0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0});
-  return table;
+uint32_t ScanOf(const uint8_t left[3], uint32_t scans) {
+  uint32_t remaining = 0;
+  for (int i = 2; i >= 0; --i) remaining = remaining * 256 + (left[i] ? left[i] : 256) - 1;
+  return scans - (remaining + 1);
 }
+
+std::vector<uint8_t> Tables(const Plan& plan) { return Lay(plan).bytes; }
 
 Image Build(const Plan& plan) {
   Image image;
   if (plan.watched.size() > kMaxWatched) image.error = "at most " + std::to_string(kMaxWatched) + " watched bytes";
-  if (plan.periodic.size() > kMaxPeriodic) image.error = "at most " + std::to_string(kMaxPeriodic) + " every lines";
   if (plan.scans == 0 || plan.scans > kMaxScans) image.error = "a run has 1 to " + std::to_string(kMaxScans) + " scans";
   if (!image.error.empty()) return image;
+  const Layout layout = Lay(plan);
   CodeBuilder b(0);
   b.Ljmp("start");
   b.Org(kTimer0Vector);
   b.Ljmp("watchdog");
   b.Org(kCodeStart);
-  Start(b, plan);
+  Start(b, plan, layout);
   Subroutines(b);
-  Events(b);
-  Forces(b, plan);
   Recorder(b, plan);
   Watchdog(b);
   if (b.Here() > kCodeLimit) {
@@ -395,7 +433,7 @@ Image Build(const Plan& plan) {
   }
   if (!b.Finish(&image.error)) return image;
   image.code = b.bytes();
-  image.table = Tables(plan);
+  image.table = layout.bytes;
   return image;
 }
 

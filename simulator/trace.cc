@@ -4,7 +4,7 @@
 
 #include "simulator/stand_in.h"
 
-Trace DecodeTrace(const std::string& stream, const std::vector<uint16_t>& bytes, uint32_t scan_ms) {
+Trace DecodeTrace(const std::string& stream, const std::vector<uint16_t>& bytes, uint32_t scan_ms, uint32_t scans) {
   Trace trace;
   trace.bytes = bytes;
   trace.scanMs = scan_ms;
@@ -16,7 +16,10 @@ Trace DecodeTrace(const std::string& stream, const std::vector<uint16_t>& bytes,
     switch (tag) {
       case standin::kScanRecord:
         if (left < 3) return trace;
-        trace.lastScan = byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16;
+        {
+          const uint8_t left[3] = {byte(at), byte(at + 1), byte(at + 2)};
+          trace.lastScan = standin::ScanOf(left, scans);
+        }
         at += 3;
         break;
       case standin::kValueRecord:

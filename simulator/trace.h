@@ -31,8 +31,8 @@ struct Trace {
   uint16_t runawayPc = 0;
 };
 
-// Decodes the stream; the watched bytes start at 0.
-Trace DecodeTrace(const std::string& stream, const std::vector<uint16_t>& bytes, uint32_t scan_ms);
+// Decodes the stream of a run of `scans`; the watched bytes start at 0.
+Trace DecodeTrace(const std::string& stream, const std::vector<uint16_t>& bytes, uint32_t scan_ms, uint32_t scans);
 
 // Values of the watched bytes after each scan, replayed in order.
 class ValueCursor {
