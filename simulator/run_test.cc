@@ -79,6 +79,28 @@ const Case kCases[] = {
      0,
      {"assumption: counters follow the built-in counter model", "3 of 3 expectations hold"},
      {}},
+    {"every pulses an input, and two periods repeat together", "ld M.0.0\nout M.0.1\nld M.0.2\nout M.0.3\nEND\n",
+     "every 30ms M.0.0=1 for 10ms from 20ms\nevery 50ms M.0.2=1 for 20ms\n"
+     "at 0ms expect M.0.1=0 M.0.3=1\nat 20ms expect M.0.1=1 M.0.3=0\nat 30ms expect M.0.1=0\n"
+     "at 160ms expect M.0.1=0 M.0.3=1\nat 170ms expect M.0.1=1 M.0.3=0\nat 180ms expect M.0.1=0\n"
+     "at 1010ms expect M.0.1=1 M.0.3=1\nat 1020ms expect M.0.1=0 M.0.3=0\n",
+     {},
+     0,
+     {"14 of 14 expectations hold"},
+     {}},
+    {"a clock bit is 0 for its first half period", "ld T.100\nout M.0.1\nEND\n",
+     "at 40ms expect M.0.1=0\nat 50ms expect M.0.1=1\nat 90ms expect M.0.1=1\nat 100ms expect M.0.1=0\n"
+     "at 3650ms expect M.0.1=1\n",
+     {},
+     0,
+     {"5 of 5 expectations hold"},
+     {}},
+    {"events more than 65536 scans apart", "ld M.0.0\nout M.0.1\nEND\n",
+     "at 10ms M.0.0=1\nat 20ms M.0.0=0\nat 689990ms expect M.0.1=0\nat 690s M.0.0=1\nat 690s expect M.0.1=1\n",
+     {},
+     0,
+     {"2 of 2 expectations hold"},
+     {}},
     {"an unmodelled routine call is recorded with its arguments", "ld M.0.0\nmov2 M.10 M.12\nEND\n",
      "at 0ms M.0.0=1 M.12:2=0x1234\nend 30ms\n",
      {},
