@@ -173,7 +173,7 @@ TEST(RunFiles, TraceFilesBesideTheProgram) {
   EXPECT_EQ(run.files.Contents("P.CSV").value_or(""),
             "time_ms,scan,START,MOTOR,M.10:2\n0,0,0,0,0\n100,10,1,1,0\n200,20,0,1,0\n");
   const std::string vcd = run.files.Contents("P.VCD").value_or("");
-  EXPECT_NE(vcd.find("$var wire 16 # M.10:2 $end"), std::string::npos) << vcd;
+  EXPECT_NE(vcd.find("$var wire 16 # M_10_2 $end"), std::string::npos) << vcd;
   EXPECT_NE(vcd.find("#100\n1!\n1\"\n"), std::string::npos) << vcd;
   EXPECT_NE(run.files.Contents("P.SVG").value_or("").find("<svg"), std::string::npos);
   if (!ProgramFound("vcd2fst")) GTEST_SKIP() << "vcd2fst (package gtkwave) not installed";

@@ -110,8 +110,10 @@ std::string VcdText(const TraceRows& rows, const std::string& scope) {
   for (size_t i = 0; i < rows.signals.size(); ++i) {
     const Signal& s = rows.signals[i];
     const int bits = s.operand.IsBit() ? 1 : 8 * s.operand.width;
+    // Viewers read '.' as a step down the hierarchy: M.0.1 is shown as M_0_1.
     std::string name = s.operand.name;
-    std::replace(name.begin(), name.end(), ' ', '_');
+    std::replace(name.begin(), name.end(), '.', '_');
+    std::replace(name.begin(), name.end(), ':', '_');
     text += "$var wire " + std::to_string(bits) + " " + VcdId(i) + " " + name + (s.forced ? "_forced" : "") + " $end\n";
   }
   text += "$upscope $end\n$enddefinitions $end\n";
