@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/codegen/statement_code.h"
+#include "compiler/code/statement_code.h"
 
 class CodeBuilder {
  public:

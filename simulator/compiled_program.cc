@@ -21,6 +21,8 @@ class ReadThroughFileSystem : public FileSystem {
   bool Rename(const std::string& from, const std::string& to) override { return written_.Rename(from, to); }
   bool Remove(const std::string& path) override { return written_.Remove(path) || !real_.Exists(path); }
   bool Exists(const std::string& path) override { return written_.Exists(path) || real_.Exists(path); }
+  // Nothing is written to the real files, so their marks do not matter.
+  bool IsReadOnly(const std::string& path) override { return written_.IsReadOnly(path); }
   std::optional<std::string> Locate(const std::string& path) override {
     if (written_.Exists(path)) return path;
     return real_.Locate(path);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/driver/compile_options.h"
+#include "compiler/model/compile_options.h"
 #include "platform/file_system.h"
 
 struct StatementPlace {

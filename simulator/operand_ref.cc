@@ -1,6 +1,7 @@
 #include "simulator/operand_ref.h"
 
-#include "compiler/driver/compilation.h"
+#include "compiler/state/compilation.h"
+#include "compiler/operands/operand_area.h"
 #include "compiler/operands/operand_parser.h"
 #include "platform/memory_file_system.h"
 
@@ -39,7 +40,7 @@ std::optional<OperandRef> ResolveOperandRef(const CompiledProgram& program, cons
   if (options.ProgramModel != 32 && options.ProgramModel != 256) options.ProgramModel = 64;
   Compilation c(options, ModelFor(options.ProgramModel), files);
   const OperandInfo info = ParseOperand(c, operand, "LD", operand);
-  const bool is_constant = info.IsByte && !info.Area.empty() && info.Area[0] == 'K';
+  const bool is_constant = RowOf(info.Area).constant;
   if ((!info.IsBit && !info.IsByte) || is_constant || info.Indirect) {
     *error = "unknown operand or label: " + ref.name;
     return std::nullopt;

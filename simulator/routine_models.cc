@@ -5,8 +5,8 @@
 #include <set>
 #include <sstream>
 
-#include "compiler/codegen/firmware_routines.h"
-#include "compiler/driver/code_model.h"
+#include "compiler/code/firmware_routines.h"
+#include "compiler/model/code_model.h"
 #include "simulator/child_process.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <numeric>
 #include <sstream>
 
-#include "compiler/codegen/firmware_routines.h"
-#include "compiler/driver/code_model.h"
+#include "compiler/code/firmware_routines.h"
+#include "compiler/model/code_model.h"
 
 namespace {
 

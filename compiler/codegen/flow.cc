@@ -6,8 +6,8 @@
 
 #include "compiler/codegen/data_frame.h"
 #include "compiler/codegen/handlers.h"
-#include "compiler/driver/compilation.h"
-#include "compiler/driver/declarations.h"
+#include "compiler/state/compilation.h"
+#include "compiler/statements/declarations.h"
 
 namespace {
 

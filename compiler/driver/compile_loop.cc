@@ -2,31 +2,43 @@
 // by line (with one included file at a time), scan and dispatch each
 // statement, place its code in the image, then the end-of-source steps and
 // the output files.
+#include "compiler/driver/compile_loop.h"
+
 #include <algorithm>
 #include <exception>
 #include <new>
 
-#include "compiler/driver/compilation.h"
-#include "compiler/driver/compile_run.h"
-#include "compiler/driver/declarations.h"
+#include "compiler/state/compilation.h"
 #include "compiler/driver/dispatch.h"
-#include "compiler/driver/driver_run.h"
-#include "compiler/driver/error_list.h"
-#include "compiler/driver/finish_compile.h"
-#include "compiler/driver/statement_scan.h"
+#include "compiler/statements/end_of_source.h"
+#include "compiler/output/error_list.h"
+#include "compiler/output/error_report.h"
+#include "compiler/output/finish_compile.h"
+#include "compiler/statements/password.h"
+#include "compiler/source/source_lines.h"
+#include "compiler/source/statement_scan.h"
 #include "platform/file_system.h"
 #include "platform/progress_window.h"
 
 namespace {
 
+// The driver's side of one compile: the error list being written and the
+// source files being read.
+struct DriverRun {
+  explicit DriverRun(CompileEnvironment* environment) : env(environment), report(environment) {}
+  CompileEnvironment* env;
+  ErrorReport report;
+  SourceLines main, include;
+};
+
 const char* const kListingFull = "Listing table full (max 50000 lines)";
 
 // The row of the line just read; null once the table is full. Rows feed
 // only the listing file, so without one none are kept.
-ListingRow* StartRow(Compilation& c, std::string_view line) {
+ListingRow* StartRow(Compilation& c, ErrorReport& report, std::string_view line) {
   if (!c.options.ListingFile) return nullptr;
   if (c.listing.size() >= kListingCapacity) {
-    if (!c.listingFull) RecordError(c, kListingFull);
+    if (!c.listingFull) RecordError(c, report, kListingFull);
     c.listingFull = true;
     return nullptr;
   }
@@ -44,6 +56,8 @@ void ClearStatementResult(Compilation& c) {
   c.stmt.ErrorText.clear();
   c.stmt.code.clear();
   c.stmt.OperandError = false;
+  c.stmt.Fatal = 0;
+  c.stmt.include.reset();
 }
 
 // Where the statement's code goes; nullopt when it does not fit. A model
@@ -66,7 +80,8 @@ std::optional<uint32_t> PlaceStatement(Compilation& c, const CompilerState& save
   return placed;
 }
 
-void ConcludeStatement(Compilation& c, ListingRow* row, const CompilerState& saved, size_t saved_refs) {
+void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, const CompilerState& saved,
+                       size_t saved_refs) {
   Statement& s = c.stmt;
   uint32_t start = c.state.CodeAddress;
   uint16_t length = 0;
@@ -87,7 +102,7 @@ void ConcludeStatement(Compilation& c, ListingRow* row, const CompilerState& sav
       start = c.state.CodeAddress;
     }
   }
-  if (!s.ErrorText.empty()) RecordError(c, s.ErrorText);
+  if (!s.ErrorText.empty()) RecordError(c, report, s.ErrorText);
   if (row) {
     row->NumStep = c.state.StepCount;
     row->OBJPointer = start;
@@ -98,8 +113,8 @@ void ConcludeStatement(Compilation& c, ListingRow* row, const CompilerState& sav
 // The statement's strings and code buffer are cleared, not replaced, and
 // `saved` is assigned over, so that a line costs no allocation once the
 // buffers have grown to the longest line.
-void CompileLine(Compilation& c, std::string_view line, CompilerState& saved) {
-  ListingRow* row = StartRow(c, line);
+void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, CompilerState& saved) {
+  ListingRow* row = StartRow(c, report, line);
   Statement& s = c.stmt;
   s.SourceLine.assign(line);
   ScanStatementInto(s.SourceLine, s.words);
@@ -111,7 +126,7 @@ void CompileLine(Compilation& c, std::string_view line, CompilerState& saved) {
     saved = c.state;
     DispatchStatement(c);
   }
-  ConcludeStatement(c, row, saved, saved_refs);
+  ConcludeStatement(c, report, row, saved, saved_refs);
 }
 
 // The next line of the source, from the included file while one is open;
@@ -142,29 +157,33 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   const std::string base = env.programPath.empty() ? options.ProgramName : env.programPath;
   auto owned = std::make_unique<Compilation>(options, ModelFor(options.ProgramModel), env.files);
   Compilation& c = *owned;
-  c.run = &run;
   // Reserved whole: rows never move, and pages are only taken as rows are.
   if (c.options.ListingFile) c.listing.reserve(kListingCapacity);
 
   std::optional<std::string> source_path = env.files.Locate(base + ".PRG");
-  if (!source_path) return EndWithFatal(run, "Source file " + options.ProgramName + ".PRG not found");
+  ErrorReport& report = run.report;
+  if (!source_path) return EndWithFatal(report, "Source file " + options.ProgramName + ".PRG not found");
   std::optional<std::string> source = env.files.ReadFile(*source_path);
-  if (!source) return EndWithFatal(run, kFatalSourceUnreadable);
+  if (!source) return EndWithFatal(report, kFatalSourceUnreadable);
   run.main = SourceLines(std::move(*source));
-  run.mainFile = *source_path;
+  report.mainFile = *source_path;
 
-  run.errorFile = env.files.Create(base + ".ERR");
-  if (!run.errorFile) return EndWithFatal(run, kFatalErrorList);
+  report.errorFile = env.files.Create(base + ".ERR");
+  if (!report.errorFile) return EndWithFatal(report, kFatalErrorList);
   StoreDefaultPassword(c);
-  run.WriteErrorList(ErrorListHeading(c, env.clock()));
+  report.WriteErrorList(ErrorListHeading(c, env.clock()));
 
   std::string_view line;
   CompilerState saved;
   uint32_t shown_step = 1;  // no multiple of 100: the first count is shown
   while (NextLine(c, run, line)) {
-    CompileLine(c, line, saved);
-    if (run.fatal) return EndWithFatal(run, run.fatal);
-    if (run.errorListFailed) return EndWithFatal(run, kFatalErrorList);
+    CompileLine(c, report, line, saved);
+    if (c.stmt.Fatal) return EndWithFatal(report, c.stmt.Fatal);
+    if (c.stmt.include) {
+      run.include = SourceLines(std::move(c.stmt.include->text));
+      report.includeFile = std::move(c.stmt.include->path);
+    }
+    if (report.errorListFailed) return EndWithFatal(report, kFatalErrorList);
     if (c.state.StepCount % 100 == 0) {
       // The text changes only with the count: remark lines do not build it again.
       if (c.state.StepCount != shown_step) env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
@@ -172,12 +191,12 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
       env.progress.Pump();
     }
     if (env.progress.Closed()) {
-      run.CloseErrorList();
+      report.CloseErrorList();
       return kCompileAbandoned;
     }
   }
-  ResolveEndOfSource(c);
-  return FinishCompile(c, base);
+  for (const std::string& error : ResolveEndOfSource(c)) RecordError(c, report, error);
+  return FinishCompile(c, report, base);
 }
 
 }  // namespace
@@ -187,8 +206,8 @@ CompileResult RunCompile(const CompileOptions& options, CompileEnvironment& env)
   try {
     return Compile(options, env, run);
   } catch (const std::bad_alloc&) {
-    return EndWithFatal(run, "Out of Label working Memory");
+    return EndWithFatal(run.report, "Out of Label working Memory");
   } catch (const std::exception&) {
-    return EndWithFatal(run, kFatalInternal);
+    return EndWithFatal(run.report, kFatalInternal);
   }
 }

@@ -3,6 +3,7 @@
 #include "compiler/driver/compile_run.h"
 
 #include "compiler/driver/command_line.h"
+#include "compiler/driver/compile_loop.h"
 #include "compiler/driver/driver_platform.h"
 #include "platform/progress_window.h"
 #include "platform/working_directory.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "compiler/driver/command_line.h"
-#include "compiler/driver/compilation.h"
+#include "compiler/state/compilation.h"
 #include "compiler/driver/memory_compile_testing.h"
 #include "platform/memory_file_system.h"
 #include "simulator/s51_session.h"
