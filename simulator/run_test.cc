@@ -163,6 +163,21 @@ TEST_P(RunTest, Runs) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, RunTest, ::testing::ValuesIn(kCases));
 
+// NAME.OBJ beside the program is compared with what the run compiled.
+TEST(RunFiles, AnObjectFileThatDiffersIsNamed) {
+  if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
+  const Case c{"obj", kLatch, nullptr, {"--quiet", "--time=20ms"}, 0, {}, {}};
+  for (const auto& [obj, warning] : std::vector<std::pair<std::string, std::string>>{
+           {std::string(32768, '\xFF'), "P.OBJ has 32768 bytes, not the 65536 of the 64-KB model"},
+           {std::string(65536, '\xFF'), "P.OBJ differs from what these options compile"}}) {
+    Outcome run;
+    run.files.Put("P.OBJ", obj);
+    RunCase(c, run);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find(warning), std::string::npos) << run.err;
+  }
+}
+
 // The trace files go beside the program; gtkwave's converter reads the VCD.
 TEST(RunFiles, TraceFilesBesideTheProgram) {
   if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";

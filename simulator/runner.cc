@@ -119,6 +119,24 @@ uint32_t UnrecordedCalls(const std::vector<std::string>& lines, size_t from) {
   return count;
 }
 
+// NAME.OBJ beside the program, when there is one, should hold what this
+// compile made: anything else means other options or an older source.
+void CheckObjectFile(const CompiledProgram& program, FileSystem& files, std::ostream& err) {
+  const std::optional<std::string> path = files.Locate(program.options.ProgramName + ".OBJ");
+  if (!path) return;
+  const std::optional<std::string> obj = files.ReadFile(*path);
+  if (!obj) return;
+  const std::string model = std::to_string(program.options.ProgramModel) + "-KB model";
+  if (obj->size() != program.image.size()) {
+    err << "simulate: warning: " << *path << " has " << obj->size() << " bytes, not the " << program.image.size()
+        << " of the " << model << ": the run uses the bytes compiled now\n";
+  } else if (!std::equal(obj->begin(), obj->end(), program.image.begin(),
+                         [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; })) {
+    err << "simulate: warning: " << *path
+        << " differs from what these options compile (an older source?): the run uses the bytes compiled now\n";
+  }
+}
+
 }  // namespace
 
 int RunSimulation(const RunOptions& options, FileSystem& files, std::ostream& out, std::ostream& err) {
@@ -132,6 +150,7 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::ostream& ou
            "compile with /K64 to run the program's logic\n";
     return kRunNotMade;
   }
+  CheckObjectFile(program, files, err);
   Stimulus stimulus;
   std::vector<Assignment> forces;
   std::vector<OperandRef> watch;
