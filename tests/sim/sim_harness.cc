@@ -12,6 +12,8 @@
 #include "compiler/state/compilation.h"
 #include "compiler/driver/memory_compile_testing.h"
 #include "platform/memory_file_system.h"
+#include "simulator/run_options.h"
+#include "simulator/runner.h"
 #include "simulator/s51_session.h"
 
 namespace sim {
@@ -199,6 +201,43 @@ std::string CheckTruthTable(const Firmware& firmware, const Program& program,
   }
   if (count > kShown) mismatches += "... " + std::to_string(count - kShown) + " more\n";
   return mismatches;
+}
+
+std::string CheckTruthTableScanByScan(const std::string& source, const std::vector<std::string>& inputs,
+                                      const std::vector<std::string>& outputs,
+                                      const std::function<uint32_t(uint32_t)>& expected) {
+  constexpr uint32_t kScanMs = 10;
+  std::vector<OperandInfo> in, out;
+  std::vector<uint32_t> bytes;
+  for (const auto& [texts, list] : {std::pair{&inputs, &in}, std::pair{&outputs, &out}}) {
+    for (const std::string& text : *texts) {
+      list->push_back(OperandOf(text));
+      if (std::find(bytes.begin(), bytes.end(), list->back().Address) == bytes.end()) bytes.push_back(list->back().Address);
+    }
+  }
+  const uint32_t combinations = 1u << in.size();
+  std::ostringstream stimulus;
+  for (uint32_t combination = 0; combination < combinations; ++combination) {
+    std::map<uint32_t, unsigned> values;
+    for (uint32_t address : bytes) values[address] = 0;
+    for (size_t i = 0; i < in.size(); ++i) {
+      if (combination >> i & 1) values[in[i].Address] |= 1u << in[i].BitNo;
+    }
+    stimulus << "at " << combination * kScanMs << "ms";
+    for (const auto& [address, value] : values) stimulus << " A." << std::hex << address << std::dec << "H=" << value;
+    stimulus << "\nat " << combination * kScanMs << "ms expect";
+    for (size_t j = 0; j < out.size(); ++j) stimulus << " " << outputs[j] << "=" << (expected(combination) >> j & 1);
+    stimulus << "\n";
+  }
+  MemoryFileSystem files;
+  std::string text;
+  for (char ch : source) text += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  files.Put("TRUTH.PRG", text);
+  files.Put("TRUTH.SIM", stimulus.str());
+  ParsedRunOptions parsed = ParseRunOptions({"--quiet", "--s51=" + std::string(TAVRO_S51), "TRUTH"});
+  std::ostringstream ignored, errors;
+  const int code = RunSimulation(parsed.options, files, ignored, errors);
+  return code == kRunPassed ? "" : errors.str();
 }
 
 }  // namespace sim
