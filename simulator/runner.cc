@@ -218,12 +218,13 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::ostream& ou
   const Trace trace = DecodeTrace(result.interfaceOutput, plan.watchedBytes, options.scanMs, plan.standIn.scans);
   const uint32_t scans_run = trace.end == Trace::End::kComplete ? plan.standIn.scans : trace.lastScan + 1;
   const TraceRows rows = RowsOf(trace, plan.signals, scans_run, options.everyScan);
-  out << Header(program, plan, options, models);
+  const std::string header = Header(program, plan, options, models);
+  out << header;
   if (!options.quiet) out << TextTable(rows);
   const std::string base = program.options.ProgramName;
   bool written = WriteTraceFile(files, options.csv, base + ".CSV", CsvText(rows), err);
   written &= WriteTraceFile(files, options.vcd, base + ".VCD", VcdText(rows, ProgramFile(program).substr(0, ProgramFile(program).size() - 4)), err);
-  written &= WriteTraceFile(files, options.svg, base + ".SVG", SvgText(rows, Header(program, plan, options, models)), err);
+  written &= WriteTraceFile(files, options.svg, base + ".SVG", SvgText(rows, header.substr(0, header.find('\n'))), err);
   for (const std::string& note : CallNotes(trace, program)) out << note << "\n";
   if (const uint32_t more = UnrecordedCalls(result.lines, statistics_end)) {
     out << "note: " << more << " more routine calls after the first " << standin::kRecordedCalls
