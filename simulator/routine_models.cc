@@ -75,12 +75,18 @@ RoutineModels AssembleRoutineModels(const std::vector<ModelSource>& sources, boo
     filled.insert(these.begin(), these.end());
     models.hexFiles.push_back(base + ".ihx");
   }
+  // A model starts where a stretch of its code starts; code that runs over
+  // another routine's address would be entered there in the middle.
   for (const FirmwareRoutine& r : kFirmwareRoutines) {
     const uint16_t address = AddressOf(r, entry_table);
-    if (filled.count(address)) {
-      models.covered.push_back(address);
-      models.names.emplace_back(r.instruction);
+    if (!filled.count(address)) continue;
+    if (filled.count(address - 1u)) {
+      models.error = "a routine model runs over the address of " + std::string(r.instruction) +
+                     (entry_table ? " (with /E the entries are 3 bytes apart: jump from the entry to the body)" : "");
+      return models;
     }
+    models.covered.push_back(address);
+    models.names.emplace_back(r.instruction);
   }
   return models;
 }

@@ -79,9 +79,9 @@ std::string Header(const CompiledProgram& program, const RunPlan& plan, const Ru
   std::string text = "simulate: " + ProgramFile(program) + ", " + std::to_string(program.options.ProgramModel) +
                      "-KB model, scans of " + std::to_string(options.scanMs) + " ms, " + std::to_string(scans) +
                      " scans (" + std::to_string(static_cast<uint64_t>(scans) * options.scanMs) + " ms)\n";
-  text += "firmware: a stand-in; clock bits are square waves from simulated time; routine calls are recorded";
-  text += models.names.empty() ? "" : " unless a model covers them";
-  text += options.strict ? " and stop the run (--strict)\n" : ", not modelled\n";
+  text += "firmware: a stand-in; clock bits are square waves from simulated time; routine calls";
+  text += models.names.empty() ? "" : " without a model";
+  text += options.strict ? " stop the run (--strict)\n" : " are recorded, not modelled\n";
   if (options.counterModel) {
     text += "assumption: counters follow the built-in counter model (--model=counters), not the logic's firmware\n";
   }
