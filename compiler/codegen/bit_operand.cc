@@ -2,6 +2,7 @@
 
 #include "compiler/codegen/data_frame.h"
 #include "compiler/codegen/instruction_table.h"
+#include "compiler/operands/operand_access.h"
 #include "compiler/state/compilation.h"
 
 namespace {
@@ -24,6 +25,7 @@ std::optional<OperandInfo> TakeBitOperand(Compilation& c, const InstructionRow& 
   OperandInfo bit = BitOperand(c, w.Operand(1));
   bool valid = bit.IsBit && w.Operand(2).empty() && (use == BitUse::kRead || IsWritableBitArea(bit.Area));
   if (!CheckUsage(c, row, valid)) return std::nullopt;
+  NoteOperandUse(c, use == BitUse::kRead ? OperandUse::kRead : OperandUse::kWrite, 0, w.Operand(1), bit);
   return bit;
 }
 

@@ -77,9 +77,17 @@ void EmitPointer(const OperandInfo& operand, StatementCode& out) {
       .MovDirectDirect(0x82, 0xF0);  // MOV DPL,B
 }
 
+void NoteOperandUse(Compilation& c, OperandUse::Kind use, int width, std::string_view text,
+                    const OperandInfo& operand) {
+  const int bit = operand.IsBit ? operand.BitNo : -1;
+  c.stmt.effects.Operands.push_back(
+      {use, width, text, operand.Area, operand.Address, bit, operand.Indirect, c.Position()});
+}
+
 bool PointToOperand(Compilation& c, std::string_view text, int width, StatementCode& out) {
   auto operand = AcceptedOperand(c, text, AreasFor(Access::kPoint, width));
   if (!operand) return false;
+  NoteOperandUse(c, OperandUse::kWrite, width, text, *operand);
   EmitPointer(*operand, out);
   return true;
 }
@@ -87,6 +95,7 @@ bool PointToOperand(Compilation& c, std::string_view text, int width, StatementC
 bool LoadOperand(Compilation& c, std::string_view text, int width, uint8_t work, StatementCode& out) {
   auto operand = AcceptedOperand(c, text, AreasFor(Access::kLoad, width));
   if (!operand) return false;
+  NoteOperandUse(c, OperandUse::kRead, width, text, *operand);
   if (IsConstant(*operand)) {
     // Bytes past a narrower constant's own width are 0.
     for (int i = 0; i < width; ++i) {
@@ -105,6 +114,7 @@ bool LoadOperand(Compilation& c, std::string_view text, int width, uint8_t work,
 bool LoadOperandAddress(Compilation& c, std::string_view text, StatementCode& out) {
   auto operand = AcceptedOperand(c, text, kAddressable);
   if (!operand) return false;
+  NoteOperandUse(c, OperandUse::kAddress, 0, text, *operand);
   if (!operand->Indirect) {
     out.MovDirectImmediate(kWork1 + 1, operand->AddrHi).MovDirectImmediate(kWork1, operand->AddrLo);
     return true;

@@ -14,6 +14,7 @@
 #include "compiler/model/compile_options.h"
 #include "compiler/symbols/label_tables.h"
 #include "compiler/source/statement_scan.h"
+#include "compiler/state/statement_effects.h"
 
 class FileSystem;
 
@@ -28,11 +29,6 @@ enum FatalFailure : int {
   kFatalInternal = 7,          // a failure the compile did not foresee
 };
 
-// A source file that an INCLUDE statement opened, read whole.
-struct IncludedFile {
-  std::string path;  // as opened
-  std::string text;
-};
 
 // Per-statement state, cleared before each statement.
 struct Statement {
@@ -41,8 +37,7 @@ struct Statement {
   StatementCode code;      // what the statement emits
   std::string ErrorText;   // empty, or the statement's message
   bool OperandError = false;
-  int Fatal = 0;           // a FatalFailure that ends the run after this statement
-  std::optional<IncludedFile> include;  // read next, line by line, until its end
+  StatementEffects effects;  // everything else it does, committed once it is placed
 };
 
 // Compiler-wide scalar state. Cheap to copy: a statement that moves to the
@@ -127,6 +122,7 @@ struct Compilation {
   const std::string& CurrentFile() const {
     return reading.IncludeActive ? reading.IncludeName : options.ProgramName;
   }
+  SourcePosition Position() const { return {CurrentFile(), CurrentLine()}; }
 
   // What the model writes into the header and counts in the statistics.
   ProgramSummary Summary() const {
@@ -135,3 +131,8 @@ struct Compilation {
     return program;
   }
 };
+
+// Applies the statement's effects to the compile: its labels and GOTO/GOSUB
+// references enter their tables and its patches the image. The handlers have
+// checked that the tables have room.
+void CommitStatementEffects(Compilation& c);

@@ -29,7 +29,7 @@ void DeclareText(Compilation& c) {
     c.stmt.ErrorText = "Out of Text Memory";
     return;
   }
-  for (size_t i = 0; i < scrambled.size(); ++i) c.image[bottom + i] = static_cast<uint8_t>(scrambled[i]);
+  c.stmt.effects.Patches.push_back({static_cast<uint32_t>(bottom), scrambled});
   c.state.TextTop = static_cast<uint32_t>(bottom - 1);
 }
 
@@ -50,20 +50,26 @@ void DeclareOperandLabel(Compilation& c) {
     c.stmt.ErrorText = "Label operand too long (Max 35 characters)";
     return;
   }
-  switch (c.operandLabels.Add({w.Word1, w.Word3, Cut(w.Comment, kCommentLength)})) {
-    case TableAdd::kAdded: break;
-    case TableAdd::kDuplicate: c.stmt.ErrorText = "Label " + w.Word1 + " already defined"; break;
-    case TableAdd::kFull: c.stmt.ErrorText = kOperandLabelsFull; break;
+  if (c.operandLabels.Find(w.Word1)) {
+    c.stmt.ErrorText = "Label " + w.Word1 + " already defined";
+    return;
   }
+  if (c.operandLabels.size() >= OperandLabelTable::kCapacity) {
+    c.stmt.ErrorText = kOperandLabelsFull;
+    return;
+  }
+  c.stmt.effects.Definitions.push_back(
+      {LabelDefinition::kOperand, w.Word1, w.Word3, Cut(w.Comment, kCommentLength), 0, c.Position()});
 }
 
 void DeclareProgramLabel(Compilation& c) {
   const std::string_view word = c.stmt.words.Word1;
   const std::string_view name = word.substr(0, word.empty() ? 0 : word.size() - 1);  // without the ":"
-  if (c.programLabels.Add(name, c.state.CodeAddress) == TableAdd::kFull) {
+  if (c.programLabels.size() >= ProgramLabelTable::kCapacity) {
     c.stmt.ErrorText = kProgramLabelsFull;
     return;
   }
+  c.stmt.effects.Definitions.push_back({LabelDefinition::kProgram, name, {}, {}, c.state.CodeAddress, c.Position()});
   c.state.CachedAddress = 0;  // a jump may arrive here
   if (c.state.EndCount > 0 && !c.state.InSubroutine) {
     ++c.state.SubroutineCount;
@@ -77,10 +83,11 @@ void CountEnd(Compilation& c) {
 }
 
 bool AddLabelReference(Compilation& c, std::string_view name, uint32_t position) {
-  const std::string_view file = Cut(c.CurrentFile(), LabelReferenceEntry::kFileLength);
-  if (c.references.Add({name, position, c.CurrentLine(), file}) == TableAdd::kFull) {
+  std::vector<LabelReference>& pending = c.stmt.effects.References;
+  if (c.references.size() + pending.size() >= LabelReferenceTable::kCapacity) {
     c.stmt.ErrorText = kReferencesFull;
     return false;
   }
+  pending.push_back({name, position, c.Position()});
   return true;
 }

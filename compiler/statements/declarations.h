@@ -2,7 +2,7 @@
 // Declaration lines (operand labels, program labels, text lines) and the
 // bookkeeping of GOTO/GOSUB references and END. Each Declare* function is
 // called by the dispatch like a handler: it ends with StatementCode or
-// ErrorText set.
+// ErrorText set, and its labels and texts in the statement's effects.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,9 +13,9 @@ void DeclareText(Compilation& c);
 void DeclareOperandLabel(Compilation& c);
 void DeclareProgramLabel(Compilation& c);
 
-// Appends a GOTO/GOSUB reference to `name` whose address bytes lie at
-// `position`, with the line and file being read. When the table is full it
-// sets ErrorText and returns false.
+// Records a GOTO/GOSUB reference to `name` whose address bytes lie at
+// `position`, with the line and file being read, in the statement's effects.
+// When the table has no room for it, sets ErrorText and returns false.
 bool AddLabelReference(Compilation& c, std::string_view name, uint32_t position);
 
 // Called by the END/RET handler.

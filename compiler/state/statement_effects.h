@@ -1,0 +1,94 @@
+#pragma once
+// What one statement does besides its code: the record that its handler
+// fills and that the compile loop commits once the statement is placed. A
+// statement moved to the next bank is compiled again from a fresh record, so
+// nothing of the first attempt stays. Readers that look past the statement
+// (warnings, a cross-reference) read the record before the next statement
+// starts: its texts are views into the statement's words and into the name
+// of the file being read, valid until then.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A statement's place in the source: the program or the included part (as
+// messages name it) and the line within it.
+struct SourcePosition {
+  std::string_view File;
+  uint32_t Line = 0;
+};
+
+// A bit or a byte operand that the statement's code reads, writes or takes
+// the address of (the routine or user code behind the address decides).
+struct OperandUse {
+  enum Kind { kRead, kWrite, kAddress };
+  Kind Use = kRead;
+  int Width = 0;            // 0: a bit; else 1, 2 or 4 bytes
+  std::string_view Text;    // as written: the operand, or the operand label's name
+  std::string_view Area;    // as the operand parser names it ("M", "0-31", "K2", ...)
+  uint32_t Address = 0;
+  int Bit = -1;             // 0..7 for a bit
+  bool Indirect = false;    // the address is that of a pointer to the operand
+  SourcePosition At;
+};
+
+// An operand label that stood for its operand.
+struct LabelUse {
+  std::string_view Name;
+  SourcePosition At;
+};
+
+// A label the statement declares: an operand label with its operand text
+// and comment, or a program label with its address.
+struct LabelDefinition {
+  enum Kind { kOperand, kProgram };
+  Kind Of = kOperand;
+  std::string_view Name;
+  std::string_view Operand;  // operand labels: the text as written
+  std::string_view Comment;  // operand labels: as the label file keeps it
+  uint32_t Address = 0;      // program labels
+  SourcePosition At;
+};
+
+// A GOTO/GOSUB whose target address bytes lie at PatchPosition, patched at
+// the end of the source.
+struct LabelReference {
+  std::string_view Name;
+  uint32_t PatchPosition = 0;
+  SourcePosition At;
+};
+
+// Bytes the statement writes into the image outside its code: a text line
+// below the text pointer, the program password.
+struct ImagePatch {
+  uint32_t At = 0;
+  std::string Bytes;
+};
+
+// A flow statement's target, written the program model's way (JME closing
+// its JMP).
+struct TargetPatch {
+  uint32_t Position = 0;
+  uint32_t Target = 0;
+};
+
+// A source file that an INCLUDE statement opened, read whole.
+struct IncludedFile {
+  std::string Path;  // as opened
+  std::string Text;
+};
+
+struct StatementEffects {
+  std::vector<OperandUse> Operands;
+  std::vector<LabelUse> LabelUses;
+  std::vector<LabelDefinition> Definitions;
+  std::vector<LabelReference> References;
+  std::vector<ImagePatch> Patches;
+  std::vector<TargetPatch> TargetPatches;
+  std::optional<IncludedFile> Include;  // read next, line by line, until its end
+  int Fatal = 0;                        // a FatalFailure: the run ends after this statement
+
+  // Empties the record; the lists keep their capacity.
+  void Clear();
+};
