@@ -7,10 +7,10 @@
 
 // PASSW string: the program password, upper-cased (as every word is) and
 // padded with blanks to 8 characters.
-void HandlePASSW(Compilation& c, const InstructionRow&) {
+void HandlePASSW(Compilation& c, const InstructionRow& row) {
   const StatementWords& w = c.stmt.words;
   if (w.Word2.empty() || w.Word2.size() > kPasswordLength || !w.Word3.empty()) {
-    c.stmt.ErrorText = "Use syntax:   PASSW string(max 8)  'comment";
+    c.stmt.ErrorText = UsageMessage(row, "  ");  // two blanks before the comment in this one
     return;
   }
   std::string characters = w.Word2;

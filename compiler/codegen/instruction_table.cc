@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "compiler/codegen/handlers.h"
+#include "compiler/statements/syntax_message.h"
 
 namespace {
 
@@ -139,15 +140,10 @@ const InstructionRow* FindInstruction(std::string_view word) {
 const InstructionRow* InstructionTableBegin() { return std::begin(kInstructions); }
 const InstructionRow* InstructionTableEnd() { return std::end(kInstructions); }
 
-std::string UsageMessage(const InstructionRow& row) {
-  std::string text = "Use syntax:   ";
-  text += row.mnemonic;
-  if (!row.syntax.empty()) {
-    text += ' ';
-    text += row.syntax;
-  }
-  text += "   'comment";
-  return text;
+std::string UsageMessage(const InstructionRow& row, std::string_view gap) {
+  std::string form(row.mnemonic);
+  if (!row.syntax.empty()) form.append(" ").append(row.syntax);
+  return SyntaxMessage(form, gap);
 }
 
 std::string MissingRungMessage(const InstructionRow& row) {

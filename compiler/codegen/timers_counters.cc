@@ -12,6 +12,7 @@
 #include "compiler/state/compilation.h"
 #include "compiler/operands/operand_access.h"
 #include "compiler/operands/operand_parser.h"
+#include "compiler/statements/syntax_message.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::optional<Counter> CounterOperand(Compilation& c) {
 
 // The second usage message names the counter the statement resolved to.
 std::string PresetUsageMessage(const InstructionRow& row, const Counter& counter, std::string_view tail) {
-  return "Use syntax:   " + std::string(row.mnemonic) + "  " + counter.text + std::string(tail) + "   'comment";
+  return SyntaxMessage(std::string(row.mnemonic) + "  " + counter.text + std::string(tail));
 }
 
 // IN := C; then, while C is 1, CKUP := the count input and FL, FH := the

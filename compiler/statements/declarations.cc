@@ -4,6 +4,7 @@
 
 #include "compiler/state/compilation.h"
 #include "compiler/statements/scramble_text.h"
+#include "compiler/statements/syntax_message.h"
 #include "compiler/operands/operand_parser.h"
 
 namespace {
@@ -37,7 +38,7 @@ void DeclareOperandLabel(Compilation& c) {
   const StatementWords& w = c.stmt.words;
   const OperandInfo operand = ParseOperand(c, w.Word3, w.Word1, "=");
   if ((!operand.IsBit && !operand.IsByte) || !w.Word4.empty()) {
-    c.stmt.ErrorText = "Use syntax:   LABEL = byte/bit   'comment";
+    c.stmt.ErrorText = SyntaxMessage("LABEL = byte/bit");
     return;
   }
   if (w.Word1.size() > kNameLength) {
