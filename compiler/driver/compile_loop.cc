@@ -31,7 +31,7 @@ struct DriverRun {
   SourceLines main, include;
 };
 
-const char* const kListingFull = "Listing table full (max 50000 lines)";
+const std::string kListingFull = "Listing table full (max " + std::to_string(kListingCapacity) + " lines)";
 
 // The row of the line just read; null once the table is full. Rows feed
 // only the listing file, so without one none are kept.

@@ -42,13 +42,13 @@ void DeclareOperandLabel(Compilation& c) {
     return;
   }
   if (w.Word1.size() > kNameLength) {
-    c.stmt.ErrorText = "Label too long (Max 32 characters)";
+    c.stmt.ErrorText = "Label too long (Max " + std::to_string(kNameLength) + " characters)";
     return;
   }
   // The label file keeps 35 characters of the operand: a longer text would
   // name another operand there than the one the code uses.
   if (w.Word3.size() > kOperandTextLength) {
-    c.stmt.ErrorText = "Label operand too long (Max 35 characters)";
+    c.stmt.ErrorText = "Label operand too long (Max " + std::to_string(kOperandTextLength) + " characters)";
     return;
   }
   if (c.operandLabels.Find(w.Word1)) {

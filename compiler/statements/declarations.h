@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/symbols/label_tables.h"
+
 struct Compilation;
 
 void DeclareText(Compilation& c);
@@ -21,7 +23,10 @@ bool AddLabelReference(Compilation& c, std::string_view name, uint32_t position)
 // Called by the END/RET handler.
 void CountEnd(Compilation& c);
 
-// Messages of full tables and refused numbers.
-inline constexpr const char* kOperandLabelsFull = "Too many operand labels (Max 20000)";
-inline constexpr const char* kProgramLabelsFull = "Too many program labels (Max 10000)";
-inline constexpr const char* kReferencesFull = "Too many GOTO/GOSUB (Max 10000)";
+// Messages of full tables, each naming its table's capacity.
+inline const std::string kOperandLabelsFull =
+    "Too many operand labels (Max " + std::to_string(OperandLabelTable::kCapacity) + ")";
+inline const std::string kProgramLabelsFull =
+    "Too many program labels (Max " + std::to_string(ProgramLabelTable::kCapacity) + ")";
+inline const std::string kReferencesFull =
+    "Too many GOTO/GOSUB (Max " + std::to_string(LabelReferenceTable::kCapacity) + ")";
