@@ -43,7 +43,7 @@ struct Statement {
 // Compiler-wide scalar state. Cheap to copy: a statement that moves to the
 // next bank is compiled again from a saved copy.
 struct CompilerState {
-  uint32_t CodeAddress = 0x2000;
+  uint32_t CodeAddress = 0;  // the model's CodeStart to begin with
   uint32_t StepCount = 0;
   uint32_t ErrorCount = 0;
   uint32_t CachedAddress = 0;  // 0: nothing cached
@@ -85,6 +85,7 @@ struct Compilation {
   Compilation(const CompileOptions& given, const CodeModel& code_model, FileSystem& file_system)
       : options(code_model.EffectiveOptions(given)), model(code_model), files(file_system),
         image(code_model.CreateImage()) {
+    state.CodeAddress = code_model.CodeStart();
     state.TextTop = code_model.TextTopStart();
   }
 
