@@ -9,10 +9,9 @@ namespace {
 class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs.files[ide.IniFile()] =
-        "SETUP=C:\\IDE\\A.SET\r\nMAIN_DIALOG_POS_X=10\r\nMAIN_DIALOG_POS_Y=20\r\n"
-        "T64_OPTIONS=/B38400 /K64 /E /T20\r\n";
-    fs.files[ide.setup_file] = "PROGRAM=C:\\W\\TEST.PRG\r\nLOGIC=T64\r\nPORT=COM2\r\n";
+    fs.Put(ide.IniFile(), "SETUP=C:\\IDE\\A.SET\r\nMAIN_DIALOG_POS_X=10\r\nMAIN_DIALOG_POS_Y=20\r\n"
+        "T64_OPTIONS=/B38400 /K64 /E /T20\r\n");
+    fs.Put(ide.setup_file, "PROGRAM=C:\\W\\TEST.PRG\r\nLOGIC=T64\r\nPORT=COM2\r\n");
   }
   std::vector<std::string> Lines() {
     std::vector<std::string> lines;
@@ -24,7 +23,7 @@ class MainWindow : public ::testing::Test {
     return lines;
   }
 
-  FakeFileSystem fs;
+  MemoryFileSystem fs;
   FakeUi ui;
   Ide ide{fs, ui, "C:\\IDE\\", "C:\\IDE\\A.SET"};
   FakeStarter starter;
@@ -45,14 +44,14 @@ TEST_F(MainWindow, DownloadNeedsACleanErrorList) {
   EXPECT_EQ(ui.shown, expected);
 
   ui.shown.clear();
-  fs.files["C:\\W\\TEST.ERR"] = kThreeErrors;
+  fs.Put("C:\\W\\TEST.ERR", kThreeErrors);
   actions.Download();
   EXPECT_TRUE(Lines().empty());
   EXPECT_EQ(ui.shown, std::vector<FakeUi::Shown>(expected.begin() + 1, expected.end()));
 
   ui.shown.clear();
   actions.Run();  // caption STOP; a clean download turns it back to RUN
-  fs.files["C:\\W\\TEST.ERR"] = kClean;
+  fs.Put("C:\\W\\TEST.ERR", kClean);
   actions.Download();
   EXPECT_EQ(Lines(), (std::vector<std::string>{"RUN /P2 /B38400 ", "DOWNLOAD /P2 /B38400 /K64 C:\\W\\TEST"}));
   EXPECT_EQ(actions.run_state(), RunButtonState::kRun);
@@ -69,14 +68,14 @@ TEST_F(MainWindow, RunAlternatesWithStopAndChangesTheCaptionFirst) {
 }
 
 TEST_F(MainWindow, AutoCompilesDownloadsAndRunsOnlyAfterACleanCompile) {
-  fs.files["C:\\W\\TEST.ERR"] = kThreeErrors;
+  fs.Put("C:\\W\\TEST.ERR", kThreeErrors);
   actions.Auto();
   EXPECT_EQ(Lines(), std::vector<std::string>{"COMPILE /K64 /E /T20 C:\\W\\TEST"});
   EXPECT_EQ(actions.run_state(), RunButtonState::kRun);
   EXPECT_TRUE(captions.empty());
   EXPECT_TRUE(ui.shown.empty());
 
-  fs.files["C:\\W\\TEST.ERR"] = kClean;
+  fs.Put("C:\\W\\TEST.ERR", kClean);
   actions.Auto();
   EXPECT_EQ(starter.folder, "C:\\W\\");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"COMPILE /K64 /E /T20 C:\\W\\TEST",
@@ -96,11 +95,11 @@ TEST_F(MainWindow, StoredPositionAndItsOffScreenRule) {
   DialogPoint beyond = OpeningPosition(ide, 9, 100);
   EXPECT_EQ(beyond.x, 1);
   EXPECT_EQ(beyond.y, 1);
-  EXPECT_NE(fs.files[ide.IniFile()].find("MAIN_DIALOG_POS_X=1\r\nMAIN_DIALOG_POS_Y=1\r\n"),
+  EXPECT_NE(fs.Contents(ide.IniFile()).value_or("").find("MAIN_DIALOG_POS_X=1\r\nMAIN_DIALOG_POS_Y=1\r\n"),
             std::string::npos);
 
   StorePosition(ide, {-3, 250});
-  EXPECT_NE(fs.files[ide.IniFile()].find("MAIN_DIALOG_POS_X=-3\r\nMAIN_DIALOG_POS_Y=250\r\n"),
+  EXPECT_NE(fs.Contents(ide.IniFile()).value_or("").find("MAIN_DIALOG_POS_X=-3\r\nMAIN_DIALOG_POS_Y=250\r\n"),
             std::string::npos);
   for (const char* text : {"", "12A", " 5", "99999999999"}) EXPECT_EQ(ParsePosition(text), 0) << text;
   EXPECT_EQ(ParsePosition("-7"), -7);
