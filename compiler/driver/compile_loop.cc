@@ -56,7 +56,7 @@ void ClearStatementResult(Compilation& c) {
   c.stmt.ErrorText.clear();
   c.stmt.code.clear();
   c.stmt.OperandError = false;
-  c.stmt.effects.Clear();
+  c.stmt.Effects.Clear();
 }
 
 // Where the statement's code goes; nullopt when it does not fit. A model
@@ -166,10 +166,10 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   std::optional<std::string> source = env.files.ReadFile(*source_path);
   if (!source) return EndWithFatal(report, kFatalSourceUnreadable);
   run.main = SourceLines(std::move(*source));
-  report.mainFile = *source_path;
+  report.MainFile = *source_path;
 
-  report.errorFile = env.files.Create(base + ".ERR");
-  if (!report.errorFile) return EndWithFatal(report, kFatalErrorList);
+  report.ErrorFile = env.files.Create(base + ".ERR");
+  if (!report.ErrorFile) return EndWithFatal(report, kFatalErrorList);
   StoreDefaultPassword(c);
   report.WriteErrorList(ErrorListHeading(c, env.clock()));
 
@@ -178,13 +178,13 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   uint32_t shown_step = 1;  // no multiple of 100: the first count is shown
   while (NextLine(c, run, line)) {
     CompileLine(c, report, line, saved);
-    StatementEffects& effects = c.stmt.effects;
+    StatementEffects& effects = c.stmt.Effects;
     if (effects.Fatal) return EndWithFatal(report, effects.Fatal);
     if (effects.Include) {
       run.include = SourceLines(std::move(effects.Include->Text));
-      report.includeFile = std::move(effects.Include->Path);
+      report.IncludeFile = std::move(effects.Include->Path);
     }
-    if (report.errorListFailed) return EndWithFatal(report, kFatalErrorList);
+    if (report.ErrorListFailed) return EndWithFatal(report, kFatalErrorList);
     if (c.state.StepCount % 100 == 0) {
       // The text changes only with the count: remark lines do not build it again.
       if (c.state.StepCount != shown_step) env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));

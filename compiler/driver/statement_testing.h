@@ -56,7 +56,7 @@ struct TestCompile {
   // A statement of one GOTO/GOSUB reference to `name` at `position`, its
   // effects committed as the loop commits them; false when it was refused.
   bool Reference(std::string_view name, uint32_t position) {
-    c.stmt.effects.Clear();
+    c.stmt.Effects.Clear();
     const bool recorded = AddLabelReference(c, name, position);
     CommitStatementEffects(c);
     return recorded;

@@ -148,7 +148,7 @@ CompileResult FailWithClosedList(Compilation& c, ErrorReport& report, const std:
   RecordError(c, report, FatalErrorText(failure));
   report.WriteErrorList(StatisticsBlock(c));
   ReplaceFile(c.files, base + ".ERR", report.ErrorListText());
-  report.env->messageBox("Error", FatalErrorText(failure));
+  report.Env->messageBox("Error", FatalErrorText(failure));
   return kCompileFailed;
 }
 
@@ -161,7 +161,7 @@ CompileResult FailWithClosedList(Compilation& c, ErrorReport& report, const std:
 // earlier object file as it was and an error list that does not report a
 // good compile.
 CompileResult FinishCompile(Compilation& c, ErrorReport& report, const std::string& base) {
-  const CompileEnvironment& env = *report.env;
+  const CompileEnvironment& env = *report.Env;
   if (c.state.ErrorCount != 0) {
     report.WriteErrorList(StatisticsBlock(c));
     if (!report.CloseErrorList()) return EndWithFatal(report, kFatalErrorList);

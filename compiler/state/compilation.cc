@@ -3,7 +3,7 @@
 #include <algorithm>
 
 void CommitStatementEffects(Compilation& c) {
-  const StatementEffects& e = c.stmt.effects;
+  const StatementEffects& e = c.stmt.Effects;
   for (const LabelDefinition& d : e.Definitions) {
     if (d.Of == LabelDefinition::kOperand) c.operandLabels.Add({d.Name, d.Operand, d.Comment});
     else c.programLabels.Add(d.Name, d.Address);

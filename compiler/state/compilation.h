@@ -37,7 +37,7 @@ struct Statement {
   StatementCode code;      // what the statement emits
   std::string ErrorText;   // empty, or the statement's message
   bool OperandError = false;
-  StatementEffects effects;  // everything else it does, committed once it is placed
+  StatementEffects Effects;  // everything else it does, committed once it is placed
 };
 
 // Compiler-wide scalar state. Cheap to copy: a statement that moves to the
@@ -113,7 +113,7 @@ struct Compilation {
   bool listingFull = false;
 
   // User instruction bodies by name (nullopt: no such file), probed once.
-  std::unordered_map<std::string, std::optional<std::string>> userInstructions;
+  std::unordered_map<std::string, std::optional<std::string>> UserInstructions;
 
   // The line number and file name that messages and references carry for
   // the line being read: the included file's while one is read.

@@ -76,7 +76,7 @@ TEST(StatementEffects, WhatEachKindOfStatementRecords) {
     t.files.Put("PART.PRG", "END\r\n");
     t.Lines(k.before);
     t.Line(k.line);
-    EXPECT_EQ(Describe(t.c.stmt.effects), k.effects) << k.before << " / " << k.line;
+    EXPECT_EQ(Describe(t.c.stmt.Effects), k.effects) << k.before << " / " << k.line;
   }
 }
 
