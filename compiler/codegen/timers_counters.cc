@@ -44,6 +44,7 @@ std::optional<Counter> CounterOperand(Compilation& c) {
   }
   // P.n.IN is an IN bit too, of an impulse counter: the text tells them apart.
   if (!bit.IsBit || bit.Area != "IN" || !text.starts_with('C')) return std::nullopt;
+  NoteOperandUse(c, OperandUse::kWrite, 0, w.Word2, bit);  // IN := C
   return Counter{static_cast<uint16_t>(bit.Address), text};
 }
 
@@ -92,6 +93,7 @@ void HandleCNT(Compilation& c, const InstructionRow& row) {
   if (!CheckUsage(c, row, counter && c.stmt.words.Operand(4).empty())) return;
   OperandInfo input = BitOperand(c, c.stmt.words.Operand(2));
   if (!CheckUsage(c, row, input.IsBit) || !CheckRung(c, row)) return;
+  NoteOperandUse(c, OperandUse::kRead, 0, c.stmt.words.Operand(2), input);
   StatementCode preset;
   if (!LoadOperand(c, c.stmt.words.Operand(3), 2, kWork2, preset) || c.stmt.OperandError) {
     c.stmt.ErrorText = PresetUsageMessage(row, *counter, "  bit  byte");

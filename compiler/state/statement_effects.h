@@ -5,7 +5,9 @@
 // nothing of the first attempt stays. Readers that look past the statement
 // (warnings, a cross-reference) read the record before the next statement
 // starts: its texts are views into the statement's words and into the name
-// of the file being read, valid until then.
+// of the file being read, valid until then. A statement with an error may
+// have recorded operand uses before it failed; labels, references and patches
+// are recorded only once nothing can fail after them.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -69,11 +69,17 @@ TEST(StatementEffects, WhatEachKindOfStatementRecords) {
       {"LD M.0.0\nJMP", "JME", {"target 2009 -> 200B"}},
       {"", "INCLUDE PART", {"include PART.PRG"}},
       {"INCLUDE PART", "INCLUDE PART", {"fatal 1"}},
+      {"LD M.0.0", "TIM C.2.IN M.4", {"write bit C.2.IN = IN 980A.0 @TEST:2", "read 2 M.4 = M 9004 @TEST:2"}},
+      {"LD M.0.0", "CNT C.1.IN M.0.3 K.9",
+       {"write bit C.1.IN = IN 9805.0 @TEST:2", "read bit M.0.3 = M 9000.3 @TEST:2", "read 2 K.9 = K2 0000 @TEST:2"}},
+      {"LD M.0.0", "MOVADD M.20 H.5", {"write 2 M.20 = M 9014 @TEST:2", "address 0 H.5 = H 9405 @TEST:2"}},
+      {"", "BEEP M.0.4", {"address bit M.0.4 = M 9000.4 @TEST:1"}},  // a user instruction
       {"", "BAD = M.0.1 M.0.2", {}},  // refused: nothing recorded
   };
   for (const EffectsCase& k : cases) {
     statement_testing::TestCompile t;
     t.files.Put("PART.PRG", "END\r\n");
+    t.files.Put("BEEP.IOF", "\x01");
     t.Lines(k.before);
     t.Line(k.line);
     EXPECT_EQ(Describe(t.c.stmt.Effects), k.effects) << k.before << " / " << k.line;

@@ -43,6 +43,7 @@ bool OneOperand(Compilation& c, StatementCode& code) {
     c.stmt.ErrorText = SyntaxMessage(w.Word1 + " byte/bit");
     return false;
   }
+  NoteOperandUse(c, OperandUse::kAddress, 0, w.Word2, operand);
   code.MovDptr(static_cast<uint16_t>(operand.Address));
   if (operand.IsBit) code.MovDirectImmediate(kRegisterB, static_cast<uint8_t>(1u << operand.BitNo));
   return true;
