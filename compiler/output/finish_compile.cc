@@ -1,128 +1,17 @@
 #include "compiler/output/finish_compile.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <memory>
+#include <string>
+#include <vector>
 
-#include "compiler/state/compilation.h"
 #include "compiler/output/compile_environment.h"
 #include "compiler/output/error_list.h"
 #include "compiler/output/error_report.h"
+#include "compiler/output/label_file.h"
+#include "compiler/output/listing_file.h"
+#include "compiler/output/rows_file.h"
+#include "compiler/state/compilation.h"
 #include "platform/file_system.h"
 #include "platform/progress_window.h"
-
-namespace {
-
-constexpr const char* kEol = "\r\n";
-
-// `text` cut or padded with blanks to `width`.
-void AppendField(std::string& out, std::string_view text, size_t width) {
-  text = text.substr(0, width);
-  out.append(text);
-  out.append(width - text.size(), ' ');
-}
-
-void AppendNumber(std::string& out, uint32_t value) {
-  char text[16];
-  const int length = std::snprintf(text, sizeof text, " %u", static_cast<unsigned>(value));
-  AppendField(out, std::string_view(text, static_cast<size_t>(length)), 12);
-}
-
-void AppendAddress(std::string& out, uint32_t address) {
-  char text[16];
-  std::snprintf(text, sizeof text, " %05XH     ", static_cast<unsigned>(address));
-  out += text;
-}
-
-}  // namespace
-
-namespace {
-
-// One label file row of fixed columns: blanks, with each field copied into its place.
-void AppendLabelRow(std::string& text, const OperandLabelEntry& label) {
-  constexpr size_t kOperand = 33, kComment = 69, kEnd = 149, kRow = 151;
-  const size_t at = text.size();
-  text.append(kRow, ' ');
-  char* row = text.data() + at;
-  auto put = [](char* to, std::string_view field, size_t width) {
-    field = field.substr(0, width);
-    std::copy(field.begin(), field.end(), to);
-  };
-  put(row, label.name, 32);
-  put(row + kOperand, label.operand, 35);
-  put(row + kComment, label.comment, 80);
-  row[kEnd] = '\r';
-  row[kEnd + 1] = '\n';
-}
-
-std::string ListingHeading(const Compilation& c) {
-  return "COMPILER LIST - Program: " + c.options.ProgramName + kEol + kEol +
-         "NumRow      IncNumRow   NumStep     OBJPointer  OBJLen      PrgLine" + kEol;
-}
-
-void AppendListingRow(std::string& text, const ListingRow& row) {
-  AppendNumber(text, row.NumRow);
-  AppendNumber(text, row.IncNumRow);
-  AppendNumber(text, row.NumStep);
-  AppendAddress(text, row.OBJPointer);
-  AppendNumber(text, row.OBJLen);
-  AppendField(text, std::string_view(row.PrgLine.data(), row.PrgLine.size()), 80);
-  text += kEol;
-}
-
-// A file of a heading and rows, made row by row.
-struct RowsText {
-  std::string heading;
-  size_t rows = 0;
-  std::function<void(std::string&, size_t)> appendRow;  // appends row i
-};
-
-// WriteTemporaryFile for a text of rows, written in pieces of about 64 KiB
-// so that a long label or listing file is never held whole.
-bool WriteTemporaryRows(FileSystem& fs, const std::string& path, const RowsText& text) {
-  constexpr size_t kPiece = 64 * 1024;
-  const std::string temporary = TemporaryNameFor(path);
-  std::unique_ptr<OutputFile> file = fs.Create(temporary);
-  if (!file) return false;
-  std::string piece = text.heading;
-  piece.reserve(kPiece + 512);
-  bool written = true;
-  for (size_t i = 0; i < text.rows && written; ++i) {
-    text.appendRow(piece, i);
-    if (piece.size() >= kPiece) {
-      written = file->Write(piece);
-      piece.clear();
-    }
-  }
-  if (written && (!piece.empty() || text.rows == 0)) written = file->Write(piece);
-  const bool closed = file->Close();
-  if (written && closed) return true;
-  fs.Remove(temporary);
-  return false;
-}
-
-RowsText LabelRows(const Compilation& c) {
-  const OperandLabelTable& labels = c.operandLabels;
-  return {"", labels.size(), [&labels](std::string& text, size_t i) { AppendLabelRow(text, labels.Entry(i)); }};
-}
-
-RowsText ListingRows(const Compilation& c) {
-  return {ListingHeading(c), c.listing.size(),
-          [&c](std::string& text, size_t i) { AppendListingRow(text, c.listing[i]); }};
-}
-
-std::string WholeText(const RowsText& rows) {
-  std::string text = rows.heading;
-  for (size_t i = 0; i < rows.rows; ++i) rows.appendRow(text, i);
-  return text;
-}
-
-}  // namespace
-
-std::string LabelFileText(const Compilation& c) { return WholeText(LabelRows(c)); }
-
-std::string ListingFileText(const Compilation& c) { return WholeText(ListingRows(c)); }
 
 namespace {
 
