@@ -15,7 +15,7 @@ void HandlePASSW(Compilation& c, const InstructionRow& row) {
   }
   std::string characters = w.Word2;
   characters.resize(kPasswordLength, ' ');
-  c.stmt.Effects.Patches.push_back(PasswordPatch(characters));
+  c.stmt.Effects.Patch(PasswordPatch(characters));
 }
 
 // INCLUDE file: the following lines come from file.PRG in the working
@@ -27,7 +27,7 @@ void HandleINCLUDE(Compilation& c, const InstructionRow& row) {
     return;
   }
   if (c.reading.IncludeActive) {
-    c.stmt.Effects.Fatal = kFatalNestedInclude;
+    c.stmt.Effects.FailFatally(kFatalNestedInclude);
     return;
   }
   const std::string name = w.Word2 + ".PRG";
@@ -43,7 +43,7 @@ void HandleINCLUDE(Compilation& c, const InstructionRow& row) {
     c.stmt.ErrorText = "Include file " + w.Word2 + ".PRG not found";
     return;
   }
-  c.stmt.Effects.Include = std::move(file);
+  c.stmt.Effects.RequestInclude(std::move(*file));
   c.reading.IncludeName = w.Word2;
   c.reading.IncludeLineNo = 0;
   c.reading.IncludeActive = true;

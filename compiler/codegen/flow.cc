@@ -57,7 +57,7 @@ void HandleJME(Compilation& c, const InstructionRow& row) {
     c.stmt.ErrorText = "JME not opened by previous JMP";
     return;
   }
-  c.stmt.Effects.TargetPatches.push_back({s.JmpPatchPos, s.CodeAddress});
+  c.stmt.Effects.PatchTarget({s.JmpPatchPos, s.CodeAddress});
   s.JmpOpen = false;
   ++s.StepCount;  // the driver counts only statements that emit code
   s.CachedAddress = 0;

@@ -179,10 +179,10 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   while (NextLine(c, run, line)) {
     CompileLine(c, report, line, saved);
     StatementEffects& effects = c.stmt.Effects;
-    if (effects.Fatal) return EndWithFatal(report, effects.Fatal);
-    if (effects.Include) {
-      run.include = SourceLines(std::move(effects.Include->Text));
-      report.IncludeFile = std::move(effects.Include->Path);
+    if (effects.Fatal()) return EndWithFatal(report, effects.Fatal());
+    if (std::optional<IncludedFile>& file = effects.Include()) {
+      run.include = SourceLines(std::move(file->Text));
+      report.IncludeFile = std::move(file->Path);
     }
     if (report.ErrorListFailed) return EndWithFatal(report, kFatalErrorList);
     if (c.state.StepCount % 100 == 0) {

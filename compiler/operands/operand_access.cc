@@ -80,7 +80,7 @@ void EmitPointer(const OperandInfo& operand, StatementCode& out) {
 void NoteOperandUse(Compilation& c, OperandUse::Kind use, int width, std::string_view text,
                     const OperandInfo& operand) {
   const int bit = operand.IsBit ? operand.BitNo : -1;
-  c.stmt.Effects.Operands.push_back(
+  c.stmt.Effects.Use(
       {use, width, text, operand.Area, operand.Address, bit, operand.Indirect, c.Position()});
 }
 

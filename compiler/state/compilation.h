@@ -136,4 +136,7 @@ struct Compilation {
 // Applies the statement's effects to the compile: its labels and GOTO/GOSUB
 // references enter their tables and its patches the image. The handlers have
 // checked that the tables have room.
-void CommitStatementEffects(Compilation& c);
+void CommitRecordedEffects(Compilation& c);
+inline void CommitStatementEffects(Compilation& c) {
+  if (!c.stmt.Effects.Empty()) CommitRecordedEffects(c);  // most lines record nothing
+}

@@ -81,16 +81,59 @@ struct IncludedFile {
   std::string Text;
 };
 
-struct StatementEffects {
-  std::vector<OperandUse> Operands;
-  std::vector<LabelUse> LabelUses;
-  std::vector<LabelDefinition> Definitions;
-  std::vector<LabelReference> References;
-  std::vector<ImagePatch> Patches;
-  std::vector<TargetPatch> TargetPatches;
-  std::optional<IncludedFile> Include;  // read next, line by line, until its end
-  int Fatal = 0;                        // a FatalFailure: the run ends after this statement
+// Handlers record through the methods; the loop reads the lists. Most lines
+// record nothing (remarks, blank lines, most bit instructions but for their
+// operand), so an empty record costs one test to clear and to commit.
+class StatementEffects {
+ public:
+  void Use(const OperandUse& use) { Note(operands_).push_back(use); }
+  void UseLabel(const LabelUse& use) { Note(label_uses_).push_back(use); }
+  void Define(const LabelDefinition& definition) { Note(definitions_).push_back(definition); }
+  void Refer(const LabelReference& reference) { Note(references_).push_back(reference); }
+  void Patch(ImagePatch patch) { Note(patches_).push_back(std::move(patch)); }
+  void PatchTarget(const TargetPatch& patch) { Note(target_patches_).push_back(patch); }
+  void RequestInclude(IncludedFile file) {
+    any_ = true;
+    include_ = std::move(file);
+  }
+  void FailFatally(int failure) {
+    any_ = true;
+    fatal_ = failure;
+  }
 
+  const std::vector<OperandUse>& Operands() const { return operands_; }
+  const std::vector<LabelUse>& LabelUses() const { return label_uses_; }
+  const std::vector<LabelDefinition>& Definitions() const { return definitions_; }
+  const std::vector<LabelReference>& References() const { return references_; }
+  const std::vector<ImagePatch>& Patches() const { return patches_; }
+  const std::vector<TargetPatch>& TargetPatches() const { return target_patches_; }
+  // The file to read next, line by line, until its end.
+  std::optional<IncludedFile>& Include() { return include_; }
+  const std::optional<IncludedFile>& Include() const { return include_; }
+  // A FatalFailure: the run ends after this statement; 0 for none.
+  int Fatal() const { return fatal_; }
+
+  bool Empty() const { return !any_; }
   // Empties the record; the lists keep their capacity.
-  void Clear();
+  void Clear() {
+    if (any_) ClearAll();
+  }
+
+ private:
+  template <class List>
+  List& Note(List& list) {
+    any_ = true;
+    return list;
+  }
+  void ClearAll();
+
+  bool any_ = false;
+  std::vector<OperandUse> operands_;
+  std::vector<LabelUse> label_uses_;
+  std::vector<LabelDefinition> definitions_;
+  std::vector<LabelReference> references_;
+  std::vector<ImagePatch> patches_;
+  std::vector<TargetPatch> target_patches_;
+  std::optional<IncludedFile> include_;
+  int fatal_ = 0;
 };

@@ -25,26 +25,26 @@ std::string At(const SourcePosition& at) { return " @" + std::string(at.File) + 
 Effects Describe(const StatementEffects& e) {
   static const char* const kUse[] = {"read", "write", "address"};
   Effects out;
-  for (const OperandUse& o : e.Operands) {
+  for (const OperandUse& o : e.Operands()) {
     std::string line = std::string(kUse[o.Use]) + " " + (o.Bit >= 0 ? "bit" : std::to_string(o.Width)) + " " +
                        std::string(o.Text) + " = " + std::string(o.Area) + " " + Hex(o.Address);
     if (o.Bit >= 0) line += "." + std::to_string(o.Bit);
     if (o.Indirect) line += " indirect";
     out.push_back(line + At(o.At));
   }
-  for (const LabelUse& u : e.LabelUses) out.push_back("use " + std::string(u.Name) + At(u.At));
-  for (const LabelDefinition& d : e.Definitions) {
+  for (const LabelUse& u : e.LabelUses()) out.push_back("use " + std::string(u.Name) + At(u.At));
+  for (const LabelDefinition& d : e.Definitions()) {
     out.push_back(d.Of == LabelDefinition::kOperand
                       ? "operand label " + std::string(d.Name) + " = " + std::string(d.Operand) + At(d.At)
                       : "program label " + std::string(d.Name) + " at " + Hex(d.Address) + At(d.At));
   }
-  for (const LabelReference& r : e.References)
+  for (const LabelReference& r : e.References())
     out.push_back("reference " + std::string(r.Name) + " at " + Hex(r.PatchPosition) + At(r.At));
-  for (const ImagePatch& p : e.Patches)
+  for (const ImagePatch& p : e.Patches())
     out.push_back("patch " + Hex(p.At) + " " + std::to_string(p.Bytes.size()) + " bytes");
-  for (const TargetPatch& p : e.TargetPatches) out.push_back("target " + Hex(p.Position) + " -> " + Hex(p.Target));
-  if (e.Include) out.push_back("include " + e.Include->Path);
-  if (e.Fatal) out.push_back("fatal " + std::to_string(e.Fatal));
+  for (const TargetPatch& p : e.TargetPatches()) out.push_back("target " + Hex(p.Position) + " -> " + Hex(p.Target));
+  if (e.Include()) out.push_back("include " + e.Include()->Path);
+  if (e.Fatal()) out.push_back("fatal " + std::to_string(e.Fatal()));
   return out;
 }
 

@@ -30,7 +30,7 @@ void DeclareText(Compilation& c) {
     c.stmt.ErrorText = "Out of Text Memory";
     return;
   }
-  c.stmt.Effects.Patches.push_back({static_cast<uint32_t>(bottom), scrambled});
+  c.stmt.Effects.Patch({static_cast<uint32_t>(bottom), scrambled});
   c.state.TextTop = static_cast<uint32_t>(bottom - 1);
 }
 
@@ -59,7 +59,7 @@ void DeclareOperandLabel(Compilation& c) {
     c.stmt.ErrorText = kOperandLabelsFull;
     return;
   }
-  c.stmt.Effects.Definitions.push_back(
+  c.stmt.Effects.Define(
       {LabelDefinition::kOperand, w.Word1, w.Word3, Cut(w.Comment, kCommentLength), 0, c.Position()});
 }
 
@@ -70,7 +70,7 @@ void DeclareProgramLabel(Compilation& c) {
     c.stmt.ErrorText = kProgramLabelsFull;
     return;
   }
-  c.stmt.Effects.Definitions.push_back({LabelDefinition::kProgram, name, {}, {}, c.state.CodeAddress, c.Position()});
+  c.stmt.Effects.Define({LabelDefinition::kProgram, name, {}, {}, c.state.CodeAddress, c.Position()});
   c.state.CachedAddress = 0;  // a jump may arrive here
   if (c.state.EndCount > 0 && !c.state.InSubroutine) {
     ++c.state.SubroutineCount;
@@ -84,11 +84,11 @@ void CountEnd(Compilation& c) {
 }
 
 bool AddLabelReference(Compilation& c, std::string_view name, uint32_t position) {
-  std::vector<LabelReference>& pending = c.stmt.Effects.References;
-  if (c.references.size() + pending.size() >= LabelReferenceTable::kCapacity) {
+  StatementEffects& effects = c.stmt.Effects;
+  if (c.references.size() + effects.References().size() >= LabelReferenceTable::kCapacity) {
     c.stmt.ErrorText = kReferencesFull;
     return false;
   }
-  pending.push_back({name, position, c.Position()});
+  effects.Refer({name, position, c.Position()});
   return true;
 }
