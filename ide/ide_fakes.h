@@ -2,6 +2,7 @@
 // A scripted user and a recording program starter, for the IDE's tests
 // (files in memory are the platform's MemoryFileSystem).
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,15 +70,24 @@ class FakeUi : public IdeUi {
 
 class FakeStarter : public ProgramStarter {
  public:
-  // Each start as "<folder>|<command line>|<program>|wait or nowait".
+  // Each start as "<folder>|<command line>|<program>|wait or nowait"; a
+  // program that is missing is not logged.
   std::vector<std::string> log;
   std::string folder;
   std::vector<std::string> opened;
+  std::vector<std::string> missing;                // programs that cannot be started
+  std::map<std::string, unsigned long> exit_codes;  // by program; 0 when not named
+  std::function<void(const ToolStart&)> on_start;   // what a started program does
 
   void SetWorkingFolder(const std::string& f) override { folder = f; }
-  void Start(const ToolStart& s) override {
+  ProgramRun Start(const ToolStart& s) override {
+    for (const std::string& m : missing)
+      if (m == s.program) return {};
     log.push_back(folder + "|" + s.command_line + "|" + s.program + "|" +
                   (s.wait ? "wait" : "nowait"));
+    if (on_start) on_start(s);
+    auto code = exit_codes.find(s.program);
+    return {true, code == exit_codes.end() ? 0ul : code->second};
   }
   void OpenDocument(const std::string& path) override { opened.push_back(path); }
 };

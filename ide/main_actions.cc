@@ -27,42 +27,59 @@ void MainActions::SetRunState(RunButtonState state) {
   if (run_state_changed_) run_state_changed_(state);
 }
 
-void MainActions::StartTool(Tool tool) {
-  ToolStart start = BuildToolStart(tool, values_, ide_.ide_folder);
+ProgramRun MainActions::StartTool(Tool tool) { return Launch(BuildToolStart(tool, values_, ide_.ide_folder)); }
+
+ProgramRun MainActions::Launch(const ToolStart& start, const std::function<void()>& on_failure) {
   if (start.working_folder) starter_.SetWorkingFolder(*start.working_folder);
-  starter_.Start(start);
+  ProgramRun run;
+  if (!IsBatchFile(ProgramFile(start.program))) run = starter_.Start(start);
+  if (!run.started) {
+    if (on_failure) on_failure();
+    ide_.ui.ShowStop("Error", "Program " + start.program + " could not be started");
+  }
+  return run;
 }
 
 bool MainActions::Failed() {
-  return CompileFailed(ide_, StripExtension(ide_.ReadSetup(config_key::kProgram)));
+  std::string program_name = StripExtension(ide_.ReadSetup(config_key::kProgram));
+  bool failed = CompileFailed(ide_, program_name);
+  return failed || (!failed_compile_.empty() && failed_compile_ == program_name + ".ERR");
 }
 
-void MainActions::Compile() { StartTool(Tool::kCompile); }
+bool MainActions::Compile() {
+  ToolStart start = BuildToolStart(Tool::kCompile, values_, ide_.ide_folder);
+  if (!start.error_list.empty()) ide_.fs.Remove(start.error_list);
+  ProgramRun run = Launch(start);
+  bool ok = run.started && run.exit_code == 0;
+  failed_compile_ = ok ? "" : start.error_list;
+  return ok;
+}
 
 void MainActions::Download() {
   if (Failed()) {
     ide_.ui.ShowStop("Verify error", "Found compiler error: view error file");
     return;
   }
-  StartTool(Tool::kDownload);
-  SetRunState(RunButtonState::kRun);
+  if (StartTool(Tool::kDownload).started) SetRunState(RunButtonState::kRun);
 }
 
+// The caption changes first, so that it is drawn before the IDE blocks in
+// the start; a program that could not be started puts it back before its
+// box is shown.
 void MainActions::Run() {
-  if (run_state_ == RunButtonState::kRun) {
-    SetRunState(RunButtonState::kStop);
-    StartTool(Tool::kRun);
-  } else {
-    SetRunState(RunButtonState::kRun);
-    StartTool(Tool::kStop);
-  }
+  RunButtonState before = run_state_;
+  bool run = before == RunButtonState::kRun;
+  SetRunState(run ? RunButtonState::kStop : RunButtonState::kRun);
+  Launch(BuildToolStart(run ? Tool::kRun : Tool::kStop, values_, ide_.ide_folder),
+         [&] { SetRunState(before); });
 }
 
+// Each step goes on only when the one before ran: a compile that failed,
+// or a DOWNLOAD or RUN that could not be started, ends AUTO there.
 void MainActions::Auto() {
-  StartTool(Tool::kCompile);
-  if (Failed()) return;
-  StartTool(Tool::kDownload);
-  StartTool(Tool::kRun);
+  if (!Compile() || Failed()) return;
+  if (!StartTool(Tool::kDownload).started) return;
+  if (!StartTool(Tool::kRun).started) return;
   SetRunState(RunButtonState::kStop);
 }
 
@@ -75,11 +92,22 @@ int ParsePosition(std::string_view text) {
   return value;
 }
 
-DialogPoint OpeningPosition(Ide& ide, int desktop_width, int desktop_height) {
+bool OnSomeMonitor(DialogPoint at, DialogSize size, const std::vector<DialogRect>& monitors) {
+  for (const DialogRect& m : monitors)
+    if (at.x < m.right && at.x + size.width > m.left && at.y < m.bottom &&
+        at.y + size.height > m.top)
+      return true;
+  return false;
+}
+
+DialogPoint OpeningPosition(Ide& ide, const ScreenLayout& screen, DialogSize size) {
   DialogPoint p;
   p.x = ParsePosition(ide.ReadIni(config_key::kMainPosX));
   p.y = ParsePosition(ide.ReadIni(config_key::kMainPosY));
-  if (p.x > desktop_width || p.y > desktop_height) {
+  // A monitor left of or above the main one has negative coordinates, so a
+  // negative position may well be seen; only one on no monitor at all is lost.
+  if (p.x > screen.desktop_width || p.y > screen.desktop_height ||
+      !OnSomeMonitor(p, size, screen.monitors)) {
     p = {1, 1};
     ide.WriteIni(config_key::kMainPosX, "1");
     ide.WriteIni(config_key::kMainPosY, "1");

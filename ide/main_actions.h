@@ -3,9 +3,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ide/command_lines.h"
 #include "ide/ide_state.h"
+#include "platform/process.h"
 
 // The caption of the RUN button and what its next click starts.
 enum class RunButtonState { kRun, kStop };
@@ -18,8 +20,8 @@ class ProgramStarter {
   // SetWorkingFolder: the process's current folder until the next change;
   // a failure is ignored.
   virtual void SetWorkingFolder(const std::string& folder) = 0;
-  // Not reported when the program cannot be started.
-  virtual void Start(const ToolStart& start) = 0;
+  // Whether the program ran and, for a start that waits, its exit code.
+  virtual ProgramRun Start(const ToolStart& start) = 0;
   // The shell's "open" action on a document; the result is ignored.
   virtual void OpenDocument(const std::string& path) = 0;
 };
@@ -46,9 +48,15 @@ class MainActions {
   MainActions(Ide& ide, ProgramStarter& starter,
               std::function<void(RunButtonState)> run_state_changed);
 
-  // The plain starts: EDIT, MONITOR and the utility window's buttons.
-  void StartTool(Tool tool);
-  void Compile();
+  // The plain starts: EDIT, MONITOR and the utility window's buttons. A
+  // program that cannot be started, or a batch file, gets the box "Program
+  // <name> could not be started" and is not started.
+  ProgramRun StartTool(Tool tool);
+  // Deletes the old error list P.ERR first, so that a run that fails before
+  // writing one leaves none; a compiler that could not be started or ended
+  // with a non-zero code is a failed compile, whatever the error list says.
+  // True for a compile that ran and ended with 0.
+  bool Compile();
   void Download();
   void Run();
   void Auto();
@@ -56,7 +64,12 @@ class MainActions {
   RunButtonState run_state() const { return run_state_; }
 
  private:
+  // Starts `start`; when it cannot be started, `on_failure` runs before the
+  // box is shown.
+  ProgramRun Launch(const ToolStart& start, const std::function<void()>& on_failure = {});
   void SetRunState(RunButtonState state);
+  // The error list check, and then the last compile of this program in this
+  // IDE run, when there was one.
   bool Failed();
 
   Ide& ide_;
@@ -64,6 +77,7 @@ class MainActions {
   IdeToolValues values_;
   std::function<void(RunButtonState)> run_state_changed_;
   RunButtonState run_state_ = RunButtonState::kRun;
+  std::string failed_compile_;  // the error list of the last compile, when it failed
 };
 
 // The main window's position in dialog units.
@@ -75,9 +89,33 @@ struct DialogPoint {
 // A stored coordinate: a decimal number, anything else counts as 0.
 int ParsePosition(std::string_view text);
 
-// The position to open at: the stored one, or (1, 1), then stored, when it
-// lies beyond the desktop (`desktop_width` x `desktop_height` dialog units).
-DialogPoint OpeningPosition(Ide& ide, int desktop_width, int desktop_height);
+// A rectangle in dialog units, right and bottom exclusive.
+struct DialogRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+struct DialogSize {
+  int width = 0;
+  int height = 0;
+};
+
+// The screens the main window may open on, in its dialog units.
+struct ScreenLayout {
+  int desktop_width = 0;  // the main monitor
+  int desktop_height = 0;
+  std::vector<DialogRect> monitors;  // every monitor of the virtual screen
+};
+
+// True when some part of a window of `size` at `at` lies on one of `monitors`.
+bool OnSomeMonitor(DialogPoint at, DialogSize size, const std::vector<DialogRect>& monitors);
+
+// The position to open at: the stored one, or (1, 1), then stored, when a
+// window of `size` there would lie on no monitor, or when it lies beyond the
+// main monitor's width or height.
+DialogPoint OpeningPosition(Ide& ide, const ScreenLayout& screen, DialogSize size);
 
 // Stores the position of the closing window.
 void StorePosition(Ide& ide, DialogPoint position);

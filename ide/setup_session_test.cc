@@ -29,7 +29,8 @@ TEST(ShortenPath, CutsTheMiddleFoldersOnlyWhenBothCutPointsExist) {
 class SetupWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs.Put(ide.IniFile(), "SETUP=C:\\IDE\\A.SET\r\nLOGIC_TOT=3\r\nLOGIC_1=T32\r\nLOGIC_2=T64\r\nLOGIC_3=T256\r\n");
+    fs.Put(ide.IniFile(),
+        "SETUP=C:\\IDE\\A.SET\r\nLOGIC_TOT=3\r\nLOGIC_1=T32\r\nLOGIC_2=T64\r\nLOGIC_3=T256\r\n");
     fs.Put(ide.setup_file, kSetup);
     fs.Put(ide.DefaultSetup(), kDefault);
   }
@@ -107,6 +108,67 @@ TEST_F(SetupWindow, AFailedCommitKeepsTheWindowOpen) {
   EXPECT_EQ(fs.Contents(ide.setup_file).value_or(""), kSetup);
 }
 
+TEST_F(SetupWindow, AReadOnlySetupFileOrIniIsNotReplaced) {
+  fs.SetReadOnly(ide.setup_file, true);
+  fs.SetReadOnly(ide.IniFile(), true);
+  const std::string ini = fs.Contents(ide.IniFile()).value_or("");
+  SetupSession session(ide);
+  session.Edit("PORT", "COM3");
+  EXPECT_FALSE(session.Ok());
+  EXPECT_EQ(fs.Contents(ide.setup_file).value_or(""), kSetup);
+  ui.picks = {"C:\\P\\NEW.SET"};
+  EXPECT_TRUE(session.SaveAs());
+  EXPECT_EQ(fs.Contents(ide.IniFile()).value_or(""), ini);
+  std::vector<FakeUi::Shown> expected = {
+      {"stop", "Error", "File C:\\IDE\\A.SET could not be written"},
+      {"stop", "Configuration write", "File C:\\IDE\\TAVROW32.INI could not be written"},
+  };
+  EXPECT_EQ(ui.shown, expected);
+}
+
+TEST_F(SetupWindow, ASetupFileOverTheLimitsIsNamedAndReportedOncePerOpening) {
+  const std::string many_lines = [] {
+    std::string s;
+    for (int i = 0; i < 1000; ++i) s += "LINE\r\n";
+    return s;
+  }();
+  const struct {
+    std::string extra;
+    std::string message;
+  } cases[] = {
+      {"REMARK=" + std::string(300, 'x') + "\r\n", " has a line of more than 299 characters and was not changed"},
+      {many_lines, " has more than 1000 lines and was not changed"},
+  };
+  for (const auto& c : cases) {
+    fs.Put(ide.setup_file, kSetup + c.extra);
+    fs.Put("C:\\P\\B.SET", kSetup + c.extra);
+    auto refusal = [&](const std::string& file) {
+      return FakeUi::Shown{"stop", "Configuration write", "File " + file + c.message};
+    };
+    ui.shown.clear();
+    {
+      SetupSession session(ide);
+      session.Fill();
+      for (const char* typed : {"S", "SE", "SEC"}) session.Edit("PASSWORD", typed);
+      ui.picks = {"C:\\NEW\\ED.EXE", "C:\\P\\B.SET"};
+      session.ChoosePath(PathButton::kEditor);
+      EXPECT_EQ(ui.shown, std::vector<FakeUi::Shown>{refusal("C:\\IDE\\A.SET")}) << c.message;
+      // A LOAD brings another file into the window: it is reported by its own name.
+      EXPECT_TRUE(session.Load());
+      session.Fill();
+      session.Edit("PASSWORD", "X");
+      session.Edit("PASSWORD", "XY");
+      EXPECT_EQ(ui.shown.size(), 2u);
+      EXPECT_EQ(ui.shown.back(), refusal("C:\\P\\B.SET")) << c.message;
+    }
+    ui.shown.clear();
+    ide.setup_file = "C:\\IDE\\A.SET";
+    SetupSession again(ide);
+    again.Edit("PASSWORD", "Z");
+    EXPECT_EQ(ui.shown, std::vector<FakeUi::Shown>{refusal("C:\\IDE\\A.SET")}) << c.message;
+  }
+}
+
 TEST_F(SetupWindow, ChoosersProposeTheCurrentValue) {
   SetupSession session(ide);
   ui.picks = {std::nullopt, "C:\\NEW\\ED.EXE"};
@@ -119,8 +181,7 @@ TEST_F(SetupWindow, ChoosersProposeTheCurrentValue) {
   EXPECT_EQ(ui.choosers[0].proposed, "C:\\W\\TEST.PRG");
   EXPECT_EQ(ui.choosers[0].start_folder, "C:\\");
   EXPECT_EQ(ui.choosers[1].spec.title, "Select editor program");
-  EXPECT_EQ(ui.choosers[1].spec.filter,
-            "Executable file (*.exe,*.com,*.bat)|*.exe;*.com;*.bat");
+  EXPECT_EQ(ui.choosers[1].spec.filter, "Executable file (*.exe,*.com)|*.exe;*.com");
   EXPECT_EQ(ui.choosers[1].spec.default_extension, "EXE");
   EXPECT_NE(fs.Contents(ide.WorkingCopy()).value_or("").find("\r\nEDITOR=C:\\NEW\\ED.EXE\r\n"), std::string::npos);
   EXPECT_EQ(fs.Contents(ide.setup_file).value_or(""), kSetup);

@@ -2,8 +2,6 @@
 // stores an operand's address as a pointer, MOVASC copies a text written in
 // the statement into memory. The block routines (MOVBLK, CMPBLK, RESMEM) are
 // the frame over their rows.
-#include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,18 +10,12 @@
 #include "compiler/codegen/handlers.h"
 #include "compiler/operands/operand_access.h"
 #include "compiler/state/compilation.h"
+#include "compiler/operands/operand_area.h"
 #include "compiler/operands/operand_parser.h"
 
 namespace {
 
 constexpr size_t kMaxTextLength = 100;
-
-// Every byte area has an address a pointer can hold; constants have none.
-bool HasPointerAddress(std::string_view area) {
-  static constexpr std::array<std::string_view, 12> kAreas = {
-      "0-31", "M", "H", "X", "FL", "FH", "CL", "CH", "CB", "SXS", "W", "A"};
-  return std::find(kAreas.begin(), kAreas.end(), area) != kAreas.end();
-}
 
 // MOVADD's byte2, read the way a declaration reads it, so that a constant
 // of any width is still known as a constant and gets its own message.
@@ -52,18 +44,19 @@ std::optional<std::string> BarredText(const std::string& line) {
 }
 
 // Copies the n bytes that follow the loop in code memory to DPTR upward,
-// then jumps over them.
+// then jumps over them. R1 counts from the byte after MOVC to the text; R0
+// counts the bytes down.
 void EmitTextCopy(const std::string& text, StatementCode& body) {
   const auto n = static_cast<uint8_t>(text.size());
-  body.Bytes({0x78, n});     // MOV R0,#n
-  body.Bytes({0x79, 0x07});  // MOV R1,#7: the text's offset from the byte after MOVC
-  body.Byte(0xE9);           // MOV A,R1
-  body.Byte(0x83);           // MOVC A,@A+PC
-  body.MovxDptrFromA();
-  body.Byte(0x09);           // INC R1
-  body.IncDptr();
-  body.Bytes({0xD8, 0xF9});  // DJNZ R0,back to MOV A,R1
-  body.Bytes({0x80, n});     // SJMP over the text
+  constexpr int kCount = 0, kOffset = 1;
+  StatementCode fetch, store;
+  fetch.MovAR(kOffset).MovcAFromAPlusPc();
+  store.MovxDptrFromA().IncR(kOffset).IncDptr();
+  constexpr size_t kDjnz = StatementCode::kLength<"DJNZ R0,{r1}">, kSjmp = StatementCode::kLength<"SJMP {r1}">;
+  const auto to_text = static_cast<uint8_t>(store.size() + kDjnz + kSjmp);
+  const auto back = static_cast<uint8_t>(-static_cast<int>(fetch.size() + store.size() + kDjnz));
+  body.MovRImmediate(kCount, n).MovRImmediate(kOffset, to_text);
+  body.Append(fetch).Append(store).DjnzR(kCount, back).Sjmp(n);
   for (char ch : text) body.Byte(static_cast<uint8_t>(ch));
 }
 
@@ -75,7 +68,7 @@ void HandleMOVADD(Compilation& c, const InstructionRow& row) {
   // A word after byte2 is refused like every other extra operand.
   bool valid = !c.stmt.OperandError && target.IsByte && !target.Indirect;
   if (!CheckUsage(c, row, valid && c.stmt.words.Operand(3).empty())) return;
-  if (!HasPointerAddress(target.Area)) {
+  if (!RowOf(target.Area).pointerAddress) {  // a constant has no address
     c.stmt.ErrorText = "Byte2 not valid: address not found";
     return;
   }

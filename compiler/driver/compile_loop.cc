@@ -185,11 +185,14 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
       report.IncludeFile = std::move(file->Path);
     }
     if (report.ErrorListFailed) return EndWithFatal(report, kFatalErrorList);
-    if (c.state.StepCount % 100 == 0) {
-      // The text changes only with the count: remark lines do not build it again.
-      if (c.state.StepCount != shown_step) env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
+    if (c.state.StepCount % 100 == 0 && c.state.StepCount != shown_step) {
+      // Once per new hundred: remark lines at the same count do not service
+      // the window again (a check of its queue is costly under Wine).
+      env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
       shown_step = c.state.StepCount;
       env.progress.Pump();
+    } else {
+      env.progress.Poll();
     }
     if (env.progress.Closed()) {
       report.CloseErrorList();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "compiler/code/statement_code.h"
+#include "compiler/cpu8051/registers.h"
 #include "compiler/state/statement_effects.h"
 
 struct Compilation;
@@ -36,4 +37,4 @@ void NoteOperandUse(Compilation& c, OperandUse::Kind use, int width, std::string
                     const OperandInfo& operand);
 
 // ACC.b as a bit address.
-inline constexpr uint8_t AccBit(uint8_t bit_no) { return static_cast<uint8_t>(0xE0 + bit_no); }
+inline constexpr uint8_t AccBit(uint8_t bit_no) { return cpu8051::BitOf(cpu8051::kAcc, bit_no); }

@@ -28,7 +28,7 @@ struct OperandUse {
   Kind Use = kRead;
   int Width = 0;            // 0: a bit; else 1, 2 or 4 bytes
   std::string_view Text;    // as written: the operand, or the operand label's name
-  std::string_view Area;    // as the operand parser names it ("M", "0-31", "K2", ...)
+  std::string_view Area;    // the name of the area's table row ("M", "0-31", "K2", ...)
   uint32_t Address = 0;
   int Bit = -1;             // 0..7 for a bit
   bool Indirect = false;    // the address is that of a pointer to the operand

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint8_t kRegisterB = 0xF0;
-
 void AppendBody(StatementCode& code, const std::string& body) {
   for (char ch : body) code.Byte(static_cast<uint8_t>(ch));
 }
@@ -45,7 +43,7 @@ bool OneOperand(Compilation& c, StatementCode& code) {
   }
   NoteOperandUse(c, OperandUse::kAddress, 0, w.Word2, operand);
   code.MovDptr(static_cast<uint16_t>(operand.Address));
-  if (operand.IsBit) code.MovDirectImmediate(kRegisterB, static_cast<uint8_t>(1u << operand.BitNo));
+  if (operand.IsBit) code.MovDirectImmediate(cpu8051::kB, static_cast<uint8_t>(1u << operand.BitNo));
   return true;
 }
 
