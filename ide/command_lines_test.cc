@@ -53,10 +53,10 @@ std::string ReadExample(const char* name) {
 class ExampleSetup : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs.files[ide.IniFile()] = ReadExample("TAVROW32.INI");
-    fs.files[ide.setup_file] = ReadExample("DEFAULT.SET");
-    ASSERT_FALSE(fs.files[ide.IniFile()].empty());
-    ASSERT_FALSE(fs.files[ide.setup_file].empty());
+    fs.Put(ide.IniFile(), ReadExample("TAVROW32.INI"));
+    fs.Put(ide.setup_file, ReadExample("DEFAULT.SET"));
+    ASSERT_FALSE(fs.Contents(ide.IniFile()).value_or("").empty());
+    ASSERT_FALSE(fs.Contents(ide.setup_file).value_or("").empty());
   }
   void Set(std::string_view key, std::string_view value) {
     ASSERT_TRUE(WriteConfigItem(fs, ui, ide.setup_file, key, value));
@@ -67,7 +67,7 @@ class ExampleSetup : public ::testing::Test {
     return starter.log.at(0);
   }
 
-  FakeFileSystem fs;
+  MemoryFileSystem fs;
   FakeUi ui;
   Ide ide{fs, ui, "C:\\TAVROW32\\EXAMPLE\\", "C:\\TAVROW32\\EXAMPLE\\DEFAULT.SET"};
   FakeStarter starter;
@@ -174,7 +174,7 @@ TEST(CommandLines, QuotedWordsProgramFilesAndBatchFiles) {
 }
 
 TEST_F(ExampleSetup, MissingItemsLeaveGapsAfterTheirMessages) {
-  fs.files[ide.setup_file] = "PROGRAM=C:\\W\\T.PRG\r\nLOGIC=T64\r\n";
+  fs.Put(ide.setup_file, "PROGRAM=C:\\W\\T.PRG\r\nLOGIC=T64\r\n");
   EXPECT_EQ(Start(Tool::kDownload), "|DOWNLOAD /P /B38400 /K64 C:\\W\\T|DOWNLOAD|wait");
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0], (FakeUi::Shown{"stop", "Configuration read", "Item PORT not found"}));
@@ -182,7 +182,7 @@ TEST_F(ExampleSetup, MissingItemsLeaveGapsAfterTheirMessages) {
 
 // The boxes come in the order the items stand in the command line.
 TEST_F(ExampleSetup, MissingItemsAreReportedFromLeftToRight) {
-  fs.files[ide.setup_file] = "LOGIC=T64\r\n";
+  fs.Put(ide.setup_file, "LOGIC=T64\r\n");
   Start(Tool::kUpload);
   Start(Tool::kBackup);
   std::vector<std::string> items;
