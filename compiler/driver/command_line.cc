@@ -2,19 +2,9 @@
 
 #include <vector>
 
-namespace {
+#include "platform/command_words.h"
 
-std::vector<std::string_view> SplitWords(std::string_view text) {
-  std::vector<std::string_view> words;
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    size_t start = i;
-    while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
-    if (i > start) words.push_back(text.substr(start, i - start));
-  }
-  return words;
-}
+namespace {
 
 // "/Tnn": nn must be all digits and lie in 1..80.
 bool ReadTerminalLength(std::string_view digits, int& length) {
@@ -60,10 +50,10 @@ bool ReadOption(std::string_view word, CompileOptions& o) {
 ParsedCommandLine ParseCommandLine(const std::string& command_tail, bool slash_paths) {
   ParsedCommandLine parsed;
   parsed.options.CommandTail = command_tail;
-  for (std::string_view word : SplitWords(command_tail)) {
-    bool is_option = word[0] == '/' && !(slash_paths && word.find('/', 1) != std::string_view::npos);
+  for (const std::string& word : SplitCommandWords(command_tail)) {
+    bool is_option = word[0] == '/' && !(slash_paths && word.find('/', 1) != std::string::npos);
     if (!is_option) {
-      parsed.options.ProgramName = std::string(word);
+      parsed.options.ProgramName = word;
     } else if (!ReadOption(word, parsed.options)) {
       parsed.usageError = true;
     }

@@ -32,7 +32,7 @@ struct DriverRun {
   SourceLines main, include;
 };
 
-const char* const kListingFull = "Listing table full (max 50000 lines)";
+const std::string kListingFull = "Listing table full (max " + std::to_string(kListingCapacity) + " lines)";
 
 // The row of the line just read; null once the table is full. Rows feed
 // only the listing file, so without one none are kept.
@@ -57,20 +57,18 @@ void ClearStatementResult(Compilation& c) {
   c.stmt.ErrorText.clear();
   c.stmt.code.clear();
   c.stmt.OperandError = false;
-  c.stmt.Fatal = 0;
-  c.stmt.include.reset();
+  c.stmt.Effects.Clear();
 }
 
 // Where the statement's code goes; nullopt when it does not fit. A model
 // may move a statement to a later address (the next bank): the statement is
-// then compiled again there from the state saved before it, so that its
-// recorded patch positions follow it and its code never counts on the
-// accumulator cache across the move.
-std::optional<uint32_t> PlaceStatement(Compilation& c, const CompilerState& saved, size_t saved_refs) {
+// then compiled again there from the state saved before it and with a fresh
+// record of effects, so that its patch positions follow it and its code
+// never counts on the accumulator cache across the move.
+std::optional<uint32_t> PlaceStatement(Compilation& c, const CompilerState& saved) {
   std::optional<uint32_t> placed = c.model.Place(c.state.CodeAddress, c.stmt.code.size());
   if (!placed || *placed == c.state.CodeAddress) return placed;
   c.state = saved;
-  c.references.Truncate(saved_refs);
   c.state.CodeAddress = *placed;
   c.state.CachedAddress = 0;
   ClearStatementResult(c);
@@ -81,13 +79,15 @@ std::optional<uint32_t> PlaceStatement(Compilation& c, const CompilerState& save
   return placed;
 }
 
-void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, const CompilerState& saved,
-                       size_t saved_refs) {
+// Places the statement's code, commits its effects and records its error.
+// The effects of a statement whose code did not fit are committed too: its
+// references then still name their labels at the end of the source.
+void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, const CompilerState& saved) {
   Statement& s = c.stmt;
   uint32_t start = c.state.CodeAddress;
   uint16_t length = 0;
   if (s.ErrorText.empty() && !s.code.empty()) {
-    std::optional<uint32_t> placed = PlaceStatement(c, saved, saved_refs);
+    std::optional<uint32_t> placed = PlaceStatement(c, saved);
     if (s.ErrorText.empty() && !s.code.empty()) {
       const std::vector<uint8_t>& bytes = s.code.bytes();
       if (placed && *placed + bytes.size() <= c.image.size()) {
@@ -103,6 +103,7 @@ void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, con
       start = c.state.CodeAddress;
     }
   }
+  CommitStatementEffects(c);
   if (!s.ErrorText.empty()) RecordError(c, report, s.ErrorText);
   if (row) {
     row->NumStep = c.state.StepCount;
@@ -118,7 +119,6 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
   ListingRow* row = StartRow(c, report, line);
   Statement& s = c.stmt;
   ClearStatementResult(c);
-  const size_t saved_refs = c.references.size();
   // A line without words (a remark, a blank line) compiles to nothing: it is
   // neither copied nor scanned, never moves and needs no saved state. The
   // statement's words stay those of the last line that had any; nothing
@@ -129,7 +129,7 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
     saved = c.state;
     DispatchStatement(c);
   }
-  ConcludeStatement(c, report, row, saved, saved_refs);
+  ConcludeStatement(c, report, row, saved);
 }
 
 // The next line of the source, from the included file while one is open;
@@ -169,10 +169,10 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   run.mainText = env.files.ReadBytes(*source_path);
   if (!run.mainText) return EndWithFatal(report, kFatalSourceUnreadable);
   run.main = SourceLines::Of(run.mainText->Bytes());
-  report.mainFile = *source_path;
+  report.MainFile = *source_path;
 
-  report.errorFile = env.files.Create(base + ".ERR");
-  if (!report.errorFile) return EndWithFatal(report, kFatalErrorList);
+  report.ErrorFile = env.files.Create(base + ".ERR");
+  if (!report.ErrorFile) return EndWithFatal(report, kFatalErrorList);
   StoreDefaultPassword(c);
   report.WriteErrorList(ErrorListHeading(c, env.clock()));
 
@@ -181,17 +181,21 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   uint32_t shown_step = 1;  // no multiple of 100: the first count is shown
   while (NextLine(c, run, line)) {
     CompileLine(c, report, line, saved);
-    if (c.stmt.Fatal) return EndWithFatal(report, c.stmt.Fatal);
-    if (c.stmt.include) {
-      run.include = SourceLines(std::move(c.stmt.include->text));
-      report.includeFile = std::move(c.stmt.include->path);
+    StatementEffects& effects = c.stmt.Effects;
+    if (effects.Fatal()) return EndWithFatal(report, effects.Fatal());
+    if (std::optional<IncludedFile>& file = effects.Include()) {
+      run.include = SourceLines(std::move(file->Text));
+      report.IncludeFile = std::move(file->Path);
     }
-    if (report.errorListFailed) return EndWithFatal(report, kFatalErrorList);
-    if (c.state.StepCount % 100 == 0) {
-      // The text changes only with the count: remark lines do not build it again.
-      if (c.state.StepCount != shown_step) env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
+    if (report.ErrorListFailed) return EndWithFatal(report, kFatalErrorList);
+    if (c.state.StepCount % 100 == 0 && c.state.StepCount != shown_step) {
+      // Once per new hundred: remark lines at the same count do not service
+      // the window again (a check of its queue is costly under Wine).
+      env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
       shown_step = c.state.StepCount;
       env.progress.Pump();
+    } else {
+      env.progress.Poll();
     }
     if (env.progress.Closed()) {
       report.CloseErrorList();

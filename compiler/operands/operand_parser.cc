@@ -433,8 +433,10 @@ OperandInfo ParseOperand(Compilation& c, std::string_view text, std::string_view
 OperandInfo ResolveOperand(Compilation& c, std::string_view text, std::string_view mnemonic,
                            std::string_view second_word) {
   const bool indirect = !text.empty() && text[0] == '@';
-  const std::optional<size_t> label = c.operandLabels.IndexOf(text.substr(indirect ? 1 : 0));
+  const std::string_view name = text.substr(indirect ? 1 : 0);
+  const std::optional<size_t> label = c.operandLabels.IndexOf(name);
   if (!label) return ParseOperand(c, text, mnemonic, second_word);
+  c.stmt.Effects.UseLabel({name, c.Position()});
   OperandInfo declared;
   if (const uint32_t kept = c.operandLabels.Attached(*label)) {
     // The declaration raised the high-water marks of its operand already.

@@ -26,8 +26,8 @@ std::string TwoDigits(int value) {
 
 // The name of the file whose line is being read, for the echo.
 std::string EchoFile(const Compilation& c, const ErrorReport& report) {
-  const std::string& opened = c.reading.IncludeActive ? report.includeFile : report.mainFile;
-  const std::string& folder = report.env->displayFolder;
+  const std::string& opened = c.reading.IncludeActive ? report.IncludeFile : report.MainFile;
+  const std::string& folder = report.Env->displayFolder;
   bool rooted = !opened.empty() && (opened[0] == '/' || opened[0] == '\\' || opened.find(':') != std::string::npos);
   return rooted ? opened : folder + opened;
 }
@@ -54,7 +54,7 @@ void RecordError(Compilation& c, ErrorReport& report, const std::string& text) {
     lines += Line(NumberColumn(r.MainLineNo) + text);
   }
   report.WriteErrorList(lines);
-  if (report.env && report.env->echo) report.env->echo(EchoFile(c, report), c.CurrentLine(), text);
+  if (report.Env && report.Env->echo) report.Env->echo(EchoFile(c, report), c.CurrentLine(), text);
 }
 
 std::string ErrorListHeading(const Compilation& c, const LocalTime& now) {
