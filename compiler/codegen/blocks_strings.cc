@@ -20,7 +20,7 @@ constexpr size_t kMaxTextLength = 100;
 // MOVADD's byte2, read the way a declaration reads it, so that a constant
 // of any width is still known as a constant and gets its own message.
 OperandInfo AddressOperand(Compilation& c, std::string_view text) {
-  const std::string& mnemonic = c.stmt.words.Word1;
+  const std::string_view mnemonic = c.stmt.words.Word1;
   OperandInfo operand = ParseOperand(c, text, mnemonic, "=");
   if (!operand.IsByte) operand = ResolveOperand(c, text, mnemonic, "=");
   return operand;
@@ -28,12 +28,12 @@ OperandInfo AddressOperand(Compilation& c, std::string_view text) {
 
 // The text between the first two "|" of the line as written, with the three
 // control characters replaced; nullopt unless 1 to 100 characters lie there.
-std::optional<std::string> BarredText(const std::string& line) {
+std::optional<std::string> BarredText(std::string_view line) {
   size_t open = line.find('|');
-  if (open == std::string::npos) return std::nullopt;
+  if (open == std::string_view::npos) return std::nullopt;
   size_t close = line.find('|', open + 1);
-  if (close == std::string::npos) return std::nullopt;
-  std::string text = line.substr(open + 1, close - open - 1);
+  if (close == std::string_view::npos) return std::nullopt;
+  std::string text(line.substr(open + 1, close - open - 1));
   if (text.empty() || text.size() > kMaxTextLength) return std::nullopt;
   for (char& ch : text) {
     if (ch == '@') ch = 0x0D;

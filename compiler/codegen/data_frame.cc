@@ -14,7 +14,7 @@
 FrameOperands BuildOperandCode(Compilation& c, const InstructionRow& row) {
   FrameOperands operands;
   for (int slot = 0; slot < 3; ++slot) {
-    const std::string& text = c.stmt.words.Operand(slot + 1);
+    const std::string_view text = c.stmt.words.Operand(slot + 1);
     switch (row.roles[slot]) {
       case Role::kNone: continue;
       case Role::kDest: PointToOperand(c, text, row.width, operands.pointer); break;

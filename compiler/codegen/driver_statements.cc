@@ -13,7 +13,7 @@ void HandlePASSW(Compilation& c, const InstructionRow& row) {
     c.stmt.ErrorText = UsageMessage(row, "  ");  // two blanks before the comment in this one
     return;
   }
-  std::string characters = w.Word2;
+  std::string characters(w.Word2);
   characters.resize(kPasswordLength, ' ');
   c.stmt.Effects.Patch(PasswordPatch(characters));
 }
@@ -30,7 +30,7 @@ void HandleINCLUDE(Compilation& c, const InstructionRow& row) {
     c.stmt.Effects.FailFatally(kFatalNestedInclude);
     return;
   }
-  const std::string name = w.Word2 + ".PRG";
+  const std::string name = std::string(w.Word2) + ".PRG";
   std::optional<IncludedFile> file;
   // A device name must never be opened: reading it could wait for input or
   // act on a port.
@@ -40,7 +40,7 @@ void HandleINCLUDE(Compilation& c, const InstructionRow& row) {
     }
   }
   if (!file) {
-    c.stmt.ErrorText = "Include file " + w.Word2 + ".PRG not found";
+    c.stmt.ErrorText = "Include file " + std::string(w.Word2) + ".PRG not found";
     return;
   }
   c.stmt.Effects.RequestInclude(std::move(*file));

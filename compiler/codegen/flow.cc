@@ -20,7 +20,7 @@ bool TakesNoOperand(Compilation& c, const InstructionRow& row) {
 // GOTO, GOSUB: the jump or call, and a reference for the end of the source.
 bool Branch(Compilation& c, const InstructionRow& row, FlowKind kind) {
   const StatementWords& w = c.stmt.words;
-  const std::string& label = w.Operand(1);
+  const std::string_view label = w.Operand(1);
   bool valid = !label.empty() && label.size() <= kMaxLabelLength && w.Operand(2).empty();
   if (!CheckUsage(c, row, valid) || !CheckRung(c, row)) return false;
   const uint32_t target_at = c.model.EmitFlow(c.stmt.code, kind);

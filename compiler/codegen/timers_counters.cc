@@ -36,7 +36,7 @@ std::string TrimRight(std::string text) {
 // The first operand as the IN bit of a counter (C.n.IN, or a label for one).
 std::optional<Counter> CounterOperand(Compilation& c) {
   const StatementWords& w = c.stmt.words;
-  std::string text = w.Word2;
+  std::string text(w.Word2);
   OperandInfo bit = ParseOperand(c, text, w.Word1, w.Word2);
   if (!bit.IsBit) {
     if (std::optional<std::string_view> declared = c.operandLabels.Find(text)) text = TrimRight(std::string(*declared));

@@ -124,8 +124,8 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
   // statement's words stay those of the last line that had any; nothing
   // reads them before the next such line.
   if (!HoldsNoWords(line)) {
-    s.SourceLine.assign(line);
-    ScanStatementInto(s.SourceLine, s.words);
+    s.SourceLine = line;
+    ScanStatementInto(line, s.Upper, s.words);
     saved = c.state;
     DispatchStatement(c);
   }

@@ -28,7 +28,8 @@ std::optional<std::string> ReadUserInstruction(FileSystem& files, const std::str
 }
 
 // The body of the user instruction `word`, probed once per compile.
-const std::optional<std::string>& UserInstructionBody(Compilation& c, const std::string& word) {
+const std::optional<std::string>& UserInstructionBody(Compilation& c, std::string_view mnemonic) {
+  const std::string word(mnemonic);
   auto it = c.UserInstructions.find(word);
   if (it == c.UserInstructions.end()) it = c.UserInstructions.emplace(word, ReadUserInstruction(c.files, word)).first;
   return it->second;

@@ -38,8 +38,9 @@ struct TestCompile {
   // line number stays as it is.
   Statement& Prepare(const std::string& line) {
     c.stmt = Statement{};
-    c.stmt.SourceLine = line;
-    c.stmt.words = ScanStatement(UpperCaseCopy(line));
+    line_ = line;  // the statement views it until the next one
+    c.stmt.SourceLine = line_;
+    ScanStatementInto(line_, c.stmt.Upper, c.stmt.words);
     return c.stmt;
   }
 
@@ -120,6 +121,9 @@ struct TestCompile {
   CompileOptions options;
   MemoryFileSystem files;
   Compilation c;
+
+ private:
+  std::string line_;
 };
 
 // A row of a table test: the source lines and what each one gives.

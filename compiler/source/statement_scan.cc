@@ -5,13 +5,6 @@
 
 #include "compiler/source/byte_search.h"
 
-std::string UpperCaseCopy(std::string_view line) {
-  std::string upper(line);
-  for (char& ch : upper)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return upper;
-}
-
 namespace {
 
 // Eight bytes at once: a byte gets 0x20 off where it is 'a'..'z' (its
@@ -27,12 +20,10 @@ uint64_t UpperEight(uint64_t x) {
 
 char UpperChar(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
-// Appends, then upper-cases the appended bytes in place, eight at a time.
-void AppendUpper(std::string& to, std::string_view from) {
-  const size_t at = to.size();
-  to.append(from);
-  char* out = to.data() + at;
-  const size_t n = from.size();
+// Upper-cases `text` in place, eight bytes at a time.
+void UpperInPlace(std::string& text) {
+  char* out = text.data();
+  const size_t n = text.size();
   if (n < 8) {
     for (size_t i = 0; i < n; ++i) out[i] = UpperChar(out[i]);
     return;
@@ -52,14 +43,17 @@ void AppendUpper(std::string& to, std::string_view from) {
 // comment) in `line` from `i`, or its size.
 size_t NextStop(std::string_view line, size_t i) { return FindFirstOf<' ', '\t', '\''>(line, i); }
 
-// Upper-casing does not move a blank, a TAB or an apostrophe, so the words
-// of a line are the upper-cased words of its raw text.
-template <bool kUpperCase>
-void Scan(std::string_view line, StatementWords& words) {
-  auto put = [](std::string& to, std::string_view from) {
-    if constexpr (kUpperCase) AppendUpper(to, from); else to.append(from);
-  };
-  std::string* const slots[] = {&words.Word1, &words.Word2, &words.Word3, &words.Word4, &words.Word5};
+}  // namespace
+
+std::string UpperCaseCopy(std::string_view line) {
+  std::string upper(line);
+  UpperInPlace(upper);
+  return upper;
+}
+
+StatementWords ScanStatement(std::string_view line) {
+  StatementWords words;
+  std::string_view* const slots[] = {&words.Word1, &words.Word2, &words.Word3, &words.Word4, &words.Word5};
   auto is_blank = [](char ch) { return ch == ' ' || ch == '\t'; };
   const size_t size = line.size();
   size_t i = 0;
@@ -68,7 +62,7 @@ void Scan(std::string_view line, StatementWords& words) {
   while (i < size) {
     char ch = line[i];
     if (ch == '\'') {
-      put(words.Comment, line.substr(i + 1));
+      words.Comment = line.substr(i + 1);
       break;
     }
     if (is_blank(ch)) {
@@ -76,14 +70,13 @@ void Scan(std::string_view line, StatementWords& words) {
       ++word;
       continue;
     }
-    // Copy the run up to the next separator at once: lines may be long.
+    // The run up to the next separator at once: lines may be long.
     size_t end = NextStop(line, i + 1);
-    if (word < 5) put(*slots[word], line.substr(i, end - i));
+    if (word < 5) *slots[word] = line.substr(i, end - i);
     i = end;
   }
+  return words;
 }
-
-}  // namespace
 
 bool HoldsNoWords(std::string_view line) {
   for (char ch : line) {
@@ -92,14 +85,10 @@ bool HoldsNoWords(std::string_view line) {
   return true;
 }
 
-StatementWords ScanStatement(std::string_view line) {
-  StatementWords words;
-  Scan<false>(line, words);
-  return words;
-}
-
-void ScanStatementInto(std::string_view line, StatementWords& words) {
-  for (std::string* word : {&words.Word1, &words.Word2, &words.Word3, &words.Word4, &words.Word5, &words.Comment})
-    word->clear();
-  Scan<true>(line, words);
+// Upper-casing moves no blank, TAB or apostrophe, so the words of the
+// upper-cased line are the upper-cased words of the line.
+void ScanStatementInto(std::string_view line, std::string& upper, StatementWords& words) {
+  upper.assign(line);
+  UpperInPlace(upper);
+  words = ScanStatement(upper);
 }

@@ -4,19 +4,19 @@
 #include <string>
 #include <string_view>
 
-// The upper-cased words of one statement; absent words are empty.
+// The upper-cased words of one statement, as views into the upper-cased
+// text they were scanned from (valid while it is); absent words are empty.
 struct StatementWords {
-  std::string Word1, Word2, Word3, Word4, Word5;
-  std::string Comment;
+  std::string_view Word1, Word2, Word3, Word4, Word5;
+  std::string_view Comment;
   // Operand i (1..4) is Word(i+1).
-  const std::string& Operand(int i) const {
-    static const std::string kNone;
+  std::string_view Operand(int i) const {
     switch (i) {
       case 1: return Word2;
       case 2: return Word3;
       case 3: return Word4;
       case 4: return Word5;
-      default: return kNone;
+      default: return {};
     }
   }
 };
@@ -24,7 +24,8 @@ struct StatementWords {
 // The line with the letters a..z in capitals; every other byte unchanged.
 std::string UpperCaseCopy(std::string_view line);
 
-// Words of an upper-cased line; characters of a sixth or later word are dropped.
+// Words of an upper-cased line, viewing it; characters of a sixth or later
+// word are dropped.
 StatementWords ScanStatement(std::string_view upper_line);
 
 // True when `line` has no words: only blanks and TABs before its end or
@@ -32,6 +33,6 @@ StatementWords ScanStatement(std::string_view upper_line);
 // compiles to nothing, so the loop need neither copy nor scan it.
 bool HoldsNoWords(std::string_view line);
 
-// The same words of `line` as it was read, upper-cased on the way, into
-// `words`: its strings are reused, so a compile loop allocates nothing per line.
-void ScanStatementInto(std::string_view line, StatementWords& words);
+// `line` as it was read, upper-cased into `upper`, and its words, viewing
+// `upper`. The buffer is reused, so a compile loop allocates nothing per line.
+void ScanStatementInto(std::string_view line, std::string& upper, StatementWords& words);

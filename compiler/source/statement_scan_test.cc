@@ -35,11 +35,13 @@ TEST(ScanStatement, WordsAndComment) {
       {"a2345678 b23456789 c234567 d2345678901234567 e\x80\xa0'f", "A2345678", "B23456789", "C234567",
        "D2345678901234567", "E\x80\xa0", "F"},
   };
-  // The compile loop scans the raw line into one StatementWords, reused.
+  // The compile loop scans the raw line into one buffer and StatementWords, reused.
+  std::string upper;
   StatementWords reused;
   for (const ScanCase& c : cases) {
-    StatementWords copied = ScanStatement(UpperCaseCopy(c.line));
-    ScanStatementInto(c.line, reused);
+    const std::string copy = UpperCaseCopy(c.line);
+    StatementWords copied = ScanStatement(copy);
+    ScanStatementInto(c.line, upper, reused);
     for (const StatementWords* w : {&copied, &reused}) {
       EXPECT_EQ(w->Word1, c.w1) << c.line;
       EXPECT_EQ(w->Word2, c.w2) << c.line;
@@ -56,7 +58,7 @@ TEST(HoldsNoWords, OnlyBlanksBeforeTheComment) {
   const std::string_view lines[] = {"", "  \t ", "'", " \t' LD M.0.0", "LD", "  x 'y", "\t\"t", std::string_view("\0", 1),
                                     "\x1A", "=' x"};
   for (std::string_view line : lines)
-    EXPECT_EQ(HoldsNoWords(line), ScanStatement(UpperCaseCopy(line)).Word1.empty()) << line;
+    EXPECT_EQ(HoldsNoWords(line), ScanStatement(line).Word1.empty()) << line;
 }
 
 TEST(UpperCaseCopy, OnlyLettersAToZ) {

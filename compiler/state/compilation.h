@@ -32,7 +32,10 @@ enum FatalFailure : int {
 
 // Per-statement state, cleared before each statement.
 struct Statement {
-  std::string SourceLine;  // as read, letters not converted, no line end
+  // The line as read (letters not converted, no line end), a view into the
+  // source that is valid while the statement is compiled.
+  std::string_view SourceLine;
+  std::string Upper;  // the line in capitals, which `words` view
   StatementWords words;
   StatementCode code;      // what the statement emits
   std::string ErrorText;   // empty, or the statement's message

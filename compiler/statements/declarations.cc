@@ -18,8 +18,8 @@ std::string_view Cut(std::string_view text, size_t length) { return text.substr(
 }  // namespace
 
 void DeclareText(Compilation& c) {
-  const std::string& line = c.stmt.SourceLine;
-  std::string text = line.empty() ? std::string() : line.substr(1);
+  const std::string_view line = c.stmt.SourceLine;
+  std::string text(line.substr(line.empty() ? 0 : 1));
   text += '\r';
   const std::string scrambled = ScrambleText(text);
   // TextTop reaches -1 when the area is used up to offset 0, so it is read
@@ -52,7 +52,7 @@ void DeclareOperandLabel(Compilation& c) {
     return;
   }
   if (c.operandLabels.Find(w.Word1)) {
-    c.stmt.ErrorText = "Label " + w.Word1 + " already defined";
+    c.stmt.ErrorText = "Label " + std::string(w.Word1) + " already defined";
     return;
   }
   if (c.operandLabels.size() >= OperandLabelTable::kCapacity) {

@@ -36,9 +36,9 @@ bool IsMessageNumber(const Compilation& c, std::string_view word) {
 
 void DeclareMessage(Compilation& c) {
   const auto number = DigitsValue(c.stmt.words.Word1);
-  const std::string& line = c.stmt.SourceLine;
+  const std::string_view line = c.stmt.SourceLine;
   const size_t mark = line.find('>');
-  const size_t length = mark == std::string::npos ? 0 : line.size() - mark - 1;
+  const size_t length = mark == std::string_view::npos ? 0 : line.size() - mark - 1;
   if (!number || length == 0 || length > static_cast<size_t>(c.options.TerminalLength)) {
     c.stmt.ErrorText = SyntaxMessage("0-" + std::to_string(MessageLimit(c) - 1) + " >MESSAGE (max " +
                                      std::to_string(c.options.TerminalLength) + " characters)");

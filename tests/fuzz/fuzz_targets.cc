@@ -207,11 +207,11 @@ int FuzzScan(const uint8_t* data, size_t size) {
   FUZZ_CHECK(upper.size() == line.size());
   for (char ch : upper) FUZZ_CHECK(!(ch >= 'a' && ch <= 'z'));
   const StatementWords w = ScanStatement(upper);
-  const std::string* words[] = {&w.Word1, &w.Word2, &w.Word3, &w.Word4, &w.Word5};
+  const std::string_view* words[] = {&w.Word1, &w.Word2, &w.Word3, &w.Word4, &w.Word5};
   size_t total = w.Comment.size();
   bool gap = false;
-  for (const std::string* word : words) {
-    FUZZ_CHECK(word->find_first_of(" \t'") == std::string::npos);
+  for (const std::string_view* word : words) {
+    FUZZ_CHECK(word->find_first_of(" \t'") == std::string_view::npos);
     if (word->empty()) gap = true;
     else FUZZ_CHECK(!gap);  // words are filled from the first on
     total += word->size();
