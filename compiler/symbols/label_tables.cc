@@ -1,40 +1,84 @@
 #include "compiler/symbols/label_tables.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
-// Eight bytes a step, mixed so that the low bits (the slot) depend on all of them.
+namespace {
+
+uint64_t Load8(const char* at) {
+  uint64_t eight;
+  std::memcpy(&eight, at, 8);
+  return eight;
+}
+
+uint64_t Load4(const char* at) {
+  uint32_t four;
+  std::memcpy(&four, at, 4);
+  return four;
+}
+
+// The bytes of a name shorter than eight, in one word: two overlapping
+// fours, or the first, middle and last byte (the length is mixed apart).
+uint64_t Short(const char* at, size_t n) {
+  if (n >= 4) return Load4(at) | Load4(at + n - 4) << 32;
+  if (n == 0) return 0;
+  auto byte = [at](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(at[i])); };
+  return byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
+}
+
+}  // namespace
+
+// Eight bytes a step, the last eight read overlapping the step before, so
+// that every read has a fixed size; mixed so that the low bits (the slot)
+// depend on all of them.
 uint32_t NameSlots::Hash(std::string_view name) {
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
-  size_t i = 0;
-  for (; i + 8 <= name.size(); i += 8) {
-    uint64_t eight;
-    std::memcpy(&eight, name.data() + i, 8);
+  const char* at = name.data();
+  const size_t n = name.size();
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  auto mix = [&h](uint64_t eight) {
     h = (h ^ eight) * 0xFF51AFD7ED558CCDull;
     h ^= h >> 32;
+  };
+  if (n < 8) {
+    mix(Short(at, n));
+  } else {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) mix(Load8(at + i));
+    if (i < n) mix(Load8(at + n - 8));
   }
-  uint64_t rest = 0;
-  if (i < name.size()) std::memcpy(&rest, name.data() + i, name.size() - i);
-  h = (h ^ rest) * 0xC4CEB9FE1A85EC53ull;
+  h *= 0xC4CEB9FE1A85EC53ull;
   h ^= h >> 29;
   return static_cast<uint32_t>(h);
 }
 
-void NameSlots::Insert(uint32_t hash, size_t entry) {
-  if (4 * (used_ + 1) > 3 * slots_.size()) {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
-    for (const Slot& slot : old)
-      if (slot.entry != 0) Place(slot);
-  }
-  Place({hash, static_cast<uint32_t>(entry + 1)});
-  ++used_;
+void NameSlots::Free::operator()(Slot* slots) const { std::free(slots); }
+
+size_t NameSlots::SlotsFor(size_t capacity) {
+  size_t count = 64;
+  while (4 * capacity > 3 * count) count *= 2;
+  return count;
 }
 
-void NameSlots::Place(Slot slot) {
-  size_t i = slot.hash & Mask();
-  while (slots_[i].entry != 0) i = (i + 1) & Mask();
-  slots_[i] = slot;
+void NameSlots::Allocate(size_t count) {
+  // calloc hands out fresh zero pages for a large block: none is written here.
+  slots_.reset(static_cast<Slot*>(std::calloc(count, sizeof(Slot))));
+  if (!slots_) throw std::bad_alloc();
+  mask_ = count - 1;
+}
+
+NameSlots::NameSlots(const NameSlots& other) {
+  if (!other.slots_) return;
+  Allocate(other.mask_ + 1);
+  std::memcpy(slots_.get(), other.slots_.get(), (mask_ + 1) * sizeof(Slot));
+}
+
+void NameSlots::Insert(uint32_t hash, size_t entry, size_t capacity) {
+  if (!slots_) Allocate(SlotsFor(capacity));
+  size_t i = hash & mask_;
+  while (slots_[i].entry != 0) i = (i + 1) & mask_;
+  slots_[i] = {hash, static_cast<uint32_t>(entry + 1)};
 }
 
 char* TextStore::Take(size_t size) {
@@ -95,7 +139,7 @@ TableAdd OperandLabelTable::Add(OperandLabelEntry entry) {
   if (entries_.size() >= kCapacity) return TableAdd::kFull;
   // Reserved whole: the table never holds an old and a new array at once.
   if (entries_.empty()) entries_.reserve(kCapacity);
-  index_.Insert(hash, entries_.size());
+  index_.Insert(hash, entries_.size(), kCapacity);
   entries_.push_back(Store(entry));
   return TableAdd::kAdded;
 }
@@ -123,7 +167,7 @@ TableAdd ProgramLabelTable::Add(std::string_view name, uint32_t address) {
   auto name_of = [this](size_t i) -> std::string_view { return entries_[i].name; };
   // Only the first entry of a name is indexed: Find returns it.
   const uint32_t hash = NameSlots::Hash(name);
-  if (first_.Find(name, hash, name_of) == NameSlots::kAbsent) first_.Insert(hash, entries_.size());
+  if (first_.Find(name, hash, name_of) == NameSlots::kAbsent) first_.Insert(hash, entries_.size(), kCapacity);
   entries_.push_back({texts_.Keep(name), address});
   return TableAdd::kAdded;
 }

@@ -14,37 +14,47 @@
 enum class TableAdd { kAdded, kDuplicate, kFull };
 
 // The index of a table's names: open addressing over entry numbers, with
-// the hash beside each, kept at most three quarters full (a smaller array
-// has fewer pages to touch). One array for all names, so adding a name
-// allocates only when the array doubles, and a lookup never scans the table.
+// the hash beside each, sized once for the table's whole capacity (at most
+// three quarters full) so that it never grows. The slots are taken zeroed
+// from the system: a page is touched only when a name lands on it, so a
+// small table costs a few pages and a full one no rehashing.
 class NameSlots {
  public:
   static constexpr size_t kAbsent = static_cast<size_t>(-1);
+  NameSlots() = default;
+  NameSlots(const NameSlots& other);
+  NameSlots& operator=(const NameSlots& other) { return *this = NameSlots(other); }
+  NameSlots(NameSlots&&) = default;
+  NameSlots& operator=(NameSlots&&) = default;
   // Computed once per name by the caller, for both Find and Insert.
   static uint32_t Hash(std::string_view name);
   // The entry number of `name`, or kAbsent; `name_of(i)` gives entry i's name.
   template <class NameOf>
   size_t Find(std::string_view name, uint32_t hash, const NameOf& name_of) const {
-    if (slots_.empty()) return kAbsent;
-    for (size_t i = hash & Mask();; i = (i + 1) & Mask()) {
+    if (!slots_) return kAbsent;
+    for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
       const Slot& slot = slots_[i];
       if (slot.entry == 0) return kAbsent;
       if (slot.hash == hash && name_of(slot.entry - 1) == name) return slot.entry - 1;
     }
   }
-  // Indexes entry number `entry` under a name of `hash` that is not indexed yet.
-  void Insert(uint32_t hash, size_t entry);
+  // Indexes entry number `entry` (below `capacity`, the table's, the same at
+  // every call) under a name of `hash` that is not indexed yet.
+  void Insert(uint32_t hash, size_t entry, size_t capacity);
 
  private:
   struct Slot {
     uint32_t hash = 0;
     uint32_t entry = 0;  // entry number + 1; 0: empty
   };
-  size_t Mask() const { return slots_.size() - 1; }
-  void Place(Slot slot);
+  struct Free {
+    void operator()(Slot* slots) const;
+  };
+  static size_t SlotsFor(size_t capacity);
+  void Allocate(size_t count);
 
-  std::vector<Slot> slots_;
-  size_t used_ = 0;
+  std::unique_ptr<Slot[], Free> slots_;
+  size_t mask_ = 0;
 };
 
 // The texts of a table's entries, packed into blocks that never move: a
