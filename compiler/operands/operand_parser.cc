@@ -387,6 +387,13 @@ OperandInfo Unpacked(uint32_t kept) {
 
 static_assert(static_cast<uint32_t>(OperandArea::kConstant4) <= 0x3F, "an area fits in six bits");
 
+// False when ParseOperand is sure to find nothing in `text` and to change
+// nothing: without a "." the only operands are the named ones without one
+// (SXS), none longer than the longest named text. Most label names are.
+bool MayBeDirect(std::string_view text) {
+  return text.size() <= kLongestNamed + 1 || text.find('.') != std::string_view::npos;
+}
+
 std::string_view TrimRight(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
@@ -451,18 +458,24 @@ OperandInfo ResolveOperand(Compilation& c, std::string_view text, std::string_vi
   return Concluded(declared.Indirect ? OperandInfo{} : declared, true);
 }
 
+uint32_t KeptOperand(const OperandInfo& declared) { return Packed(declared); }
+
 OperandInfo BitOperand(Compilation& c, std::string_view text) {
   const StatementWords& w = c.stmt.words;
-  OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
-  if (!r.IsBit) r = ResolveOperand(c, text, w.Word1, w.Word2);
-  return r;
+  if (MayBeDirect(text)) {
+    OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
+    if (r.IsBit) return r;
+  }
+  return ResolveOperand(c, text, w.Word1, w.Word2);
 }
 
 OperandInfo ByteOperand(Compilation& c, std::string_view text) {
   const StatementWords& w = c.stmt.words;
-  OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
-  if (!r.IsByte) r = ResolveOperand(c, text, w.Word1, w.Word2);
-  return r;
+  if (MayBeDirect(text)) {
+    OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
+    if (r.IsByte) return r;
+  }
+  return ResolveOperand(c, text, w.Word1, w.Word2);
 }
 
 int MnemonicWidth(std::string_view mnemonic) {

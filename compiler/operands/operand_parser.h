@@ -32,6 +32,11 @@ OperandInfo ParseOperand(Compilation& c, std::string_view text, std::string_view
 OperandInfo ResolveOperand(Compilation& c, std::string_view text, std::string_view mnemonic,
                            std::string_view second_word);
 
+// What an operand label keeps of its operand as its declaration parsed it
+// (with "=" as the second word), so that no use parses the text again; 0
+// when each use must (a constant, whose width is the using statement's).
+uint32_t KeptOperand(const OperandInfo& declared);
+
 // ParseOperand, then ResolveOperand when the result is not a bit operand;
 // the statement's own words settle the constant width.
 OperandInfo BitOperand(Compilation& c, std::string_view text);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "compiler/driver/statement_testing.h"
+#include "compiler/statements/declarations.h"
 
 // Failure messages name the area as the manual writes it.
 void PrintTo(OperandArea area, std::ostream* os) { *os << '"' << RowOf(area).name << '"'; }
@@ -261,6 +262,61 @@ TEST(ResolveOperand, LabelsResolveOneLevelAndKeepTheAt) {
   EXPECT_EQ(r.Address, 0x9001u);
   EXPECT_EQ(r.BitNo, 4);
   EXPECT_FALSE(BitOperand(f.c, "@LAMP").IsBit);
+}
+
+// A label declared by its statement keeps its parsed operand, and a label
+// added without one keeps it at its first use: every use, first or later,
+// gives what parsing the declared text there gives, and a name that is no
+// operand is never parsed as one first.
+TEST(ResolveOperand, KeptOperandsGiveWhatTheDeclaredTextGives) {
+  const struct {
+    const char* name;
+    const char* text;
+  } labels[] = {{"LAMP", "M.1.4"},       {"COUNTER_IN_OF_SEVEN", "C.7.IN"}, {"SLAVE_BYTE", "17.100"},
+                {"PTR", "@H.20"},        {"SPEED", "K.-5"},                 {"BIG", "K.70000"},
+                {"SXS", "M.3"},          {"ABSOLUTE_ONE", "A.9F10H.2"},     {"PULSE_OF_ONE_SECOND", "T.1000"}};
+  TestCompile declared, added, plain;
+  for (const auto& l : labels) {
+    ASSERT_EQ(declared.Run(std::string(l.name) + " = " + l.text, DeclareOperandLabel), "") << l.name;
+    added.c.operandLabels.Add({l.name, l.text, ""});
+  }
+  const char* const mnemonics[] = {"LD", "MOV1", "ADD2", "MOV4", "CNT"};
+  for (const auto& l : labels) {
+    for (const std::string use : {std::string(l.name), "@" + std::string(l.name)}) {
+      const std::string text = use[0] == '@' ? "@" + std::string(l.text) : std::string(l.text);
+      for (const char* mnemonic : mnemonics) {
+        for (int round = 0; round < 2; ++round) {
+          for (TestCompile* f : {&declared, &added, &plain}) {
+            f->Prepare(std::string(mnemonic) + " " + use);
+          }
+          // As written first, then the declared text in the name's place.
+          const OperandInfo as_written = ParseOperand(plain.c, use, mnemonic, use);
+          const OperandInfo resolved = ParseOperand(plain.c, text, mnemonic, use);
+          for (TestCompile* f : {&declared, &added}) {
+            const std::string where = use + " in " + mnemonic + (f == &declared ? ", declared" : ", added");
+            auto same = [&where](const OperandInfo& r, const OperandInfo& e) {
+              EXPECT_EQ(r.IsByte, e.IsByte) << where;
+              EXPECT_EQ(r.IsBit, e.IsBit) << where;
+              EXPECT_EQ(r.Area, e.Area) << where;
+              EXPECT_EQ(r.Address, e.Address) << where;
+              EXPECT_EQ(r.AddrHi, e.AddrHi) << where;
+              EXPECT_EQ(r.AddrLo, e.AddrLo) << where;
+              EXPECT_EQ(r.BitNo, e.BitNo) << where;
+              EXPECT_EQ(r.Indirect, e.Indirect) << where;
+              EXPECT_EQ(r.ConstBytes, e.ConstBytes) << where;
+            };
+            same(ResolveOperand(f->c, use, mnemonic, use), resolved);
+            same(ByteOperand(f->c, use), as_written.IsByte ? as_written : resolved);
+            same(BitOperand(f->c, use), as_written.IsBit ? as_written : resolved);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(declared.c.state.marks.counterCount, 8);
+  EXPECT_EQ(declared.c.state.marks.highestSlave, 17);
+  EXPECT_EQ(added.c.state.marks.counterCount, 8);
+  EXPECT_EQ(added.c.state.marks.highestSlave, 17);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "compiler/source/statement_scan.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
-#include "compiler/source/byte_search.h"
 
 namespace {
 
@@ -39,9 +39,36 @@ void UpperInPlace(std::string& text) {
   if (n % 8 != 0) upper_at(n - 8);
 }
 
-// The position of the first word end (a blank, a TAB or the apostrophe of a
-// comment) in `line` from `i`, or its size.
-size_t NextStop(std::string_view line, size_t i) { return FindFirstOf<' ', '\t', '\''>(line, i); }
+// True when `text` holds a letter a..z, eight bytes a step.
+bool HasLowerCase(std::string_view text) {
+  const size_t n = text.size();
+  if (n < 8) {
+    for (char ch : text)
+      if (ch >= 'a' && ch <= 'z') return true;
+    return false;
+  }
+  auto lower_at = [&text](size_t i) {
+    uint64_t eight;
+    std::memcpy(&eight, text.data() + i, 8);
+    return UpperEight(eight) != eight;
+  };
+  for (size_t i = 0; i + 8 <= n; i += 8)
+    if (lower_at(i)) return true;
+  return n % 8 != 0 && lower_at(n - 8);
+}
+
+// What a byte is to the scanner: statements are short, so a table look-up
+// per byte beats searching for the next separator word by word.
+enum ByteKind : uint8_t { kWordByte, kBlank, kQuote };
+
+constexpr auto kKinds = [] {
+  std::array<ByteKind, 256> kinds{};
+  kinds[' '] = kinds['\t'] = kBlank;
+  kinds['\''] = kQuote;
+  return kinds;
+}();
+
+ByteKind KindOf(char ch) { return kKinds[static_cast<unsigned char>(ch)]; }
 
 }  // namespace
 
@@ -54,26 +81,18 @@ std::string UpperCaseCopy(std::string_view line) {
 StatementWords ScanStatement(std::string_view line) {
   StatementWords words;
   std::string_view* const slots[] = {&words.Word1, &words.Word2, &words.Word3, &words.Word4, &words.Word5};
-  auto is_blank = [](char ch) { return ch == ' ' || ch == '\t'; };
   const size_t size = line.size();
   size_t i = 0;
-  while (i < size && is_blank(line[i])) ++i;
-  size_t word = 0;
-  while (i < size) {
-    char ch = line[i];
-    if (ch == '\'') {
+  for (size_t word = 0;; ++word) {
+    while (i < size && KindOf(line[i]) == kBlank) ++i;
+    if (i == size) break;
+    if (line[i] == '\'') {
       words.Comment = line.substr(i + 1);
       break;
     }
-    if (is_blank(ch)) {
-      while (i < size && is_blank(line[i])) ++i;
-      ++word;
-      continue;
-    }
-    // The run up to the next separator at once: lines may be long.
-    size_t end = NextStop(line, i + 1);
-    if (word < 5) *slots[word] = line.substr(i, end - i);
-    i = end;
+    const size_t start = i;
+    while (i < size && KindOf(line[i]) == kWordByte) ++i;
+    if (word < 5) *slots[word] = line.substr(start, i - start);
   }
   return words;
 }
@@ -86,8 +105,13 @@ bool HoldsNoWords(std::string_view line) {
 }
 
 // Upper-casing moves no blank, TAB or apostrophe, so the words of the
-// upper-cased line are the upper-cased words of the line.
+// upper-cased line are the upper-cased words of the line. A line without
+// small letters is its own upper-cased copy.
 void ScanStatementInto(std::string_view line, std::string& upper, StatementWords& words) {
+  if (!HasLowerCase(line)) {
+    words = ScanStatement(line);
+    return;
+  }
   upper.assign(line);
   UpperInPlace(upper);
   words = ScanStatement(upper);

@@ -33,6 +33,7 @@ StatementWords ScanStatement(std::string_view upper_line);
 // compiles to nothing, so the loop need neither copy nor scan it.
 bool HoldsNoWords(std::string_view line);
 
-// `line` as it was read, upper-cased into `upper`, and its words, viewing
-// `upper`. The buffer is reused, so a compile loop allocates nothing per line.
+// The words of `line` as it was read, upper-cased: views into `line` when
+// it has no small letters, else into its upper-cased copy in `upper` (the
+// buffer is reused, so a compile loop allocates nothing per line).
 void ScanStatementInto(std::string_view line, std::string& upper, StatementWords& words);

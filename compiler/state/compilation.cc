@@ -5,7 +5,7 @@
 void CommitRecordedEffects(Compilation& c) {
   const StatementEffects& e = c.stmt.Effects;
   for (const LabelDefinition& d : e.Definitions()) {
-    if (d.Of == LabelDefinition::kOperand) c.operandLabels.Add({d.Name, d.Operand, d.Comment});
+    if (d.Of == LabelDefinition::kOperand) c.operandLabels.Add({d.Name, d.Operand, d.Comment, d.Kept});
     else c.programLabels.Add(d.Name, d.Address);
   }
   for (const LabelReference& r : e.References()) {

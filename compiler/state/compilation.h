@@ -35,8 +35,8 @@ struct Statement {
   // The line as read (letters not converted, no line end), a view into the
   // source that is valid while the statement is compiled.
   std::string_view SourceLine;
-  std::string Upper;  // the line in capitals, which `words` view
-  StatementWords words;
+  std::string Upper;  // the line in capitals when it has small letters
+  StatementWords words;  // views into SourceLine or Upper
   StatementCode code;      // what the statement emits
   std::string ErrorText;   // empty, or the statement's message
   bool OperandError = false;

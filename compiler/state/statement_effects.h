@@ -51,6 +51,7 @@ struct LabelDefinition {
   std::string_view Comment;  // operand labels: as the label file keeps it
   uint32_t Address = 0;      // program labels
   SourcePosition At;
+  uint32_t Kept = 0;  // operand labels: the operand as the operand parser keeps it (0: parsed at each use)
 };
 
 // A GOTO/GOSUB whose target address bytes lie at PatchPosition, patched at

@@ -59,8 +59,8 @@ void DeclareOperandLabel(Compilation& c) {
     c.stmt.ErrorText = kOperandLabelsFull;
     return;
   }
-  c.stmt.Effects.Define(
-      {LabelDefinition::kOperand, w.Word1, w.Word3, Cut(w.Comment, kCommentLength), 0, c.Position()});
+  c.stmt.Effects.Define({LabelDefinition::kOperand, w.Word1, w.Word3, Cut(w.Comment, kCommentLength), 0,
+                         c.Position(), KeptOperand(operand)});
 }
 
 void DeclareProgramLabel(Compilation& c) {

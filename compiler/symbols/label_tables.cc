@@ -104,7 +104,7 @@ std::string_view TextStore::Keep(std::string_view text) {
 
 OperandLabelTable::Kept OperandLabelTable::Store(const OperandLabelEntry& entry) {
   Kept kept{nullptr, static_cast<uint32_t>(entry.name.size()), static_cast<uint32_t>(entry.operand.size()),
-            static_cast<uint32_t>(entry.comment.size())};
+            static_cast<uint32_t>(entry.comment.size()), entry.attached};
   const size_t size = entry.name.size() + entry.operand.size() + entry.comment.size();
   if (size == 0) return kept;
   char* at = texts_.Take(size);
@@ -121,15 +121,12 @@ OperandLabelEntry OperandLabelTable::Entry(size_t i) const {
   const Kept& kept = entries_[i];
   const std::string_view text(kept.text, kept.nameLength + kept.operandLength + kept.commentLength);
   return {text.substr(0, kept.nameLength), text.substr(kept.nameLength, kept.operandLength),
-          text.substr(kept.nameLength + kept.operandLength)};
+          text.substr(kept.nameLength + kept.operandLength), kept.attached};
 }
 
 OperandLabelTable::OperandLabelTable(const OperandLabelTable& other) : index_(other.index_) {
   if (!other.entries_.empty()) entries_.reserve(kCapacity);
-  for (size_t i = 0; i < other.entries_.size(); ++i) {
-    entries_.push_back(Store(other.Entry(i)));
-    entries_.back().attached = other.entries_[i].attached;
-  }
+  for (size_t i = 0; i < other.entries_.size(); ++i) entries_.push_back(Store(other.Entry(i)));
 }
 
 TableAdd OperandLabelTable::Add(OperandLabelEntry entry) {

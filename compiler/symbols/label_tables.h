@@ -79,6 +79,7 @@ struct OperandLabelEntry {
   std::string_view name;     // at most 32 characters
   std::string_view operand;  // operand text as written, at most 35 characters
   std::string_view comment;  // at most 80 characters
+  uint32_t attached = 0;     // see OperandLabelTable::Attached
 };
 
 class OperandLabelTable {
@@ -99,8 +100,8 @@ class OperandLabelTable {
   OperandLabelEntry Entry(size_t i) const;
   size_t size() const { return entries_.size(); }
   // A word that the table's user keeps with entry i, not read here (the
-  // operand parser keeps the operand parsed once); 0 until it is set. A
-  // copy of the table keeps it.
+  // operand parser keeps the operand parsed once): the entry's `attached`
+  // as added, or as set since. A copy of the table keeps it.
   uint32_t Attached(size_t i) const { return entries_[i].attached; }
   void Attach(size_t i, uint32_t value) { entries_[i].attached = value; }
 
