@@ -30,6 +30,7 @@ struct DriverRun {
   ErrorReport report;
   std::unique_ptr<FileBytes> mainText;  // what `main` reads
   SourceLines main, include;
+  std::vector<SourceLines> included;  // read to their end: listing rows view them
 };
 
 const std::string kListingFull = "Listing table full (max " + std::to_string(kListingCapacity) + " lines)";
@@ -46,9 +47,7 @@ ListingRow* StartRow(Compilation& c, ErrorReport& report, std::string_view line)
   ListingRow& row = c.listing.emplace_back();
   row.NumRow = c.reading.MainLineNo;
   row.IncNumRow = c.reading.IncludeLineNo;
-  const std::string_view shown = line.substr(0, row.PrgLine.size());
-  std::copy(shown.begin(), shown.end(), row.PrgLine.begin());
-  std::fill(row.PrgLine.begin() + shown.size(), row.PrgLine.end(), ' ');
+  row.PrgLine = line.substr(0, kListingLineLength);
   return &row;
 }
 
@@ -146,6 +145,7 @@ bool NextLine(Compilation& c, DriverRun& run, std::string_view& line) {
       }
     }
     c.reading.IncludeActive = false;
+    run.included.push_back(std::move(run.include));
     run.include = SourceLines();
   }
   if (run.main.AtEnd()) return false;

@@ -282,7 +282,7 @@ TEST(ResolveOperand, KeptOperandsGiveWhatTheDeclaredTextGives) {
   }
   const char* const mnemonics[] = {"LD", "MOV1", "ADD2", "MOV4", "CNT"};
   for (const auto& l : labels) {
-    for (const std::string use : {std::string(l.name), "@" + std::string(l.name)}) {
+    for (const std::string& use : {std::string(l.name), "@" + std::string(l.name)}) {
       const std::string text = use[0] == '@' ? "@" + std::string(l.text) : std::string(l.text);
       for (const char* mnemonic : mnemonics) {
         for (int round = 0; round < 2; ++round) {

@@ -39,16 +39,16 @@ std::string ListingHeading(const Compilation& c) {
 }
 
 void AppendListingRow(std::string& text, const ListingRow& row) {
-  constexpr size_t kField = 12, kLine = 80;
+  constexpr size_t kField = 12;
   const size_t at = text.size();
-  text.append(5 * kField + kLine, ' ');
+  text.append(5 * kField + kListingLineLength, ' ');
   char* fields = text.data() + at;
   PutNumber(fields, row.NumRow);
   PutNumber(fields + kField, row.IncNumRow);
   PutNumber(fields + 2 * kField, row.NumStep);
   PutAddress(fields + 3 * kField, row.OBJPointer);
   PutNumber(fields + 4 * kField, row.OBJLen);
-  std::copy(row.PrgLine.begin(), row.PrgLine.end(), fields + 5 * kField);
+  std::copy(row.PrgLine.begin(), row.PrgLine.end(), fields + 5 * kField);  // blanks after it
   text += kEol;
 }
 

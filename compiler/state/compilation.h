@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -78,10 +79,13 @@ struct ListingRow {
   uint32_t NumStep = 0;
   uint32_t OBJPointer = 0;
   uint16_t OBJLen = 0;
-  std::array<char, 80> PrgLine{};  // the line's first 80 characters, padded with blanks
+  // The line's first 80 characters (the listing pads them with blanks): a
+  // view into the source, whose texts the compile keeps until its end.
+  std::string_view PrgLine;
 };
 
 inline constexpr size_t kListingCapacity = 50000;
+inline constexpr size_t kListingLineLength = 80;  // characters of a line that its row shows
 inline constexpr int kMessageTableCapacity = 2049;  // numbers 0..2048
 
 struct Compilation {
