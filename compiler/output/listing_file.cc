@@ -1,6 +1,8 @@
 #include "compiler/output/listing_file.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "compiler/state/compilation.h"
@@ -12,15 +14,28 @@ constexpr const char* kEol = "\r\n";
 // A listing row is written in place, digit by digit: with five numbers in
 // each of up to 50,000 rows, snprintf took most of a listing's time.
 
-// " %u" in a field of 12 blanks (a 32-bit number has at most 10 digits).
+// Two decimal digits for each value 0..99.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// " %u" in a field of 12 blanks (a 32-bit number has at most 10 digits),
+// written from its last digit back, two at a time.
 void PutNumber(char* field, uint32_t value) {
-  char digits[10];
-  size_t n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  for (char* at = field + 1; n > 0;) *at++ = digits[--n];
+  size_t digits = 1;
+  for (uint64_t power = 10; digits < 10 && value >= power; power *= 10) ++digits;
+  char* at = field + 1 + digits;
+  for (; value >= 100; value /= 100) {
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[2 * (value % 100)], 2);
+  }
+  if (value >= 10) std::memcpy(at - 2, &kDigitPairs[2 * value], 2);
+  else at[-1] = static_cast<char>('0' + value);
 }
 
 // " %05XH     " in a field of 12 blanks: at least five hex digits.
@@ -39,9 +54,9 @@ std::string ListingHeading(const Compilation& c) {
 }
 
 void AppendListingRow(std::string& text, const ListingRow& row) {
-  constexpr size_t kField = 12;
+  constexpr size_t kField = 12, kRow = 5 * kField + kListingLineLength + 2;
   const size_t at = text.size();
-  text.append(5 * kField + kListingLineLength, ' ');
+  text.append(kRow, ' ');
   char* fields = text.data() + at;
   PutNumber(fields, row.NumRow);
   PutNumber(fields + kField, row.IncNumRow);
@@ -49,7 +64,8 @@ void AppendListingRow(std::string& text, const ListingRow& row) {
   PutAddress(fields + 3 * kField, row.OBJPointer);
   PutNumber(fields + 4 * kField, row.OBJLen);
   std::copy(row.PrgLine.begin(), row.PrgLine.end(), fields + 5 * kField);  // blanks after it
-  text += kEol;
+  fields[kRow - 2] = '\r';
+  fields[kRow - 1] = '\n';
 }
 
 }  // namespace
