@@ -46,6 +46,23 @@ TEST(SourceLines, EveryLineEnd) {
             (L{"0123456789ABCDEF", "01234567", "01234567\xff\x8d", ""}));  // long lines, high bytes
 }
 
+// Lines longer than the search window, and files with one kind of line end only.
+TEST(SourceLines, LongLinesAndLoneLineEnds) {
+  using L = std::vector<std::string>;
+  const std::string long_line(2000, 'x');
+  EXPECT_EQ(AllLines(long_line + "\r\n" + long_line + "\rB\n"), (L{long_line, long_line, "B"}));
+  EXPECT_EQ(AllLines("A\r" + long_line + "\nB"), (L{"A", long_line, "B"}));
+  std::string lone_crs, lone_lfs;
+  L lines;
+  for (int i = 0; i < 1000; ++i) {
+    lines.push_back("LD M." + std::to_string(i) + ".0");
+    lone_crs += lines.back() + "\r";
+    lone_lfs += lines.back() + "\n";
+  }
+  EXPECT_EQ(AllLines(lone_crs), lines);
+  EXPECT_EQ(AllLines(lone_lfs), lines);
+}
+
 TEST(SourceLines, ByteOrderMarkAndEndOfFileByteBelongToNoLine) {
   using L = std::vector<std::string>;
   EXPECT_EQ(AllLines("\xEF\xBB\xBF" "END\r\n"), (L{"END"}));
