@@ -18,7 +18,11 @@ class StatementCode {
   StatementCode(std::initializer_list<uint8_t> bytes) : bytes_(bytes) {}
 
   StatementCode& Byte(uint8_t b) { bytes_.push_back(b); return *this; }
-  StatementCode& Bytes(std::initializer_list<uint8_t> bs) { bytes_.insert(bytes_.end(), bs); return *this; }
+  // Byte by byte: an instruction is one to three bytes, too few for a range insert to pay.
+  StatementCode& Bytes(std::initializer_list<uint8_t> bs) {
+    for (uint8_t b : bs) bytes_.push_back(b);
+    return *this;
+  }
   StatementCode& Append(const StatementCode& other) {
     bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
     return *this;
