@@ -8,6 +8,7 @@
 #include "compiler/codegen/handlers.h"
 #include "compiler/driver/compilation.h"
 #include "compiler/driver/declarations.h"
+#include "compiler/driver/statement_scan.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ void HandleJMP(Compilation& c, const InstructionRow& row) {
   c.model.EmitFlow(c.stmt.code, FlowKind::kJmp);
   s.JmpPatchPos = s.CodeAddress + kFlowTargetOffset;
   s.JmpLine = c.CurrentLine();
+  s.JmpColumn = WordColumn(c.stmt.SourceLine, 1);
   s.JmpFile = c.CurrentFile();
   s.JmpOpen = true;
   s.RungClosed = true;

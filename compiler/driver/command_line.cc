@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "compiler/driver/long_options.h"
+
 namespace {
 
 std::vector<std::string_view> SplitWords(std::string_view text) {
@@ -61,6 +63,10 @@ ParsedCommandLine ParseCommandLine(const std::string& command_tail, bool slash_p
   ParsedCommandLine parsed;
   parsed.options.CommandTail = command_tail;
   for (std::string_view word : SplitWords(command_tail)) {
+    if (IsLongOptionWord(word)) {
+      if (!ReadLongOption(word, parsed.options.Tool)) parsed.usageError = true;
+      continue;
+    }
     bool is_option = word[0] == '/' && !(slash_paths && word.find('/', 1) != std::string_view::npos);
     if (!is_option) {
       parsed.options.ProgramName = std::string(word);

@@ -60,6 +60,7 @@ struct CompilerState {
   bool JmpOpen = false;
   uint32_t JmpPatchPos = 0;
   uint32_t JmpLine = 0;
+  uint32_t JmpColumn = 0;
   std::string JmpFile;
   uint32_t EndCount = 0;
   uint32_t SubroutineCount = 0;

@@ -87,7 +87,7 @@ void ConcludeStatement(Compilation& c, ListingRow* row, const CompilerState& sav
       start = c.state.CodeAddress;
     }
   }
-  if (!s.ErrorText.empty()) RecordError(c, s.ErrorText);
+  if (!s.ErrorText.empty()) RecordError(c, s.ErrorText, WordColumn(s.SourceLine, 1));
   if (row) {
     row->NumStep = c.state.StepCount;
     row->OBJPointer = start;

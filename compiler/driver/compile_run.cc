@@ -2,8 +2,11 @@
 // folder, open the progress window, compile, and end with the exit code.
 #include "compiler/driver/compile_run.h"
 
+#include "compiler/driver/check_only_files.h"
 #include "compiler/driver/command_line.h"
+#include "compiler/driver/diagnostic_output.h"
 #include "compiler/driver/driver_platform.h"
+#include "compiler/driver/long_options.h"
 #include "platform/progress_window.h"
 #include "platform/working_directory.h"
 
@@ -20,21 +23,26 @@ std::string SetWorkingDirectory(const std::string& program_name) {
   return folder;
 }
 
-}  // namespace
+// A check-only run shows no box: the usage text goes where its diagnostics would.
+CompileResult EndWithUsage(const ToolOptions& tool) {
+  if (tool.Check) WriteStandardError("compile: error: bad command line (see compile --help)\n");
+  else ShowMessageBox(kCompilerBanner, UsageText());
+  return kCompileUsage;
+}
 
-int CompilerMain(const std::string& command_tail, FileSystem& files) {
-  ParsedCommandLine parsed = ParseCommandLine(command_tail, SlashWordsMayBePaths());
-  if (parsed.usageError) {
-    ShowMessageBox(kCompilerBanner, UsageText());
-    return kCompileUsage;
-  }
-  const CompileOptions& options = parsed.options;
+CompileResult Compile(const CompileOptions& options, FileSystem& files) {
+  const ToolOptions& tool = options.Tool;
   std::string folder = SetWorkingDirectory(options.ProgramName);
-
   std::unique_ptr<ProgressWindow> window =
-      OpenProgressWindow("TAVROW32 - Compile", "Step = 0", "Compiling program: please wait...");
-  CompileEnvironment env{files, *window};
-  env.echo = EchoErrorLine;
+      tool.Check ? OpenSilentProgressWindow()
+                 : OpenProgressWindow("TAVROW32 - Compile", "Step = 0", "Compiling program: please wait...");
+  CheckOnlyFileSystem check_files(files);
+  CompileEnvironment env{tool.Check ? check_files : files, *window};
+  DiagnosticOutput output(tool, WriteStandardError, MessageBoxesUseStandardError());
+  env.report = [&output](const Diagnostic& d) { output.Report(d); };
+  env.messageBox = [&output](const std::string& caption, const std::string& text) {
+    if (output.TakeBox(text)) ShowMessageBox(caption, text);
+  };
   if (!folder.empty()) {
     // The program's own files are now beside the working folder; a relative
     // ProgramName would name them a second folder down.
@@ -42,9 +50,23 @@ int CompilerMain(const std::string& command_tail, FileSystem& files) {
     env.displayFolder = folder;
   }
   CompileResult result = RunCompile(options, env);
+  output.Finish(result);
   if (result == kCompileOk) {
     window->SetLine(2, "OK");
     window->Linger(kOkPauseMs);
   }
   return result;
+}
+
+}  // namespace
+
+int CompilerMain(const std::string& command_tail, FileSystem& files) {
+  ParsedCommandLine parsed = ParseCommandLine(command_tail, SlashWordsMayBePaths());
+  const ToolOptions& tool = parsed.options.Tool;
+  if (parsed.usageError) return EndWithUsage(tool);
+  if (tool.Help || tool.Version) {
+    ShowOptionText(tool.Help ? HelpText() : VersionText());
+    return kCompileOk;
+  }
+  return Compile(parsed.options, files);
 }

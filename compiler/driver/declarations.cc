@@ -2,6 +2,8 @@
 // GOTO/GOSUB. None of them emits code; each ends with ErrorText set or not.
 #include "compiler/driver/declarations.h"
 
+#include "compiler/driver/statement_scan.h"
+
 #include "compiler/driver/compilation.h"
 #include "compiler/operands/operand_parser.h"
 
@@ -70,8 +72,9 @@ void CountEnd(Compilation& c) {
 }
 
 bool AddLabelReference(Compilation& c, std::string_view name, uint32_t position) {
-  const std::string_view file = Cut(c.CurrentFile(), LabelReferenceEntry::kFileLength);
-  if (c.references.Add({name, position, c.CurrentLine(), file}) == TableAdd::kFull) {
+  // The label is the statement's second word.
+  const uint32_t column = WordColumn(c.stmt.SourceLine, 2);
+  if (c.references.Add({name, position, c.CurrentLine(), c.CurrentFile(), column}) == TableAdd::kFull) {
     c.stmt.ErrorText = kReferencesFull;
     return false;
   }

@@ -43,8 +43,9 @@ void PlaceMessages(Compilation& c) {
 
 void CheckOpenJmp(Compilation& c) {
   if (!c.state.JmpOpen) return;
-  RecordError(c, "JMP at line " + std::to_string(c.state.JmpLine) + " FILE: " + c.state.JmpFile +
-                     " not closed by JME");
+  const CompilerState& s = c.state;
+  RecordErrorAt(c, "JMP at line " + std::to_string(s.JmpLine) + " FILE: " + s.JmpFile + " not closed by JME",
+                s.JmpFile, s.JmpLine, s.JmpColumn);
 }
 
 void PatchReferences(Compilation& c) {
@@ -55,7 +56,8 @@ void PatchReferences(Compilation& c) {
     }
     std::string file(ref.file.substr(0, LabelReferenceEntry::kFileLength));
     file.resize(LabelReferenceEntry::kFileLength, ' ');
-    RecordError(c, "Label not found for GOTO/GOSUB at line " + std::to_string(ref.line) + " FILE: " + file);
+    RecordErrorAt(c, "Label not found for GOTO/GOSUB at line " + std::to_string(ref.line) + " FILE: " + file,
+                  std::string(ref.file), ref.line, ref.column);
   }
 }
 

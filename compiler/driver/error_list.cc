@@ -5,6 +5,7 @@
 #include "compiler/driver/compilation.h"
 #include "compiler/driver/compile_run.h"
 #include "compiler/driver/driver_run.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -24,26 +25,23 @@ std::string TwoDigits(int value) {
   return text;
 }
 
-// The name of the file whose line is being read, for the echo.
-std::string EchoFile(const Compilation& c, const DriverRun& run) {
-  const std::string& opened = c.reading.IncludeActive ? run.includeFile : run.mainFile;
+// An opened source file as the user names it from where the compiler was started.
+std::string ShownPath(const DriverRun& run, const std::string& opened) {
   const std::string& folder = run.env->displayFolder;
   bool rooted = !opened.empty() && (opened[0] == '/' || opened[0] == '\\' || opened.find(':') != std::string::npos);
   return rooted ? opened : folder + opened;
 }
 
-}  // namespace
-
-std::string NumberColumn(uint32_t number) {
-  std::string text = std::to_string(number);
-  text.append(14 - text.size() % 14, ' ');
-  return text;
+// The source file a table names: the main file, or an included file opened
+// again by its name in the working folder.
+std::string ShownSourceFile(const Compilation& c, const DriverRun& run, const std::string& name) {
+  if (name == c.options.ProgramName) return ShownPath(run, run.mainFile);
+  const std::string file = name + ".PRG";
+  return ShownPath(run, c.files.Locate(file).value_or(file));
 }
 
-void RecordError(Compilation& c, const std::string& text) {
-  ++c.state.ErrorCount;
-  DriverRun* run = c.run;
-  if (!run) return;
+// Counts the error and writes its line to the list.
+void ListError(Compilation& c, DriverRun& run, const std::string& text) {
   ReadingState& r = c.reading;
   std::string lines;
   if (r.IncludeActive) {
@@ -55,8 +53,39 @@ void RecordError(Compilation& c, const std::string& text) {
   } else {
     lines += Line(NumberColumn(r.MainLineNo) + text);
   }
-  run->WriteErrorList(lines);
-  if (run->env && run->env->echo) run->env->echo(EchoFile(c, *run), c.CurrentLine(), text);
+  run.WriteErrorList(lines);
+}
+
+void Report(const DriverRun& run, SourcePlace place, const std::string& text) {
+  if (run.env && run.env->report) run.env->report({std::move(place), Severity::kError, text, {}, {}});
+}
+
+}  // namespace
+
+std::string NumberColumn(uint32_t number) {
+  std::string text = std::to_string(number);
+  text.append(14 - text.size() % 14, ' ');
+  return text;
+}
+
+void RecordError(Compilation& c, const std::string& text, uint32_t column) {
+  ++c.state.ErrorCount;
+  DriverRun* run = c.run;
+  if (!run) return;
+  ListError(c, *run, text);
+  if (!run->env) return;
+  const std::string& opened = c.reading.IncludeActive ? run->includeFile : run->mainFile;
+  Report(*run, {ShownPath(*run, opened), c.CurrentLine(), column}, text);
+}
+
+void RecordErrorAt(Compilation& c, const std::string& text, const std::string& file, uint32_t line,
+                   uint32_t column) {
+  ++c.state.ErrorCount;
+  DriverRun* run = c.run;
+  if (!run) return;
+  ListError(c, *run, text);
+  if (!run->env) return;
+  Report(*run, {ShownSourceFile(c, *run, file), line, column}, text);
 }
 
 std::string ErrorListHeading(const Compilation& c, const LocalTime& now) {

@@ -1,0 +1,29 @@
+#pragma once
+// One report of the compile for a person, an editor or CI: where it is, how
+// bad it is, what it says, and the places that explain it. Errors carry the
+// text of the error list; warnings carry the name that switches them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class Severity { kError, kWarning, kNote };
+
+// A place in a source file. Line and column count from 1; 0: not known.
+struct SourcePlace {
+  std::string File;  // as the user would open it
+  uint32_t Line = 0;
+  uint32_t Column = 0;
+};
+
+struct DiagnosticNote {
+  SourcePlace Place;
+  std::string Text;
+};
+
+struct Diagnostic {
+  SourcePlace Place;
+  Severity Level = Severity::kError;
+  std::string Text;
+  std::vector<DiagnosticNote> Notes;
+  std::string Rule;  // a warning's name ("double-coil"); empty for errors
+};
