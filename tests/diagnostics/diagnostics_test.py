@@ -1,0 +1,145 @@
+"""The reports of `compile` read by third-party tools.
+
+    TAVRO_COMPILE=... TAVRO_SOURCE_DIR=... /usr/bin/python3 diagnostics_test.py CASE
+
+Cases: sarif (each log validates against the SARIF 2.1.0 schema and puts
+each result where its fault is), check (--check writes and touches no file
+and ends with 0, 3 or 4).
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+COMPILE = os.environ["TAVRO_COMPILE"]
+SOURCE_DIR = os.environ["TAVRO_SOURCE_DIR"]
+PROGRAMS = os.path.join(SOURCE_DIR, "tests", "programs")
+SCHEMA = os.path.join(SOURCE_DIR, "build", "sarif-schema", "sarif-2.1.0-rtm.5.json")
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def run(args, cwd):
+    p = subprocess.run([COMPILE] + args, cwd=cwd, capture_output=True, stdin=subprocess.DEVNULL, timeout=60)
+    return p.returncode, p.stdout.decode("latin-1"), p.stderr.decode("latin-1")
+
+
+def folder_with(names):
+    """A fresh folder holding the named test programs and the parts they include."""
+    work = tempfile.mkdtemp()
+    for name in names + os.listdir(os.path.join(PROGRAMS, "lib")):
+        src = os.path.join(PROGRAMS, name) if os.path.exists(os.path.join(PROGRAMS, name)) \
+            else os.path.join(PROGRAMS, "lib", name)
+        with open(src, "rb") as f, open(os.path.join(work, name), "wb") as g:
+            g.write(f.read())
+    return work
+
+
+def where(result):
+    """(uri, line, column) of a SARIF result's first location."""
+    location = result["locations"][0]["physicalLocation"]
+    region = location.get("region", {})
+    return location["artifactLocation"]["uri"], region.get("startLine"), region.get("startColumn")
+
+
+def case_sarif():
+    import jsonschema
+    check(os.path.isfile(SCHEMA), "no SARIF schema at %s: run scripts/install-deps" % SCHEMA)
+    with open(SCHEMA) as f:
+        schema = json.load(f)
+    validator = jsonschema.Draft4Validator(schema)
+    work = folder_with(["02_latch.PRG", "04_include.PRG", "10_flow_errors.PRG"])
+    # (arguments, exit code, the places and texts of the results, notifications)
+    cases = [
+        (["02_latch"], 0, [], 0),
+        (["10_flow_errors"], 3, [("10_flow_errors.PRG", 4, 1, "JMP at line 4 FILE: 10_flow_errors not closed by JME"),
+                                ("10_flow_errors.PRG", 3, 6, "Label not found for GOTO/GOSUB at line 3 FILE: 10_flow_"),
+                                ("10_flow_errors.PRG", 9, None, "Missing instruction END subroutine")], 1),
+        (["04_include"], 3, [("OUTPUTS.PRG", 3, 1, "Instruction not valid"),
+                            ("OUTPUTS.PRG", 5, 1, "Use syntax:   LD bit   'comment"),
+                            ("04_include.PRG", 5, 1, "Include file MISSING.PRG not found"),
+                            ("04_include.PRG", 6, 1, "Include file OUTPUTS.PRG.PRG not found"),
+                            ("04_include.PRG", 7, 1, "Use syntax:   INCLUDE file.PRG   'comment")], 1),
+        (["NOSUCH"], 3, [], 1),
+    ]
+    for args, code, expected, notifications in cases:
+        for mode in ([], ["--check"]):
+            line = ["--diagnostics-format=sarif"] + mode + args
+            got, out, err = run(line, work)
+            what = "compile %s" % " ".join(line)
+            check(got == code, "%s: exit %d, expected %d; stderr:\n%s" % (what, got, code, err))
+            log = json.loads(err)  # stderr holds the log and nothing else
+            errors = sorted(validator.iter_errors(log), key=lambda e: list(e.path))
+            check(not errors, "%s: the log breaks the SARIF 2.1.0 schema: %s at %s" %
+                  (what, errors[0].message if errors else "", list(errors[0].path) if errors else ""))
+            results = log["runs"][0]["results"]
+            shown = [where(r) + (r["message"]["text"],) for r in results]
+            check(shown == expected, "%s: results %r, expected %r" % (what, shown, expected))
+            invocation = log["runs"][0]["invocations"][0]
+            check(invocation["exitCode"] == code, "%s: the log's exit code is %r" % (what, invocation["exitCode"]))
+            check(len(invocation.get("toolExecutionNotifications", [])) == notifications,
+                  "%s: notifications %r" % (what, invocation.get("toolExecutionNotifications")))
+            rules = [r["id"] for r in log["runs"][0]["tool"]["driver"]["rules"]]
+            check("double-coil" in rules, "%s: rules %r" % (what, rules))
+            print("%s: valid SARIF 2.1.0, %d results" % (what, len(results)))
+
+
+def snapshot(folder):
+    """Every file's name, size, modification time and bytes."""
+    state = {}
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        st = os.stat(path)
+        with open(path, "rb") as f:
+            state[name] = (st.st_size, st.st_mtime_ns, f.read())
+    return state
+
+
+def case_check():
+    work = folder_with(["02_latch.PRG", "10_flow_errors.PRG"])
+    # Files of an earlier compile stand beside the sources and must stay as they are.
+    code, _, _ = run(["/L", "02_latch"], work)
+    check(code == 0, "the first compile of 02_latch failed")
+    cases = [
+        (["--check", "/L", "--hex", "--xref", "--asm", "02_latch"], 0, ""),
+        (["--check", "10_flow_errors"], 3,
+         "10_flow_errors.PRG:4:1: error: JMP at line 4 FILE: 10_flow_errors not closed by JME\n"
+         "10_flow_errors.PRG:3:6: error: Label not found for GOTO/GOSUB at line 3 FILE: 10_flow_\n"
+         "10_flow_errors.PRG:9: error: Missing instruction END subroutine\n"),
+        (["--check", "NOSUCH"], 3, "compile: error: Source file NOSUCH.PRG not found\n"),
+        (["--check", "/K128", "02_latch"], 4, "compile: error: bad command line (see compile --help)\n"),
+        (["--check", "--nonsense", "02_latch"], 4, "compile: error: bad command line (see compile --help)\n"),
+    ]
+    for args, expected_code, expected_err in cases:
+        before = snapshot(work)
+        code, out, err = run(args, work)
+        what = "compile %s" % " ".join(args)
+        check(code == expected_code, "%s: exit %d, expected %d" % (what, code, expected_code))
+        check(err == expected_err, "%s: stderr %r, expected %r" % (what, err, expected_err))
+        check(out == "", "%s: stdout %r" % (what, out))
+        after = snapshot(work)
+        check(after == before, "%s: files changed: %r" %
+              (what, sorted(set(after) ^ set(before)) or [n for n in after if after[n] != before.get(n)]))
+        print("%s: exit %d, no file written or touched" % (what, code))
+
+
+def main():
+    cases = {"sarif": case_sarif, "check": case_check}
+    try:
+        cases[sys.argv[1]]()
+    except Failure as e:
+        print("FAIL: %s" % e)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
