@@ -13,6 +13,7 @@
 #include "compiler/driver/command_line.h"
 #include "compiler/driver/compilation.h"
 #include "compiler/driver/memory_compile_testing.h"
+#include "compiler/output/intel_hex.h"
 #include "platform/memory_file_system.h"
 
 namespace sim {
@@ -21,33 +22,10 @@ namespace {
 constexpr const char* kProgramName = "SIM";
 constexpr uint32_t kMarkerBase = 700000000;  // printed before each trial's values
 
-std::string Hex2(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02X", value & 0xFF);
-  return text;
-}
-
 std::string Hex(uint32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%04X", value);
   return text;
-}
-
-// Intel HEX: 16-byte data records from `start`, then the end record.
-std::string IntelHex(const std::vector<uint8_t>& bytes, uint32_t start) {
-  std::string text;
-  for (size_t at = 0; at < bytes.size(); at += 16) {
-    const size_t n = std::min<size_t>(16, bytes.size() - at);
-    const uint32_t address = start + static_cast<uint32_t>(at);
-    unsigned sum = static_cast<unsigned>(n) + (address >> 8) + (address & 0xFF);
-    text += ":" + Hex2(static_cast<unsigned>(n)) + Hex2(address >> 8) + Hex2(address) + "00";
-    for (size_t i = 0; i < n; ++i) {
-      text += Hex2(bytes[at + i]);
-      sum += bytes[at + i];
-    }
-    text += Hex2(0x100 - (sum & 0xFF)) + "\n";
-  }
-  return text + ":00000001FF\n";
 }
 
 const char* SpaceName(Space space) { return space == Space::kXram ? "xram" : "iram"; }
@@ -196,7 +174,8 @@ Outcome Simulate(const Firmware& firmware, const Program& program, const std::ve
   const auto code = scratch.path / "program.ihx";
   const auto commands = scratch.path / "commands.txt";
   const auto output = scratch.path / "output.txt";
-  std::ofstream(code) << IntelHex(program.code, kProgramStart);
+  const HexSegment segments[] = {{kProgramStart, program.code}};
+  std::ofstream(code) << IntelHex(segments, "\n");
   std::ofstream(commands) << CommandsFor({firmware.hexPath, code.string()}, watch, trials);
   const std::string command = "timeout " + std::to_string(timeout_seconds) + " " + Quoted(TAVRO_S51) +
                               " -t 8051 -C " + Quoted(commands) + " </dev/null >" + Quoted(output) + " 2>&1";
