@@ -1,8 +1,8 @@
 #pragma once
 // The compiler's small modeless progress window: a caption and two text lines
 // (controls 1001 and 1002). It is serviced only when the caller pumps it.
-// On POSIX it writes nothing unless stderr is a terminal, and SIGINT plays the
-// part of closing it.
+// On POSIX it writes nothing unless stderr is a terminal, never lingers, and
+// SIGINT plays the part of closing it.
 #include <memory>
 #include <string>
 
@@ -16,7 +16,8 @@ class ProgressWindow {
   // True once the user asked the window to close.
   virtual bool Closed() const = 0;
   // Keeps the window on screen for `ms` milliseconds, painted (the last
-  // look at "OK"); a window that nobody can see is not kept.
+  // look at "OK"); a window that nobody can see is not kept, nor one whose
+  // lines stay visible after the run (a terminal).
   virtual void Linger(int ms) = 0;
 };
 

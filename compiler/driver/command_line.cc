@@ -98,7 +98,8 @@ std::string UsageText() {
 }
 
 std::string ProgramFolder(std::string_view program_name, char separator) {
+  const size_t first = separator == '/' ? 0 : 2;
   size_t last = program_name.rfind(separator);
-  if (last == std::string_view::npos || last < 2) return {};
+  if (last == std::string_view::npos || last < first) return {};
   return std::string(program_name.substr(0, last + 1));
 }

@@ -19,6 +19,8 @@ ParsedCommandLine ParseCommandLine(const std::string& command_tail, bool slash_p
 // The text of the usage message box, lines separated by "\r".
 std::string UsageText();
 
-// The folder part of `program_name` (up to and including the last
-// `separator` at its third character or later); empty when there is none.
+// The folder part of `program_name`, up to and including the last
+// `separator`; empty when there is none. A '\' counts from the third
+// character on (before it, it belongs to a drive name such as "C:" or to the
+// root of the current drive); a '/' anywhere.
 std::string ProgramFolder(std::string_view program_name, char separator);

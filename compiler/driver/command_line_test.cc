@@ -99,13 +99,16 @@ TEST(UsageText, LinesJoinedWithCarriageReturns) {
             "/ZRV   enable ZRV logic with READ/WRITE instructions (default: disabled)");
 }
 
-TEST(ProgramFolder, LastSeparatorFromTheThirdCharacterOn) {
+TEST(ProgramFolder, LastBackslashFromTheThirdCharacterOnAnySlash) {
   EXPECT_EQ(ProgramFolder("C:\\WORK\\PROG", '\\'), "C:\\WORK\\");
   EXPECT_EQ(ProgramFolder("C:\\PROG", '\\'), "C:\\");
   EXPECT_EQ(ProgramFolder("\\PROG", '\\'), "");
   EXPECT_EQ(ProgramFolder("A\\PROG", '\\'), "");
   EXPECT_EQ(ProgramFolder("PROG", '\\'), "");
   EXPECT_EQ(ProgramFolder("/tmp/x/PROG", '/'), "/tmp/x/");
+  EXPECT_EQ(ProgramFolder("a/PROG", '/'), "a/");
+  EXPECT_EQ(ProgramFolder("/PROG", '/'), "/");
+  EXPECT_EQ(ProgramFolder("PROG", '/'), "");
   EXPECT_EQ(ProgramFolder("C:\\WORK\\PROG", '/'), "");
 }
 

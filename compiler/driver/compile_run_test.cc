@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -417,6 +418,23 @@ TEST(RunCompile, StatisticsLabelsAndListingOfASmallProgram) {
   EXPECT_EQ(Hex(h.Object(), 0x2000, 8), "01 02 03 01 02 03 22 FF");
 }
 
+// Editors put a byte-order mark before the first line and a 0x1A after the
+// last: in .PRG files they are skipped, in .IOF files (raw code) they stay.
+TEST(RunCompile, ByteOrderMarkAndEndOfFileByteOfSourceFilesOnly) {
+  Harness h;
+  h.files.Put("PROG.PRG", "\xEF\xBB\xBFINCLUDE PART\r\nMARKS\r\nEND\r\n\x1A");
+  h.files.Put("PART.PRG", "\xEF\xBB\xBF' part\r\n\x1A");
+  h.files.Put("MARKS.IOF", "\xEF\xBB\xBF\x1A");
+  ASSERT_EQ(h.Compile("/K64 /L PROG"), kCompileOk) << h.File("PROG.ERR");
+  EXPECT_EQ(Hex(h.Object(), 0x2000, 5), "EF BB BF 1A 22");
+  const std::string lst = h.File("PROG.LST");
+  const std::string rows = lst.substr(lst.find("PrgLine\r\n") + 9);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 4) << lst;  // INCLUDE, the remark, MARKS, END
+  EXPECT_EQ(rows.find_first_of("\x1A\xEF"), std::string::npos) << lst;
+  EXPECT_NE(rows.find("0          INCLUDE PART "), std::string::npos) << lst;
+  EXPECT_NE(rows.find("0          ' part "), std::string::npos) << lst;
+}
+
 TEST(RunCompile, ObjectMemoryRunsOut) {
   Harness h;
   h.files.Put("PROG.PRG", "BIG\r\nBIG\r\nBEEP\r\nEND\r\n");
@@ -505,6 +523,11 @@ TEST(CompilerMain, WorksInTheProgramsFolder) {
   EXPECT_EQ(CompilerMain("sub/PROG", RealFileSystem()), kCompileOk);  // relative, with a folder
   EXPECT_EQ(fs::file_size(dir / "sub" / "PROG.OBJ"), 65536u);
   ASSERT_TRUE(ChangeWorkingDirectory(dir.string()));
+  fs::rename(dir / "sub", dir / "s");
+  EXPECT_EQ(CompilerMain("/K32 s/PROG", RealFileSystem()), kCompileOk);  // a one-letter folder
+  EXPECT_EQ(fs::file_size(dir / "s" / "PROG.OBJ"), 32768u);
+  ASSERT_TRUE(ChangeWorkingDirectory(dir.string()));
+  fs::rename(dir / "s", dir / "sub");
   EXPECT_EQ(CompilerMain("/Q sub/PROG2", RealFileSystem()), kCompileUsage);
   EXPECT_FALSE(fs::exists(dir / "sub" / "PROG2.ERR"));
 

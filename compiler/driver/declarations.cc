@@ -45,7 +45,13 @@ void DeclareOperandLabel(Compilation& c) {
     c.stmt.ErrorText = "Label too long (Max 32 characters)";
     return;
   }
-  switch (c.operandLabels.Add({w.Word1, Cut(w.Word3, kOperandTextLength), Cut(w.Comment, kCommentLength)})) {
+  // The label file keeps 35 characters of the operand: a longer text would
+  // name another operand there than the one the code uses.
+  if (w.Word3.size() > kOperandTextLength) {
+    c.stmt.ErrorText = "Label operand too long (Max 35 characters)";
+    return;
+  }
+  switch (c.operandLabels.Add({w.Word1, w.Word3, Cut(w.Comment, kCommentLength)})) {
     case TableAdd::kAdded: break;
     case TableAdd::kDuplicate: c.stmt.ErrorText = "Label " + w.Word1 + " already defined"; break;
     case TableAdd::kFull: c.stmt.ErrorText = kOperandLabelsFull; break;

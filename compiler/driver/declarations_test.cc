@@ -56,6 +56,7 @@ TEST(DeclareText, FillsTheAreaExactlyAndThenRefuses) {
 
 TEST(DeclareOperandLabel, Messages) {
   const std::string name32(32, 'N');
+  const std::string zeros32(32, '0');
   struct Case {
     std::string line, error;
   } cases[] = {
@@ -65,6 +66,10 @@ TEST(DeclareOperandLabel, Messages) {
       {"LIMIT = K.-5", ""},
       {name32 + " = M.1", ""},
       {name32 + "X = M.1", "Label too long (Max 32 characters)"},
+      {"WIDE = M." + zeros32 + "1", ""},  // 35 characters
+      {"WIDER = M." + zeros32 + "01", "Label operand too long (Max 35 characters)"},
+      {"HUGE = K." + zeros32 + "300", "Label operand too long (Max 35 characters)"},
+      {"BIT = M." + zeros32 + "0.1", "Label operand too long (Max 35 characters)"},
       {"BAD = NOTHING", "Use syntax:   LABEL = byte/bit   'comment"},
       {"BAD =", "Use syntax:   LABEL = byte/bit   'comment"},
       {"BAD = M.1 M.2", "Use syntax:   LABEL = byte/bit   'comment"},
@@ -72,7 +77,7 @@ TEST(DeclareOperandLabel, Messages) {
   };
   TestCompile t;
   for (const Case& k : cases) EXPECT_EQ(t.Run(k.line, DeclareOperandLabel), k.error) << k.line;
-  ASSERT_EQ(t.c.operandLabels.size(), 4u);
+  ASSERT_EQ(t.c.operandLabels.size(), 5u);
   EXPECT_EQ(*t.c.operandLabels.Find("SPEED"), "M.10");  // the first declaration stays
   EXPECT_EQ(t.c.operandLabels.Entry(0).comment, "MOTOR SPEED");
 }

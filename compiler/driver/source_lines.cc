@@ -2,6 +2,16 @@
 
 #include "compiler/driver/byte_search.h"
 
+namespace {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kEndOfFile = '\x1A';
+}  // namespace
+
+SourceLines::SourceLines(std::string text) : text_(std::move(text)) {
+  if (!text_.empty() && text_.back() == kEndOfFile) text_.pop_back();
+  if (text_.starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
+}
+
 std::string_view SourceLines::ReadLine(bool& reached_end) {
   const size_t start = pos_;
   const size_t end = FindFirstOf<'\r', '\n'>(text_, start);

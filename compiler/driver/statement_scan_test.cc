@@ -98,4 +98,19 @@ TEST(SourceLines, EveryLineEnd) {
             (L{"0123456789ABCDEF", "01234567", "01234567\xff\x8d", ""}));  // long lines, high bytes
 }
 
+TEST(SourceLines, ByteOrderMarkAndEndOfFileByteBelongToNoLine) {
+  using L = std::vector<std::string>;
+  EXPECT_EQ(AllLines("\xEF\xBB\xBF" "END\r\n"), (L{"END"}));
+  EXPECT_EQ(AllLines("END\r\n\x1A"), (L{"END"}));  // alone on the last line: no line
+  EXPECT_EQ(AllLines("END\x1A"), (L{"END"}));
+  EXPECT_EQ(AllLines("\xEF\xBB\xBF" "A\r\nB\r\n\x1A"), (L{"A", "B"}));
+  EXPECT_EQ(AllLines("\xEF\xBB\xBF"), (L{}));
+  EXPECT_EQ(AllLines("\x1A"), (L{}));
+  // Only at the very start and the very end.
+  EXPECT_EQ(AllLines("A\r\n\xEF\xBB\xBF" "B\r\n"), (L{"A", "\xEF\xBB\xBF" "B"}));
+  EXPECT_EQ(AllLines("A\x1A\r\nB"), (L{"A\x1A", "B"}));
+  EXPECT_EQ(AllLines("A\r\n\x1A\x1A"), (L{"A", "\x1A"}));
+  EXPECT_EQ(AllLines("\xEF\xBB" "A"), (L{"\xEF\xBB" "A"}));
+}
+
 }  // namespace

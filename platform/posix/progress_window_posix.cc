@@ -3,7 +3,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/local_clock.h"
 #include "platform/progress_window.h"
 
 namespace {
@@ -35,9 +34,8 @@ class TerminalProgress : public ProgressWindow {
   }
   void Pump() override {}
   bool Closed() const override { return g_interrupted != 0; }
-  void Linger(int ms) override {
-    if (visible_) SleepMilliseconds(ms);
-  }
+  // The terminal keeps the last line after the run: nothing to wait for.
+  void Linger(int) override {}
 
  private:
   bool visible_;
