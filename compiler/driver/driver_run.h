@@ -22,6 +22,7 @@ enum FatalFailure : int {
   kFatalListingFile = 5,
   kFatalSourceUnreadable = 6,  // the source exists but cannot be read
   kFatalInternal = 7,          // a failure the compile did not foresee
+  kFatalToolFile = 8,          // a file of the tool options (--hex, ...)
 };
 
 struct DriverRun {

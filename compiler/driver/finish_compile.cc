@@ -9,6 +9,7 @@
 #include "compiler/driver/compile_run.h"
 #include "compiler/driver/driver_run.h"
 #include "compiler/driver/error_list.h"
+#include "compiler/output/tool_files.h"
 #include "platform/file_system.h"
 #include "platform/progress_window.h"
 
@@ -177,6 +178,8 @@ CompileResult FinishCompile(Compilation& c, const std::string& base) {
   const std::string object = base + ".OBJ";
   std::vector<PendingOutput> others = {{base + ".LBL", LabelRows(c), kFatalLabelFile}};
   if (c.options.ListingFile) others.push_back({base + ".LST", ListingRows(c), kFatalListingFile});
+  for (ToolFile& file : ToolFiles(c, base))
+    others.push_back({file.path, RowsText{std::move(file.text), 0, {}}, kFatalToolFile});
 
   const std::string_view image(reinterpret_cast<const char*>(c.image.data()), c.image.size());
   if (!WriteTemporaryFile(c.files, object, image)) return FailWithOpenList(c, kFatalObjectFile);

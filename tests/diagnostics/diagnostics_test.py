@@ -4,7 +4,8 @@
 
 Cases: sarif (each log validates against the SARIF 2.1.0 schema and puts
 each result where its fault is), check (--check writes and touches no file
-and ends with 0, 3 or 4).
+and ends with 0, 3 or 4), hex (srec_cmp and python3-intelhex read NAME.HEX
+of both variants as the object file's bytes).
 """
 import json
 import os
@@ -131,8 +132,70 @@ def case_check():
         print("%s: exit %d, no file written or touched" % (what, code))
 
 
+def options_of(path):
+    with open(path, "rb") as f:
+        first = f.readline().decode("latin-1").strip()
+    prefix = "' OPTIONS:"
+    return first[len(prefix):].split() if first.startswith(prefix) else ["/K64", "/L"]
+
+
+BANK = 0xE000
+
+
+def case_hex():
+    from intelhex import IntelHex
+    names = sorted(n for n in os.listdir(PROGRAMS) if n.endswith(".PRG") and n[:2].isdigit()) + ["EVERYOP.PRG"]
+    work = folder_with(names + ["EVERYINC.PRG"])
+    # About 90 KB of code: the 256-KB model places it in two banks.
+    with open(os.path.join(work, "TWOBANKS.PRG"), "wb") as f:
+        f.write(b"' OPTIONS: /K256\r\n" + b"LD M.0.0\r\nOUT M.0.1\r\n" * 10000 + b"END\r\n")
+    compiled = 0
+    for name in names + ["TWOBANKS.PRG"]:
+        base = name[:-4]
+        options = options_of(os.path.join(work, name))
+        for variant in ("image", "code"):
+            code, _, err = run(["--hex=%s" % variant] + options + [base], work)
+            hex_path, obj_path = os.path.join(work, base + ".HEX"), os.path.join(work, base + ".OBJ")
+            if code != 0:
+                check(not os.path.exists(hex_path), "%s: a HEX file beside errors" % name)
+                continue
+            with open(obj_path, "rb") as f:
+                obj = f.read()
+            ih = IntelHex(hex_path)
+            segments = ih.segments()
+            what = "%s --hex=%s" % (name, variant)
+            if variant == "image":
+                check(segments == [(0, len(obj))], "%s: segments %r" % (what, segments))
+                check(ih.tobinstr() == obj, "%s: intelhex reads other bytes than the object file" % what)
+                cmp = subprocess.run(["srec_cmp", obj_path, "-binary", hex_path, "-intel"], capture_output=True)
+                check(cmp.returncode == 0, "%s: srec_cmp: %s" % (what, cmp.stderr.decode()))
+            elif "/K256" in options:
+                # Each bank's code at (bank << 16) + its offset within the bank.
+                check(segments[0][0] == 0x2000, "%s: starts at %#x" % (what, segments[0][0]))
+                for start, end in segments:
+                    bank, offset = start >> 16, start & 0xFFFF
+                    linear = bank * BANK + offset
+                    check(offset + (end - start) <= BANK, "%s: segment %#x..%#x leaves its bank" % (what, start, end))
+                    check(ih.tobinstr(start=start, end=end - 1) == obj[linear:linear + end - start],
+                          "%s: bank %d differs from the object file" % (what, bank))
+                last_bank, last_end = segments[-1][0] >> 16, segments[-1][1] & 0xFFFF
+                rest = obj[last_bank * BANK + last_end:len(obj) - 8]
+                check(rest == b"\xff" * len(rest), "%s: code past the HEX file's end" % what)
+            else:
+                check(len(segments) == 1 and segments[0][0] == 0x2000, "%s: segments %r" % (what, segments))
+                end = segments[0][1]
+                cmp = subprocess.run(["srec_cmp", obj_path, "-binary", "-crop", "0x2000", hex(end), hex_path, "-intel"],
+                                     capture_output=True)
+                check(cmp.returncode == 0, "%s: srec_cmp: %s" % (what, cmp.stderr.decode()))
+                rest = obj[end:len(obj) - 8]
+                check(rest == b"\xff" * len(rest), "%s: code past the HEX file's end at %#x" % (what, end))
+            print("%s: %s equal to the object file" % (what, ", ".join("%#x..%#x" % s for s in segments)))
+            compiled += 1
+    check(compiled >= 18, "only %d programs compiled" % compiled)
+
+
 def main():
-    cases = {"sarif": case_sarif, "check": case_check}
+    cases = {"sarif": case_sarif, "check": case_check, "hex": case_hex}
     try:
         cases[sys.argv[1]]()
     except Failure as e:
