@@ -51,18 +51,19 @@ std::optional<std::string> BarredText(const std::string& line) {
 }
 
 // Copies the n bytes that follow the loop in code memory to DPTR upward,
-// then jumps over them.
+// then jumps over them. R1 counts from the byte after MOVC to the text; R0
+// counts the bytes down.
 void EmitTextCopy(const std::string& text, StatementCode& body) {
   const auto n = static_cast<uint8_t>(text.size());
-  body.Bytes({0x78, n});     // MOV R0,#n
-  body.Bytes({0x79, 0x07});  // MOV R1,#7: the text's offset from the byte after MOVC
-  body.Byte(0xE9);           // MOV A,R1
-  body.Byte(0x83);           // MOVC A,@A+PC
-  body.MovxDptrFromA();
-  body.Byte(0x09);           // INC R1
-  body.IncDptr();
-  body.Bytes({0xD8, 0xF9});  // DJNZ R0,back to MOV A,R1
-  body.Bytes({0x80, n});     // SJMP over the text
+  constexpr int kCount = 0, kOffset = 1;
+  StatementCode fetch, store;
+  fetch.MovAR(kOffset).MovcAFromAPlusPc();
+  store.MovxDptrFromA().IncR(kOffset).IncDptr();
+  constexpr size_t kDjnz = StatementCode::kLength<"DJNZ R0,{r1}">, kSjmp = StatementCode::kLength<"SJMP {r1}">;
+  const auto to_text = static_cast<uint8_t>(store.size() + kDjnz + kSjmp);
+  const auto back = static_cast<uint8_t>(-static_cast<int>(fetch.size() + store.size() + kDjnz));
+  body.MovRImmediate(kCount, n).MovRImmediate(kOffset, to_text);
+  body.Append(fetch).Append(store).DjnzR(kCount, back).Sjmp(n);
   for (char ch : text) body.Byte(static_cast<uint8_t>(ch));
 }
 

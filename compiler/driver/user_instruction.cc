@@ -4,14 +4,13 @@
 // WORK1 and WORK2 loaded from the others); any other name takes no operand or
 // one byte or bit operand, whose address goes into DPTR (and, for a bit, its
 // mask into B).
+#include "compiler/cpu8051/registers.h"
 #include "compiler/driver/compilation.h"
 #include "compiler/driver/declarations.h"
 #include "compiler/operands/operand_access.h"
 #include "compiler/operands/operand_parser.h"
 
 namespace {
-
-constexpr uint8_t kRegisterB = 0xF0;
 
 std::string Usage(const std::string& name, const char* operands) {
   return "Use syntax:   " + name + " " + operands + "   'comment";
@@ -46,7 +45,7 @@ bool OneOperand(Compilation& c, StatementCode& code) {
     return false;
   }
   code.MovDptr(static_cast<uint16_t>(operand.Address));
-  if (operand.IsBit) code.MovDirectImmediate(kRegisterB, static_cast<uint8_t>(1u << operand.BitNo));
+  if (operand.IsBit) code.MovDirectImmediate(cpu8051::kB, static_cast<uint8_t>(1u << operand.BitNo));
   return true;
 }
 

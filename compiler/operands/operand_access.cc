@@ -70,11 +70,11 @@ void EmitPointer(const OperandInfo& operand, StatementCode& out) {
   if (!operand.Indirect) return;
   // The two bytes at a hold the real address, low byte first.
   out.MovxAFromDptr()
-      .MovDirectA(0xF0)  // MOV B,A
+      .MovDirectA(cpu8051::kB)
       .IncDptr()
       .MovxAFromDptr()
-      .MovDirectA(0x83)  // MOV DPH,A
-      .MovDirectDirect(0x82, 0xF0);  // MOV DPL,B
+      .MovDirectA(cpu8051::kDph)
+      .MovDirectDirect(cpu8051::kDpl, cpu8051::kB);
 }
 
 bool PointToOperand(Compilation& c, std::string_view text, int width, StatementCode& out) {

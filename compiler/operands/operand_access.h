@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "compiler/codegen/statement_code.h"
+#include "compiler/cpu8051/registers.h"
 
 struct Compilation;
 struct OperandInfo;
@@ -29,4 +30,4 @@ void EmitPointer(const OperandInfo& operand, StatementCode& out);
 // byte is the cached one; afterwards the byte is cached.
 void FetchBitByte(Compilation& c, const OperandInfo& bit, StatementCode& out);
 // ACC.b as a bit address.
-inline constexpr uint8_t AccBit(uint8_t bit_no) { return static_cast<uint8_t>(0xE0 + bit_no); }
+inline constexpr uint8_t AccBit(uint8_t bit_no) { return cpu8051::BitOf(cpu8051::kAcc, bit_no); }

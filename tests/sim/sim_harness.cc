@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "compiler/cpu8051/decoder.h"
 #include "compiler/driver/command_line.h"
 #include "compiler/driver/compilation.h"
 #include "compiler/driver/memory_compile_testing.h"
@@ -183,7 +184,9 @@ Outcome Simulate(const Firmware& firmware, const Program& program, const std::ve
   size_t watched = 0;
   for (const Region& r : watch) watched += r.length;
   Outcome outcome = ParseSession(ReadText(output), trials.size(), watched);
-  if (!outcome.error.empty() && status != 0) outcome.error += " (simulator status " + std::to_string(status) + ")";
+  if (outcome.error.empty()) return outcome;
+  if (status != 0) outcome.error += " (simulator status " + std::to_string(status) + ")";
+  outcome.error += "\nthe program:\n" + cpu8051::Disassembly(program.code, kProgramStart);
   return outcome;
 }
 

@@ -80,7 +80,8 @@ struct Outcome {
   std::vector<std::vector<uint8_t>> after;  // per trial: the watched bytes, regions in order
 };
 
-// One simulator session; gives up after `timeout_seconds`.
+// One simulator session; gives up after `timeout_seconds`. A failed session's
+// error ends with the program's disassembly.
 Outcome Simulate(const Firmware& firmware, const Program& program, const std::vector<Region>& watch,
                  const std::vector<Trial>& trials, int timeout_seconds = 30);
 
