@@ -24,8 +24,9 @@ const char* const kListingFull = "Listing table full (max 50000 lines)";
 // The row of the line just read; null once the table is full. Rows feed
 // only the listing file, so without one none are kept.
 ListingRow* StartRow(Compilation& c, std::string_view line) {
-  if (!c.options.ListingFile) return nullptr;
-  if (c.listing.size() >= kListingCapacity) {
+  if (!c.options.ListingFile && !c.options.Tool.Asm) return nullptr;
+  // The capacity is the listing file's; the annotated listing alone has none.
+  if (c.options.ListingFile && c.listing.size() >= kListingCapacity) {
     if (!c.listingFull) RecordError(c, kListingFull);
     c.listingFull = true;
     return nullptr;

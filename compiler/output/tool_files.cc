@@ -1,11 +1,13 @@
 #include "compiler/output/tool_files.h"
 
 #include "compiler/driver/compilation.h"
+#include "compiler/output/annotated_listing.h"
 #include "compiler/output/hex_file.h"
 
-std::vector<ToolFile> ToolFiles(const Compilation& c, const std::string& base) {
+std::vector<ToolFile> ToolFiles(Compilation& c, const std::string& base) {
   const ToolOptions& tool = c.options.Tool;
   std::vector<ToolFile> files;
   if (tool.Hex != HexVariant::kNone) files.push_back({base + ".HEX", HexFileText(c, tool.Hex)});
+  if (tool.Asm) files.push_back({base + ".ASL", AnnotatedListingText(c)});
   return files;
 }

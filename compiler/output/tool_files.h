@@ -1,6 +1,6 @@
 #pragma once
 // The files that the tool options ask for beside the object file (--hex,
-// and later the cross-reference and the annotated listing). They are
+// --xref, --asm). They are
 // written with the other output files, only for a program without errors.
 #include <string>
 #include <vector>
@@ -13,4 +13,4 @@ struct ToolFile {
 };
 
 // `base` is the name the program's files are opened through.
-std::vector<ToolFile> ToolFiles(const Compilation& c, const std::string& base);
+std::vector<ToolFile> ToolFiles(Compilation& c, const std::string& base);
