@@ -5,9 +5,12 @@
 Cases: sarif (each log validates against the SARIF 2.1.0 schema and puts
 each result where its fault is), check (--check writes and touches no file
 and ends with 0, 3 or 4), hex (srec_cmp and python3-intelhex read NAME.HEX
-of both variants as the object file's bytes).
+of both variants as the object file's bytes), asm (every instruction of
+NAME.ASL has the address, length and mnemonic that d52 finds in the same
+bytes, over the whole code area).
 """
 import json
+import re
 import os
 import subprocess
 import sys
@@ -194,8 +197,78 @@ def case_hex():
     check(compiled >= 18, "only %d programs compiled" % compiled)
 
 
+ASL_CODE = re.compile(r"^  (\d+):([0-9A-F]{4})  ([0-9A-F]{5})  ((?:[0-9A-F]{2} )+)\s+(\S+)")
+D52_LINE = re.compile(r"^(?:\w+:)?\t(\w+)\b.*;\s*([0-9a-f]{4})\s+((?:[0-9a-f]{2} )*[0-9a-f]{2})")
+
+
+def asl_code(path):
+    """{linear address: (length, mnemonic)} of the instructions, and the data ranges."""
+    instructions, data = {}, []
+    with open(path, "rb") as f:
+        for line in f.read().decode("latin-1").split("\r\n"):
+            m = ASL_CODE.match(line)
+            if not m:
+                continue
+            at, length, mnemonic = int(m.group(3), 16), len(m.group(4).split()), m.group(5)
+            if mnemonic == "DB":
+                data.append((at, at + length))
+            else:
+                instructions[at] = (length, mnemonic)
+    return instructions, data
+
+
+def d52_code(work, hex_path, data):
+    """{address: (length, mnemonic)} of the instructions d52 finds, the data ranges given as bytes."""
+    for name in os.listdir(work):
+        if name.startswith("d52."):
+            os.remove(os.path.join(work, name))
+    # d52 reads only a lower-case .hex name, and the control file beside it.
+    with open(hex_path, "rb") as f, open(os.path.join(work, "d52.hex"), "wb") as g:
+        g.write(f.read())
+    with open(os.path.join(work, "d52.ctl"), "w") as f:
+        for start, end in data:
+            f.write("b %04x-%04x\n" % (start, end - 1))
+    p = subprocess.run(["d52", "-d", "d52.hex"], cwd=work, capture_output=True, timeout=60)
+    check(p.returncode == 0, "d52 failed: %s" % p.stderr.decode("latin-1"))
+    found = {}
+    with open(os.path.join(work, "d52.d52"), "rb") as f:
+        for line in f.read().decode("latin-1").splitlines():
+            m = D52_LINE.match(line)
+            if m and m.group(1) not in ("db", "dw", "org", "end", "equ"):
+                found[int(m.group(2), 16)] = (len(m.group(3).split()), m.group(1))
+    return found
+
+
+def case_asm():
+    work = folder_with(sorted(n for n in os.listdir(PROGRAMS) if n.endswith(".PRG")))
+    runs = [(name[:-4], options_of(os.path.join(PROGRAMS, name)))
+            for name in sorted(os.listdir(PROGRAMS)) if name.endswith(".PRG") and name[:2].isdigit()]
+    runs += [("EVERYOP", ["/K64", "/T20"]), ("EVERYOP", ["/K32", "/E"]), ("ZRVOPS", ["/K64", "/ZRV"])]
+    compared = 0
+    for base, options in runs:
+        code, _, _ = run(["--asm", "--hex=code"] + options + [base], work)
+        if code != 0:
+            continue
+        what = "%s %s" % (base, " ".join(options))
+        instructions, data = asl_code(os.path.join(work, base + ".ASL"))
+        found = d52_code(work, os.path.join(work, base + ".HEX"), [r for r in data if r[0] >= 0x2000])
+        check(instructions, "%s: no instruction in the annotated listing" % what)
+        for at, (length, mnemonic) in sorted(instructions.items()):
+            theirs = found.get(at)
+            check(theirs is not None, "%s: d52 finds no instruction at %04X (%s)" % (what, at, mnemonic))
+            check(theirs == (length, mnemonic.lower()),
+                  "%s at %04X: %d bytes %s, d52 %d bytes %s" % (what, at, length, mnemonic, theirs[0], theirs[1]))
+        # d52 also shows the targets outside the file (the firmware's routines) as code.
+        extra = sorted(a for a in set(found) - set(instructions) if a >= 0x2000)
+        check(not extra, "%s: d52 finds instructions the listing shows as data or not at all: %s" %
+              (what, ", ".join("%04X" % a for a in extra[:5])))
+        print("%s: %d instructions agree with d52" % (what, len(instructions)))
+        compared += 1
+    check(compared >= 9, "only %d programs compared" % compared)
+
+
 def main():
-    cases = {"sarif": case_sarif, "check": case_check, "hex": case_hex}
+    cases = {"sarif": case_sarif, "check": case_check, "hex": case_hex, "asm": case_asm}
     try:
         cases[sys.argv[1]]()
     except Failure as e:
