@@ -24,7 +24,7 @@ std::string PlacePrefix(const SourcePlace& p) {
 
 std::string DiagnosticLines(const Diagnostic& d) {
   std::string text = PlacePrefix(d.Place) + SeverityWord(d.Level) + ": " + d.Text;
-  if (!d.Rule.empty()) text += " [-W" + d.Rule + "]";
+  if (!d.Rule.empty()) text += (d.Level == Severity::kError ? " [-Werror=" : " [-W") + d.Rule + "]";
   text += "\n";
   for (const DiagnosticNote& note : d.Notes) text += PlacePrefix(note.Place) + "note: " + note.Text + "\n";
   return text;

@@ -14,6 +14,7 @@
 #include "compiler/driver/error_list.h"
 #include "compiler/driver/finish_compile.h"
 #include "compiler/driver/statement_scan.h"
+#include "compiler/warnings/program_warnings.h"
 #include "platform/file_system.h"
 #include "platform/progress_window.h"
 
@@ -99,13 +100,15 @@ void ConcludeStatement(Compilation& c, ListingRow* row, const CompilerState& sav
 // The statement's strings and code buffer are cleared, not replaced, and
 // `saved` is assigned over, so that a line costs no allocation once the
 // buffers have grown to the longest line.
-void CompileLine(Compilation& c, std::string_view line, CompilerState& saved) {
+// `warnings`: null when no warning is switched on.
+void CompileLine(Compilation& c, std::string_view line, CompilerState& saved, ProgramWarnings* warnings) {
   ListingRow* row = StartRow(c, line);
   Statement& s = c.stmt;
   s.SourceLine.assign(line);
   ScanStatementInto(s.SourceLine, s.words);
   ClearStatementResult(c);
   const size_t saved_refs = c.references.size();
+  const size_t operand_labels = c.operandLabels.size(), program_labels = c.programLabels.size();
   // A line without words (a remark, a blank line) compiles to nothing, so
   // it never moves and needs no saved state.
   if (!s.words.Word1.empty()) {
@@ -113,6 +116,27 @@ void CompileLine(Compilation& c, std::string_view line, CompilerState& saved) {
     DispatchStatement(c);
   }
   ConcludeStatement(c, row, saved, saved_refs);
+  if (warnings && s.ErrorText.empty() && !s.words.Word1.empty()) {
+    warnings->Observe(c, CurrentPlace(c, WordColumn(s.SourceLine, 1)), c.programLabels.size() > program_labels,
+                      c.operandLabels.size() > operand_labels);
+  }
+}
+
+// Only the warnings switched on are reported; with -Werror each is an error
+// of the compile.
+void ReportWarnings(Compilation& c, ProgramWarnings& warnings) {
+  const ToolOptions& tool = c.options.Tool;
+  for (Diagnostic& d : warnings.Finish(c)) {
+    if (!tool.Warns(FindWarning(d.Rule)->Id)) continue;
+    if (tool.WarningsAsErrors) RecordWarningAsError(c, std::move(d));
+    else if (c.run->env->report) c.run->env->report(d);
+  }
+}
+
+bool AnyWarningOn(const ToolOptions& tool) {
+  for (const WarningRow& row : WarningRows())
+    if (tool.Warns(row.Id)) return true;
+  return false;
 }
 
 // The next line of the source, from the included file while one is open;
@@ -162,8 +186,10 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   std::string_view line;
   CompilerState saved;
   uint32_t shown_step = 1;  // no multiple of 100: the first count is shown
+  std::optional<ProgramWarnings> warnings;
+  if (AnyWarningOn(c.options.Tool)) warnings.emplace();
   while (NextLine(c, run, line)) {
-    CompileLine(c, line, saved);
+    CompileLine(c, line, saved, warnings ? &*warnings : nullptr);
     if (run.fatal) return EndWithFatal(run, run.fatal);
     if (run.errorListFailed) return EndWithFatal(run, kFatalErrorList);
     if (c.state.StepCount % 100 == 0) {
@@ -178,6 +204,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
     }
   }
   ResolveEndOfSource(c);
+  if (warnings) ReportWarnings(c, *warnings);
   return FinishCompile(c, base);
 }
 

@@ -88,6 +88,21 @@ void RecordErrorAt(Compilation& c, const std::string& text, const std::string& f
   Report(*run, {ShownSourceFile(c, *run, file), line, column}, text);
 }
 
+SourcePlace CurrentPlace(const Compilation& c, uint32_t column) {
+  if (!c.run || !c.run->env) return {c.CurrentFile(), c.CurrentLine(), column};
+  const std::string& opened = c.reading.IncludeActive ? c.run->includeFile : c.run->mainFile;
+  return {ShownPath(*c.run, opened), c.CurrentLine(), column};
+}
+
+void RecordWarningAsError(Compilation& c, Diagnostic warning) {
+  ++c.state.ErrorCount;
+  DriverRun* run = c.run;
+  if (!run) return;
+  ListError(c, *run, warning.Text + " [-W" + warning.Rule + "]");
+  warning.Level = Severity::kError;
+  if (run->env && run->env->report) run->env->report(warning);
+}
+
 std::string ErrorListHeading(const Compilation& c, const LocalTime& now) {
   std::string date = TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + std::to_string(now.year);
   std::string time = TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "compiler/diagnostics/diagnostic.h"
 #include "platform/local_clock.h"
 
 struct Compilation;
@@ -22,6 +23,14 @@ void RecordError(Compilation& c, const std::string& text, uint32_t column = 0);
 // numbers it as any such error, the report names the place of the fault.
 void RecordErrorAt(Compilation& c, const std::string& text, const std::string& file, uint32_t line,
                    uint32_t column);
+
+// The place of the line being read, as reports name it, at `column`.
+SourcePlace CurrentPlace(const Compilation& c, uint32_t column);
+
+// A warning that -Werror makes an error of the compile: counted and listed
+// like an error found at the end of the source ("TEXT [-Wname]"), and
+// reported as an error at the warning's place.
+void RecordWarningAsError(Compilation& c, Diagnostic warning);
 
 // The heading written when the list is created.
 std::string ErrorListHeading(const Compilation& c, const LocalTime& now);
