@@ -48,10 +48,14 @@ def folder_with(names):
 
 
 def where(result):
-    """(uri, line, column) of a SARIF result's first location."""
-    location = result["locations"][0]["physicalLocation"]
+    """(uri, line, column) of a SARIF result's first location, or of a related location."""
+    location = (result["locations"][0] if "locations" in result else result)["physicalLocation"]
     region = location.get("region", {})
     return location["artifactLocation"]["uri"], region.get("startLine"), region.get("startColumn")
+
+
+def base_name(args):
+    return args[-1]
 
 
 def case_sarif():
@@ -61,12 +65,17 @@ def case_sarif():
         schema = json.load(f)
     validator = jsonschema.Draft4Validator(schema)
     work = folder_with(["02_latch.PRG", "04_include.PRG", "10_flow_errors.PRG"])
+    with open(os.path.join(work, "COILS.PRG"), "wb") as f:
+        f.write(b"LD M.0.0\r\nOUT M.0.1\r\nLD M.0.2\r\nOUT M.0.1\r\nEND\r\n")
     # (arguments, exit code, the places and texts of the results, notifications)
     cases = [
         (["02_latch"], 0, [], 0),
         (["10_flow_errors"], 3, [("10_flow_errors.PRG", 4, 1, "JMP at line 4 FILE: 10_flow_errors not closed by JME"),
                                 ("10_flow_errors.PRG", 3, 6, "Label not found for GOTO/GOSUB at line 3 FILE: 10_flow_"),
-                                ("10_flow_errors.PRG", 9, None, "Missing instruction END subroutine")], 1),
+                                ("10_flow_errors.PRG", 9, None, "Missing instruction END subroutine"),
+                                ("10_flow_errors.PRG", 7, 1, "program label SUB1 is never used by GOTO or GOSUB")], 1),
+        (["COILS"], 0, [("COILS.PRG", 4, 5, "double coil: M.0.1 is written by OUT/OUTNOT again, so the earlier "
+                                               "rung's result is lost")], 0),
         (["04_include"], 3, [("OUTPUTS.PRG", 3, 1, "Instruction not valid"),
                             ("OUTPUTS.PRG", 5, 1, "Use syntax:   LD bit   'comment"),
                             ("04_include.PRG", 5, 1, "Include file MISSING.PRG not found"),
@@ -92,7 +101,14 @@ def case_sarif():
             check(len(invocation.get("toolExecutionNotifications", [])) == notifications,
                   "%s: notifications %r" % (what, invocation.get("toolExecutionNotifications")))
             rules = [r["id"] for r in log["runs"][0]["tool"]["driver"]["rules"]]
-            check("double-coil" in rules, "%s: rules %r" % (what, rules))
+            for r in results:
+                # A warning names its rule, by id and by index; an error has none.
+                check(r["level"] == ("warning" if "ruleId" in r else "error"), "%s: %r" % (what, r))
+                check("ruleId" not in r or rules[r["ruleIndex"]] == r["ruleId"], "%s: rule of %r" % (what, r))
+            if base_name(args) == "COILS":
+                related = results[0]["relatedLocations"][0]
+                check(where(related) == ("COILS.PRG", 2, 5) and results[0]["ruleId"] == "double-coil",
+                      "%s: the double coil's first place %r" % (what, related))
             print("%s: valid SARIF 2.1.0, %d results" % (what, len(results)))
 
 
@@ -117,7 +133,8 @@ def case_check():
         (["--check", "10_flow_errors"], 3,
          "10_flow_errors.PRG:4:1: error: JMP at line 4 FILE: 10_flow_errors not closed by JME\n"
          "10_flow_errors.PRG:3:6: error: Label not found for GOTO/GOSUB at line 3 FILE: 10_flow_\n"
-         "10_flow_errors.PRG:9: error: Missing instruction END subroutine\n"),
+         "10_flow_errors.PRG:9: error: Missing instruction END subroutine\n"
+         "10_flow_errors.PRG:7:1: warning: program label SUB1 is never used by GOTO or GOSUB [-Wunused-label]\n"),
         (["--check", "NOSUCH"], 3, "compile: error: Source file NOSUCH.PRG not found\n"),
         (["--check", "/K128", "02_latch"], 4, "compile: error: bad command line (see compile --help)\n"),
         (["--check", "--nonsense", "02_latch"], 4, "compile: error: bad command line (see compile --help)\n"),
