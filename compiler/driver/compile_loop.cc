@@ -15,6 +15,7 @@
 #include "compiler/driver/finish_compile.h"
 #include "compiler/driver/statement_scan.h"
 #include "compiler/warnings/program_warnings.h"
+#include "compiler/xref/cross_reference.h"
 #include "platform/file_system.h"
 #include "platform/progress_window.h"
 
@@ -100,8 +101,14 @@ void ConcludeStatement(Compilation& c, ListingRow* row, const CompilerState& sav
 // The statement's strings and code buffer are cleared, not replaced, and
 // `saved` is assigned over, so that a line costs no allocation once the
 // buffers have grown to the longest line.
-// `warnings`: null when no warning is switched on.
-void CompileLine(Compilation& c, std::string_view line, CompilerState& saved, ProgramWarnings* warnings) {
+// What reads the placed statements beyond the compile itself; each null
+// when not asked for.
+struct StatementReaders {
+  ProgramWarnings* warnings = nullptr;
+  CrossReference* xref = nullptr;
+};
+
+void CompileLine(Compilation& c, std::string_view line, CompilerState& saved, const StatementReaders& readers) {
   ListingRow* row = StartRow(c, line);
   Statement& s = c.stmt;
   s.SourceLine.assign(line);
@@ -116,9 +123,11 @@ void CompileLine(Compilation& c, std::string_view line, CompilerState& saved, Pr
     DispatchStatement(c);
   }
   ConcludeStatement(c, row, saved, saved_refs);
-  if (warnings && s.ErrorText.empty() && !s.words.Word1.empty()) {
-    warnings->Observe(c, CurrentPlace(c, WordColumn(s.SourceLine, 1)), c.programLabels.size() > program_labels,
-                      c.operandLabels.size() > operand_labels);
+  if ((readers.warnings || readers.xref) && s.ErrorText.empty() && !s.words.Word1.empty()) {
+    const SourcePlace place = CurrentPlace(c, WordColumn(s.SourceLine, 1));
+    const bool defined = c.programLabels.size() > program_labels, declared = c.operandLabels.size() > operand_labels;
+    if (readers.warnings) readers.warnings->Observe(c, place, defined, declared);
+    if (readers.xref) readers.xref->Observe(c, place, defined, declared);
   }
 }
 
@@ -188,8 +197,11 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   uint32_t shown_step = 1;  // no multiple of 100: the first count is shown
   std::optional<ProgramWarnings> warnings;
   if (AnyWarningOn(c.options.Tool)) warnings.emplace();
+  std::optional<CrossReference> xref;
+  if (c.options.Tool.Xref != XrefFormat::kNone) xref.emplace();
+  const StatementReaders readers{warnings ? &*warnings : nullptr, xref ? &*xref : nullptr};
   while (NextLine(c, run, line)) {
-    CompileLine(c, line, saved, warnings ? &*warnings : nullptr);
+    CompileLine(c, line, saved, readers);
     if (run.fatal) return EndWithFatal(run, run.fatal);
     if (run.errorListFailed) return EndWithFatal(run, kFatalErrorList);
     if (c.state.StepCount % 100 == 0) {
@@ -205,7 +217,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   }
   ResolveEndOfSource(c);
   if (warnings) ReportWarnings(c, *warnings);
-  return FinishCompile(c, base);
+  return FinishCompile(c, base, xref ? &*xref : nullptr);
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ CompileResult FailWithClosedList(Compilation& c, const std::string& base, size_t
 // object file replaces the old one last. A failure at any point leaves the
 // earlier object file as it was and an error list that does not report a
 // good compile.
-CompileResult FinishCompile(Compilation& c, const std::string& base) {
+CompileResult FinishCompile(Compilation& c, const std::string& base, const CrossReference* xref) {
   DriverRun& run = *c.run;
   CompileEnvironment& env = *run.env;
   if (c.state.ErrorCount != 0) {
@@ -178,7 +178,7 @@ CompileResult FinishCompile(Compilation& c, const std::string& base) {
   const std::string object = base + ".OBJ";
   std::vector<PendingOutput> others = {{base + ".LBL", LabelRows(c), kFatalLabelFile}};
   if (c.options.ListingFile) others.push_back({base + ".LST", ListingRows(c), kFatalListingFile});
-  for (ToolFile& file : ToolFiles(c, base))
+  for (ToolFile& file : ToolFiles(c, base, xref))
     others.push_back({file.path, RowsText{std::move(file.text), 0, {}}, kFatalToolFile});
 
   const std::string_view image(reinterpret_cast<const char*>(c.image.data()), c.image.size());

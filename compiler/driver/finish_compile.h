@@ -5,11 +5,13 @@
 
 #include "compiler/driver/compile_options.h"
 
+class CrossReference;
 struct Compilation;
 
 // `base` is the name the program's files are opened through (ProgramName,
-// or its last part once the run works in the program's folder).
-CompileResult FinishCompile(Compilation& c, const std::string& base);
+// or its last part once the run works in the program's folder); `xref`, when
+// there is one, is written as the cross-reference file.
+CompileResult FinishCompile(Compilation& c, const std::string& base, const CrossReference* xref = nullptr);
 
 // The label file: one 149-character line per operand label.
 std::string LabelFileText(const Compilation& c);

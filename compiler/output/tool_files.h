@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class CrossReference;
 struct Compilation;
 
 struct ToolFile {
@@ -13,4 +14,4 @@ struct ToolFile {
 };
 
 // `base` is the name the program's files are opened through.
-std::vector<ToolFile> ToolFiles(Compilation& c, const std::string& base);
+std::vector<ToolFile> ToolFiles(Compilation& c, const std::string& base, const CrossReference* xref);

@@ -1,0 +1,170 @@
+#include "compiler/xref/cross_reference.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "compiler/codegen/instruction_table.h"
+#include "compiler/diagnostics/json_text.h"
+#include "compiler/driver/compilation.h"
+#include "compiler/operands/operand_parser.h"
+
+namespace {
+
+constexpr const char* kEol = "\r\n";
+
+bool OneOf(std::string_view word, std::initializer_list<std::string_view> list) {
+  return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+// How `row` uses its operand `i` (1..4), and whether it is a bit.
+const char* AccessOf(const InstructionRow& row, int i, bool& bit) {
+  bit = row.syntax.starts_with("bit") || (row.mnemonic == "CNT" && i == 2);
+  if (row.syntax == "bit") return OneOf(row.mnemonic, {"OUT", "OUTNOT", "SET", "RES", "CPL"}) ? "write" : "test";
+  if (row.width != 0 && i <= 3) {
+    switch (row.roles[i - 1]) {
+      case Role::kDest: return "write";
+      case Role::kWork1:
+      case Role::kWork2: return "read";
+      case Role::kAddress: return "address";
+      case Role::kNone: break;
+    }
+  }
+  if (OneOf(row.mnemonic, {"TIM", "CNT"}) && i == 1) return "write";
+  return "use";
+}
+
+std::string Hex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04XH", static_cast<unsigned>(value));
+  return text;
+}
+
+std::string Where(const SourcePlace& p) { return p.File + ":" + std::to_string(p.Line); }
+
+std::string OperandName(uint32_t address, int bit) {
+  return ByteNotation(address) + (bit < 8 ? "." + std::to_string(bit) : "");
+}
+
+std::string PlaceJson(const SourcePlace& p) {
+  return "\"file\":" + JsonString(p.File) + ",\"line\":" + std::to_string(p.Line) + ",\"column\":" +
+         std::to_string(p.Column);
+}
+
+template <class Items, class Write>
+std::string JsonList(const Items& items, Write write) {
+  std::string text = "[";
+  for (const auto& item : items) text += (text.size() > 1 ? "," : "") + write(item);
+  return text + "]";
+}
+
+}  // namespace
+
+void CrossReference::AddUse(Compilation& c, const std::string& word, bool bit, const Use& use) {
+  const HighWaterMarks marks = c.state.marks;  // a second parse must not move them
+  OperandInfo r = bit ? BitOperand(c, word) : ByteOperand(c, word);
+  c.state.marks = marks;
+  if (!r.IsBit && !r.IsByte) return;
+  if (!r.IsBit && r.Area.starts_with("K")) return;  // a constant is no place in memory
+  operands_[{r.Address, r.IsBit ? r.BitNo : 8}].push_back(use);
+}
+
+void CrossReference::Observe(Compilation& c, const SourcePlace& place, bool defined_label, bool declared_label) {
+  const StatementWords& w = c.stmt.words;
+  if (defined_label) {
+    const std::string name = w.Word1.substr(0, w.Word1.size() - 1);
+    const ProgramLabelEntry* entry = c.programLabels.Find(name);
+    programLabels_.push_back({{name, place, {}, entry ? static_cast<int>(entry->address) : 0}, {}});
+    return;
+  }
+  if (declared_label) {
+    operandLabels_.push_back({w.Word1, place, w.Word3, 0});
+    const HighWaterMarks marks = c.state.marks;
+    const OperandInfo r = ParseOperand(c, w.Word3, w.Word1, "=");
+    c.state.marks = marks;
+    if ((r.IsBit || r.IsByte) && !r.Area.starts_with("K")) labelsOf_[{r.Address, r.IsBit ? r.BitNo : 8}].push_back(w.Word1);
+    return;
+  }
+  if (w.Word1[0] == '"') {
+    texts_.push_back({"", place, c.stmt.SourceLine.substr(1), static_cast<int>(texts_.size())});
+    return;
+  }
+  if (w.Word2.starts_with(">")) {
+    const size_t at = c.stmt.SourceLine.find('>');
+    messages_.push_back({"", place, c.stmt.SourceLine.substr(at + 1), std::atoi(w.Word1.c_str())});
+    return;
+  }
+  const InstructionRow* row = FindInstruction(w.Word1);
+  if (!row) return;  // a user instruction: raw code
+  if (row->mnemonic == "GOTO" || row->mnemonic == "GOSUB") {
+    jumps_[w.Word2].push_back({place, std::string(row->mnemonic), "jump"});
+    return;
+  }
+  const int last = row->mnemonic == "MOVASC" ? 1 : 4;
+  for (int i = 1; i <= last && !w.Operand(i).empty(); ++i) {
+    bool bit = false;
+    const char* access = AccessOf(*row, i, bit);
+    AddUse(c, w.Operand(i), bit, {place, std::string(row->mnemonic), access});
+  }
+}
+
+std::string CrossReference::Text(const Compilation& c) const {
+  std::string out = "CROSS-REFERENCE - Program: " + c.options.ProgramName + kEol + kEol;
+  out += std::string("OPERANDS (by address; W write, R read, T test, A address taken, U other use)") + kEol;
+  for (const auto& [key, uses] : operands_) {
+    out += OperandName(key.address, key.bit) + "  at " + Hex(key.address) +
+           (key.bit < 8 ? " bit " + std::to_string(key.bit) : std::string(" byte"));
+    if (auto it = labelsOf_.find(key); it != labelsOf_.end()) {
+      out += "  labels:";
+      for (const std::string& name : it->second) out += " " + name;
+    }
+    out += kEol;
+    for (const Use& u : uses)
+      out += std::string("    ") + static_cast<char>(u.access[0] - 'a' + 'A') + " " + Where(u.place) + " " + u.mnemonic + kEol;
+  }
+  out += std::string(kEol) + "OPERAND LABELS" + kEol;
+  for (const Declared& d : operandLabels_) out += d.name + " = " + d.text + "  declared " + Where(d.place) + kEol;
+  out += std::string(kEol) + "PROGRAM LABELS" + kEol;
+  for (const ProgramLabel& label : programLabels_) {
+    out += label.declared.name + "  at " + Hex(static_cast<uint32_t>(label.declared.number)) + "  defined " +
+           Where(label.declared.place) + kEol;
+    if (auto it = jumps_.find(label.declared.name); it != jumps_.end())
+      for (const Use& u : it->second) out += "    " + u.mnemonic + " " + Where(u.place) + kEol;
+  }
+  out += std::string(kEol) + "MESSAGES" + kEol;
+  for (const Declared& d : messages_) out += std::to_string(d.number) + "  " + Where(d.place) + "  >" + d.text + kEol;
+  out += std::string(kEol) + "TEXTS" + kEol;
+  for (const Declared& d : texts_) out += std::to_string(d.number) + "  " + Where(d.place) + "  \"" + d.text + kEol;
+  return out;
+}
+
+std::string CrossReference::Json(const Compilation& c) const {
+  auto use_json = [](const Use& u) {
+    return "{" + PlaceJson(u.place) + ",\"mnemonic\":" + JsonString(u.mnemonic) + ",\"access\":\"" + u.access + "\"}";
+  };
+  std::string out = "{\"program\":" + JsonString(c.options.ProgramName) + ",\"operands\":[";
+  bool first = true;
+  for (const auto& [key, uses] : operands_) {
+    out += first ? "" : ",";
+    first = false;
+    const auto labels = labelsOf_.find(key);
+    out += "{\"operand\":" + JsonString(OperandName(key.address, key.bit)) + ",\"address\":" +
+           std::to_string(key.address) + ",\"bit\":" + (key.bit < 8 ? std::to_string(key.bit) : "null") +
+           ",\"labels\":" +
+           (labels == labelsOf_.end() ? "[]" : JsonList(labels->second, [](const std::string& n) { return JsonString(n); })) +
+           ",\"uses\":" + JsonList(uses, use_json) + "}";
+  }
+  auto declared_json = [](const Declared& d) {
+    return "{\"name\":" + JsonString(d.name) + ",\"number\":" + std::to_string(d.number) + ",\"text\":" +
+           JsonString(d.text) + "," + PlaceJson(d.place) + "}";
+  };
+  out += "],\"operandLabels\":" + JsonList(operandLabels_, declared_json);
+  out += ",\"programLabels\":" + JsonList(programLabels_, [&](const ProgramLabel& label) {
+    const auto it = jumps_.find(label.declared.name);
+    return "{\"name\":" + JsonString(label.declared.name) + ",\"address\":" + std::to_string(label.declared.number) +
+           "," + PlaceJson(label.declared.place) + ",\"uses\":" +
+           (it == jumps_.end() ? std::string("[]") : JsonList(it->second, use_json)) + "}";
+  });
+  out += ",\"messages\":" + JsonList(messages_, declared_json);
+  out += ",\"texts\":" + JsonList(texts_, declared_json);
+  return out + "}\n";
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The cross-reference of a program (--xref): every operand by area and
+// address, with its labels and each statement that reads, writes or tests
+// it; every program label with its definition and each GOTO/GOSUB to it;
+// the texts and messages with their numbers. The compile loop shows it each
+// placed statement; Text and Json write NAME.XRF and NAME.XRF.JSON.
+//
+// How a statement uses its operands comes from the instruction table: the
+// bit outputs write, the other bit instructions test, a data instruction's
+// destination is written and its sources read.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "compiler/diagnostics/diagnostic.h"
+
+struct Compilation;
+
+class CrossReference {
+ public:
+  void Observe(Compilation& c, const SourcePlace& place, bool defined_label, bool declared_label);
+  std::string Text(const Compilation& c) const;
+  std::string Json(const Compilation& c) const;
+
+ private:
+  struct Use {
+    SourcePlace place;
+    std::string mnemonic;
+    const char* access;  // "write", "read", "test", "address", "use"
+  };
+  struct OperandKey {
+    uint32_t address;
+    int bit;  // 0..7, or 8 for the whole byte
+    auto operator<=>(const OperandKey&) const = default;
+  };
+  struct Declared {
+    std::string name;
+    SourcePlace place;
+    std::string text;  // a message's or text's words, a label's operand
+    int number = 0;
+  };
+  struct ProgramLabel {
+    Declared declared;
+    std::vector<Use> uses;
+  };
+
+  void AddUse(Compilation& c, const std::string& word, bool bit, const Use& use);
+
+  std::map<OperandKey, std::vector<Use>> operands_;
+  std::map<OperandKey, std::vector<std::string>> labelsOf_;
+  std::vector<Declared> operandLabels_, messages_, texts_;
+  std::vector<ProgramLabel> programLabels_;
+  std::map<std::string, std::vector<Use>> jumps_;  // GOTO/GOSUB uses by label name
+};
