@@ -3,10 +3,16 @@
 namespace {
 
 constexpr char kReadCaption[] = "Configuration read";
-constexpr char kWriteCaption[] = "Configuration write";
 
 std::optional<std::string> ReadIfExists(FileSystem& fs, const std::string& path) {
   return fs.Exists(path) ? fs.ReadFile(path) : std::nullopt;
+}
+
+// The write through a temporary file and a rename would replace a read-only
+// file without a word (the rename only needs the folder to be writable), so
+// the mark is looked at first.
+bool ReplaceConfigFile(FileSystem& fs, const std::string& path, std::string_view contents) {
+  return !fs.IsReadOnly(path) && ReplaceFile(fs, path, contents);
 }
 
 }  // namespace
@@ -73,6 +79,37 @@ ConfigEdit ReplaceConfigValue(std::string_view text, std::string_view key, std::
   return ConfigEdit::kReplaced;
 }
 
+ConfigEdit EditConfigFile(FileSystem& fs, const std::string& file, std::string_view key,
+                          std::string_view value) {
+  std::optional<std::string> text = ReadIfExists(fs, file);
+  if (!text) return ConfigEdit::kFileMissing;
+  std::string rewritten;
+  ConfigEdit edit = ReplaceConfigValue(*text, key, value, rewritten);
+  if (edit != ConfigEdit::kReplaced) return edit;
+  return ReplaceConfigFile(fs, file, rewritten) ? ConfigEdit::kReplaced : ConfigEdit::kNotWritten;
+}
+
+std::string ConfigEditMessage(ConfigEdit edit, const std::string& shown_file,
+                              std::string_view key) {
+  const std::string item(key);
+  switch (edit) {
+    case ConfigEdit::kReplaced: return {};
+    case ConfigEdit::kFileMissing: return "File " + shown_file + " not found";
+    case ConfigEdit::kNotWritten: return "File " + shown_file + " could not be written";
+    case ConfigEdit::kKeyMissing: return "Item " + item + " not found";
+    case ConfigEdit::kTooManyLines:
+      return "File " + shown_file + " has more than " + std::to_string(kMaxConfigLines) +
+             " lines and was not changed";
+    case ConfigEdit::kLineTooLong:
+      return "File " + shown_file + " has a line of more than " +
+             std::to_string(kMaxConfigLineLength) + " characters and was not changed";
+    case ConfigEdit::kItemTooLong:
+      return "Item " + item + " would be longer than " + std::to_string(kMaxConfigLineLength) +
+             " characters; file " + shown_file + " was not changed";
+  }
+  return {};
+}
+
 std::string ReadConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file,
                            std::string_view key) {
   std::optional<std::string> text = ReadIfExists(fs, file);
@@ -87,36 +124,9 @@ std::string ReadConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file,
 
 bool WriteConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file, std::string_view key,
                      std::string_view value) {
-  std::optional<std::string> text = ReadIfExists(fs, file);
-  if (!text) {
-    ui.ShowStop(kWriteCaption, "File " + file + " not found");
-    return false;
-  }
-  std::string rewritten;
-  switch (ReplaceConfigValue(*text, key, value, rewritten)) {
-    case ConfigEdit::kReplaced:
-      if (ReplaceFile(fs, file, rewritten)) return true;
-      ui.ShowStop(kWriteCaption, "File " + file + " could not be written");
-      return false;
-    case ConfigEdit::kKeyMissing:
-      ui.ShowStop(kWriteCaption, "Item " + std::string(key) + " not found");
-      return false;
-    case ConfigEdit::kTooManyLines:
-      ui.ShowStop(kWriteCaption, "File " + file + " has more than " +
-                                     std::to_string(kMaxConfigLines) +
-                                     " lines and was not changed");
-      return false;
-    case ConfigEdit::kLineTooLong:
-      ui.ShowStop(kWriteCaption, "File " + file + " has a line of more than " +
-                                     std::to_string(kMaxConfigLineLength) +
-                                     " characters and was not changed");
-      return false;
-    case ConfigEdit::kItemTooLong:
-      ui.ShowStop(kWriteCaption, "Item " + std::string(key) + " would be longer than " +
-                                     std::to_string(kMaxConfigLineLength) + " characters; file " +
-                                     file + " was not changed");
-      return false;
-  }
+  ConfigEdit edit = EditConfigFile(fs, file, key, value);
+  if (edit == ConfigEdit::kReplaced) return true;
+  ui.ShowStop(kConfigWriteCaption, ConfigEditMessage(edit, file, key));
   return false;
 }
 
@@ -126,7 +136,7 @@ bool CopyConfigFile(FileSystem& fs, IdeUi& ui, const std::string& from, const st
     ui.ShowStop("Error", "File " + from + " not found");
     return false;
   }
-  if (ReplaceFile(fs, to, *text)) return true;
+  if (ReplaceConfigFile(fs, to, *text)) return true;
   ui.ShowStop("Error", "File " + to + " could not be written");
   return false;
 }

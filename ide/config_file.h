@@ -36,23 +36,46 @@ std::optional<std::string_view> ItemValue(std::string_view line, std::string_vie
 // The value of the first item with `key` in `text`.
 std::optional<std::string> FindConfigValue(std::string_view text, std::string_view key);
 
-enum class ConfigEdit { kReplaced, kKeyMissing, kTooManyLines, kLineTooLong, kItemTooLong };
+// What became of the write of one item. ReplaceConfigValue gives kReplaced or
+// one of the last four; EditConfigFile any of them. Anything but kReplaced
+// leaves the file as it was.
+enum class ConfigEdit {
+  kReplaced,
+  kFileMissing,
+  kNotWritten,  // marked read-only, or the write itself failed
+  kKeyMissing,
+  kTooManyLines,
+  kLineTooLong,
+  kItemTooLong,
+};
+
+// The message box caption of every failed item write.
+inline constexpr char kConfigWriteCaption[] = "Configuration write";
 
 // Rewrites `text` with the first item of `key` set to `value`, every line
 // ended by CR LF, into `out`. Anything but kReplaced leaves `out` alone.
 ConfigEdit ReplaceConfigValue(std::string_view text, std::string_view key, std::string_view value,
                               std::string& out);
 
+// Replaces the first item of `key` in `file` atomically, without a word to
+// the user. A file marked read-only is never written.
+ConfigEdit EditConfigFile(FileSystem& fs, const std::string& file, std::string_view key,
+                          std::string_view value);
+
+// The text of the box for a failed edit, naming the file as `shown_file`.
+std::string ConfigEditMessage(ConfigEdit edit, const std::string& shown_file, std::string_view key);
+
 // The value of the first item with `key` in `file`; empty text after a
 // message box ("Configuration read") when the file or the key is missing.
 std::string ReadConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file,
                            std::string_view key);
 
-// Replaces the first item of `key` in `file` atomically. A missing file or
-// key, a file over the limits and a failed write each get a message box
-// ("Configuration write") and leave the file unchanged; false then.
+// EditConfigFile with a message box ("Configuration write") for a missing
+// file or key, a file over the limits, a read-only file and a failed write;
+// false then.
 bool WriteConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file, std::string_view key,
                      std::string_view value);
 
-// Copies `from` over `to` atomically; a message box and false on failure.
+// Copies `from` over `to` atomically; a message box ("Error") and false on
+// failure, also when `to` is marked read-only.
 bool CopyConfigFile(FileSystem& fs, IdeUi& ui, const std::string& from, const std::string& to);

@@ -106,6 +106,30 @@ TEST_F(ConfigFileOnDisk, WriteReportsAMissingFileAndAFailedWrite) {
   EXPECT_EQ(ui.shown, expected);
 }
 
+TEST_F(ConfigFileOnDisk, AReadOnlyFileIsNeverReplaced) {
+  // Under Wine the rename of the temporary file replaces a read-only file,
+  // as the fake's rename does: only the mark may stop the write.
+  const std::string other = "C:\\IDE\\OTHER.SET";
+  fs.files[file] = "KEY=0\r\n";
+  fs.files[other] = "KEY=2\r\n";
+  fs.read_only.insert(file);
+  EXPECT_FALSE(WriteConfigItem(fs, ui, file, "KEY", "1"));
+  EXPECT_FALSE(WriteConfigItem(fs, ui, file, "NONE", "1"));
+  EXPECT_FALSE(CopyConfigFile(fs, ui, other, file));
+  EXPECT_EQ(fs.files[file], "KEY=0\r\n");
+  EXPECT_FALSE(fs.Exists(TemporaryNameFor(file)));
+  std::vector<FakeUi::Shown> expected = {
+      {"stop", "Configuration write", "File C:\\IDE\\TEST.SET could not be written"},
+      {"stop", "Configuration write", "Item NONE not found"},
+      {"stop", "Error", "File C:\\IDE\\TEST.SET could not be written"},
+  };
+  EXPECT_EQ(ui.shown, expected);
+  // Reading it, and writing a copy of it, stay as they were.
+  EXPECT_TRUE(CopyConfigFile(fs, ui, file, other));
+  EXPECT_EQ(ReadConfigItem(fs, ui, other, "KEY"), "0");
+  EXPECT_EQ(ui.shown.size(), 3u);
+}
+
 TEST(LogicOption, PicksTheFirstWordContainingThePrefix) {
   const struct {
     const char* options;

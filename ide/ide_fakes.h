@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ class FakeFileSystem : public FileSystem {
  public:
   std::map<std::string, std::string> files;
   bool fail_writes = false;
+  std::set<std::string> read_only;  // files marked read-only; writes still succeed
+
 
   std::optional<std::string> ReadFile(const std::string& path) override {
     auto it = files.find(path);
@@ -35,6 +38,9 @@ class FakeFileSystem : public FileSystem {
   }
   bool Remove(const std::string& path) override { return files.erase(path) > 0; }
   bool Exists(const std::string& path) override { return files.count(path) > 0; }
+  bool IsReadOnly(const std::string& path) override {
+    return Exists(path) && read_only.count(path) > 0;
+  }
   std::optional<std::string> Locate(const std::string& path) override {
     if (Exists(path)) return path;
     return std::nullopt;

@@ -75,11 +75,22 @@ int ParsePosition(std::string_view text) {
   return value;
 }
 
-DialogPoint OpeningPosition(Ide& ide, int desktop_width, int desktop_height) {
+bool OnSomeMonitor(DialogPoint at, DialogSize size, const std::vector<DialogRect>& monitors) {
+  for (const DialogRect& m : monitors)
+    if (at.x < m.right && at.x + size.width > m.left && at.y < m.bottom &&
+        at.y + size.height > m.top)
+      return true;
+  return false;
+}
+
+DialogPoint OpeningPosition(Ide& ide, const ScreenLayout& screen, DialogSize size) {
   DialogPoint p;
   p.x = ParsePosition(ide.ReadIni(config_key::kMainPosX));
   p.y = ParsePosition(ide.ReadIni(config_key::kMainPosY));
-  if (p.x > desktop_width || p.y > desktop_height) {
+  // A monitor left of or above the main one has negative coordinates, so a
+  // negative position may well be seen; only one on no monitor at all is lost.
+  if (p.x > screen.desktop_width || p.y > screen.desktop_height ||
+      !OnSomeMonitor(p, size, screen.monitors)) {
     p = {1, 1};
     ide.WriteIni(config_key::kMainPosX, "1");
     ide.WriteIni(config_key::kMainPosY, "1");

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ide/command_lines.h"
 #include "ide/ide_state.h"
@@ -75,9 +76,33 @@ struct DialogPoint {
 // A stored coordinate: a decimal number, anything else counts as 0.
 int ParsePosition(std::string_view text);
 
-// The position to open at: the stored one, or (1, 1), then stored, when it
-// lies beyond the desktop (`desktop_width` x `desktop_height` dialog units).
-DialogPoint OpeningPosition(Ide& ide, int desktop_width, int desktop_height);
+// A rectangle in dialog units, right and bottom exclusive.
+struct DialogRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+struct DialogSize {
+  int width = 0;
+  int height = 0;
+};
+
+// The screens the main window may open on, in its dialog units.
+struct ScreenLayout {
+  int desktop_width = 0;  // the main monitor
+  int desktop_height = 0;
+  std::vector<DialogRect> monitors;  // every monitor of the virtual screen
+};
+
+// True when some part of a window of `size` at `at` lies on one of `monitors`.
+bool OnSomeMonitor(DialogPoint at, DialogSize size, const std::vector<DialogRect>& monitors);
+
+// The position to open at: the stored one, or (1, 1), then stored, when a
+// window of `size` there would lie on no monitor, or when it lies beyond the
+// main monitor's width or height.
+DialogPoint OpeningPosition(Ide& ide, const ScreenLayout& screen, DialogSize size);
 
 // Stores the position of the closing window.
 void StorePosition(Ide& ide, DialogPoint position);

@@ -91,9 +91,11 @@ TEST_F(MainWindow, HelpOpensTheManualInTheIdeFolder) {
 }
 
 TEST_F(MainWindow, StoredPositionAndItsOffScreenRule) {
-  EXPECT_EQ(OpeningPosition(ide, 100, 100).x, 10);
-  EXPECT_EQ(OpeningPosition(ide, 10, 20).y, 20);
-  DialogPoint beyond = OpeningPosition(ide, 9, 100);
+  const DialogSize size{50, 140};
+  auto screen = [](int width, int height) { return ScreenLayout{width, height, {{0, 0, width, height}}}; };
+  EXPECT_EQ(OpeningPosition(ide, screen(100, 100), size).x, 10);
+  EXPECT_EQ(OpeningPosition(ide, screen(11, 21), size).y, 20);
+  DialogPoint beyond = OpeningPosition(ide, screen(9, 100), size);
   EXPECT_EQ(beyond.x, 1);
   EXPECT_EQ(beyond.y, 1);
   EXPECT_NE(fs.files[ide.IniFile()].find("MAIN_DIALOG_POS_X=1\r\nMAIN_DIALOG_POS_Y=1\r\n"),
@@ -104,6 +106,47 @@ TEST_F(MainWindow, StoredPositionAndItsOffScreenRule) {
             std::string::npos);
   for (const char* text : {"", "12A", " 5", "99999999999"}) EXPECT_EQ(ParsePosition(text), 0) << text;
   EXPECT_EQ(ParsePosition("-7"), -7);
+}
+
+TEST_F(MainWindow, AStoredPositionOnNoMonitorOpensAtOneOne) {
+  // Dialog units; the main monitor is 200 x 150 and the window 50 x 140.
+  const DialogRect main{0, 0, 200, 150};
+  const DialogRect left{-160, 0, 0, 120};
+  const DialogRect above{0, -150, 200, 0};
+  const struct {
+    int x, y;
+    std::vector<DialogRect> monitors;
+    bool kept;
+  } cases[] = {
+      {-5000, 20, {main}, false},
+      {20, -5000, {main}, false},
+      {-49, 20, {main}, true},   // one unit of the window still on the monitor
+      {-50, 20, {main}, false},  // right edge exactly at the monitor's left
+      {20, -139, {main}, true},
+      {20, -140, {main}, false},
+      {-150, 20, {main, left}, true},
+      {-150, 100, {main, left}, true},
+      {-5000, 20, {main, left}, false},
+      {20, -100, {main, above}, true},
+      // Inside the box round both monitors, but on neither of them.
+      {-150, 10, {main, {-160, -150, 0, 0}}, false},
+      // Beyond the main monitor's width, as before, even onto a monitor right of it.
+      {201, 20, {main, {200, 0, 400, 150}}, false},
+      {200, 20, {main, {200, 0, 400, 150}}, true},
+  };
+  for (const auto& c : cases) {
+    const std::string stored = "MAIN_DIALOG_POS_X=" + std::to_string(c.x) +
+                               "\r\nMAIN_DIALOG_POS_Y=" + std::to_string(c.y) + "\r\n";
+    fs.files[ide.IniFile()] = stored;
+    DialogPoint at = OpeningPosition(ide, ScreenLayout{200, 150, c.monitors}, DialogSize{50, 140});
+    DialogPoint expected = c.kept ? DialogPoint{c.x, c.y} : DialogPoint{1, 1};
+    EXPECT_EQ(at.x, expected.x) << c.x << "," << c.y;
+    EXPECT_EQ(at.y, expected.y) << c.x << "," << c.y;
+    EXPECT_EQ(fs.files[ide.IniFile()],
+              c.kept ? stored : "MAIN_DIALOG_POS_X=1\r\nMAIN_DIALOG_POS_Y=1\r\n")
+        << c.x << "," << c.y;
+  }
+  EXPECT_TRUE(ui.shown.empty());
 }
 
 }  // namespace

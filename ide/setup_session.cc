@@ -77,6 +77,19 @@ void SetupSession::RefreshWorkingCopy() {
   // An old copy must not stand in for the setup file when the copy fails.
   ide_.fs.Remove(ide_.WorkingCopy());
   CopyConfigFile(ide_.fs, ide_.ui, ide_.setup_file, ide_.WorkingCopy());
+  limits_reported_ = false;
+}
+
+void SetupSession::WriteWorking(std::string_view key, std::string_view value) {
+  ConfigEdit edit = EditConfigFile(ide_.fs, ide_.WorkingCopy(), key, value);
+  if (edit == ConfigEdit::kReplaced) return;
+  std::string shown = ide_.WorkingCopy();
+  if (edit == ConfigEdit::kTooManyLines || edit == ConfigEdit::kLineTooLong) {
+    if (limits_reported_) return;
+    limits_reported_ = true;
+    shown = ide_.setup_file;
+  }
+  ide_.ui.ShowStop(kConfigWriteCaption, ConfigEditMessage(edit, shown, key));
 }
 
 std::string SetupSession::ReadWorking(std::string_view key) {
@@ -119,7 +132,7 @@ void SetupSession::Edit(std::string_view key, std::string_view value) {
   auto [known, added] = known_.try_emplace(std::string(key));
   if (!added && known->second == value) return;
   known->second = std::string(value);
-  WriteConfigItem(ide_.fs, ide_.ui, ide_.WorkingCopy(), key, value);
+  WriteWorking(key, value);
 }
 
 std::optional<std::string> SetupSession::ChoosePath(PathButton button) {
@@ -129,7 +142,7 @@ std::optional<std::string> SetupSession::ChoosePath(PathButton button) {
       {chooser.title, chooser.filter, chooser.default_extension}, current, kStartFolder);
   if (!picked) return std::nullopt;
   known_[std::string(chooser.key)] = *picked;
-  WriteConfigItem(ide_.fs, ide_.ui, ide_.WorkingCopy(), chooser.key, *picked);
+  WriteWorking(chooser.key, *picked);
   return ShortenPath(*picked);
 }
 

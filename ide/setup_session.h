@@ -70,6 +70,10 @@ class SetupSession {
 
  private:
   std::string ReadWorking(std::string_view key);
+  // WriteConfigItem on the working copy, except that a setup file over the
+  // line limits is named itself (the copy only holds its lines) and is
+  // reported once, not at every keystroke.
+  void WriteWorking(std::string_view key, std::string_view value);
   void RefreshWorkingCopy();
   // True, after a message box titled `title`, when `path` names the working copy.
   bool RefuseWorkingCopy(const char* title, const std::string& path);
@@ -77,5 +81,6 @@ class SetupSession {
 
   Ide& ide_;
   bool closed_ = false;
+  bool limits_reported_ = false;  // for the setup file in the working copy
   std::unordered_map<std::string, std::string> known_;  // key -> value shown or last written
 };

@@ -108,6 +108,66 @@ TEST_F(SetupWindow, AFailedCommitKeepsTheWindowOpen) {
   EXPECT_EQ(fs.files[ide.setup_file], kSetup);
 }
 
+TEST_F(SetupWindow, AReadOnlySetupFileOrIniIsNotReplaced) {
+  fs.read_only = {ide.setup_file, ide.IniFile()};
+  const std::string ini = fs.files[ide.IniFile()];
+  SetupSession session(ide);
+  session.Edit("PORT", "COM3");
+  EXPECT_FALSE(session.Ok());
+  EXPECT_EQ(fs.files[ide.setup_file], kSetup);
+  ui.picks = {"C:\\P\\NEW.SET"};
+  EXPECT_TRUE(session.SaveAs());
+  EXPECT_EQ(fs.files[ide.IniFile()], ini);
+  std::vector<FakeUi::Shown> expected = {
+      {"stop", "Error", "File C:\\IDE\\A.SET could not be written"},
+      {"stop", "Configuration write", "File C:\\IDE\\TAVROW32.INI could not be written"},
+  };
+  EXPECT_EQ(ui.shown, expected);
+}
+
+TEST_F(SetupWindow, ASetupFileOverTheLimitsIsNamedAndReportedOncePerOpening) {
+  const std::string many_lines = [] {
+    std::string s;
+    for (int i = 0; i < 1000; ++i) s += "LINE\r\n";
+    return s;
+  }();
+  const struct {
+    std::string extra;
+    std::string message;
+  } cases[] = {
+      {"REMARK=" + std::string(300, 'x') + "\r\n", " has a line of more than 299 characters and was not changed"},
+      {many_lines, " has more than 1000 lines and was not changed"},
+  };
+  for (const auto& c : cases) {
+    fs.files[ide.setup_file] = kSetup + c.extra;
+    fs.files["C:\\P\\B.SET"] = kSetup + c.extra;
+    auto refusal = [&](const std::string& file) {
+      return FakeUi::Shown{"stop", "Configuration write", "File " + file + c.message};
+    };
+    ui.shown.clear();
+    {
+      SetupSession session(ide);
+      session.Fill();
+      for (const char* typed : {"S", "SE", "SEC"}) session.Edit("PASSWORD", typed);
+      ui.picks = {"C:\\NEW\\ED.EXE", "C:\\P\\B.SET"};
+      session.ChoosePath(PathButton::kEditor);
+      EXPECT_EQ(ui.shown, std::vector<FakeUi::Shown>{refusal("C:\\IDE\\A.SET")}) << c.message;
+      // A LOAD brings another file into the window: it is reported by its own name.
+      EXPECT_TRUE(session.Load());
+      session.Fill();
+      session.Edit("PASSWORD", "X");
+      session.Edit("PASSWORD", "XY");
+      EXPECT_EQ(ui.shown.size(), 2u);
+      EXPECT_EQ(ui.shown.back(), refusal("C:\\P\\B.SET")) << c.message;
+    }
+    ui.shown.clear();
+    ide.setup_file = "C:\\IDE\\A.SET";
+    SetupSession again(ide);
+    again.Edit("PASSWORD", "Z");
+    EXPECT_EQ(ui.shown, std::vector<FakeUi::Shown>{refusal("C:\\IDE\\A.SET")}) << c.message;
+  }
+}
+
 TEST_F(SetupWindow, ChoosersProposeTheCurrentValue) {
   SetupSession session(ide);
   ui.picks = {std::nullopt, "C:\\NEW\\ED.EXE"};

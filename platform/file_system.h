@@ -28,6 +28,10 @@ class FileSystem {
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
   virtual bool Remove(const std::string& path) = 0;
   virtual bool Exists(const std::string& path) = 0;
+  // True when `path` is marked read-only: the read-only attribute, on POSIX
+  // no write permission bit at all. Judged by the mark, never by trying to
+  // write, so that it holds for root too; false when `path` does not exist.
+  virtual bool IsReadOnly(const std::string& path) = 0;
   // The name under which `path` exists: `path` itself, or on POSIX a name in
   // the same folder that differs only in letter case. nullopt if none.
   virtual std::optional<std::string> Locate(const std::string& path) = 0;

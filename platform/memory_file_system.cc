@@ -47,6 +47,11 @@ void MemoryFileSystem::Put(const std::string& path, std::string contents) {
 
 void MemoryFileSystem::PutNonRegular(const std::string& path) { entries_[path] = Entry{"", false}; }
 
+void MemoryFileSystem::SetReadOnly(const std::string& path, bool read_only) {
+  auto it = entries_.find(path);
+  if (it != entries_.end()) it->second.read_only = read_only;
+}
+
 std::optional<std::string> MemoryFileSystem::Contents(const std::string& path) const {
   auto it = entries_.find(path);
   if (it == entries_.end() || !it->second.regular) return std::nullopt;
@@ -82,7 +87,8 @@ std::unique_ptr<OutputFile> MemoryFileSystem::Create(const std::string& path) {
   if (ShouldFail(Operation::kCreate)) return nullptr;
   auto it = entries_.find(path);
   if (it != entries_.end() && !it->second.regular) return nullptr;
-  entries_[path] = Entry{};
+  // Truncating keeps the mark, as it keeps a file's mode.
+  entries_[path] = Entry{"", true, it != entries_.end() && it->second.read_only};
   return std::make_unique<MemoryOutputFile>(*this, path);
 }
 
@@ -99,6 +105,11 @@ bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
 bool MemoryFileSystem::Remove(const std::string& path) { return entries_.erase(path) != 0; }
 
 bool MemoryFileSystem::Exists(const std::string& path) { return entries_.count(path) != 0; }
+
+bool MemoryFileSystem::IsReadOnly(const std::string& path) {
+  auto it = entries_.find(path);
+  return it != entries_.end() && it->second.read_only;
+}
 
 std::optional<std::string> MemoryFileSystem::Locate(const std::string& path) {
   if (Exists(path)) return path;

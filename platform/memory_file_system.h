@@ -3,6 +3,8 @@
 // are created or checked. Locate matches a name in another letter case in the
 // same folder, as the POSIX file system does. Any create, write, rename or
 // close can be told to fail, counted from the moment the failure is armed.
+// A file can be marked read-only; the mark is only reported, as a rename
+// onto such a file under Wine shows it: writes and renames still succeed.
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +21,8 @@ class MemoryFileSystem : public FileSystem {
   // Stores something that exists but is not a regular file (a folder or a
   // device): Exists is true, ReadFile fails.
   void PutNonRegular(const std::string& path);
+  // Sets or clears the read-only mark of an existing entry.
+  void SetReadOnly(const std::string& path, bool read_only);
   // The contents of a regular file; nullopt if there is none.
   std::optional<std::string> Contents(const std::string& path) const;
   bool Has(const std::string& path) const { return entries_.count(path) != 0; }
@@ -32,6 +36,7 @@ class MemoryFileSystem : public FileSystem {
   bool Rename(const std::string& from, const std::string& to) override;
   bool Remove(const std::string& path) override;
   bool Exists(const std::string& path) override;
+  bool IsReadOnly(const std::string& path) override;
   std::optional<std::string> Locate(const std::string& path) override;
 
   // Used by the files this file system hands out.
@@ -42,6 +47,7 @@ class MemoryFileSystem : public FileSystem {
   struct Entry {
     std::string contents;
     bool regular = true;
+    bool read_only = false;
   };
   std::map<std::string, Entry> entries_;
   std::map<Operation, int> armed_;  // calls left until the failure

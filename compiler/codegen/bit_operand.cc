@@ -3,26 +3,12 @@
 #include "compiler/codegen/data_frame.h"
 #include "compiler/codegen/instruction_table.h"
 #include "compiler/driver/compilation.h"
-
-namespace {
-
-constexpr std::string_view kWritableBitAreas[] = {
-    "0-31", "M", "H", "X", "IN", "CKUP", "CKDW", "F.<", "F.=", "F.>", "F.C", "F.E", "ADJ", "A",
-};
-
-}  // namespace
-
-bool IsWritableBitArea(std::string_view area) {
-  for (std::string_view writable : kWritableBitAreas) {
-    if (area == writable) return true;
-  }
-  return false;
-}
+#include "compiler/operands/operand_area.h"
 
 std::optional<OperandInfo> TakeBitOperand(Compilation& c, const InstructionRow& row, BitUse use) {
   const StatementWords& w = c.stmt.words;
   OperandInfo bit = BitOperand(c, w.Operand(1));
-  bool valid = bit.IsBit && w.Operand(2).empty() && (use == BitUse::kRead || IsWritableBitArea(bit.Area));
+  bool valid = bit.IsBit && w.Operand(2).empty() && (use == BitUse::kRead || RowOf(bit.Area).writableBit);
   if (!CheckUsage(c, row, valid)) return std::nullopt;
   return bit;
 }

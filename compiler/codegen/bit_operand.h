@@ -4,7 +4,6 @@
 // may follow it, and an output needs a bit the program may write.
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "compiler/operands/operand_parser.h"
 
@@ -14,13 +13,9 @@ struct InstructionRow;
 
 enum class BitUse { kRead, kWrite };
 
-// Bits of these areas may be written; the others (C.n.OUT, P.n.OUTU,
-// P.n.OUTD, the T pulse bits, F.0, F.1, F.P) are kept by the firmware.
-bool IsWritableBitArea(std::string_view area);
-
 // The statement's bit operand; nullopt with ErrorText = the row's usage
 // message when it is missing, not a bit, followed by a word, or (kWrite)
-// not writable.
+// of an area whose bits the firmware keeps.
 std::optional<OperandInfo> TakeBitOperand(Compilation& c, const InstructionRow& row, BitUse use);
 
 // The same for an instruction that works on the rung's value: after the

@@ -2,8 +2,6 @@
 // stores an operand's address as a pointer, MOVASC copies a text written in
 // the statement into memory. The block routines (MOVBLK, CMPBLK, RESMEM) are
 // the frame over their rows.
-#include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,18 +9,12 @@
 #include "compiler/codegen/data_frame.h"
 #include "compiler/codegen/handlers.h"
 #include "compiler/driver/compilation.h"
+#include "compiler/operands/operand_area.h"
 #include "compiler/operands/operand_parser.h"
 
 namespace {
 
 constexpr size_t kMaxTextLength = 100;
-
-// Every byte area has an address a pointer can hold; constants have none.
-bool HasPointerAddress(std::string_view area) {
-  static constexpr std::array<std::string_view, 12> kAreas = {
-      "0-31", "M", "H", "X", "FL", "FH", "CL", "CH", "CB", "SXS", "W", "A"};
-  return std::find(kAreas.begin(), kAreas.end(), area) != kAreas.end();
-}
 
 // MOVADD's byte2, read the way a declaration reads it, so that a constant
 // of any width is still known as a constant and gets its own message.
@@ -75,7 +67,7 @@ void HandleMOVADD(Compilation& c, const InstructionRow& row) {
   // A word after byte2 is refused like every other extra operand.
   bool valid = !c.stmt.OperandError && target.IsByte && !target.Indirect;
   if (!CheckUsage(c, row, valid && c.stmt.words.Operand(3).empty())) return;
-  if (!HasPointerAddress(target.Area)) {
+  if (!RowOf(target.Area).pointerAddress) {  // a constant has no address
     c.stmt.ErrorText = "Byte2 not valid: address not found";
     return;
   }

@@ -41,8 +41,7 @@ std::optional<Counter> CounterOperand(Compilation& c) {
     if (std::optional<std::string_view> declared = c.operandLabels.Find(text)) text = TrimRight(std::string(*declared));
     bit = ResolveOperand(c, w.Word2, w.Word1, w.Word2);
   }
-  // P.n.IN is an IN bit too, of an impulse counter: the text tells them apart.
-  if (!bit.IsBit || bit.Area != "IN" || !text.starts_with('C')) return std::nullopt;
+  if (!bit.IsBit || bit.Area != OperandArea::kCounterIn) return std::nullopt;
   return Counter{static_cast<uint16_t>(bit.Address), text};
 }
 

@@ -47,6 +47,7 @@ const DataCase kCases[] = {
      "F5 19 90 9A 7B A3 A3 A3 E5 18 F0 A3 E5 19 F0"},
     {"CNT C.1.IN M.0 K.100", "", kCntUsage},
     {"CNT C.1.OUT M.0.1 K.100", "", kCntUsage},
+    {"IMP = P.3.IN\nCNT IMP M.0.1 K.100", "", kCntUsage},  // an impulse counter's IN, by label
     {"CNT C.1.IN M.0.1 K.100 M.2", "", kCntUsage},
     {"CNT C.1.IN M.0 K.100", "", kCntUsage, 0},
     {"CNT C.1.IN M.0.1 K.100", "", "CNT requires at least one previous LD(NOT)", 0},

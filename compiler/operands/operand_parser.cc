@@ -16,6 +16,8 @@
 
 namespace {
 
+using A = OperandArea;
+
 enum class Shape {
   kByteOrBit,  // L.n is the byte, L.n.b a bit of it
   kByte,       // L.n.FIELD is a byte
@@ -33,7 +35,7 @@ struct IndexedArea {
   uint32_t maxIndex;
   Shape shape;
   uint8_t bitNo;
-  const char* area;
+  OperandArea area;
   Mark mark;
   bool needsX;  // only with the /X option
 };
@@ -42,23 +44,23 @@ constexpr uint32_t kCounterBase = 0x9800;
 constexpr uint32_t kImpulseBase = 0x9C00;
 
 constexpr IndexedArea kIndexedAreas[] = {
-    {'M', "", 0x9000, 1, 1023, Shape::kByteOrBit, 0, "M", Mark::kNone, false},
-    {'H', "", 0x9400, 1, 1023, Shape::kByteOrBit, 0, "H", Mark::kNone, false},
-    {'X', "", 0xA000, 1, 24567, Shape::kByteOrBit, 0, "X", Mark::kNone, true},
+    {'M', "", 0x9000, 1, 1023, Shape::kByteOrBit, 0, A::kM, Mark::kNone, false},
+    {'H', "", 0x9400, 1, 1023, Shape::kByteOrBit, 0, A::kH, Mark::kNone, false},
+    {'X', "", 0xA000, 1, 24567, Shape::kByteOrBit, 0, A::kX, Mark::kNone, true},
     // Counter n: 5 bytes from 0x9800 + 5n (control byte, count, preset).
-    {'C', "CB", kCounterBase + 0, 5, 127, Shape::kByte, 0, "CB", Mark::kCounter, false},
-    {'C', "CL", kCounterBase + 1, 5, 127, Shape::kByte, 0, "CL", Mark::kCounter, false},
-    {'C', "CH", kCounterBase + 2, 5, 127, Shape::kByte, 0, "CH", Mark::kCounter, false},
-    {'C', "FL", kCounterBase + 3, 5, 127, Shape::kByte, 0, "FL", Mark::kCounter, false},
-    {'C', "FH", kCounterBase + 4, 5, 127, Shape::kByte, 0, "FH", Mark::kCounter, false},
-    {'C', "IN", kCounterBase, 5, 127, Shape::kBit, 0, "IN", Mark::kCounter, false},
-    {'C', "OUT", kCounterBase, 5, 127, Shape::kBit, 1, "OUT", Mark::kCounter, false},
-    {'C', "CKUP", kCounterBase, 5, 127, Shape::kBit, 2, "CKUP", Mark::kCounter, false},
-    {'C', "CKDW", kCounterBase, 5, 127, Shape::kBit, 3, "CKDW", Mark::kCounter, false},
+    {'C', "CB", kCounterBase + 0, 5, 127, Shape::kByte, 0, A::kCounterCB, Mark::kCounter, false},
+    {'C', "CL", kCounterBase + 1, 5, 127, Shape::kByte, 0, A::kCounterCL, Mark::kCounter, false},
+    {'C', "CH", kCounterBase + 2, 5, 127, Shape::kByte, 0, A::kCounterCH, Mark::kCounter, false},
+    {'C', "FL", kCounterBase + 3, 5, 127, Shape::kByte, 0, A::kCounterFL, Mark::kCounter, false},
+    {'C', "FH", kCounterBase + 4, 5, 127, Shape::kByte, 0, A::kCounterFH, Mark::kCounter, false},
+    {'C', "IN", kCounterBase, 5, 127, Shape::kBit, 0, A::kCounterIn, Mark::kCounter, false},
+    {'C', "OUT", kCounterBase, 5, 127, Shape::kBit, 1, A::kCounterOut, Mark::kCounter, false},
+    {'C', "CKUP", kCounterBase, 5, 127, Shape::kBit, 2, A::kCounterCkup, Mark::kCounter, false},
+    {'C', "CKDW", kCounterBase, 5, 127, Shape::kBit, 3, A::kCounterCkdw, Mark::kCounter, false},
     // Impulse counter n: one control byte at 0x9C00 + n.
-    {'P', "IN", kImpulseBase, 1, 127, Shape::kBit, 0, "IN", Mark::kImpulse, false},
-    {'P', "OUTU", kImpulseBase, 1, 127, Shape::kBit, 1, "OUTU", Mark::kImpulse, false},
-    {'P', "OUTD", kImpulseBase, 1, 127, Shape::kBit, 2, "OUTD", Mark::kImpulse, false},
+    {'P', "IN", kImpulseBase, 1, 127, Shape::kBit, 0, A::kImpulseIn, Mark::kImpulse, false},
+    {'P', "OUTU", kImpulseBase, 1, 127, Shape::kBit, 1, A::kImpulseOutu, Mark::kImpulse, false},
+    {'P', "OUTD", kImpulseBase, 1, 127, Shape::kBit, 2, A::kImpulseOutd, Mark::kImpulse, false},
 };
 
 // Slave r, byte n: 0x8000 + 128r + n.
@@ -72,24 +74,24 @@ struct NamedOperand {
   uint32_t address;
   bool isBit;
   uint8_t bitNo;
-  const char* area;
+  OperandArea area;
   bool fastPulse;  // only in models with the fast pulse bits
 };
 
 constexpr NamedOperand kNamedOperands[] = {
-    {"T.50", 0x9F00, true, 0, "T", false},      {"T.100", 0x9F00, true, 1, "T", false},
-    {"T.200", 0x9F00, true, 2, "T", false},     {"T.500", 0x9F00, true, 3, "T", false},
-    {"T.1000", 0x9F00, true, 4, "T", false},    {"T.2000", 0x9F00, true, 5, "T", false},
-    {"T.10", 0x9F00, true, 6, "T", true},       {"T.20", 0x9F00, true, 7, "T", true},
-    {"F.0", 0x9F10, true, 0, "F.0", false},     {"F.1", 0x9F10, true, 1, "F.1", false},
-    {"F.P", 0x9F10, true, 2, "F.P", false},     {"F.<", 0x9F10, true, 3, "F.<", false},
-    {"F.=", 0x9F10, true, 4, "F.=", false},     {"F.>", 0x9F10, true, 5, "F.>", false},
-    {"F.C", 0x9F10, true, 6, "F.C", false},     {"F.E", 0x9F10, true, 7, "F.E", false},
-    {"W.SEC", 0x9FF1, false, 0, "W", false},    {"W.MIN", 0x9FF2, false, 0, "W", false},
-    {"W.HOUR", 0x9FF3, false, 0, "W", false},   {"W.DAY", 0x9FF4, false, 0, "W", false},
-    {"W.DATE", 0x9FF5, false, 0, "W", false},   {"W.MTH", 0x9FF6, false, 0, "W", false},
-    {"W.YEAR", 0x9FF7, false, 0, "W", false},   {"W.CB.ADJ", 0x9FF0, true, 0, "ADJ", false},
-    {"SXS", 0x9F08, false, 0, "SXS", false},
+    {"T.50", 0x9F00, true, 0, A::kPulse, false},      {"T.100", 0x9F00, true, 1, A::kPulse, false},
+    {"T.200", 0x9F00, true, 2, A::kPulse, false},     {"T.500", 0x9F00, true, 3, A::kPulse, false},
+    {"T.1000", 0x9F00, true, 4, A::kPulse, false},    {"T.2000", 0x9F00, true, 5, A::kPulse, false},
+    {"T.10", 0x9F00, true, 6, A::kPulse, true},       {"T.20", 0x9F00, true, 7, A::kPulse, true},
+    {"F.0", 0x9F10, true, 0, A::kFlag0, false},       {"F.1", 0x9F10, true, 1, A::kFlag1, false},
+    {"F.P", 0x9F10, true, 2, A::kFlagP, false},       {"F.<", 0x9F10, true, 3, A::kFlagLess, false},
+    {"F.=", 0x9F10, true, 4, A::kFlagEqual, false},   {"F.>", 0x9F10, true, 5, A::kFlagGreater, false},
+    {"F.C", 0x9F10, true, 6, A::kFlagC, false},       {"F.E", 0x9F10, true, 7, A::kFlagE, false},
+    {"W.SEC", 0x9FF1, false, 0, A::kClock, false},    {"W.MIN", 0x9FF2, false, 0, A::kClock, false},
+    {"W.HOUR", 0x9FF3, false, 0, A::kClock, false},   {"W.DAY", 0x9FF4, false, 0, A::kClock, false},
+    {"W.DATE", 0x9FF5, false, 0, A::kClock, false},   {"W.MTH", 0x9FF6, false, 0, A::kClock, false},
+    {"W.YEAR", 0x9FF7, false, 0, A::kClock, false},   {"W.CB.ADJ", 0x9FF0, true, 0, A::kClockAdjust, false},
+    {"SXS", 0x9F08, false, 0, A::kSxs, false},
 };
 
 // The longest fixed text: a longer word (a label's name) is none of them.
@@ -155,7 +157,7 @@ std::optional<uint32_t> Number(std::string_view s, uint32_t low, uint32_t high) 
   return static_cast<uint32_t>(value);
 }
 
-OperandInfo Byte(uint32_t address, std::string_view area) {
+OperandInfo Byte(uint32_t address, OperandArea area) {
   OperandInfo r;
   r.IsByte = true;
   r.Address = address;
@@ -163,7 +165,7 @@ OperandInfo Byte(uint32_t address, std::string_view area) {
   return r;
 }
 
-OperandInfo Bit(uint32_t address, uint8_t bit_no, std::string_view area) {
+OperandInfo Bit(uint32_t address, uint8_t bit_no, OperandArea area) {
   OperandInfo r = Byte(address, area);
   r.IsByte = false;
   r.IsBit = true;
@@ -172,7 +174,7 @@ OperandInfo Bit(uint32_t address, uint8_t bit_no, std::string_view area) {
 }
 
 // The byte at `address` (two parts) or one of its bits (three parts).
-OperandInfo ByteOrBit(const Parts& p, uint32_t address, std::string_view area) {
+OperandInfo ByteOrBit(const Parts& p, uint32_t address, OperandArea area) {
   if (p.count == 2) return Byte(address, area);
   if (p.count == 3) {
     if (auto b = Number(p.part[2], 0, 7)) return Bit(address, static_cast<uint8_t>(*b), area);
@@ -187,7 +189,7 @@ OperandInfo Slave(const Parts& p, Mark& mark, uint32_t& mark_index) {
   if (!n) return {};
   mark = Mark::kSlave;
   mark_index = *r;
-  return ByteOrBit(p, kSlaveBase + kSlaveSize * *r + *n, "0-31");
+  return ByteOrBit(p, kSlaveBase + kSlaveSize * *r + *n, A::kSlave);
 }
 
 OperandInfo Indexed(const Compilation& c, const Parts& p, Mark& mark, uint32_t& mark_index) {
@@ -227,7 +229,7 @@ OperandInfo Absolute(const Compilation& c, const Parts& p) {
   }
   uint32_t high = c.options.XMemory ? kAbsoluteHighX : kAbsoluteHigh;
   if (value < kAbsoluteLow || value > high) return {};
-  return ByteOrBit(p, value, "A");
+  return ByteOrBit(p, value, A::kAbsolute);
 }
 
 OperandInfo Named(const Compilation& c, std::string_view text) {
@@ -293,11 +295,11 @@ bool OneOf(std::string_view word, const std::string_view (&list)[N]) {
   return false;
 }
 
+// `width` is 1, 2 or 4.
 OperandInfo ConstantOf(uint64_t value, int width) {
   OperandInfo r;
   r.IsByte = true;
-  static constexpr std::string_view kWidthAreas[] = {"K", "K1", "K2", "K3", "K4"};
-  r.Area = kWidthAreas[width];
+  r.Area = width == 1 ? A::kConstant1 : width == 2 ? A::kConstant2 : A::kConstant4;
   for (int i = 0; i < width; ++i) r.ConstBytes[i] = static_cast<uint8_t>(value >> (8 * i));
   return r;
 }
@@ -315,7 +317,7 @@ OperandInfo Constant(const Parts& p, std::string_view mnemonic, std::string_view
     // label is used. The bytes hold the value when it is not negative.
     OperandInfo r;
     r.IsByte = true;
-    r.Area = "K";
+    r.Area = A::kConstant;
     if (!v->negative) {
       for (int i = 0; i < 4; ++i) r.ConstBytes[i] = static_cast<uint8_t>(v->magnitude >> (8 * i));
     }

@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/operands/operand_area.h"
+
 struct Compilation;
 
 struct OperandInfo {
   bool IsByte = false;  // a byte operand, or a valid constant
   bool IsBit = false;
-  // Area code, e.g. "M", "0-31", "K2", "F.<"; empty when nothing matched.
-  // Views a static text, so an OperandInfo is copied without allocating.
-  std::string_view Area;
+  OperandArea Area = OperandArea::kNone;  // kNone when nothing matched
   uint32_t Address = 0;
   uint8_t AddrHi = 0, AddrLo = 0;
   uint8_t BitNo = 0;
@@ -24,8 +24,8 @@ struct OperandInfo {
 };
 
 // `mnemonic` and `second_word` are the statement's Word1 and Word2: they
-// settle the width of constants ("K1", "K2", "K4"). When `second_word` is "="
-// (a declaration) a constant is only checked and its Area is "K". Raises the
+// settle the width of constants (kConstant1, 2 or 4). When `second_word` is
+// "=" (a declaration) a constant is only checked and its Area is kConstant. Raises the
 // high-water marks in `c` when the result is a bit or a byte.
 OperandInfo ParseOperand(Compilation& c, std::string_view text, std::string_view mnemonic,
                          std::string_view second_word);

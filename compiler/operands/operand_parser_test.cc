@@ -2,20 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "compiler/driver/statement_testing.h"
 
+// Failure messages name the area as the manual writes it.
+void PrintTo(OperandArea area, std::ostream* os) { *os << '"' << RowOf(area).name << '"'; }
+
 namespace {
 
 using statement_testing::TestCompile;
+using A = OperandArea;
 
 enum Kind { kInvalid, kByte, kBit };
 
 struct ParseCase {
   const char* text;
   Kind kind;
-  const char* area = "";
+  OperandArea area = OperandArea::kNone;
   uint32_t address = 0;  // for constants: the value of ConstBytes
   int bit = 0;
   const char* mnemonic = "LD";
@@ -33,60 +38,60 @@ const std::string kLeadingZeros = "00000000000000000001";
 
 const ParseCase kCases[] = {
     // Memory areas
-    {"M.0", kByte, "M", 0x9000},
-    {"M.1023.7", kBit, "M", 0x93FF, 7},
-    {"M.007", kByte, "M", 0x9007},
-    {"H.5.3", kBit, "H", 0x9405, 3},
-    {"H.1023", kByte, "H", 0x97FF},
+    {"M.0", kByte, A::kM, 0x9000},
+    {"M.1023.7", kBit, A::kM, 0x93FF, 7},
+    {"M.007", kByte, A::kM, 0x9007},
+    {"H.5.3", kBit, A::kH, 0x9405, 3},
+    {"H.1023", kByte, A::kH, 0x97FF},
     {"X.0", kInvalid},
-    {"X.24567.1", kBit, "X", 0xA000 + 24567, 1, "LD", "", true},
-    {"X.24568", kInvalid, "", 0, 0, "LD", "", true},
+    {"X.24567.1", kBit, A::kX, 0xA000 + 24567, 1, "LD", "", true},
+    {"X.24568", kInvalid, A::kNone, 0, 0, "LD", "", true},
     // Slave area
-    {"5.10", kByte, "0-31", 0x828A},
-    {"05.10", kByte, "0-31", 0x828A},
-    {"31.127.7", kBit, "0-31", 0x8FFF, 7},
-    {"0.0", kByte, "0-31", 0x8000},
+    {"5.10", kByte, A::kSlave, 0x828A},
+    {"05.10", kByte, A::kSlave, 0x828A},
+    {"31.127.7", kBit, A::kSlave, 0x8FFF, 7},
+    {"0.0", kByte, A::kSlave, 0x8000},
     {"123.0", kInvalid},
     {"5", kInvalid},
     // Counters and impulse counters
-    {"C.0.CB", kByte, "CB", 0x9800},
-    {"C.0.FH", kByte, "FH", 0x9804},
-    {"C.3.CL", kByte, "CL", 0x9810},
-    {"C.127.CKDW", kBit, "CKDW", 0x9A7B, 3},
-    {"C.1.OUT", kBit, "OUT", 0x9805, 1},
+    {"C.0.CB", kByte, A::kCounterCB, 0x9800},
+    {"C.0.FH", kByte, A::kCounterFH, 0x9804},
+    {"C.3.CL", kByte, A::kCounterCL, 0x9810},
+    {"C.127.CKDW", kBit, A::kCounterCkdw, 0x9A7B, 3},
+    {"C.1.OUT", kBit, A::kCounterOut, 0x9805, 1},
     {"C.128.IN", kInvalid},
     {"C.1", kInvalid},
     {"C.1.XX", kInvalid},
-    {"P.5.OUTD", kBit, "OUTD", 0x9C05, 2},
-    {"P.0.IN", kBit, "IN", 0x9C00, 0},
+    {"P.5.OUTD", kBit, A::kImpulseOutd, 0x9C05, 2},
+    {"P.0.IN", kBit, A::kImpulseIn, 0x9C00, 0},
     {"P.5.OUT", kInvalid},
     {"P.5.CL", kInvalid},
     // Fixed names
-    {"T.50", kBit, "T", 0x9F00, 0},
-    {"T.2000", kBit, "T", 0x9F00, 5},
+    {"T.50", kBit, A::kPulse, 0x9F00, 0},
+    {"T.2000", kBit, A::kPulse, 0x9F00, 5},
     {"T.10", kInvalid},
     {"T.050", kInvalid},
-    {"F.<", kBit, "F.<", 0x9F10, 3},
-    {"F.E", kBit, "F.E", 0x9F10, 7},
+    {"F.<", kBit, A::kFlagLess, 0x9F10, 3},
+    {"F.E", kBit, A::kFlagE, 0x9F10, 7},
     {"F.X", kInvalid},
-    {"W.SEC", kByte, "W", 0x9FF1},
-    {"W.YEAR", kByte, "W", 0x9FF7},
-    {"W.CB.ADJ", kBit, "ADJ", 0x9FF0, 0},
+    {"W.SEC", kByte, A::kClock, 0x9FF1},
+    {"W.YEAR", kByte, A::kClock, 0x9FF7},
+    {"W.CB.ADJ", kBit, A::kClockAdjust, 0x9FF0, 0},
     {"W.CB", kInvalid},
-    {"SXS", kByte, "SXS", 0x9F08},
+    {"SXS", kByte, A::kSxs, 0x9F08},
     {"SXS.1", kInvalid},
     // Absolute addresses
-    {"A.9FFFH", kByte, "A", 0x9FFF},
-    {"A.8000H.7", kBit, "A", 0x8000, 7},
+    {"A.9FFFH", kByte, A::kAbsolute, 0x9FFF},
+    {"A.8000H.7", kBit, A::kAbsolute, 0x8000, 7},
     {"A.A000H", kInvalid},
-    {"A.A000H", kByte, "A", 0xA000, 0, "LD", "", true},
-    {"A.FFFFH", kByte, "A", 0xFFFF, 0, "LD", "", true},
-    {"A.7FFFH", kInvalid, "", 0, 0, "LD", "", true},
+    {"A.A000H", kByte, A::kAbsolute, 0xA000, 0, "LD", "", true},
+    {"A.FFFFH", kByte, A::kAbsolute, 0xFFFF, 0, "LD", "", true},
+    {"A.7FFFH", kInvalid, A::kNone, 0, 0, "LD", "", true},
     {"A.8000", kInvalid},
     {"A.08000H", kInvalid},
     {"A.H", kInvalid},
     // Indirect
-    {"@M.10", kByte, "M", 0x900A},
+    {"@M.10", kByte, A::kM, 0x900A},
     {"@M.10.1", kInvalid},
     {"@C.3.IN", kInvalid},
     // Malformed
@@ -105,48 +110,48 @@ const ParseCase kCases[] = {
     {"Z.1", kInvalid},
     {"ABC", kInvalid},
     // Constants: width from the mnemonic's last character
-    {"K.255", kByte, "K1", 0xFF, 0, "ADD1"},
-    {"K.256", kInvalid, "", 0, 0, "ADD1"},
-    {"K.-1", kByte, "K1", 0xFF, 0, "ADD1"},
-    {"K.-128", kByte, "K1", 0x80, 0, "ADD1"},
-    {"K.-129", kInvalid, "", 0, 0, "ADD1"},
-    {"K.-0", kInvalid, "", 0, 0, "ADD1"},
-    {"K.-1", kByte, "K2", 0xFFFF, 0, "ADD2"},
-    {"K.FFFFH", kByte, "K2", 0xFFFF, 0, "ADD2"},
-    {"K.10000H", kInvalid, "", 0, 0, "ADD2"},
-    {"K.65536", kInvalid, "", 0, 0, "ADD2"},
-    {"K.-32769", kInvalid, "", 0, 0, "ADD2"},
-    {"K.01020304H", kByte, "K4", 0x01020304, 0, "ADD4"},
-    {"K.4294967295", kByte, "K4", 0xFFFFFFFF, 0, "ADD4"},
-    {"K.4294967296", kInvalid, "", 0, 0, "ADD4"},
-    {"K.-2147483648", kByte, "K4", 0x80000000, 0, "ADD4"},
-    {"K.-2147483649", kInvalid, "", 0, 0, "ADD4"},
-    {"K.1B", kByte, "K1", 1, 0, "ADD1"},
-    {"K.1BH", kByte, "K1", 0x1B, 0, "ADD1"},
-    {"K.H", kByte, "K1", 0, 0, "ADD1"},
-    {"K.B", kByte, "K1", 0, 0, "ADD1"},
-    {"K.11111111111111111111111111111111B", kByte, "K4", 0xFFFFFFFF, 0, "ADD4"},
-    {"K.111111111111111111111111111111111B", kInvalid, "", 0, 0, "ADD4"},
-    {"K.000000001H", kInvalid, "", 0, 0, "ADD4"},
-    {"K.2B", kInvalid, "", 0, 0, "ADD1"},
-    {"K.1G", kInvalid, "", 0, 0, "ADD1"},
-    {"K.-", kInvalid, "", 0, 0, "ADD1"},
-    {"K.1-", kInvalid, "", 0, 0, "ADD1"},
-    {"K.-1H", kInvalid, "", 0, 0, "ADD2"},
-    {"K.", kInvalid, "", 0, 0, "ADD1"},
-    {"K.1.2", kInvalid, "", 0, 0, "ADD1"},
+    {"K.255", kByte, A::kConstant1, 0xFF, 0, "ADD1"},
+    {"K.256", kInvalid, A::kNone, 0, 0, "ADD1"},
+    {"K.-1", kByte, A::kConstant1, 0xFF, 0, "ADD1"},
+    {"K.-128", kByte, A::kConstant1, 0x80, 0, "ADD1"},
+    {"K.-129", kInvalid, A::kNone, 0, 0, "ADD1"},
+    {"K.-0", kInvalid, A::kNone, 0, 0, "ADD1"},
+    {"K.-1", kByte, A::kConstant2, 0xFFFF, 0, "ADD2"},
+    {"K.FFFFH", kByte, A::kConstant2, 0xFFFF, 0, "ADD2"},
+    {"K.10000H", kInvalid, A::kNone, 0, 0, "ADD2"},
+    {"K.65536", kInvalid, A::kNone, 0, 0, "ADD2"},
+    {"K.-32769", kInvalid, A::kNone, 0, 0, "ADD2"},
+    {"K.01020304H", kByte, A::kConstant4, 0x01020304, 0, "ADD4"},
+    {"K.4294967295", kByte, A::kConstant4, 0xFFFFFFFF, 0, "ADD4"},
+    {"K.4294967296", kInvalid, A::kNone, 0, 0, "ADD4"},
+    {"K.-2147483648", kByte, A::kConstant4, 0x80000000, 0, "ADD4"},
+    {"K.-2147483649", kInvalid, A::kNone, 0, 0, "ADD4"},
+    {"K.1B", kByte, A::kConstant1, 1, 0, "ADD1"},
+    {"K.1BH", kByte, A::kConstant1, 0x1B, 0, "ADD1"},
+    {"K.H", kByte, A::kConstant1, 0, 0, "ADD1"},
+    {"K.B", kByte, A::kConstant1, 0, 0, "ADD1"},
+    {"K.11111111111111111111111111111111B", kByte, A::kConstant4, 0xFFFFFFFF, 0, "ADD4"},
+    {"K.111111111111111111111111111111111B", kInvalid, A::kNone, 0, 0, "ADD4"},
+    {"K.000000001H", kInvalid, A::kNone, 0, 0, "ADD4"},
+    {"K.2B", kInvalid, A::kNone, 0, 0, "ADD1"},
+    {"K.1G", kInvalid, A::kNone, 0, 0, "ADD1"},
+    {"K.-", kInvalid, A::kNone, 0, 0, "ADD1"},
+    {"K.1-", kInvalid, A::kNone, 0, 0, "ADD1"},
+    {"K.-1H", kInvalid, A::kNone, 0, 0, "ADD2"},
+    {"K.", kInvalid, A::kNone, 0, 0, "ADD1"},
+    {"K.1.2", kInvalid, A::kNone, 0, 0, "ADD1"},
     // Constants: mnemonics without a width
-    {"K.100", kInvalid, "", 0, 0, "CPLB"},
-    {"K.255", kByte, "K1", 0xFF, 0, "ANDB"},
-    {"K.256", kInvalid, "", 0, 0, "MOVBLK"},
-    {"K.-1", kInvalid, "", 0, 0, "ANDB"},
-    {"K.65535", kByte, "K2", 0xFFFF, 0, "TIM"},
-    {"K.65536", kInvalid, "", 0, 0, "CNT"},
-    {"K.1", kInvalid, "", 0, 0, ""},
+    {"K.100", kInvalid, A::kNone, 0, 0, "CPLB"},
+    {"K.255", kByte, A::kConstant1, 0xFF, 0, "ANDB"},
+    {"K.256", kInvalid, A::kNone, 0, 0, "MOVBLK"},
+    {"K.-1", kInvalid, A::kNone, 0, 0, "ANDB"},
+    {"K.65535", kByte, A::kConstant2, 0xFFFF, 0, "TIM"},
+    {"K.65536", kInvalid, A::kNone, 0, 0, "CNT"},
+    {"K.1", kInvalid, A::kNone, 0, 0, ""},
     // Declarations only check the constant
-    {"K.100", kByte, "K", 100, 0, "LIMIT", "="},
-    {"K.-70000", kByte, "K", 0, 0, "LIMIT", "="},
-    {"K.4294967296", kInvalid, "", 0, 0, "LIMIT", "="},
+    {"K.100", kByte, A::kConstant, 100, 0, "LIMIT", "="},
+    {"K.-70000", kByte, A::kConstant, 0, 0, "LIMIT", "="},
+    {"K.4294967296", kInvalid, A::kNone, 0, 0, "LIMIT", "="},
 };
 
 TEST(ParseOperand, Forms) {
@@ -157,12 +162,12 @@ TEST(ParseOperand, Forms) {
     EXPECT_EQ(r.IsByte, t.kind == kByte);
     EXPECT_EQ(r.IsBit, t.kind == kBit);
     if (t.kind == kInvalid) {
-      EXPECT_EQ(r.Area, "");
+      EXPECT_EQ(r.Area, OperandArea::kNone);
       EXPECT_EQ(r.Address, 0u);
       continue;
     }
     EXPECT_EQ(r.Area, t.area);
-    if (r.Area[0] == 'K') {
+    if (RowOf(r.Area).constant) {
       EXPECT_EQ(ConstValue(r), t.address);
       continue;
     }
@@ -246,10 +251,10 @@ TEST(ResolveOperand, LabelsResolveOneLevelAndKeepTheAt) {
   f.c.operandLabels.Add({"ALIAS", "SPEED", ""});
 
   OperandInfo r = ResolveOperand(f.c, "SPEED", "ADD2", "M.0");
-  EXPECT_EQ(r.Area, "K2");
+  EXPECT_EQ(r.Area, OperandArea::kConstant2);
   EXPECT_EQ(ConstValue(r), 0xFFFBu);
   r = ResolveOperand(f.c, "SPEED", "ADD1", "M.0");
-  EXPECT_EQ(r.Area, "K1");
+  EXPECT_EQ(r.Area, OperandArea::kConstant1);
   EXPECT_EQ(ConstValue(r), 0xFBu);
 
   r = ResolveOperand(f.c, "@PTR", "MOV1", "M.0");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ide/ide_windows.h"
+#include "platform/working_directory.h"
 
 namespace {
 
@@ -23,8 +24,26 @@ std::vector<char> FilterText(const std::string& filter) {
   return text;
 }
 
+// The choosers make every folder the user browses the current one, and
+// OFN_NOCHANGEDIR does not hold the open chooser back on Windows; the IDE's
+// current folder is where EDIT and the other unchanged starts run, so it is
+// set back however the chooser ended.
+class KeepCurrentFolder {
+ public:
+  KeepCurrentFolder() : folder_(CurrentWorkingDirectory()) {}
+  ~KeepCurrentFolder() {
+    if (!folder_.empty()) ChangeWorkingDirectory(folder_);
+  }
+  KeepCurrentFolder(const KeepCurrentFolder&) = delete;
+  KeepCurrentFolder& operator=(const KeepCurrentFolder&) = delete;
+
+ private:
+  std::string folder_;
+};
+
 std::optional<std::string> Choose(const FileChooserSpec& spec, const std::string& proposed,
                                   const std::string& start_folder, bool save) {
+  KeepCurrentFolder keep;
   std::vector<char> filter = FilterText(spec.filter);
   char name[MAX_PATH] = {};
   for (int attempt = 0; attempt < 2; ++attempt) {

@@ -1,6 +1,8 @@
 // The main window (nine buttons) and the utility window (eight more).
 #include <windows.h>
 
+#include <vector>
+
 #include "ide/ide_windows.h"
 #include "ide/win32/dialog_data.h"
 #include "ide/win32/resource.h"
@@ -72,10 +74,40 @@ INT_PTR CALLBACK UtilityProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
   return FALSE;
 }
 
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoA(monitor, &info))
+    reinterpret_cast<std::vector<RECT>*>(param)->push_back(info.rcMonitor);
+  return TRUE;
+}
+
+ScreenLayout Screens(HWND dialog) {
+  ScreenLayout screen;
+  DialogPoint desktop =
+      ToDialogUnits(dialog, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+  screen.desktop_width = desktop.x;
+  screen.desktop_height = desktop.y;
+  std::vector<RECT> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  if (monitors.empty()) {  // then the virtual screen counts as one monitor
+    int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    monitors.push_back({left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                        top + GetSystemMetrics(SM_CYVIRTUALSCREEN)});
+  }
+  for (const RECT& r : monitors) {
+    DialogPoint from = ToDialogUnits(dialog, {r.left, r.top});
+    DialogPoint to = ToDialogUnits(dialog, {r.right, r.bottom});
+    screen.monitors.push_back({from.x, from.y, to.x, to.y});
+  }
+  return screen;
+}
+
 void PlaceMainWindow(HWND dialog, Ide& ide) {
-  POINT screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  DialogPoint desktop = ToDialogUnits(dialog, screen);
-  POINT at = ToPixels(dialog, OpeningPosition(ide, desktop.x, desktop.y));
+  RECT r{};
+  GetWindowRect(dialog, &r);
+  DialogPoint size = ToDialogUnits(dialog, {r.right - r.left, r.bottom - r.top});
+  POINT at = ToPixels(dialog, OpeningPosition(ide, Screens(dialog), {size.x, size.y}));
   SetWindowPos(dialog, HWND_TOPMOST, at.x, at.y, 0, 0, SWP_NOSIZE);
 }
 

@@ -81,6 +81,10 @@ class PosixFileSystem : public FileSystem {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
   }
+  bool IsReadOnly(const std::string& path) override {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  }
   std::optional<std::string> Locate(const std::string& path) override {
     if (Exists(path)) return path;
     // Sources written on Windows name their files in capitals; look for the

@@ -71,6 +71,10 @@ class Win32FileSystem : public FileSystem {
   bool Exists(const std::string& path) override {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
   }
+  bool IsReadOnly(const std::string& path) override {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  }
   // Windows file names are not case-sensitive already.
   std::optional<std::string> Locate(const std::string& path) override {
     if (Exists(path)) return path;

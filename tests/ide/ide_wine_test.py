@@ -495,14 +495,17 @@ def setup_window(s):
 CASES = {"main_window": main_window, "utility_window": utility_window, "setup_window": setup_window}
 
 
-def main():
-    if len(sys.argv) != 2 or sys.argv[1] not in CASES:
-        sys.exit("usage: ide_wine_test.py " + "|".join(CASES))
+def main(cases=None):
+    """Runs the case named on the command line, out of `cases` (these of this
+    file when None), with a Wine prefix and display of its own."""
+    cases = cases or CASES
+    if len(sys.argv) != 2 or sys.argv[1] not in cases:
+        sys.exit("usage: %s %s" % (os.path.basename(sys.argv[0]), "|".join(cases)))
     session = WineSession.from_environment()
     shutil.rmtree(session.screenshot_dir, ignore_errors=True)  # no shots of an earlier run
     with session:
         try:
-            CASES[sys.argv[1]](session)
+            cases[sys.argv[1]](session)
         except BaseException:
             session.screenshot("failure")
             raise

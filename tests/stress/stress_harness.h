@@ -36,6 +36,7 @@ class CountingFileSystem : public FileSystem {
   }
   bool Remove(const std::string& path) override { return inner_.Remove(path); }
   bool Exists(const std::string& path) override { return inner_.Exists(path); }
+  bool IsReadOnly(const std::string& path) override { return inner_.IsReadOnly(path); }
   std::optional<std::string> Locate(const std::string& path) override { return inner_.Locate(path); }
 
  private:

@@ -1,0 +1,68 @@
+#pragma once
+// The areas an operand can name. Every area is one row of a table that says
+// what the area's operands may do: whether a bit instruction may write its
+// bits, whether a pointer may hold its address, and at which widths it is a
+// destination or a source. Code asks the row; no area is known by its name.
+#include <cstdint>
+#include <string_view>
+
+enum class OperandArea : uint8_t {
+  kNone,  // nothing matched
+  kSlave,  // r.n, r.n.b
+  kM,
+  kH,
+  kX,
+  kCounterCB,
+  kCounterCL,
+  kCounterCH,
+  kCounterFL,
+  kCounterFH,
+  kCounterIn,
+  kCounterOut,
+  kCounterCkup,
+  kCounterCkdw,
+  kImpulseIn,
+  kImpulseOutu,
+  kImpulseOutd,
+  kPulse,  // T.50 ... T.2000
+  kFlag0,
+  kFlag1,
+  kFlagP,
+  kFlagLess,
+  kFlagEqual,
+  kFlagGreater,
+  kFlagC,
+  kFlagE,
+  kClock,  // W.SEC ... W.YEAR
+  kClockAdjust,  // W.CB.ADJ
+  kSxs,
+  kAbsolute,  // A.hhhhH
+  kConstant,  // K. in a declaration: checked, width not yet settled
+  kConstant1,
+  kConstant2,
+  kConstant4,
+};
+
+// Operand widths as a set: a width w of 1, 2 or 4 is the bit w.
+using Widths = uint8_t;
+inline constexpr Widths kNoWidth = 0, kW1 = 1, kW2 = 2, kW4 = 4;
+inline constexpr Widths kW12 = kW1 | kW2, kW124 = kW1 | kW2 | kW4;
+
+struct AreaRow {
+  OperandArea area;
+  std::string_view name;  // the area code as the language's manual names it
+  bool writableBit;       // bits the program may write (the others are the firmware's)
+  bool pointerAddress;    // a pointer may hold its address (MOVADD)
+  Widths destination;     // widths at which DPTR may point at it to write
+  Widths source;          // widths at which it may be loaded
+  bool constant;          // a K. operand: ConstBytes, no address
+};
+
+// The row of `area`. Invariant: the table holds one row per area, in the
+// order of the enum, so this is an index.
+const AreaRow& RowOf(OperandArea area);
+
+// True when `width` is 1, 2 or 4 and in `widths`.
+constexpr bool HasWidth(Widths widths, int width) {
+  return (width == 1 || width == 2 || width == 4) && (widths & width) != 0;
+}
