@@ -12,6 +12,7 @@ class CheckOnlyFileSystem : public FileSystem {
   bool Rename(const std::string&, const std::string&) override { return true; }
   bool Remove(const std::string&) override { return true; }
   bool Exists(const std::string& path) override { return real_.Exists(path); }
+  bool IsReadOnly(const std::string& path) override { return real_.IsReadOnly(path); }
   std::optional<std::string> Locate(const std::string& path) override { return real_.Locate(path); }
 
  private:

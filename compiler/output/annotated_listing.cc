@@ -35,7 +35,7 @@ Names CollectNames(Compilation& c) {
     const OperandLabelEntry label = c.operandLabels.Entry(i);
     const OperandInfo r = ParseOperand(c, label.operand, "", "=");
     if (r.IsBit) names.bits.emplace(r.Address * 8 + r.BitNo, std::string(label.name));
-    else if (r.IsByte && r.Area != "K") names.bytes.emplace(r.Address, std::string(label.name));
+    else if (r.IsByte && !RowOf(r.Area).constant) names.bytes.emplace(r.Address, std::string(label.name));
   }
   c.state.marks = marks;
   for (const ProgramLabelEntry& label : c.programLabels.entries())

@@ -98,7 +98,7 @@ void ProgramWarnings::CheckOperands(Compilation& c, const SourcePlace& place) {
     if (auto it = usedOperandLabels_.find(name); it != usedOperandLabels_.end()) it->second = true;
     if (word[0] != '@' || !row) continue;
     const OperandInfo r = Operand(c, word, false);
-    if (r.IsByte && r.Indirect && r.Area.starts_with("K")) {
+    if (r.IsByte && r.Indirect && RowOf(r.Area).constant) {
       Warn(Warning::kIndirectConstant, AtWord(c, place, i + 1),
            "'@' in front of the constant " + word + " has no effect: the constant itself is used");
     }

@@ -64,7 +64,7 @@ void CrossReference::AddUse(Compilation& c, const std::string& word, bool bit, c
   OperandInfo r = bit ? BitOperand(c, word) : ByteOperand(c, word);
   c.state.marks = marks;
   if (!r.IsBit && !r.IsByte) return;
-  if (!r.IsBit && r.Area.starts_with("K")) return;  // a constant is no place in memory
+  if (!r.IsBit && RowOf(r.Area).constant) return;  // a constant is no place in memory
   operands_[{r.Address, r.IsBit ? r.BitNo : 8}].push_back(use);
 }
 
@@ -81,7 +81,7 @@ void CrossReference::Observe(Compilation& c, const SourcePlace& place, bool defi
     const HighWaterMarks marks = c.state.marks;
     const OperandInfo r = ParseOperand(c, w.Word3, w.Word1, "=");
     c.state.marks = marks;
-    if ((r.IsBit || r.IsByte) && !r.Area.starts_with("K")) labelsOf_[{r.Address, r.IsBit ? r.BitNo : 8}].push_back(w.Word1);
+    if ((r.IsBit || r.IsByte) && !RowOf(r.Area).constant) labelsOf_[{r.Address, r.IsBit ? r.BitNo : 8}].push_back(w.Word1);
     return;
   }
   if (w.Word1[0] == '"') {
