@@ -1,6 +1,9 @@
 #include "compiler/codegen/instruction_table.h"
 
-#include <unordered_map>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "compiler/codegen/handlers.h"
 
@@ -116,24 +119,61 @@ const InstructionRow kInstructions[] = {
     {"RET", "", "", HandleEND},
 };
 
-const std::unordered_map<std::string_view, const InstructionRow*>& Index() {
-  static const auto* index = [] {
-    auto* map = new std::unordered_map<std::string_view, const InstructionRow*>;
+// The index of mnemonics and short forms, probed once per statement. Each
+// has at most 8 characters, so a word is looked up as its bytes packed into
+// one number (with its length, as a word may hold NUL bytes): one multiply
+// and mostly one compare, where a string hash map hashed and compared bytes.
+class MnemonicIndex {
+ public:
+  static constexpr size_t kMaxLength = 8;
+  MnemonicIndex() {
     for (const InstructionRow& row : kInstructions) {
-      map->emplace(row.mnemonic, &row);
-      if (!row.shortForm.empty()) map->emplace(row.shortForm, &row);
+      Add(row.mnemonic, &row);
+      if (!row.shortForm.empty()) Add(row.shortForm, &row);
     }
-    return map;
-  }();
-  return *index;
-}
+  }
+  const InstructionRow* Find(std::string_view word) const {
+    if (word.empty() || word.size() > kMaxLength) return nullptr;
+    const uint64_t key = Key(word);
+    for (size_t i = SlotOf(key);; i = (i + 1) % kSlots) {
+      const Slot& slot = slots_[i];
+      if (!slot.row) return nullptr;
+      if (slot.key == key && slot.length == word.size()) return slot.row;
+    }
+  }
+
+ private:
+  struct Slot {
+    uint64_t key = 0;
+    size_t length = 0;
+    const InstructionRow* row = nullptr;
+  };
+  static constexpr size_t kSlots = 512;  // about a third full
+
+  static uint64_t Key(std::string_view word) {
+    uint64_t key = 0;
+    std::memcpy(&key, word.data(), word.size());
+    return key;
+  }
+  static size_t SlotOf(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 55); }
+
+  // The first row of a name wins, in the table's order.
+  void Add(std::string_view name, const InstructionRow* row) {
+    if (name.size() > kMaxLength) std::abort();  // a row this index cannot hold
+    if (Find(name)) return;
+    size_t i = SlotOf(Key(name));
+    while (slots_[i].row) i = (i + 1) % kSlots;
+    slots_[i] = {Key(name), name.size(), row};
+  }
+
+  std::array<Slot, kSlots> slots_{};
+};
 
 }  // namespace
 
 const InstructionRow* FindInstruction(std::string_view word) {
-  const auto& index = Index();
-  auto it = index.find(word);
-  return it == index.end() ? nullptr : it->second;
+  static const MnemonicIndex index;
+  return index.Find(word);
 }
 
 const InstructionRow* InstructionTableBegin() { return std::begin(kInstructions); }

@@ -111,9 +111,10 @@ inline constexpr std::array<OpcodeRow, 256> kOpcodes = {{
     {"MOV R4,A", 1, 1},        {"MOV R5,A", 1, 1},        {"MOV R6,A", 1, 1},        {"MOV R7,A", 1, 1},
 }};
 
-// The opcode whose pattern is `pattern`; a pattern the table does not hold
-// stops the build.
-consteval uint8_t OpcodeOf(std::string_view pattern) {
+// The opcode whose pattern is `pattern`. Meant for constant expressions,
+// where a pattern the table does not hold stops the build (constexpr, not
+// consteval: clang 14 refuses consteval calls inside templates).
+constexpr uint8_t OpcodeOf(std::string_view pattern) {
   for (size_t op = 0; op < kOpcodes.size(); ++op) {
     if (!pattern.empty() && kOpcodes[op].pattern == pattern) return static_cast<uint8_t>(op);
   }

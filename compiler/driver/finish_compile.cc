@@ -1,7 +1,6 @@
 #include "compiler/driver/finish_compile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -17,23 +16,28 @@ namespace {
 
 constexpr const char* kEol = "\r\n";
 
-// `text` cut or padded with blanks to `width`.
-void AppendField(std::string& out, std::string_view text, size_t width) {
-  text = text.substr(0, width);
-  out.append(text);
-  out.append(width - text.size(), ' ');
+// A listing row is written in place, digit by digit: with five numbers in
+// each of up to 50,000 rows, snprintf took most of a listing's time.
+
+// " %u" in a field of 12 blanks (a 32-bit number has at most 10 digits).
+void PutNumber(char* field, uint32_t value) {
+  char digits[10];
+  size_t n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (char* at = field + 1; n > 0;) *at++ = digits[--n];
 }
 
-void AppendNumber(std::string& out, uint32_t value) {
-  char text[16];
-  const int length = std::snprintf(text, sizeof text, " %u", static_cast<unsigned>(value));
-  AppendField(out, std::string_view(text, static_cast<size_t>(length)), 12);
-}
-
-void AppendAddress(std::string& out, uint32_t address) {
-  char text[16];
-  std::snprintf(text, sizeof text, " %05XH     ", static_cast<unsigned>(address));
-  out += text;
+// " %05XH     " in a field of 12 blanks: at least five hex digits.
+void PutAddress(char* field, uint32_t address) {
+  static const char kHex[] = "0123456789ABCDEF";
+  int shift = 16;
+  while (shift < 28 && address >> (shift + 4) != 0) shift += 4;
+  char* at = field + 1;
+  for (; shift >= 0; shift -= 4) *at++ = kHex[address >> shift & 15];
+  *at = 'H';
 }
 
 }  // namespace
@@ -63,12 +67,16 @@ std::string ListingHeading(const Compilation& c) {
 }
 
 void AppendListingRow(std::string& text, const ListingRow& row) {
-  AppendNumber(text, row.NumRow);
-  AppendNumber(text, row.IncNumRow);
-  AppendNumber(text, row.NumStep);
-  AppendAddress(text, row.OBJPointer);
-  AppendNumber(text, row.OBJLen);
-  AppendField(text, std::string_view(row.PrgLine.data(), row.PrgLine.size()), 80);
+  constexpr size_t kField = 12, kLine = 80;
+  const size_t at = text.size();
+  text.append(5 * kField + kLine, ' ');
+  char* fields = text.data() + at;
+  PutNumber(fields, row.NumRow);
+  PutNumber(fields + kField, row.IncNumRow);
+  PutNumber(fields + 2 * kField, row.NumStep);
+  PutAddress(fields + 3 * kField, row.OBJPointer);
+  PutNumber(fields + 4 * kField, row.OBJLen);
+  std::copy(row.PrgLine.begin(), row.PrgLine.end(), fields + 5 * kField);
   text += kEol;
 }
 

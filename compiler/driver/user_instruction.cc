@@ -4,7 +4,6 @@
 // WORK1 and WORK2 loaded from the others); any other name takes no operand or
 // one byte or bit operand, whose address goes into DPTR (and, for a bit, its
 // mask into B).
-#include "compiler/cpu8051/registers.h"
 #include "compiler/driver/compilation.h"
 #include "compiler/driver/declarations.h"
 #include "compiler/operands/operand_access.h"
