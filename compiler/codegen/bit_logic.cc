@@ -7,7 +7,7 @@
 #include "compiler/codegen/bit_operand.h"
 #include "compiler/codegen/data_frame.h"
 #include "compiler/codegen/handlers.h"
-#include "compiler/driver/compilation.h"
+#include "compiler/state/compilation.h"
 #include "compiler/operands/operand_access.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "compiler/codegen/data_frame.h"
 #include "compiler/codegen/instruction_table.h"
-#include "compiler/driver/compilation.h"
+#include "compiler/state/compilation.h"
 #include "compiler/operands/operand_area.h"
 
 std::optional<OperandInfo> TakeBitOperand(Compilation& c, const InstructionRow& row, BitUse use) {

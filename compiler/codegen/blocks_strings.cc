@@ -8,7 +8,7 @@
 
 #include "compiler/codegen/data_frame.h"
 #include "compiler/codegen/handlers.h"
-#include "compiler/driver/compilation.h"
+#include "compiler/state/compilation.h"
 #include "compiler/operands/operand_area.h"
 #include "compiler/operands/operand_parser.h"
 

@@ -8,7 +8,7 @@
 
 #include "compiler/codegen/handlers.h"
 #include "compiler/codegen/instruction_table.h"
-#include "compiler/driver/compilation.h"
+#include "compiler/state/compilation.h"
 #include "compiler/operands/operand_access.h"
 
 FrameOperands BuildOperandCode(Compilation& c, const InstructionRow& row) {

@@ -6,7 +6,7 @@
 // true. Handlers with checks or code of their own reuse these pieces.
 #include <string_view>
 
-#include "compiler/codegen/statement_code.h"
+#include "compiler/code/statement_code.h"
 
 struct Compilation;
 struct InstructionRow;

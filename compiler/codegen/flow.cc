@@ -6,9 +6,9 @@
 
 #include "compiler/codegen/data_frame.h"
 #include "compiler/codegen/handlers.h"
-#include "compiler/driver/compilation.h"
-#include "compiler/driver/declarations.h"
-#include "compiler/driver/statement_scan.h"
+#include "compiler/state/compilation.h"
+#include "compiler/source/statement_scan.h"
+#include "compiler/statements/declarations.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "compiler/codegen/firmware_routines.h"
+#include "compiler/code/firmware_routines.h"
 
 struct Compilation;
 struct InstructionRow;

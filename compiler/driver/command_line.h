@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "compiler/driver/compile_options.h"
+#include "compiler/model/compile_options.h"
 
 struct ParsedCommandLine {
   CompileOptions options;

@@ -2,18 +2,21 @@
 // by line (with one included file at a time), scan and dispatch each
 // statement, place its code in the image, then the end-of-source steps and
 // the output files.
+#include "compiler/driver/compile_loop.h"
+
 #include <algorithm>
 #include <exception>
 #include <new>
 
-#include "compiler/driver/compilation.h"
-#include "compiler/driver/compile_run.h"
-#include "compiler/driver/declarations.h"
+#include "compiler/state/compilation.h"
 #include "compiler/driver/dispatch.h"
-#include "compiler/driver/driver_run.h"
-#include "compiler/driver/error_list.h"
-#include "compiler/driver/finish_compile.h"
-#include "compiler/driver/statement_scan.h"
+#include "compiler/output/error_list.h"
+#include "compiler/output/error_report.h"
+#include "compiler/output/finish_compile.h"
+#include "compiler/source/source_lines.h"
+#include "compiler/source/statement_scan.h"
+#include "compiler/statements/end_of_source.h"
+#include "compiler/statements/password.h"
 #include "compiler/warnings/program_warnings.h"
 #include "compiler/xref/cross_reference.h"
 #include "platform/file_system.h"
@@ -21,15 +24,24 @@
 
 namespace {
 
+// The driver's side of one compile: the error list being written and the
+// source files being read.
+struct DriverRun {
+  explicit DriverRun(CompileEnvironment* environment) : env(environment), report(environment) {}
+  CompileEnvironment* env;
+  ErrorReport report;
+  SourceLines main, include;
+};
+
 const char* const kListingFull = "Listing table full (max 50000 lines)";
 
 // The row of the line just read; null once the table is full. Rows feed
 // only the listing file, so without one none are kept.
-ListingRow* StartRow(Compilation& c, std::string_view line) {
+ListingRow* StartRow(Compilation& c, ErrorReport& report, std::string_view line) {
   if (!c.options.ListingFile && !c.options.Tool.Asm) return nullptr;
   // The capacity is the listing file's; the annotated listing alone has none.
   if (c.options.ListingFile && c.listing.size() >= kListingCapacity) {
-    if (!c.listingFull) RecordError(c, kListingFull);
+    if (!c.listingFull) RecordError(c, report, kListingFull);
     c.listingFull = true;
     return nullptr;
   }
@@ -47,6 +59,8 @@ void ClearStatementResult(Compilation& c) {
   c.stmt.ErrorText.clear();
   c.stmt.code.clear();
   c.stmt.OperandError = false;
+  c.stmt.Fatal = 0;
+  c.stmt.include.reset();
 }
 
 // Where the statement's code goes; nullopt when it does not fit. A model
@@ -69,7 +83,8 @@ std::optional<uint32_t> PlaceStatement(Compilation& c, const CompilerState& save
   return placed;
 }
 
-void ConcludeStatement(Compilation& c, ListingRow* row, const CompilerState& saved, size_t saved_refs) {
+void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, const CompilerState& saved,
+                       size_t saved_refs) {
   Statement& s = c.stmt;
   uint32_t start = c.state.CodeAddress;
   uint16_t length = 0;
@@ -90,7 +105,7 @@ void ConcludeStatement(Compilation& c, ListingRow* row, const CompilerState& sav
       start = c.state.CodeAddress;
     }
   }
-  if (!s.ErrorText.empty()) RecordError(c, s.ErrorText, WordColumn(s.SourceLine, 1));
+  if (!s.ErrorText.empty()) RecordError(c, report, s.ErrorText, WordColumn(s.SourceLine, 1));
   if (row) {
     row->NumStep = c.state.StepCount;
     row->OBJPointer = start;
@@ -108,8 +123,9 @@ struct StatementReaders {
   CrossReference* xref = nullptr;
 };
 
-void CompileLine(Compilation& c, std::string_view line, CompilerState& saved, const StatementReaders& readers) {
-  ListingRow* row = StartRow(c, line);
+void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, CompilerState& saved,
+                 const StatementReaders& readers) {
+  ListingRow* row = StartRow(c, report, line);
   Statement& s = c.stmt;
   s.SourceLine.assign(line);
   ScanStatementInto(s.SourceLine, s.words);
@@ -122,9 +138,9 @@ void CompileLine(Compilation& c, std::string_view line, CompilerState& saved, co
     saved = c.state;
     DispatchStatement(c);
   }
-  ConcludeStatement(c, row, saved, saved_refs);
+  ConcludeStatement(c, report, row, saved, saved_refs);
   if ((readers.warnings || readers.xref) && s.ErrorText.empty() && !s.words.Word1.empty()) {
-    const SourcePlace place = CurrentPlace(c, WordColumn(s.SourceLine, 1));
+    const SourcePlace place = CurrentPlace(c, report, WordColumn(s.SourceLine, 1));
     const bool defined = c.programLabels.size() > program_labels, declared = c.operandLabels.size() > operand_labels;
     if (readers.warnings) readers.warnings->Observe(c, place, defined, declared);
     if (readers.xref) readers.xref->Observe(c, place, defined, declared);
@@ -133,12 +149,12 @@ void CompileLine(Compilation& c, std::string_view line, CompilerState& saved, co
 
 // Only the warnings switched on are reported; with -Werror each is an error
 // of the compile.
-void ReportWarnings(Compilation& c, ProgramWarnings& warnings) {
+void ReportWarnings(Compilation& c, ErrorReport& report, ProgramWarnings& warnings) {
   const ToolOptions& tool = c.options.Tool;
   for (Diagnostic& d : warnings.Finish(c)) {
     if (!tool.Warns(FindWarning(d.Rule)->Id)) continue;
-    if (tool.WarningsAsErrors) RecordWarningAsError(c, std::move(d));
-    else if (c.run->env->report) c.run->env->report(d);
+    if (tool.WarningsAsErrors) RecordWarningAsError(c, report, std::move(d));
+    else if (report.env && report.env->report) report.env->report(d);
   }
 }
 
@@ -176,21 +192,21 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   const std::string base = env.programPath.empty() ? options.ProgramName : env.programPath;
   auto owned = std::make_unique<Compilation>(options, ModelFor(options.ProgramModel), env.files);
   Compilation& c = *owned;
-  c.run = &run;
   // Reserved whole: rows never move, and pages are only taken as rows are.
   if (c.options.ListingFile) c.listing.reserve(kListingCapacity);
 
   std::optional<std::string> source_path = env.files.Locate(base + ".PRG");
-  if (!source_path) return EndWithFatal(run, "Source file " + options.ProgramName + ".PRG not found");
+  ErrorReport& report = run.report;
+  if (!source_path) return EndWithFatal(report, "Source file " + options.ProgramName + ".PRG not found");
   std::optional<std::string> source = env.files.ReadFile(*source_path);
-  if (!source) return EndWithFatal(run, kFatalSourceUnreadable);
+  if (!source) return EndWithFatal(report, kFatalSourceUnreadable);
   run.main = SourceLines(std::move(*source));
-  run.mainFile = *source_path;
+  report.mainFile = *source_path;
 
-  run.errorFile = env.files.Create(base + ".ERR");
-  if (!run.errorFile) return EndWithFatal(run, kFatalErrorList);
+  report.errorFile = env.files.Create(base + ".ERR");
+  if (!report.errorFile) return EndWithFatal(report, kFatalErrorList);
   StoreDefaultPassword(c);
-  run.WriteErrorList(ErrorListHeading(c, env.clock()));
+  report.WriteErrorList(ErrorListHeading(c, env.clock()));
 
   std::string_view line;
   CompilerState saved;
@@ -201,9 +217,13 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   if (c.options.Tool.Xref != XrefFormat::kNone) xref.emplace();
   const StatementReaders readers{warnings ? &*warnings : nullptr, xref ? &*xref : nullptr};
   while (NextLine(c, run, line)) {
-    CompileLine(c, line, saved, readers);
-    if (run.fatal) return EndWithFatal(run, run.fatal);
-    if (run.errorListFailed) return EndWithFatal(run, kFatalErrorList);
+    CompileLine(c, report, line, saved, readers);
+    if (c.stmt.Fatal) return EndWithFatal(report, c.stmt.Fatal);
+    if (c.stmt.include) {
+      run.include = SourceLines(std::move(c.stmt.include->text));
+      report.includeFile = std::move(c.stmt.include->path);
+    }
+    if (report.errorListFailed) return EndWithFatal(report, kFatalErrorList);
     if (c.state.StepCount % 100 == 0) {
       // The text changes only with the count: remark lines do not build it again.
       if (c.state.StepCount != shown_step) env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
@@ -211,13 +231,16 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
       env.progress.Pump();
     }
     if (env.progress.Closed()) {
-      run.CloseErrorList();
+      report.CloseErrorList();
       return kCompileAbandoned;
     }
   }
-  ResolveEndOfSource(c);
-  if (warnings) ReportWarnings(c, *warnings);
-  return FinishCompile(c, base, xref ? &*xref : nullptr);
+  for (const EndOfSourceError& e : ResolveEndOfSource(c)) {
+    if (e.file.empty()) RecordError(c, report, e.text);
+    else RecordErrorAt(c, report, e.text, e.file, e.line, e.column);
+  }
+  if (warnings) ReportWarnings(c, report, *warnings);
+  return FinishCompile(c, report, base, xref ? &*xref : nullptr);
 }
 
 }  // namespace
@@ -227,8 +250,8 @@ CompileResult RunCompile(const CompileOptions& options, CompileEnvironment& env)
   try {
     return Compile(options, env, run);
   } catch (const std::bad_alloc&) {
-    return EndWithFatal(run, "Out of Label working Memory");
+    return EndWithFatal(run.report, "Out of Label working Memory");
   } catch (const std::exception&) {
-    return EndWithFatal(run, kFatalInternal);
+    return EndWithFatal(run.report, kFatalInternal);
   }
 }

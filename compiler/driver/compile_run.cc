@@ -4,6 +4,7 @@
 
 #include "compiler/driver/check_only_files.h"
 #include "compiler/driver/command_line.h"
+#include "compiler/driver/compile_loop.h"
 #include "compiler/driver/diagnostic_output.h"
 #include "compiler/driver/driver_platform.h"
 #include "compiler/driver/long_options.h"

@@ -8,10 +8,11 @@
 #include <fstream>
 #include <functional>
 
-#include "compiler/codegen/statement_code.h"
+#include "compiler/code/statement_code.h"
 #include "compiler/driver/command_line.h"
-#include "compiler/driver/declarations.h"
-#include "compiler/driver/error_list.h"
+#include "compiler/statements/password.h"
+#include "compiler/statements/scramble_text.h"
+#include "compiler/output/error_list.h"
 #include "compiler/driver/memory_compile_testing.h"
 #include "platform/file_system.h"
 #include "platform/memory_file_system.h"

@@ -8,7 +8,7 @@
 
 #include "compiler/diagnostics/diagnostic.h"
 #include "compiler/diagnostics/sarif_log.h"
-#include "compiler/driver/compile_options.h"
+#include "compiler/model/compile_options.h"
 
 class DiagnosticOutput {
  public:

@@ -1,15 +1,14 @@
 #include "compiler/driver/dispatch.h"
 
 #include "compiler/codegen/instruction_table.h"
-#include "compiler/driver/compilation.h"
-#include "compiler/driver/declarations.h"
-#include "compiler/driver/driver_run.h"
+#include "compiler/state/compilation.h"
+#include "compiler/statements/declarations.h"
+#include "compiler/source/file_names.h"
+#include "compiler/statements/messages.h"
+#include "compiler/statements/user_instruction.h"
 #include "platform/file_system.h"
 
 namespace {
-
-// Longest word probed as a file name; longer ones cannot name a file.
-constexpr size_t kMaxFileWord = 200;
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
@@ -30,11 +29,8 @@ std::optional<std::string> ReadUserInstruction(FileSystem& files, const std::str
 
 // The body of the user instruction `word`, probed once per compile.
 const std::optional<std::string>& UserInstructionBody(Compilation& c, const std::string& word) {
-  static std::optional<std::string> uncached;
-  if (!c.run) return uncached = ReadUserInstruction(c.files, word);
-  auto it = c.run->userInstructions.find(word);
-  if (it == c.run->userInstructions.end())
-    it = c.run->userInstructions.emplace(word, ReadUserInstruction(c.files, word)).first;
+  auto it = c.userInstructions.find(word);
+  if (it == c.userInstructions.end()) it = c.userInstructions.emplace(word, ReadUserInstruction(c.files, word)).first;
   return it->second;
 }
 
@@ -56,26 +52,6 @@ void DispatchDeclaration(Compilation& c) {
 }
 
 }  // namespace
-
-bool IsDeviceName(std::string_view name) {
-  size_t slash = name.find_last_of("/\\:");
-  if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
-  name = name.substr(0, name.find('.'));
-  std::string base(name);
-  for (char& ch : base)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-  return base.size() == 4 && (StartsWith(base, "COM") || StartsWith(base, "LPT")) && base[3] >= '1' &&
-         base[3] <= '9';
-}
-
-bool MayNameUserInstruction(std::string_view word) {
-  if (word.empty() || word.size() > kMaxFileWord) return false;
-  if (StartsWith(word, "COM") || StartsWith(word, "LPT")) return false;
-  if (word.find_first_of("/\\:") != std::string_view::npos) return false;
-  if (word.find('\0') != std::string_view::npos) return false;
-  return !IsDeviceName(word);
-}
 
 void DispatchStatement(Compilation& c) {
   const StatementWords& w = c.stmt.words;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "compiler/driver/compile_options.h"
+#include "compiler/model/compile_options.h"
 
 // Whether `word` is read as such an option (it begins with "--" or "-W", or
 // is "-w") rather than as a program name.

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "compiler/driver/compile_options.h"
-#include "compiler/driver/compile_run.h"
+#include "compiler/model/compile_options.h"
+#include "compiler/output/compile_environment.h"
+#include "compiler/driver/compile_loop.h"
 #include "platform/local_clock.h"
 #include "platform/memory_file_system.h"
 #include "platform/progress_window.h"

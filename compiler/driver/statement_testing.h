@@ -10,12 +10,12 @@
 #include <sstream>
 #include <string>
 
-#include "compiler/codegen/statement_code.h"
-#include "compiler/driver/code_model.h"
+#include "compiler/code/statement_code.h"
+#include "compiler/model/code_model.h"
 #include "compiler/driver/command_line.h"
-#include "compiler/driver/compilation.h"
+#include "compiler/state/compilation.h"
 #include "compiler/driver/dispatch.h"
-#include "compiler/driver/statement_scan.h"
+#include "compiler/source/statement_scan.h"
 #include "platform/memory_file_system.h"
 
 namespace statement_testing {

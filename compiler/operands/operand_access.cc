@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "compiler/driver/compilation.h"
+#include "compiler/state/compilation.h"
 #include "compiler/operands/operand_area.h"
 #include "compiler/operands/operand_parser.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "compiler/codegen/statement_code.h"
+#include "compiler/code/statement_code.h"
 #include "compiler/cpu8051/registers.h"
 
 struct Compilation;

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "compiler/driver/compilation.h"
+#include "compiler/state/compilation.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <span>
 #include <vector>
 
-#include "compiler/codegen/firmware_routines.h"
+#include "compiler/code/firmware_routines.h"
 #include "compiler/cpu8051/decoder.h"
 #include "compiler/cpu8051/opcode_table.h"
-#include "compiler/driver/compilation.h"
+#include "compiler/state/compilation.h"
 #include "compiler/operands/operand_parser.h"
 
 namespace {
@@ -311,7 +311,7 @@ std::string SourceRow(const ListingRow& row) {
 
 std::string AnnotatedListingText(Compilation& c) {
   const Names names = CollectNames(c);
-  const Annotator annotate{c, names, c.model.CodeRanges(c.state.CodeAddress)};
+  const Annotator annotate{c, names, c.model.CodeRanges(c.state.CodeAddress), std::nullopt};
   std::string out = "ANNOTATED LISTING - Program: " + c.options.ProgramName + kEol;
   out += std::string("Model ") + std::to_string(c.options.ProgramModel) + " KB. Under each source line (LINE, INCLUDE LINE)" +
          " its code: bank:offset, linear address, bytes, instruction, machine cycles (12 clocks), meaning." + kEol + kEol;

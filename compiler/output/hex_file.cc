@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "compiler/driver/compilation.h"
+#include "compiler/state/compilation.h"
 #include "compiler/output/intel_hex.h"
 
 std::string HexFileText(const Compilation& c, HexVariant variant) {

@@ -7,7 +7,7 @@
 //          the bank's number (type 04) and its offsets within the bank.
 #include <string>
 
-#include "compiler/driver/compile_options.h"
+#include "compiler/model/compile_options.h"
 
 struct Compilation;
 

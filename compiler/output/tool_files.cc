@@ -1,6 +1,6 @@
 #include "compiler/output/tool_files.h"
 
-#include "compiler/driver/compilation.h"
+#include "compiler/state/compilation.h"
 #include "compiler/output/annotated_listing.h"
 #include "compiler/output/hex_file.h"
 #include "compiler/xref/cross_reference.h"

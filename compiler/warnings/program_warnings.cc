@@ -3,8 +3,8 @@
 #include <set>
 
 #include "compiler/codegen/instruction_table.h"
-#include "compiler/driver/compilation.h"
-#include "compiler/driver/statement_scan.h"
+#include "compiler/state/compilation.h"
+#include "compiler/source/statement_scan.h"
 #include "compiler/operands/operand_parser.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "compiler/codegen/instruction_table.h"
 #include "compiler/diagnostics/json_text.h"
-#include "compiler/driver/compilation.h"
+#include "compiler/state/compilation.h"
 #include "compiler/operands/operand_parser.h"
 
 namespace {

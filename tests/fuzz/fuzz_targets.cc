@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "compiler/codegen/statement_code.h"
-#include "compiler/driver/code_model.h"
+#include "compiler/code/statement_code.h"
+#include "compiler/model/code_model.h"
 #include "compiler/driver/command_line.h"
-#include "compiler/driver/compilation.h"
+#include "compiler/state/compilation.h"
 #include "compiler/driver/compile_run.h"
 #include "compiler/driver/memory_compile_testing.h"
-#include "compiler/driver/statement_scan.h"
+#include "compiler/source/statement_scan.h"
 #include "compiler/operands/operand_access.h"
 #include "compiler/operands/operand_parser.h"
 #include "ide/config_file.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "compiler/driver/statement_testing.h"
-#include "compiler/codegen/firmware_routines.h"
+#include "compiler/code/firmware_routines.h"
 #include "compiler/codegen/instruction_table.h"
 #include "tests/sim/recording_firmware.h"
 #include "tests/sim/sim_harness.h"

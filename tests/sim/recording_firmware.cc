@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "compiler/codegen/firmware_routines.h"
+#include "compiler/code/firmware_routines.h"
 
 namespace sim {
 namespace {

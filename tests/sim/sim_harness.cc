@@ -12,7 +12,7 @@
 
 #include "compiler/cpu8051/decoder.h"
 #include "compiler/driver/command_line.h"
-#include "compiler/driver/compilation.h"
+#include "compiler/state/compilation.h"
 #include "compiler/driver/memory_compile_testing.h"
 #include "compiler/output/intel_hex.h"
 #include "platform/memory_file_system.h"

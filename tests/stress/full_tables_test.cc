@@ -6,9 +6,10 @@
 #include <functional>
 
 #include "compiler/codegen/bit_operand.h"
-#include "compiler/driver/compilation.h"
-#include "compiler/driver/declarations.h"
-#include "compiler/driver/error_list.h"
+#include "compiler/state/compilation.h"
+#include "compiler/statements/declarations.h"
+#include "compiler/statements/messages.h"
+#include "compiler/output/error_list.h"
 #include "tests/stress/stress_harness.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "compiler/driver/compile_options.h"
+#include "compiler/model/compile_options.h"
 #include "compiler/driver/driver_platform.h"
 #include "platform/message_box.h"
 

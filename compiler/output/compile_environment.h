@@ -1,0 +1,31 @@
+#pragma once
+// What one compile uses of the world: files, the progress window, the clock,
+// message boxes and the report of errors and warnings. Tests replace every part.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "compiler/diagnostics/diagnostic.h"
+#include "platform/local_clock.h"
+#include "platform/message_box.h"
+
+class FileSystem;
+class ProgressWindow;
+
+struct CompileEnvironment {
+  CompileEnvironment(FileSystem& file_system, ProgressWindow& window) : files(file_system), progress(window) {}
+
+  FileSystem& files;
+  ProgressWindow& progress;
+  std::function<LocalTime()> clock = ReadLocalTime;  // the time of the error-list heading
+  std::function<void(const std::string& caption, const std::string& text)> messageBox = ShowMessageBox;
+  // Receives every error and warning with the place in the source that
+  // holds it; may be empty.
+  std::function<void(const Diagnostic&)> report;
+  // The name the program's own files are opened through, without extension;
+  // empty: ProgramName. Differs once the run has moved into the program's folder.
+  std::string programPath;
+  // Put before the names of opened source files in reports.
+  std::string displayFolder;
+};
+

@@ -1,0 +1,126 @@
+#include "compiler/output/error_list.h"
+
+#include <cstdio>
+
+#include "compiler/output/compile_environment.h"
+#include "compiler/output/error_report.h"
+#include "compiler/state/compilation.h"
+#include "platform/file_system.h"
+
+namespace {
+
+constexpr const char* kEol = "\r\n";
+const std::string kRule(80, '-');
+
+std::string Line(const std::string& text) { return text + kEol; }
+
+// Numbers of the statistics block stand after one blank (where a minus sign would).
+std::string Value(const char* label, long long value) {
+  return Line(std::string(label) + " " + std::to_string(value));
+}
+
+std::string TwoDigits(int value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", value % 100);
+  return text;
+}
+
+// An opened source file as the user names it from where the compiler was started.
+std::string ShownPath(const ErrorReport& report, const std::string& opened) {
+  const std::string& folder = report.env->displayFolder;
+  bool rooted = !opened.empty() && (opened[0] == '/' || opened[0] == '\\' || opened.find(':') != std::string::npos);
+  return rooted ? opened : folder + opened;
+}
+
+// The source file a table names: the main file, or an included file opened
+// again by its name in the working folder.
+std::string ShownSourceFile(const Compilation& c, const ErrorReport& report, const std::string& name) {
+  if (name == c.options.ProgramName) return ShownPath(report, report.mainFile);
+  const std::string file = name + ".PRG";
+  return ShownPath(report, c.files.Locate(file).value_or(file));
+}
+
+// Counts the error and writes its line to the list.
+void ListError(Compilation& c, ErrorReport& report, const std::string& text) {
+  ++c.state.ErrorCount;
+  ReadingState& r = c.reading;
+  std::string lines;
+  if (r.IncludeActive) {
+    if (r.IncludeHeadingArmed) {
+      lines += Line(NumberColumn(r.MainLineNo) + "INCLUDE FILE: " + r.IncludeName);
+      r.IncludeHeadingArmed = false;
+    }
+    lines += Line(NumberColumn(r.IncludeLineNo) + "> " + text);
+  } else {
+    lines += Line(NumberColumn(r.MainLineNo) + text);
+  }
+  report.WriteErrorList(lines);
+}
+
+void Report(const ErrorReport& report, SourcePlace place, const std::string& text) {
+  if (report.env && report.env->report) report.env->report({std::move(place), Severity::kError, text, {}, {}});
+}
+
+}  // namespace
+
+std::string NumberColumn(uint32_t number) {
+  std::string text = std::to_string(number);
+  text.append(14 - text.size() % 14, ' ');
+  return text;
+}
+
+SourcePlace CurrentPlace(const Compilation& c, const ErrorReport& report, uint32_t column) {
+  if (!report.env) return {c.CurrentFile(), c.CurrentLine(), column};
+  const std::string& opened = c.reading.IncludeActive ? report.includeFile : report.mainFile;
+  return {ShownPath(report, opened), c.CurrentLine(), column};
+}
+
+void RecordError(Compilation& c, ErrorReport& report, const std::string& text, uint32_t column) {
+  ListError(c, report, text);
+  if (report.env) Report(report, CurrentPlace(c, report, column), text);
+}
+
+void RecordErrorAt(Compilation& c, ErrorReport& report, const std::string& text, const std::string& file,
+                   uint32_t line, uint32_t column) {
+  ListError(c, report, text);
+  if (report.env) Report(report, {ShownSourceFile(c, report, file), line, column}, text);
+}
+
+void RecordWarningAsError(Compilation& c, ErrorReport& report, Diagnostic warning) {
+  ListError(c, report, warning.Text + " [-W" + warning.Rule + "]");
+  warning.Level = Severity::kError;
+  if (report.env && report.env->report) report.env->report(warning);
+}
+
+std::string ErrorListHeading(const Compilation& c, const LocalTime& now) {
+  std::string date = TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + std::to_string(now.year);
+  std::string time = TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);
+  return Line(kRule) + Line(kCompilerBanner) + Line("") +
+         Line("ERROR LIST - Program: " + c.options.ProgramName) + Line("") +
+         Line("DATE " + date + "   TIME " + time) + Line("") +
+         Line("Compiler command line: COMPILE " + c.options.CommandTail) + Line("") + Line("") +
+         Line("LINE          ERROR TYPE") + Line(kRule);
+}
+
+std::string StatisticsBlock(const Compilation& c) {
+  const CompilerState& s = c.state;
+  std::string block = Line(kRule) + Line("") + Line("");
+  block += s.marks.counterCount == 0 ? Line("NO COUNTER USED")
+                                     : Value("MAX COUNTER NUMBER........", s.marks.counterCount - 1);
+  block += s.marks.impulseCount == 0 ? Line("NO IMPULSE USED")
+                                     : Value("MAX IMPULSE NUMBER........", s.marks.impulseCount - 1);
+  block += s.marks.highestSlave == 0 ? Line("NO SLAVE ADDRESSED")
+                                     : Value("MAX SLAVE ADDRESS.........", s.marks.highestSlave);
+  block += Line("");
+  block += c.model.UsageStatistics(c.Summary());
+  block += Line("");
+  block += Value("TOTAL OPERAND LABEL.......", static_cast<long long>(c.operandLabels.size()));
+  block += Value("TOTAL GOTO/GOSUB LABEL....", static_cast<long long>(c.programLabels.size()));
+  if (c.model.PrintsMessageCount(c.options)) block += Value("NUMBER OF MESSAGES........", c.HighestMessage + 1);
+  block += Line("");
+  block += Value("COMPILED INSTRUCTIONS.....", s.StepCount);
+  block += Line("");
+  block += Value("TOTAL ERRORS..............", s.ErrorCount);
+  block += Line("");
+  return block;
+}

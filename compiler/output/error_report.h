@@ -1,0 +1,47 @@
+#pragma once
+// The error list of one run as it is written, the echo of each recorded
+// error, and the end of a run on a fatal failure.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "compiler/model/compile_options.h"
+#include "platform/file_system.h"
+
+struct CompileEnvironment;
+
+class ErrorReport {
+ public:
+  // Without an environment (tests of single steps) nothing is written or
+  // echoed: the error list's text collects in ErrorListText().
+  explicit ErrorReport(const CompileEnvironment* environment = nullptr) : env(environment) {}
+
+  const CompileEnvironment* env;
+  std::unique_ptr<OutputFile> errorFile;
+  bool errorListFailed = false;
+  std::string mainFile, includeFile;  // the source files as opened, for the echo
+
+  // Appends to the error list; written out in large pieces. The whole text
+  // is kept, so that the list can be written again after a late failure.
+  void WriteErrorList(std::string_view text);
+  // Writes out what is pending and closes the list; false if anything was lost.
+  bool CloseErrorList();
+  // Everything written to the list so far.
+  const std::string& ErrorListText() const { return text_; }
+  // Forgets the text past `size` (only once the list is closed).
+  void TruncateErrorList(size_t size) { text_.resize(size); }
+
+ private:
+  void Flush();
+  std::string text_;
+  size_t flushed_ = 0;  // how much of text_ has gone to the file
+};
+
+// "Fatal Error (n)".
+std::string FatalErrorText(int failure);
+
+// Ends the run on a fatal failure: closes the error list (what was written
+// stays) and shows `text` in a box.
+CompileResult EndWithFatal(ErrorReport& report, const std::string& text);
+// The same with "Fatal Error (n)" for `failure`.
+CompileResult EndWithFatal(ErrorReport& report, int failure);

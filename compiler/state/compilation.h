@@ -1,0 +1,139 @@
+#pragma once
+// The state of one compile: the options, the model, the object image, the
+// compiler-wide state shared with the handlers, the tables, and the state of
+// the statement being compiled. Everything here lives for one run.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "compiler/code/statement_code.h"
+#include "compiler/model/code_model.h"
+#include "compiler/model/compile_options.h"
+#include "compiler/symbols/label_tables.h"
+#include "compiler/source/statement_scan.h"
+
+class FileSystem;
+
+// The numbers shown as "Fatal Error (n)".
+enum FatalFailure : int {
+  kFatalNestedInclude = 1,
+  kFatalErrorList = 2,    // the error list cannot be created or written
+  kFatalObjectFile = 3,
+  kFatalLabelFile = 4,
+  kFatalListingFile = 5,
+  kFatalSourceUnreadable = 6,  // the source exists but cannot be read
+  kFatalInternal = 7,          // a failure the compile did not foresee
+  kFatalToolFile = 8,          // a file of the tool options (--hex, ...)
+};
+
+// A source file that an INCLUDE statement opened, read whole.
+struct IncludedFile {
+  std::string path;  // as opened
+  std::string text;
+};
+
+// Per-statement state, cleared before each statement.
+struct Statement {
+  std::string SourceLine;  // as read, letters not converted, no line end
+  StatementWords words;
+  StatementCode code;      // what the statement emits
+  std::string ErrorText;   // empty, or the statement's message
+  bool OperandError = false;
+  int Fatal = 0;           // a FatalFailure that ends the run after this statement
+  std::optional<IncludedFile> include;  // read next, line by line, until its end
+};
+
+// Compiler-wide scalar state. Cheap to copy: a statement that moves to the
+// next bank is compiled again from a saved copy.
+struct CompilerState {
+  uint32_t CodeAddress = 0x2000;
+  uint32_t StepCount = 0;
+  uint32_t ErrorCount = 0;
+  uint32_t CachedAddress = 0;  // 0: nothing cached
+  int BitDepth = 0;            // 0..8
+  bool RungClosed = false;
+  bool JmpOpen = false;
+  uint32_t JmpPatchPos = 0;
+  uint32_t JmpLine = 0;
+  uint32_t JmpColumn = 0;
+  std::string JmpFile;
+  uint32_t EndCount = 0;
+  uint32_t SubroutineCount = 0;
+  bool InSubroutine = false;
+  HighWaterMarks marks;
+  uint32_t TextTop = 0x1FEF;
+};
+
+struct ReadingState {
+  uint32_t MainLineNo = 0;
+  bool IncludeActive = false;
+  std::string IncludeName;
+  uint32_t IncludeLineNo = 0;
+  bool IncludeHeadingArmed = false;
+};
+
+// One row of the listing, printed by the listing file.
+struct ListingRow {
+  uint32_t NumRow = 0;
+  uint32_t IncNumRow = 0;
+  uint32_t NumStep = 0;
+  uint32_t OBJPointer = 0;
+  uint16_t OBJLen = 0;
+  std::array<char, 80> PrgLine{};  // the line's first 80 characters, padded with blanks
+};
+
+inline constexpr size_t kListingCapacity = 50000;
+inline constexpr int kMessageTableCapacity = 2049;  // numbers 0..2048
+
+struct Compilation {
+  Compilation(const CompileOptions& given, const CodeModel& code_model, FileSystem& file_system)
+      : options(code_model.EffectiveOptions(given)), model(code_model), files(file_system),
+        image(code_model.CreateImage()) {
+    state.TextTop = code_model.TextTopStart();
+  }
+
+  const CompileOptions options;  // as in force for the model
+  const CodeModel& model;
+  FileSystem& files;
+
+  std::vector<uint8_t> image;  // ObjectImage: offsets are code addresses
+  CompilerState state;
+  ReadingState reading;
+  Statement stmt;
+
+  OperandLabelTable operandLabels;
+  ProgramLabelTable programLabels;
+  LabelReferenceTable references;
+
+  std::vector<std::string> messages;  // MessageTable, sized on first use
+  int HighestMessage = -1;
+  uint32_t MessageTableAddress = 0;
+  // The default password setting of this run was not valid (reported at the
+  // end of the source).
+  bool DefaultPasswordInvalid = false;
+
+  std::vector<ListingRow> listing;
+  bool listingFull = false;
+
+  // User instruction bodies by name (nullopt: no such file), probed once.
+  std::unordered_map<std::string, std::optional<std::string>> userInstructions;
+
+  // The line number and file name that messages and references carry for
+  // the line being read: the included file's while one is read.
+  uint32_t CurrentLine() const {
+    return reading.IncludeActive ? reading.IncludeLineNo : reading.MainLineNo;
+  }
+  const std::string& CurrentFile() const {
+    return reading.IncludeActive ? reading.IncludeName : options.ProgramName;
+  }
+
+  // What the model writes into the header and counts in the statistics.
+  ProgramSummary Summary() const {
+    ProgramSummary program{state.CodeAddress, state.TextTop, state.marks, std::nullopt};
+    if (options.Terminal) program.MessageTable = HighestMessage >= 0 ? MessageTableAddress : 0;
+    return program;
+  }
+};

@@ -1,0 +1,88 @@
+// Text lines, operand labels, program labels and the bookkeeping of END and
+// GOTO/GOSUB. None of them emits code; each ends with ErrorText set or not.
+#include "compiler/statements/declarations.h"
+
+#include "compiler/source/statement_scan.h"
+#include "compiler/state/compilation.h"
+#include "compiler/statements/scramble_text.h"
+#include "compiler/operands/operand_parser.h"
+
+namespace {
+
+constexpr size_t kNameLength = 32;
+constexpr size_t kOperandTextLength = 35;
+constexpr size_t kCommentLength = 80;
+
+std::string_view Cut(std::string_view text, size_t length) { return text.substr(0, length); }
+
+}  // namespace
+
+void DeclareText(Compilation& c) {
+  const std::string& line = c.stmt.SourceLine;
+  std::string text = line.empty() ? std::string() : line.substr(1);
+  text += '\r';
+  const std::string scrambled = ScrambleText(text);
+  // TextTop reaches -1 when the area is used up to offset 0, so it is read
+  // as a signed value.
+  const int64_t top = static_cast<int32_t>(c.state.TextTop);
+  const int64_t bottom = top - static_cast<int64_t>(scrambled.size()) + 1;
+  if (bottom < 0) {
+    c.stmt.ErrorText = "Out of Text Memory";
+    return;
+  }
+  for (size_t i = 0; i < scrambled.size(); ++i) c.image[bottom + i] = static_cast<uint8_t>(scrambled[i]);
+  c.state.TextTop = static_cast<uint32_t>(bottom - 1);
+}
+
+void DeclareOperandLabel(Compilation& c) {
+  const StatementWords& w = c.stmt.words;
+  const OperandInfo operand = ParseOperand(c, w.Word3, w.Word1, "=");
+  if ((!operand.IsBit && !operand.IsByte) || !w.Word4.empty()) {
+    c.stmt.ErrorText = "Use syntax:   LABEL = byte/bit   'comment";
+    return;
+  }
+  if (w.Word1.size() > kNameLength) {
+    c.stmt.ErrorText = "Label too long (Max 32 characters)";
+    return;
+  }
+  // The label file keeps 35 characters of the operand: a longer text would
+  // name another operand there than the one the code uses.
+  if (w.Word3.size() > kOperandTextLength) {
+    c.stmt.ErrorText = "Label operand too long (Max 35 characters)";
+    return;
+  }
+  switch (c.operandLabels.Add({w.Word1, w.Word3, Cut(w.Comment, kCommentLength)})) {
+    case TableAdd::kAdded: break;
+    case TableAdd::kDuplicate: c.stmt.ErrorText = "Label " + w.Word1 + " already defined"; break;
+    case TableAdd::kFull: c.stmt.ErrorText = kOperandLabelsFull; break;
+  }
+}
+
+void DeclareProgramLabel(Compilation& c) {
+  const std::string_view word = c.stmt.words.Word1;
+  const std::string_view name = word.substr(0, word.empty() ? 0 : word.size() - 1);  // without the ":"
+  if (c.programLabels.Add(name, c.state.CodeAddress) == TableAdd::kFull) {
+    c.stmt.ErrorText = kProgramLabelsFull;
+    return;
+  }
+  c.state.CachedAddress = 0;  // a jump may arrive here
+  if (c.state.EndCount > 0 && !c.state.InSubroutine) {
+    ++c.state.SubroutineCount;
+    c.state.InSubroutine = true;
+  }
+}
+
+void CountEnd(Compilation& c) {
+  ++c.state.EndCount;
+  c.state.InSubroutine = false;
+}
+
+bool AddLabelReference(Compilation& c, std::string_view name, uint32_t position) {
+  // The label is the statement's second word.
+  const uint32_t column = WordColumn(c.stmt.SourceLine, 2);
+  if (c.references.Add({name, position, c.CurrentLine(), c.CurrentFile(), column}) == TableAdd::kFull) {
+    c.stmt.ErrorText = kReferencesFull;
+    return false;
+  }
+  return true;
+}

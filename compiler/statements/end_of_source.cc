@@ -1,0 +1,84 @@
+// The steps that run once the whole source is read: place the message table
+// behind the code, report an open JMP, patch every GOTO/GOSUB with its
+// label's address, and check that the main program and every subroutine end.
+#include "compiler/statements/end_of_source.h"
+
+#include "compiler/state/compilation.h"
+#include "compiler/statements/password.h"
+
+namespace {
+
+constexpr size_t kEntrySize = 3;  // length, start address low, high
+
+using Errors = std::vector<EndOfSourceError>;
+
+// Entry n = [length, start low, start high], all 0xFF for a text that does
+// not fit; the texts follow the k entries without terminators.
+void PlaceMessages(Compilation& c, Errors& errors) {
+  if (!c.options.Terminal || c.HighestMessage < 0) return;
+  const size_t k = static_cast<size_t>(c.HighestMessage) + 1;
+  const uint64_t limit = c.model.ObjectLimit();
+  const uint64_t texts_start = uint64_t{c.state.CodeAddress} + kEntrySize * k;
+  std::vector<uint8_t> table(kEntrySize * k, 0xFF);
+  std::string texts;
+  for (size_t n = 0; n < k; ++n) {
+    const std::string& text = c.messages[n];
+    const uint64_t start = texts_start + texts.size();
+    if (start + text.size() >= limit) {
+      errors.push_back({"Out of Message Memory", {}, 0, 0});
+      continue;
+    }
+    table[kEntrySize * n] = static_cast<uint8_t>(text.size());
+    table[kEntrySize * n + 1] = static_cast<uint8_t>(start & 0xFF);
+    table[kEntrySize * n + 2] = static_cast<uint8_t>((start >> 8) & 0xFF);
+    texts += text;
+  }
+  if (texts_start + texts.size() > limit) {
+    errors.push_back({"Out of Object Memory storing Messages", {}, 0, 0});
+    return;
+  }
+  c.MessageTableAddress = c.state.CodeAddress;
+  uint32_t at = c.state.CodeAddress;
+  for (uint8_t b : table) c.image[at++] = b;
+  for (char ch : texts) c.image[at++] = static_cast<uint8_t>(ch);
+  c.state.CodeAddress = at;
+}
+
+void CheckOpenJmp(Compilation& c, Errors& errors) {
+  if (!c.state.JmpOpen) return;
+  const CompilerState& s = c.state;
+  errors.push_back({"JMP at line " + std::to_string(s.JmpLine) + " FILE: " + s.JmpFile + " not closed by JME",
+                    s.JmpFile, s.JmpLine, s.JmpColumn});
+}
+
+void PatchReferences(Compilation& c, Errors& errors) {
+  for (const LabelReferenceEntry& ref : c.references.entries()) {
+    if (const ProgramLabelEntry* label = c.programLabels.Find(ref.name)) {
+      c.model.PatchTarget(c.image, ref.patchPosition, label->address);
+      continue;
+    }
+    std::string file(ref.file.substr(0, LabelReferenceEntry::kFileLength));
+    file.resize(LabelReferenceEntry::kFileLength, ' ');
+    errors.push_back({"Label not found for GOTO/GOSUB at line " + std::to_string(ref.line) + " FILE: " + file,
+                      std::string(ref.file), ref.line, ref.column});
+  }
+}
+
+void CheckEnds(Compilation& c, Errors& errors) {
+  if (c.state.EndCount == 0)
+    errors.push_back({"Missing instruction END program", {}, 0, 0});
+  else if (c.state.EndCount < c.state.SubroutineCount + 1)
+    errors.push_back({"Missing instruction END subroutine", {}, 0, 0});
+}
+
+}  // namespace
+
+Errors ResolveEndOfSource(Compilation& c) {
+  Errors errors;
+  PlaceMessages(c, errors);
+  CheckOpenJmp(c, errors);
+  PatchReferences(c, errors);
+  CheckEnds(c, errors);
+  if (c.DefaultPasswordInvalid) errors.push_back({kPasswordSettingInvalid, {}, 0, 0});
+  return errors;
+}
