@@ -8,6 +8,16 @@
 
 enum class Severity { kError, kWarning, kNote };
 
+// "error", "warning" or "note": the word of the text lines and SARIF's level.
+inline const char* SeverityName(Severity s) {
+  switch (s) {
+    case Severity::kWarning: return "warning";
+    case Severity::kNote: return "note";
+    case Severity::kError: break;
+  }
+  return "error";
+}
+
 // A place in a source file. Line and column count from 1; 0: not known.
 struct SourcePlace {
   std::string File;  // as the user would open it

@@ -2,15 +2,6 @@
 
 namespace {
 
-const char* SeverityWord(Severity s) {
-  switch (s) {
-    case Severity::kError: return "error";
-    case Severity::kWarning: return "warning";
-    case Severity::kNote: return "note";
-  }
-  return "error";
-}
-
 std::string PlacePrefix(const SourcePlace& p) {
   std::string text = p.File;
   if (p.Line != 0) {
@@ -23,7 +14,7 @@ std::string PlacePrefix(const SourcePlace& p) {
 }  // namespace
 
 std::string DiagnosticLines(const Diagnostic& d) {
-  std::string text = PlacePrefix(d.Place) + SeverityWord(d.Level) + ": " + d.Text;
+  std::string text = PlacePrefix(d.Place) + SeverityName(d.Level) + ": " + d.Text;
   if (!d.Rule.empty()) text += (d.Level == Severity::kError ? " [-Werror=" : " [-W") + d.Rule + "]";
   text += "\n";
   for (const DiagnosticNote& note : d.Notes) text += PlacePrefix(note.Place) + "note: " + note.Text + "\n";

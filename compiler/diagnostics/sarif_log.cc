@@ -7,14 +7,7 @@ namespace {
 
 std::string Message(const std::string& text) { return "{\"text\":" + JsonString(text) + "}"; }
 
-std::string Level(Severity s) {
-  switch (s) {
-    case Severity::kError: return "\"error\"";
-    case Severity::kWarning: return "\"warning\"";
-    case Severity::kNote: return "\"note\"";
-  }
-  return "\"error\"";
-}
+std::string Level(Severity s) { return std::string("\"") + SeverityName(s) + "\""; }
 
 std::string PhysicalLocation(const SourcePlace& p) {
   std::string text = "{\"artifactLocation\":{\"uri\":" + JsonString(FileUri(p.File)) + "}";

@@ -16,27 +16,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from compile_wine_test import BANNER, Failure, box_text, check  # noqa: E402
 from wine_harness import WineSession  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROGRAMS = os.path.join(HERE, "..", "programs")
-BANNER = "Morvel (R) - TAVRO Win32 Compiler release 6.0"
-SS_TYPEMASK, SS_ICON = 0x1F, 0x3
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def box_text(window):
-    texts = [c.text for c in window.controls
-             if c.cls.lower() == "static" and (c.style & SS_TYPEMASK) != SS_ICON and c.text]
-    return "\r".join(texts)
 
 
 def without_version(data):
