@@ -167,42 +167,25 @@ Firmware SimFirmware(const std::string& name) {
   return Firmware{std::string(TAVRO_SIM_FIRMWARE_DIR) + "/" + name + ".ihx"};
 }
 
-namespace {
-
-// A session in `folder`, which keeps its command and output files.
-SessionText RunSession(const std::string& commands, const std::filesystem::path& folder, int timeout_seconds) {
-  const auto command_file = folder / "commands.txt";
-  const auto output = folder / "output.txt";
-  std::ofstream(command_file) << commands;
-  const std::string command = "timeout " + std::to_string(timeout_seconds) + " " + Quoted(TAVRO_S51) +
-                              " -t 8051 -C " + Quoted(command_file) + " </dev/null >" + Quoted(output) + " 2>&1";
-  const int status = std::system(command.c_str());
-  return {ReadText(output), status};
-}
-
-}  // namespace
-
-SessionText RunSession(const std::string& commands, int timeout_seconds) {
-  ScratchFolder scratch;
-  if (scratch.path.empty()) return {"", -1};
-  return RunSession(commands, scratch.path, timeout_seconds);
-}
-
 Outcome Simulate(const Firmware& firmware, const Program& program, const std::vector<Region>& watch,
                  const std::vector<Trial>& trials, int timeout_seconds) {
   ScratchFolder scratch;
   if (scratch.path.empty()) return Outcome{"no scratch folder", {}};
   if (!std::filesystem::exists(firmware.hexPath)) return Outcome{"firmware missing: " + firmware.hexPath, {}};
   const auto code = scratch.path / "program.ihx";
+  const auto commands = scratch.path / "commands.txt";
+  const auto output = scratch.path / "output.txt";
   const HexSegment segments[] = {{kProgramStart, program.code}};
   std::ofstream(code) << IntelHex(segments, "\n");
-  const SessionText session =
-      RunSession(CommandsFor({firmware.hexPath, code.string()}, watch, trials), scratch.path, timeout_seconds);
+  std::ofstream(commands) << CommandsFor({firmware.hexPath, code.string()}, watch, trials);
+  const std::string command = "timeout " + std::to_string(timeout_seconds) + " " + Quoted(TAVRO_S51) +
+                              " -t 8051 -C " + Quoted(commands) + " </dev/null >" + Quoted(output) + " 2>&1";
+  const int status = std::system(command.c_str());
   size_t watched = 0;
   for (const Region& r : watch) watched += r.length;
-  Outcome outcome = ParseSession(session.output, trials.size(), watched);
+  Outcome outcome = ParseSession(ReadText(output), trials.size(), watched);
   if (outcome.error.empty()) return outcome;
-  if (session.status != 0) outcome.error += " (simulator status " + std::to_string(session.status) + ")";
+  if (status != 0) outcome.error += " (simulator status " + std::to_string(status) + ")";
   outcome.error += "\nthe program:\n" + cpu8051::Disassembly(program.code, kProgramStart);
   return outcome;
 }

@@ -80,14 +80,6 @@ struct Outcome {
   std::vector<std::vector<uint8_t>> after;  // per trial: the watched bytes, regions in order
 };
 
-// The simulator's output for `commands` (one a line, ending in "quit"),
-// and the exit status of its run; it is stopped after `timeout_seconds`.
-struct SessionText {
-  std::string output;
-  int status = 0;
-};
-SessionText RunSession(const std::string& commands, int timeout_seconds = 30);
-
 // One simulator session; gives up after `timeout_seconds`. A failed session's
 // error ends with the program's disassembly.
 Outcome Simulate(const Firmware& firmware, const Program& program, const std::vector<Region>& watch,
