@@ -219,8 +219,17 @@ struct Annotator {
     return ByteNotation(*dptr) + "." + std::to_string(bit) + (labels.empty() ? "" : " " + labels);
   }
 
+  // MOV DPTR,#offset; MOV A,#bank; LJMP or LCALL: the far form of a flow statement.
+  bool IsFarFlow(const std::vector<Piece>& pieces, size_t i) const {
+    if (i + 2 >= pieces.size() || pieces[i + 1].data || pieces[i + 2].data) return false;
+    const std::string_view bank = cpu8051::kOpcodes[c.image[pieces[i + 1].at]].pattern;
+    const std::string_view flow = cpu8051::kOpcodes[c.image[pieces[i + 2].at]].pattern;
+    return bank == "MOV A,#{i1}" && (flow.starts_with("LJMP") || flow.starts_with("LCALL"));
+  }
+
   // What the instruction's bytes mean, by the names the program gives them.
-  std::string Note(const Piece& p, const Piece* following) const {
+  std::string Note(const std::vector<Piece>& pieces, size_t i) const {
+    const Piece& p = pieces[i];
     const std::span<const uint8_t> bytes(c.image.data() + p.at, p.length);
     const std::string_view pattern = cpu8051::kOpcodes[bytes[0]].pattern;
     // The accumulator's bits are the bits of the byte loaded from DPTR.
@@ -235,18 +244,16 @@ struct Annotator {
       const uint32_t value = static_cast<uint32_t>(bytes[1]) << 8 | bytes[2];
       dptr.reset();
       accFromDptr = false;
-      if (value >= 0x8000) {
-        dptr = value;
-        const std::string labels = Joined(names.bytes, value);
-        return ByteNotation(value) + (labels.empty() ? "" : " " + labels);
-      }
-      // A far jump or call: the offset in DPTR, the bank in A.
-      if (following && cpu8051::kOpcodes[c.image[following->at]].pattern == "MOV A,#{i1}") {
-        const uint32_t target = c.image[following->at + 1] * 0xE000u + value;
+      // A far jump or call: the offset in DPTR, the bank in A, then the far routine.
+      if (IsFarFlow(pieces, i)) {
+        const uint32_t target = c.image[pieces[i + 1].at + 1] * 0xE000u + value;
         const std::string labels = Joined(names.programs, target);
         return "far target " + Hex(target, 5) + (labels.empty() ? "" : " " + labels);
       }
-      return {};
+      if (value < 0x8000) return {};
+      dptr = value;
+      const std::string labels = Joined(names.bytes, value);
+      return ByteNotation(value) + (labels.empty() ? "" : " " + labels);
     }
     if (p.flow.called || p.flow.target) {
       const uint16_t to = p.flow.called ? *p.flow.called : *p.flow.target;
@@ -287,7 +294,7 @@ struct Annotator {
         continue;
       }
       const std::span<const uint8_t> bytes(c.image.data() + p.at, p.length);
-      const std::string note = Note(p, i + 1 < pieces.size() ? &pieces[i + 1] : nullptr);
+      const std::string note = Note(pieces, i);
       Track(p);
       std::string line = AddressColumns(ranges, p.at) + Padded(BytesText(bytes), 26) +
                          Padded(p.decoded.text, 26) + Padded(std::to_string(p.decoded.cycles), 5) + note;
