@@ -4,6 +4,7 @@
 // text of the error list; warnings carry the name that switches them.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class Severity { kError, kWarning, kNote };
@@ -23,6 +24,15 @@ struct SourcePlace {
   std::string File;  // as the user would open it
   uint32_t Line = 0;
   uint32_t Column = 0;
+};
+
+// A place whose file text someone else keeps: what the compile loop hands
+// to the readers of each statement without copying the file's name.
+struct PlaceView {
+  std::string_view File;
+  uint32_t Line = 0;
+  uint32_t Column = 0;
+  SourcePlace Owned() const { return {std::string(File), Line, Column}; }
 };
 
 struct DiagnosticNote {

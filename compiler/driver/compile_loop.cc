@@ -121,10 +121,22 @@ void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, con
 struct StatementReaders {
   ProgramWarnings* warnings = nullptr;
   CrossReference* xref = nullptr;
+  // The file being read as reports name it, made again only when another
+  // file is read.
+  std::string opened, shown;
+
+  PlaceView Place(const Compilation& c, const ErrorReport& report, uint32_t column) {
+    const std::string& file = c.reading.IncludeActive ? report.includeFile : report.mainFile;
+    if (file != opened) {
+      opened = file;
+      shown = CurrentPlace(c, report, 0).File;
+    }
+    return {shown, c.CurrentLine(), column};
+  }
 };
 
 void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, CompilerState& saved,
-                 const StatementReaders& readers) {
+                 StatementReaders& readers) {
   ListingRow* row = StartRow(c, report, line);
   Statement& s = c.stmt;
   s.SourceLine.assign(line);
@@ -140,7 +152,7 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
   }
   ConcludeStatement(c, report, row, saved, saved_refs);
   if ((readers.warnings || readers.xref) && s.ErrorText.empty() && !s.words.Word1.empty()) {
-    const SourcePlace place = CurrentPlace(c, report, WordColumn(s.SourceLine, 1));
+    const PlaceView place = readers.Place(c, report, WordColumn(s.SourceLine, 1));
     const bool defined = c.programLabels.size() > program_labels, declared = c.operandLabels.size() > operand_labels;
     if (readers.warnings) readers.warnings->Observe(c, place, defined, declared);
     if (readers.xref) readers.xref->Observe(c, place, defined, declared);
@@ -215,7 +227,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   if (AnyWarningOn(c.options.Tool)) warnings.emplace();
   std::optional<CrossReference> xref;
   if (c.options.Tool.Xref != XrefFormat::kNone) xref.emplace();
-  const StatementReaders readers{warnings ? &*warnings : nullptr, xref ? &*xref : nullptr};
+  StatementReaders readers{warnings ? &*warnings : nullptr, xref ? &*xref : nullptr, {}, {}};
   while (NextLine(c, run, line)) {
     CompileLine(c, report, line, saved, readers);
     if (c.stmt.Fatal) return EndWithFatal(report, c.stmt.Fatal);

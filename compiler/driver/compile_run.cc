@@ -69,5 +69,8 @@ int CompilerMain(const std::string& command_tail, FileSystem& files) {
     ShowOptionText(tool.Help ? HelpText() : VersionText());
     return kCompileOk;
   }
+  // Warnings that nobody can read (COMPILE.EXE started by the IDE) change
+  // nothing without -Werror, so they are not looked for.
+  if (!HasStandardError() && !tool.WarningsAsErrors) parsed.options.Tool.NoWarnings = true;
   return Compile(parsed.options, files);
 }

@@ -10,6 +10,8 @@ bool SlashWordsMayBePaths();
 // Writes to the process's standard error, where a terminal, an editor or CI
 // reads diagnostics; nothing where the process was given none.
 void WriteStandardError(std::string_view text);
+// Whether the process was given a standard error to write to.
+bool HasStandardError();
 
 // Whether message boxes show on the standard error too (where there is no
 // window), so that a log written there must take their texts in instead.

@@ -3,37 +3,53 @@
 // silently. The compile loop shows each placed statement to Observe; Finish
 // adds what only the whole program shows and hands the warnings back in
 // source order, those that only the end shows last.
-#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/diagnostics/diagnostic.h"
 #include "compiler/diagnostics/warning_names.h"
 
 struct Compilation;
+struct InstructionRow;
 
 class ProgramWarnings {
  public:
   // The statement of `c.stmt`, compiled without error and placed, at `place`
   // (its first word's column); `defined_label` and `declared_label` tell
   // whether it defined a program label or declared an operand label.
-  void Observe(Compilation& c, const SourcePlace& place, bool defined_label, bool declared_label);
+  void Observe(Compilation& c, const PlaceView& place, bool defined_label, bool declared_label);
   std::vector<Diagnostic> Finish(const Compilation& c);
 
  private:
+  // A place kept for later: its file is an index into files_, so that a
+  // statement costs no copy of the file's name.
+  struct Spot {
+    uint32_t file = 0, line = 0, column = 0;
+  };
   struct Written {
-    SourcePlace place;
+    Spot spot;
     std::string operand;
   };
-  void Warn(Warning id, const SourcePlace& place, std::string text, std::vector<DiagnosticNote> notes = {});
-  void CheckOperands(Compilation& c, const SourcePlace& place);
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
 
+  Spot Keep(const PlaceView& place);
+  SourcePlace PlaceOf(const Spot& spot) const;
+  void Warn(Warning id, const Spot& spot, std::string text, std::vector<DiagnosticNote> notes = {});
+  void CheckOperands(Compilation& c, const InstructionRow* row, const PlaceView& place);
+
+  std::vector<std::string> files_;
   std::vector<Diagnostic> found_;
-  std::map<uint64_t, Written> coils_;         // bit (8 * byte + bit) -> first OUT/OUTNOT
-  std::map<uint32_t, Written> counters_;      // counter number -> first TIM/CNT
+  std::unordered_map<uint64_t, Written> coils_;     // bit (8 * byte + bit) -> first OUT/OUTNOT
+  std::unordered_map<uint32_t, Written> counters_;  // counter number -> first TIM/CNT
   // Labels as declared, in source order, and the operand labels used.
-  std::vector<std::pair<std::string, SourcePlace>> operandLabels_, programLabels_;
-  std::map<std::string, bool> usedOperandLabels_;  // every declared one, true once used
+  std::vector<std::pair<std::string, Spot>> operandLabels_, programLabels_;
+  // Every declared operand label, true once used.
+  std::unordered_map<std::string, bool, NameHash, std::equal_to<>> usedOperandLabels_;
   bool afterEnd_ = false;  // an END or RET was the last statement with code
-  SourcePlace end_;
+  Spot end_;
 };

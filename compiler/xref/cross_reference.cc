@@ -68,7 +68,8 @@ void CrossReference::AddUse(Compilation& c, const std::string& word, bool bit, c
   operands_[{r.Address, r.IsBit ? r.BitNo : 8}].push_back(use);
 }
 
-void CrossReference::Observe(Compilation& c, const SourcePlace& place, bool defined_label, bool declared_label) {
+void CrossReference::Observe(Compilation& c, const PlaceView& where, bool defined_label, bool declared_label) {
+  const SourcePlace place = where.Owned();
   const StatementWords& w = c.stmt.words;
   if (defined_label) {
     const std::string name = w.Word1.substr(0, w.Word1.size() - 1);

@@ -19,7 +19,7 @@ struct Compilation;
 
 class CrossReference {
  public:
-  void Observe(Compilation& c, const SourcePlace& place, bool defined_label, bool declared_label);
+  void Observe(Compilation& c, const PlaceView& where, bool defined_label, bool declared_label);
   std::string Text(const Compilation& c) const;
   std::string Json(const Compilation& c) const;
 

@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "compiler/driver/driver_platform.h"
@@ -8,6 +11,8 @@ void WriteStandardError(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }
+
+bool HasStandardError() { return fcntl(STDERR_FILENO, F_GETFD) != -1; }
 
 // The message box of this platform is a line on stderr.
 bool MessageBoxesUseStandardError() { return true; }

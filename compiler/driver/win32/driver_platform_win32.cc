@@ -9,9 +9,14 @@ bool SlashWordsMayBePaths() { return false; }
 
 // A GUI program has a standard error handle only when its starter gave it
 // one (an editor or CI that redirects it); otherwise nothing is written.
-void WriteStandardError(std::string_view text) {
+bool HasStandardError() {
   HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
+void WriteStandardError(std::string_view text) {
+  if (!HasStandardError()) return;
+  HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
   while (!text.empty()) {
     DWORD written = 0;
     if (!WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) || written == 0) return;
