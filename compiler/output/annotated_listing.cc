@@ -139,6 +139,14 @@ std::vector<Piece> DecodeStatement(std::span<const uint8_t> code, uint32_t start
 // The fewest cycles from the statement's first instruction until control
 // leaves the statement (a loop counts once, a call as its LCALL alone).
 uint32_t FewestCycles(const std::vector<Piece>& pieces, uint32_t start, uint32_t end, uint16_t cpu_start) {
+  // Straight code, the most common: every instruction once.
+  bool straight = true;
+  uint32_t sum = 0;
+  for (const Piece& p : pieces) {
+    straight = straight && !p.data && p.flow.next && !p.flow.target;
+    sum += p.decoded.cycles;
+  }
+  if (straight) return sum;
   std::map<uint32_t, size_t> index;
   for (size_t i = 0; i < pieces.size(); ++i)
     if (!pieces[i].data) index[pieces[i].at] = i;
@@ -166,10 +174,23 @@ uint32_t FewestCycles(const std::vector<Piece>& pieces, uint32_t start, uint32_t
   return fewest == kNone ? 0 : fewest;
 }
 
+// The listing is written in appends to one text: a file of several MB is
+// made without a temporary string per field.
+void AppendHex(std::string& out, uint32_t value, int digits) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 15];
+}
+
 std::string Hex(uint32_t value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*X", digits, static_cast<unsigned>(value));
+  std::string text;
+  AppendHex(text, value, digits);
   return text;
+}
+
+// Appends `text`, then blanks up to `width` characters from `start`.
+void AppendPadded(std::string& out, size_t start, std::string_view text, size_t width) {
+  out += text;
+  if (out.size() - start < width) out.append(width - (out.size() - start), ' ');
 }
 
 std::string Padded(std::string text, size_t width) {
@@ -177,15 +198,25 @@ std::string Padded(std::string text, size_t width) {
   return text;
 }
 
-std::string AddressColumns(const std::vector<CodeRange>& ranges, uint32_t at) {
+void AppendAddressColumns(std::string& out, const std::vector<CodeRange>& ranges, uint32_t at) {
   const CpuAddress cpu = CpuAddressOf(ranges, at);
-  return "  " + std::to_string(cpu.bank) + ":" + Hex(cpu.offset, 4) + "  " + Hex(at, 5) + "  ";
+  out += "  ";
+  out += static_cast<char>('0' + cpu.bank);  // banks 0..3
+  out += ':';
+  AppendHex(out, cpu.offset, 4);
+  out += "  ";
+  AppendHex(out, at, 5);
+  out += "  ";
 }
 
-std::string BytesText(std::span<const uint8_t> bytes) {
-  std::string text;
-  for (uint8_t b : bytes) text += Hex(b, 2) + " ";
-  return text;
+// The bytes, each in two hex digits and a blank, padded to `width`.
+void AppendBytes(std::string& out, std::span<const uint8_t> bytes, size_t width) {
+  const size_t start = out.size();
+  for (uint8_t b : bytes) {
+    AppendHex(out, b, 2);
+    out += ' ';
+  }
+  AppendPadded(out, start, "", width);
 }
 
 // Rows of data bytes, 8 a row, with their printable characters.
@@ -198,8 +229,9 @@ void AppendData(std::string& out, const std::vector<CodeRange>& ranges, std::spa
       const uint8_t b = image[at + i];
       chars += b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '.';
     }
-    out += AddressColumns(ranges, at) + Padded(BytesText(image.subspan(at, n)), 26) +
-           Padded("DB " + std::to_string(n) + " byte" + (n == 1 ? "" : "s"), 26) + "     " +
+    AppendAddressColumns(out, ranges, at);
+    AppendBytes(out, image.subspan(at, n), 26);
+    out += Padded("DB " + std::to_string(n) + " byte" + (n == 1 ? "" : "s"), 26) + "     " +
            (at == from && !what.empty() ? what + " " : "") + "'" + chars + "'" + kEol;
   }
 }
@@ -296,10 +328,15 @@ struct Annotator {
       const std::span<const uint8_t> bytes(c.image.data() + p.at, p.length);
       const std::string note = Note(pieces, i);
       Track(p);
-      std::string line = AddressColumns(ranges, p.at) + Padded(BytesText(bytes), 26) +
-                         Padded(p.decoded.text, 26) + Padded(std::to_string(p.decoded.cycles), 5) + note;
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      out += line + kEol;
+      AppendAddressColumns(out, ranges, p.at);
+      AppendBytes(out, bytes, 26);
+      AppendPadded(out, out.size(), p.decoded.text, 26);
+      out += static_cast<char>('0' + p.decoded.cycles);  // 1, 2 or 4
+      if (!note.empty()) {
+        out += "    ";
+        out += note;
+      }
+      out += kEol;
     }
     const uint32_t cycles = FewestCycles(pieces, start, start + length, cpu_start);
     out += Padded("", 28) + std::to_string(length) + (length == 1 ? " byte" : " bytes") + ", at least " +

@@ -68,17 +68,27 @@ void CrossReference::AddUse(Compilation& c, const std::string& word, bool bit, c
   operands_[{r.Address, r.IsBit ? r.BitNo : 8}].push_back(use);
 }
 
+CrossReference::Use CrossReference::UseAt(const PlaceView& where, std::string_view mnemonic, const char* access) {
+  // Statements come file by file: the last file is nearly always the one.
+  if (files_.empty() || files_.back() != where.File) files_.emplace_back(where.File);
+  return {static_cast<uint32_t>(files_.size() - 1), where.Line, where.Column, mnemonic, access};
+}
+
+std::string CrossReference::UseJson(const Use& u) const {
+  return "{" + PlaceJson(PlaceOf(u)) + ",\"mnemonic\":" + JsonString(u.mnemonic) + ",\"access\":\"" + u.access +
+         "\"}";
+}
+
 void CrossReference::Observe(Compilation& c, const PlaceView& where, bool defined_label, bool declared_label) {
-  const SourcePlace place = where.Owned();
   const StatementWords& w = c.stmt.words;
   if (defined_label) {
     const std::string name = w.Word1.substr(0, w.Word1.size() - 1);
     const ProgramLabelEntry* entry = c.programLabels.Find(name);
-    programLabels_.push_back({{name, place, {}, entry ? static_cast<int>(entry->address) : 0}, {}});
+    programLabels_.push_back({{name, where.Owned(), {}, entry ? static_cast<int>(entry->address) : 0}, {}});
     return;
   }
   if (declared_label) {
-    operandLabels_.push_back({w.Word1, place, w.Word3, 0});
+    operandLabels_.push_back({w.Word1, where.Owned(), w.Word3, 0});
     const HighWaterMarks marks = c.state.marks;
     const OperandInfo r = ParseOperand(c, w.Word3, w.Word1, "=");
     c.state.marks = marks;
@@ -86,25 +96,25 @@ void CrossReference::Observe(Compilation& c, const PlaceView& where, bool define
     return;
   }
   if (w.Word1[0] == '"') {
-    texts_.push_back({"", place, c.stmt.SourceLine.substr(1), static_cast<int>(texts_.size())});
+    texts_.push_back({"", where.Owned(), c.stmt.SourceLine.substr(1), static_cast<int>(texts_.size())});
     return;
   }
   if (w.Word2.starts_with(">")) {
     const size_t at = c.stmt.SourceLine.find('>');
-    messages_.push_back({"", place, c.stmt.SourceLine.substr(at + 1), std::atoi(w.Word1.c_str())});
+    messages_.push_back({"", where.Owned(), c.stmt.SourceLine.substr(at + 1), std::atoi(w.Word1.c_str())});
     return;
   }
   const InstructionRow* row = FindInstruction(w.Word1);
   if (!row) return;  // a user instruction: raw code
   if (row->mnemonic == "GOTO" || row->mnemonic == "GOSUB") {
-    jumps_[w.Word2].push_back({place, std::string(row->mnemonic), "jump"});
+    jumps_[w.Word2].push_back(UseAt(where, row->mnemonic, "jump"));
     return;
   }
   const int last = row->mnemonic == "MOVASC" ? 1 : 4;
   for (int i = 1; i <= last && !w.Operand(i).empty(); ++i) {
     bool bit = false;
     const char* access = AccessOf(*row, i, bit);
-    AddUse(c, w.Operand(i), bit, {place, std::string(row->mnemonic), access});
+    AddUse(c, w.Operand(i), bit, UseAt(where, row->mnemonic, access));
   }
 }
 
@@ -120,7 +130,8 @@ std::string CrossReference::Text(const Compilation& c) const {
     }
     out += kEol;
     for (const Use& u : uses)
-      out += std::string("    ") + static_cast<char>(u.access[0] - 'a' + 'A') + " " + Where(u.place) + " " + u.mnemonic + kEol;
+      out += std::string("    ") + static_cast<char>(u.access[0] - 'a' + 'A') + " " + WhereOf(u) + " " +
+             std::string(u.mnemonic) + kEol;
   }
   out += std::string(kEol) + "OPERAND LABELS" + kEol;
   for (const Declared& d : operandLabels_) out += d.name + " = " + d.text + "  declared " + Where(d.place) + kEol;
@@ -129,7 +140,7 @@ std::string CrossReference::Text(const Compilation& c) const {
     out += label.declared.name + "  at " + Hex(static_cast<uint32_t>(label.declared.number)) + "  defined " +
            Where(label.declared.place) + kEol;
     if (auto it = jumps_.find(label.declared.name); it != jumps_.end())
-      for (const Use& u : it->second) out += "    " + u.mnemonic + " " + Where(u.place) + kEol;
+      for (const Use& u : it->second) out += "    " + std::string(u.mnemonic) + " " + WhereOf(u) + kEol;
   }
   out += std::string(kEol) + "MESSAGES" + kEol;
   for (const Declared& d : messages_) out += std::to_string(d.number) + "  " + Where(d.place) + "  >" + d.text + kEol;
@@ -139,9 +150,7 @@ std::string CrossReference::Text(const Compilation& c) const {
 }
 
 std::string CrossReference::Json(const Compilation& c) const {
-  auto use_json = [](const Use& u) {
-    return "{" + PlaceJson(u.place) + ",\"mnemonic\":" + JsonString(u.mnemonic) + ",\"access\":\"" + u.access + "\"}";
-  };
+  auto use_json = [this](const Use& u) { return UseJson(u); };
   std::string out = "{\"program\":" + JsonString(c.options.ProgramName) + ",\"operands\":[";
   bool first = true;
   for (const auto& [key, uses] : operands_) {

@@ -24,10 +24,12 @@ class CrossReference {
   std::string Json(const Compilation& c) const;
 
  private:
+  // A statement's use of an operand: its file an index into files_, its
+  // mnemonic the instruction table's.
   struct Use {
-    SourcePlace place;
-    std::string mnemonic;
-    const char* access;  // "write", "read", "test", "address", "use"
+    uint32_t file = 0, line = 0, column = 0;
+    std::string_view mnemonic;
+    const char* access;  // "write", "read", "test", "address", "use", "jump"
   };
   struct OperandKey {
     uint32_t address;
@@ -46,6 +48,12 @@ class CrossReference {
   };
 
   void AddUse(Compilation& c, const std::string& word, bool bit, const Use& use);
+  Use UseAt(const PlaceView& where, std::string_view mnemonic, const char* access);
+  SourcePlace PlaceOf(const Use& u) const { return {files_[u.file], u.line, u.column}; }
+  std::string WhereOf(const Use& u) const { return files_[u.file] + ":" + std::to_string(u.line); }
+  std::string UseJson(const Use& u) const;
+
+  std::vector<std::string> files_;
 
   std::map<OperandKey, std::vector<Use>> operands_;
   std::map<OperandKey, std::vector<std::string>> labelsOf_;
