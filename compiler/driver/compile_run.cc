@@ -24,10 +24,12 @@ std::string SetWorkingDirectory(const std::string& program_name) {
   return folder;
 }
 
-// A check-only run shows no box: the usage text goes where its diagnostics would.
+// The usage box, or where no box may be shown (a check-only run, a SARIF
+// log on a platform whose boxes share its stream) a diagnostic of the run.
 CompileResult EndWithUsage(const ToolOptions& tool) {
-  if (tool.Check) WriteStandardError("compile: error: bad command line (see compile --help)\n");
-  else ShowMessageBox(kCompilerBanner, UsageText());
+  DiagnosticOutput output(tool, WriteStandardError, MessageBoxesUseStandardError());
+  if (output.TakeBox("bad command line (see compile --help)")) ShowMessageBox(kCompilerBanner, UsageText());
+  output.Finish(kCompileUsage);
   return kCompileUsage;
 }
 

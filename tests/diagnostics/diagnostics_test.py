@@ -82,6 +82,7 @@ def case_sarif():
                             ("04_include.PRG", 6, 1, "Include file OUTPUTS.PRG.PRG not found"),
                             ("04_include.PRG", 7, 1, "Use syntax:   INCLUDE file.PRG   'comment")], 1),
         (["NOSUCH"], 3, [], 1),
+        (["/K128", "02_latch"], 4, [], 1),
     ]
     for args, code, expected, notifications in cases:
         for mode in ([], ["--check"]):
