@@ -1,5 +1,7 @@
 #include "ide/command_lines.h"
 
+#include <cctype>
+
 #include "ide/config_keys.h"
 
 namespace ck = config_key;
@@ -16,10 +18,24 @@ std::string FolderOf(std::string_view path) {
   return std::string(path.substr(0, 2));
 }
 
-std::string ProgramWord(std::string_view path) {
+std::string QuotedWord(std::string_view path) {
   std::string word(path);
-  if (path.find(' ') != std::string_view::npos) word.insert(0, 1, '"').push_back('"');
+  bool quoted = !path.empty() && path.front() == '"';
+  if (!quoted && path.find(' ') != std::string_view::npos) word.insert(0, 1, '"').push_back('"');
   return word;
+}
+
+std::string ProgramFile(std::string_view path) {
+  if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+  return std::string(path);
+}
+
+bool IsBatchFile(std::string_view path) {
+  std::size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || path.size() - dot != 4) return false;
+  std::string extension;
+  for (char c : path.substr(dot + 1)) extension += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return extension == "BAT" || extension == "CMD";
 }
 
 bool ErrorListFailed(std::string_view error_list) {
@@ -37,7 +53,8 @@ std::string PortAndBaud(ToolValues& v) {
   return " /P" + port_digit + " " + v.Option("/B");
 }
 
-std::string ProgramName(ToolValues& v) { return StripExtension(v.Setup(ck::kProgram)); }
+// P, the program's path without its extension, as one word.
+std::string ProgramName(ToolValues& v) { return QuotedWord(StripExtension(v.Setup(ck::kProgram))); }
 
 // A program started by its bare name; the IDE waits for it to end.
 ToolStart Bare(std::string name, std::string tail) {
@@ -52,8 +69,10 @@ ToolStart Compile(ToolValues& v) {
   std::string program = v.Setup(ck::kProgram);
   std::string options;
   for (std::string_view prefix : {"/K", "/E", "/X", "/T", "/Z"}) options += v.Option(prefix);
-  ToolStart start = Bare("COMPILE", " " + options + StripExtension(program));
+  std::string program_name = StripExtension(program);
+  ToolStart start = Bare("COMPILE", " " + options + QuotedWord(program_name));
   start.working_folder = FolderOf(program);
+  if (!program_name.empty()) start.error_list = program_name + ".ERR";
   return start;
 }
 
@@ -82,7 +101,7 @@ ToolStart WithMemory(std::string name, ToolValues& v) {
 // A program at a path of the setup file; the IDE does not wait for it.
 ToolStart Configured(std::string path, std::string tail) {
   ToolStart start;
-  start.command_line = ProgramWord(path) + tail;
+  start.command_line = QuotedWord(path) + tail;
   start.program = std::move(path);
   start.wait = false;
   return start;
@@ -101,7 +120,9 @@ ToolStart BuildToolStart(Tool tool, ToolValues& v, const std::string& ide_folder
   switch (tool) {
     case Tool::kEdit: {
       std::string editor = v.Setup(ck::kEditor);
-      return Configured(editor, " " + v.Setup(ck::kProgram));
+      std::string tail = " ";
+      tail += QuotedWord(v.Setup(ck::kProgram));
+      return Configured(editor, tail);
     }
     case Tool::kCompile:
       return Compile(v);

@@ -6,12 +6,14 @@
 #include <string_view>
 
 // One program start: `program` is the bare tool name or the configured path
-// that names the program file, `command_line` the whole line it receives.
+// as the setup file holds it (the name the user is shown), `command_line`
+// the whole line it receives.
 struct ToolStart {
   std::string program;
   std::string command_line;
   std::optional<std::string> working_folder;  // made current first; none: unchanged
   bool wait = false;
+  std::string error_list;  // COMPILE only: the error list P + ".ERR" it writes
 };
 
 // Where a tool's values come from: the setup file and LogicOption.
@@ -38,10 +40,19 @@ std::string StripExtension(std::string_view path);
 // without one, the first two characters (the drive).
 std::string FolderOf(std::string_view path);
 
-// A configured program path as the first word of its command line: quoted
-// when it holds a blank, so that the rest of the path is not taken for
-// arguments.
-std::string ProgramWord(std::string_view path);
+// A path as one word of a command line (the Windows argument convention):
+// quoted when it holds a blank and is not already in quotes, so that the rest
+// of the path is not taken for further words. Without a blank it is the path
+// as it is.
+std::string QuotedWord(std::string_view path);
+
+// The program file that a configured program path names: the path without
+// the quotes a user may have put round it.
+std::string ProgramFile(std::string_view path);
+
+// True for a .BAT or .CMD file (any letter case): such a file would be run by
+// the command interpreter, which reads "&" and "%" in its command line.
+bool IsBatchFile(std::string_view path);
 
 // True unless the error list `error_list` ends in the clean statistics tail:
 // a blank and "0" at 6 and 5 bytes before its end.

@@ -53,10 +53,10 @@ std::string ReadExample(const char* name) {
 class ExampleSetup : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs.files[ide.IniFile()] = ReadExample("TAVROW32.INI");
-    fs.files[ide.setup_file] = ReadExample("DEFAULT.SET");
-    ASSERT_FALSE(fs.files[ide.IniFile()].empty());
-    ASSERT_FALSE(fs.files[ide.setup_file].empty());
+    fs.Put(ide.IniFile(), ReadExample("TAVROW32.INI"));
+    fs.Put(ide.setup_file, ReadExample("DEFAULT.SET"));
+    ASSERT_FALSE(fs.Contents(ide.IniFile()).value_or("").empty());
+    ASSERT_FALSE(fs.Contents(ide.setup_file).value_or("").empty());
   }
   void Set(std::string_view key, std::string_view value) {
     ASSERT_TRUE(WriteConfigItem(fs, ui, ide.setup_file, key, value));
@@ -67,7 +67,7 @@ class ExampleSetup : public ::testing::Test {
     return starter.log.at(0);
   }
 
-  FakeFileSystem fs;
+  MemoryFileSystem fs;
   FakeUi ui;
   Ide ide{fs, ui, "C:\\TAVROW32\\EXAMPLE\\", "C:\\TAVROW32\\EXAMPLE\\DEFAULT.SET"};
   FakeStarter starter;
@@ -130,21 +130,51 @@ TEST_F(ExampleSetup, OptionsFollowTheLogicType) {
   EXPECT_TRUE(ui.shown.empty());
 }
 
-TEST_F(ExampleSetup, ConfiguredProgramsWithBlanksAreQuoted) {
+// Paths with a blank become one quoted word; option values stay as they are.
+TEST_F(ExampleSetup, PathsWithBlanksAreQuoted) {
   Set("EDITOR", "C:\\PROGRAM FILES\\ED\\ED.EXE");
-  Set("PROGRAM", "C:\\MY WORK\\TEST.PRG");
+  Set("PROGRAM", "C:\\WORK A\\PROG 1.PRG");
+  Set("MONITOR", "\"C:\\MY TOOLS\\MON.EXE\"");  // quoted by the user already
   Set("USER_1", "C:\\MY TOOLS\\U1.EXE");
-  EXPECT_EQ(Start(Tool::kEdit),
-            "|\"C:\\PROGRAM FILES\\ED\\ED.EXE\" C:\\MY WORK\\TEST.PRG|C:\\PROGRAM FILES\\ED\\ED.EXE|"
-            "nowait");
-  EXPECT_EQ(Start(Tool::kUser1),
-            "C:\\MY TOOLS\\|\"C:\\MY TOOLS\\U1.EXE\"|C:\\MY TOOLS\\U1.EXE|nowait");
-  // The program name stays as it is for the tools.
-  EXPECT_EQ(Start(Tool::kCompile), "C:\\MY WORK\\|COMPILE /K64 /E /T20 C:\\MY WORK\\TEST|COMPILE|wait");
+  Set("PASSWORD", "A B");
+  Set("START_H", "1 2");
+  const std::string p = "\"C:\\WORK A\\PROG 1\"";
+  const struct {
+    Tool tool;
+    std::string expected;
+  } cases[] = {
+      {Tool::kEdit, "|\"C:\\PROGRAM FILES\\ED\\ED.EXE\" \"C:\\WORK A\\PROG 1.PRG\"|"
+                    "C:\\PROGRAM FILES\\ED\\ED.EXE|nowait"},
+      {Tool::kCompile, "C:\\WORK A\\|COMPILE /K64 /E /T20 " + p + "|COMPILE|wait"},
+      {Tool::kDownload, "C:\\WORK A\\|DOWNLOAD /P2 /B38400 /K64 " + p + "|DOWNLOAD|wait"},
+      {Tool::kMonitor, "C:\\TAVROW32\\EXAMPLE|\"C:\\MY TOOLS\\MON.EXE\" /P2 /B38400 " + p +
+                           "|\"C:\\MY TOOLS\\MON.EXE\"|nowait"},
+      {Tool::kUpload, "C:\\TAVROW32\\EXAMPLE|UPLOAD /P2 /B38400 /K64 /WA B " + p + "|UPLOAD|wait"},
+      {Tool::kCompare, "C:\\TAVROW32\\EXAMPLE|COMPARE /P2 /B38400 /K64 /WA B " + p + "|COMPARE|wait"},
+      {Tool::kBackup, "C:\\TAVROW32\\EXAMPLE|BACKUP /P2 /B38400 /SH1 2 /EH1023 /SX0 /EX8191 " + p +
+                          "|BACKUP|wait"},
+      {Tool::kRestore, "C:\\TAVROW32\\EXAMPLE|RESTORE /P2 /B38400 /SH1 2 /EH1023 /SX0 /EX8191 " + p +
+                           "|RESTORE|wait"},
+      {Tool::kUser1, "C:\\MY TOOLS\\|\"C:\\MY TOOLS\\U1.EXE\"|C:\\MY TOOLS\\U1.EXE|nowait"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Start(c.tool), c.expected);
+}
+
+TEST(CommandLines, QuotedWordsProgramFilesAndBatchFiles) {
+  EXPECT_EQ(QuotedWord("C:\\WORK\\TEST"), "C:\\WORK\\TEST");
+  EXPECT_EQ(QuotedWord("C:\\WORK A\\TEST"), "\"C:\\WORK A\\TEST\"");
+  EXPECT_EQ(QuotedWord("\"C:\\WORK A\\TEST\""), "\"C:\\WORK A\\TEST\"");
+  EXPECT_EQ(QuotedWord(""), "");
+  EXPECT_EQ(ProgramFile("\"C:\\A B\\ED.EXE\""), "C:\\A B\\ED.EXE");
+  EXPECT_EQ(ProgramFile("C:\\A B\\ED.EXE"), "C:\\A B\\ED.EXE");
+  EXPECT_EQ(ProgramFile("\""), "\"");
+  for (const char* path : {"C:\\X\\GO.BAT", "C:\\X\\go.bat", "RUN.Cmd"}) EXPECT_TRUE(IsBatchFile(path)) << path;
+  for (const char* path : {"C:\\X\\GO.EXE", "C:\\X.BAT\\GO", "GO.BATCH", "BAT", ""})
+    EXPECT_FALSE(IsBatchFile(path)) << path;
 }
 
 TEST_F(ExampleSetup, MissingItemsLeaveGapsAfterTheirMessages) {
-  fs.files[ide.setup_file] = "PROGRAM=C:\\W\\T.PRG\r\nLOGIC=T64\r\n";
+  fs.Put(ide.setup_file, "PROGRAM=C:\\W\\T.PRG\r\nLOGIC=T64\r\n");
   EXPECT_EQ(Start(Tool::kDownload), "|DOWNLOAD /P /B38400 /K64 C:\\W\\T|DOWNLOAD|wait");
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0], (FakeUi::Shown{"stop", "Configuration read", "Item PORT not found"}));
@@ -152,7 +182,7 @@ TEST_F(ExampleSetup, MissingItemsLeaveGapsAfterTheirMessages) {
 
 // The boxes come in the order the items stand in the command line.
 TEST_F(ExampleSetup, MissingItemsAreReportedFromLeftToRight) {
-  fs.files[ide.setup_file] = "LOGIC=T64\r\n";
+  fs.Put(ide.setup_file, "LOGIC=T64\r\n");
   Start(Tool::kUpload);
   Start(Tool::kBackup);
   std::vector<std::string> items;

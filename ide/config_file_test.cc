@@ -34,14 +34,14 @@ TEST(ConfigFile, FindsTheFirstItemWithTheExactKey) {
 
 class ConfigFileOnDisk : public ::testing::Test {
  protected:
-  FakeFileSystem fs;
+  MemoryFileSystem fs;
   FakeUi ui;
   const std::string file = "C:\\IDE\\TEST.SET";
 };
 
 TEST_F(ConfigFileOnDisk, ReadReportsAMissingFileOrKey) {
   EXPECT_EQ(ReadConfigItem(fs, ui, file, "PORT"), "");
-  fs.files[file] = "PORTS=1\r\n";
+  fs.Put(file, "PORTS=1\r\n");
   EXPECT_EQ(ReadConfigItem(fs, ui, file, "PORT"), "");
   std::vector<FakeUi::Shown> expected = {
       {"stop", "Configuration read", "File C:\\IDE\\TEST.SET not found"},
@@ -51,9 +51,9 @@ TEST_F(ConfigFileOnDisk, ReadReportsAMissingFileOrKey) {
 }
 
 TEST_F(ConfigFileOnDisk, WriteChangesOnlyTheFirstItemAndEndsLinesWithCrLf) {
-  fs.files[file] = "[SETUP]\nLOGIC=X\r\nNO ITEM\r\nLOGIC=Y\r\n[LOGIC=H]";
+  fs.Put(file, "[SETUP]\nLOGIC=X\r\nNO ITEM\r\nLOGIC=Y\r\n[LOGIC=H]");
   EXPECT_TRUE(WriteConfigItem(fs, ui, file, "LOGIC", "Z=1"));
-  EXPECT_EQ(fs.files[file], "[SETUP]\r\nLOGIC=Z=1\r\nNO ITEM\r\nLOGIC=Y\r\n[LOGIC=H]\r\n");
+  EXPECT_EQ(fs.Contents(file).value_or(""), "[SETUP]\r\nLOGIC=Z=1\r\nNO ITEM\r\nLOGIC=Y\r\n[LOGIC=H]\r\n");
   EXPECT_TRUE(ui.shown.empty());
   EXPECT_FALSE(fs.Exists(TemporaryNameFor(file)));
 }
@@ -79,15 +79,15 @@ TEST_F(ConfigFileOnDisk, WriteRefusalsLeaveTheFileByteForByte) {
        "Item KEY would be longer than 299 characters; file C:\\IDE\\TEST.SET was not changed"},
   };
   for (const Case& c : cases) {
-    fs.files[file] = c.text;
+    fs.Put(file, c.text);
     ui.shown.clear();
     EXPECT_FALSE(WriteConfigItem(fs, ui, file, c.key, c.value)) << c.message;
-    EXPECT_EQ(fs.files[file], c.text) << c.message;
+    EXPECT_EQ(fs.Contents(file).value_or(""), c.text) << c.message;
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0], (FakeUi::Shown{"stop", "Configuration write", c.message}));
   }
   // At the limits the file is still written.
-  fs.files[file] = lines_1000;
+  fs.Put(file, lines_1000);
   EXPECT_TRUE(WriteConfigItem(fs, ui, file, "KEY", std::string(295, 'v')));
 }
 
@@ -95,10 +95,10 @@ TEST_F(ConfigFileOnDisk, WriteReportsAMissingFileAndAFailedWrite) {
   ui.shown.clear();
   EXPECT_FALSE(WriteConfigItem(fs, ui, file, "KEY", "1"));
   EXPECT_FALSE(fs.Exists(file));
-  fs.files[file] = "KEY=0\r\n";
-  fs.fail_writes = true;
+  fs.Put(file, "KEY=0\r\n");
+  fs.FailNth(MemoryFileSystem::Operation::kCreate, 1);
   EXPECT_FALSE(WriteConfigItem(fs, ui, file, "KEY", "1"));
-  EXPECT_EQ(fs.files[file], "KEY=0\r\n");
+  EXPECT_EQ(fs.Contents(file).value_or(""), "KEY=0\r\n");
   std::vector<FakeUi::Shown> expected = {
       {"stop", "Configuration write", "File C:\\IDE\\TEST.SET not found"},
       {"stop", "Configuration write", "File C:\\IDE\\TEST.SET could not be written"},
@@ -110,13 +110,13 @@ TEST_F(ConfigFileOnDisk, AReadOnlyFileIsNeverReplaced) {
   // Under Wine the rename of the temporary file replaces a read-only file,
   // as the fake's rename does: only the mark may stop the write.
   const std::string other = "C:\\IDE\\OTHER.SET";
-  fs.files[file] = "KEY=0\r\n";
-  fs.files[other] = "KEY=2\r\n";
-  fs.read_only.insert(file);
+  fs.Put(file, "KEY=0\r\n");
+  fs.Put(other, "KEY=2\r\n");
+  fs.SetReadOnly(file, true);
   EXPECT_FALSE(WriteConfigItem(fs, ui, file, "KEY", "1"));
   EXPECT_FALSE(WriteConfigItem(fs, ui, file, "NONE", "1"));
   EXPECT_FALSE(CopyConfigFile(fs, ui, other, file));
-  EXPECT_EQ(fs.files[file], "KEY=0\r\n");
+  EXPECT_EQ(fs.Contents(file).value_or(""), "KEY=0\r\n");
   EXPECT_FALSE(fs.Exists(TemporaryNameFor(file)));
   std::vector<FakeUi::Shown> expected = {
       {"stop", "Configuration write", "File C:\\IDE\\TEST.SET could not be written"},
@@ -146,38 +146,38 @@ TEST(LogicOption, PicksTheFirstWordContainingThePrefix) {
 }
 
 TEST(LogicOption, ReadsTheSavedSetupFileAndTheIniFile) {
-  FakeFileSystem fs;
+  MemoryFileSystem fs;
   FakeUi ui;
   Ide ide{fs, ui, "C:\\IDE\\", "C:\\IDE\\A.SET"};
-  fs.files["C:\\IDE\\A.SET"] = "LOGIC=T64\r\n";
-  fs.files["C:\\IDE\\TEMP.SET"] = "LOGIC=T32\r\n";
-  fs.files["C:\\IDE\\TAVROW32.INI"] = "T32_OPTIONS=/K32\r\nT64_OPTIONS=/B38400 /K64\r\n";
+  fs.Put("C:\\IDE\\A.SET", "LOGIC=T64\r\n");
+  fs.Put("C:\\IDE\\TEMP.SET", "LOGIC=T32\r\n");
+  fs.Put("C:\\IDE\\TAVROW32.INI", "T32_OPTIONS=/K32\r\nT64_OPTIONS=/B38400 /K64\r\n");
   EXPECT_EQ(LogicOption(ide, "/K"), "/K64 ");
-  fs.files["C:\\IDE\\A.SET"] = "LOGIC=T16\r\n";
+  fs.Put("C:\\IDE\\A.SET", "LOGIC=T16\r\n");
   EXPECT_EQ(LogicOption(ide, "/K"), "");
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].text, "Item T16_OPTIONS not found");
 }
 
 TEST(StartupCheck, NeedsTheIniFileAndFallsBackToTheDefaultSetup) {
-  FakeFileSystem fs;
+  MemoryFileSystem fs;
   FakeUi ui;
   Ide ide{fs, ui, "", ""};
   EXPECT_FALSE(StartupCheck(ide, "C:\\IDE"));
   EXPECT_EQ(ui.shown.at(0), (FakeUi::Shown{"stop", "Startup verify", "File TAVROW32.INI not found"}));
 
   ui.shown.clear();
-  fs.files["C:\\IDE\\TAVROW32.INI"] = "[IDE]\r\nSETUP=C:\\GONE.SET\r\n";
+  fs.Put("C:\\IDE\\TAVROW32.INI", "[IDE]\r\nSETUP=C:\\GONE.SET\r\n");
   EXPECT_TRUE(StartupCheck(ide, "C:\\IDE"));
   EXPECT_EQ(ide.ide_folder, "C:\\IDE\\");
   EXPECT_EQ(ide.setup_file, "C:\\IDE\\DEFAULT.SET");
-  EXPECT_EQ(fs.files["C:\\IDE\\TAVROW32.INI"], "[IDE]\r\nSETUP=C:\\IDE\\DEFAULT.SET\r\n");
+  EXPECT_EQ(fs.Contents("C:\\IDE\\TAVROW32.INI").value_or(""), "[IDE]\r\nSETUP=C:\\IDE\\DEFAULT.SET\r\n");
   EXPECT_EQ(ui.shown.at(0), (FakeUi::Shown{"info", "Startup verify",
                                            "Setup file C:\\GONE.SET not existing. Used DEFAULT.SET"}));
 
   ui.shown.clear();
-  fs.files["C:\\IDE\\B.SET"] = "";
-  fs.files["C:\\IDE\\TAVROW32.INI"] = "SETUP=C:\\IDE\\B.SET\r\n";
+  fs.Put("C:\\IDE\\B.SET", "");
+  fs.Put("C:\\IDE\\TAVROW32.INI", "SETUP=C:\\IDE\\B.SET\r\n");
   EXPECT_TRUE(StartupCheck(ide, "C:\\IDE"));
   EXPECT_EQ(ide.setup_file, "C:\\IDE\\B.SET");
   EXPECT_TRUE(ui.shown.empty());

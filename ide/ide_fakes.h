@@ -1,68 +1,18 @@
 #pragma once
-// Files in memory, a scripted user and a recording program starter, for the
-// IDE's tests.
+// A scripted user and a recording program starter, for the IDE's tests
+// (files in memory are the platform's MemoryFileSystem).
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "ide/ide_ui.h"
 #include "ide/main_actions.h"
 #include "platform/file_system.h"
-
-class FakeFileSystem : public FileSystem {
- public:
-  std::map<std::string, std::string> files;
-  bool fail_writes = false;
-  std::set<std::string> read_only;  // files marked read-only; writes still succeed
-
-
-  std::optional<std::string> ReadFile(const std::string& path) override {
-    auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  std::unique_ptr<OutputFile> Create(const std::string& path) override {
-    if (fail_writes) return nullptr;
-    return std::make_unique<File>(*this, path);
-  }
-  bool Rename(const std::string& from, const std::string& to) override {
-    auto it = files.find(from);
-    if (it == files.end()) return false;
-    files[to] = it->second;
-    files.erase(from);
-    return true;
-  }
-  bool Remove(const std::string& path) override { return files.erase(path) > 0; }
-  bool Exists(const std::string& path) override { return files.count(path) > 0; }
-  bool IsReadOnly(const std::string& path) override {
-    return Exists(path) && read_only.count(path) > 0;
-  }
-  std::optional<std::string> Locate(const std::string& path) override {
-    if (Exists(path)) return path;
-    return std::nullopt;
-  }
-
- private:
-  class File : public OutputFile {
-   public:
-    File(FakeFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {
-      fs_.files[path_].clear();
-    }
-    bool Write(std::string_view bytes) override {
-      fs_.files[path_].append(bytes);
-      return true;
-    }
-    bool Close() override { return true; }
-
-   private:
-    FakeFileSystem& fs_;
-    std::string path_;
-  };
-};
+#include "platform/memory_file_system.h"
 
 class FakeUi : public IdeUi {
  public:
@@ -120,15 +70,24 @@ class FakeUi : public IdeUi {
 
 class FakeStarter : public ProgramStarter {
  public:
-  // Each start as "<folder>|<command line>|<program>|wait or nowait".
+  // Each start as "<folder>|<command line>|<program>|wait or nowait"; a
+  // program that is missing is not logged.
   std::vector<std::string> log;
   std::string folder;
   std::vector<std::string> opened;
+  std::vector<std::string> missing;                // programs that cannot be started
+  std::map<std::string, unsigned long> exit_codes;  // by program; 0 when not named
+  std::function<void(const ToolStart&)> on_start;   // what a started program does
 
   void SetWorkingFolder(const std::string& f) override { folder = f; }
-  void Start(const ToolStart& s) override {
+  ProgramRun Start(const ToolStart& s) override {
+    for (const std::string& m : missing)
+      if (m == s.program) return {};
     log.push_back(folder + "|" + s.command_line + "|" + s.program + "|" +
                   (s.wait ? "wait" : "nowait"));
+    if (on_start) on_start(s);
+    auto code = exit_codes.find(s.program);
+    return {true, code == exit_codes.end() ? 0ul : code->second};
   }
   void OpenDocument(const std::string& path) override { opened.push_back(path); }
 };

@@ -27,42 +27,59 @@ void MainActions::SetRunState(RunButtonState state) {
   if (run_state_changed_) run_state_changed_(state);
 }
 
-void MainActions::StartTool(Tool tool) {
-  ToolStart start = BuildToolStart(tool, values_, ide_.ide_folder);
+ProgramRun MainActions::StartTool(Tool tool) { return Launch(BuildToolStart(tool, values_, ide_.ide_folder)); }
+
+ProgramRun MainActions::Launch(const ToolStart& start, const std::function<void()>& on_failure) {
   if (start.working_folder) starter_.SetWorkingFolder(*start.working_folder);
-  starter_.Start(start);
+  ProgramRun run;
+  if (!IsBatchFile(ProgramFile(start.program))) run = starter_.Start(start);
+  if (!run.started) {
+    if (on_failure) on_failure();
+    ide_.ui.ShowStop("Error", "Program " + start.program + " could not be started");
+  }
+  return run;
 }
 
 bool MainActions::Failed() {
-  return CompileFailed(ide_, StripExtension(ide_.ReadSetup(config_key::kProgram)));
+  std::string program_name = StripExtension(ide_.ReadSetup(config_key::kProgram));
+  bool failed = CompileFailed(ide_, program_name);
+  return failed || (!failed_compile_.empty() && failed_compile_ == program_name + ".ERR");
 }
 
-void MainActions::Compile() { StartTool(Tool::kCompile); }
+bool MainActions::Compile() {
+  ToolStart start = BuildToolStart(Tool::kCompile, values_, ide_.ide_folder);
+  if (!start.error_list.empty()) ide_.fs.Remove(start.error_list);
+  ProgramRun run = Launch(start);
+  bool ok = run.started && run.exit_code == 0;
+  failed_compile_ = ok ? "" : start.error_list;
+  return ok;
+}
 
 void MainActions::Download() {
   if (Failed()) {
     ide_.ui.ShowStop("Verify error", "Found compiler error: view error file");
     return;
   }
-  StartTool(Tool::kDownload);
-  SetRunState(RunButtonState::kRun);
+  if (StartTool(Tool::kDownload).started) SetRunState(RunButtonState::kRun);
 }
 
+// The caption changes first, so that it is drawn before the IDE blocks in
+// the start; a program that could not be started puts it back before its
+// box is shown.
 void MainActions::Run() {
-  if (run_state_ == RunButtonState::kRun) {
-    SetRunState(RunButtonState::kStop);
-    StartTool(Tool::kRun);
-  } else {
-    SetRunState(RunButtonState::kRun);
-    StartTool(Tool::kStop);
-  }
+  RunButtonState before = run_state_;
+  bool run = before == RunButtonState::kRun;
+  SetRunState(run ? RunButtonState::kStop : RunButtonState::kRun);
+  Launch(BuildToolStart(run ? Tool::kRun : Tool::kStop, values_, ide_.ide_folder),
+         [&] { SetRunState(before); });
 }
 
+// Each step goes on only when the one before ran: a compile that failed,
+// or a DOWNLOAD or RUN that could not be started, ends AUTO there.
 void MainActions::Auto() {
-  StartTool(Tool::kCompile);
-  if (Failed()) return;
-  StartTool(Tool::kDownload);
-  StartTool(Tool::kRun);
+  if (!Compile() || Failed()) return;
+  if (!StartTool(Tool::kDownload).started) return;
+  if (!StartTool(Tool::kRun).started) return;
   SetRunState(RunButtonState::kStop);
 }
 

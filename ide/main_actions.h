@@ -7,6 +7,7 @@
 
 #include "ide/command_lines.h"
 #include "ide/ide_state.h"
+#include "platform/process.h"
 
 // The caption of the RUN button and what its next click starts.
 enum class RunButtonState { kRun, kStop };
@@ -19,8 +20,8 @@ class ProgramStarter {
   // SetWorkingFolder: the process's current folder until the next change;
   // a failure is ignored.
   virtual void SetWorkingFolder(const std::string& folder) = 0;
-  // Not reported when the program cannot be started.
-  virtual void Start(const ToolStart& start) = 0;
+  // Whether the program ran and, for a start that waits, its exit code.
+  virtual ProgramRun Start(const ToolStart& start) = 0;
   // The shell's "open" action on a document; the result is ignored.
   virtual void OpenDocument(const std::string& path) = 0;
 };
@@ -47,9 +48,15 @@ class MainActions {
   MainActions(Ide& ide, ProgramStarter& starter,
               std::function<void(RunButtonState)> run_state_changed);
 
-  // The plain starts: EDIT, MONITOR and the utility window's buttons.
-  void StartTool(Tool tool);
-  void Compile();
+  // The plain starts: EDIT, MONITOR and the utility window's buttons. A
+  // program that cannot be started, or a batch file, gets the box "Program
+  // <name> could not be started" and is not started.
+  ProgramRun StartTool(Tool tool);
+  // Deletes the old error list P.ERR first, so that a run that fails before
+  // writing one leaves none; a compiler that could not be started or ended
+  // with a non-zero code is a failed compile, whatever the error list says.
+  // True for a compile that ran and ended with 0.
+  bool Compile();
   void Download();
   void Run();
   void Auto();
@@ -57,7 +64,12 @@ class MainActions {
   RunButtonState run_state() const { return run_state_; }
 
  private:
+  // Starts `start`; when it cannot be started, `on_failure` runs before the
+  // box is shown.
+  ProgramRun Launch(const ToolStart& start, const std::function<void()>& on_failure = {});
   void SetRunState(RunButtonState state);
+  // The error list check, and then the last compile of this program in this
+  // IDE run, when there was one.
   bool Failed();
 
   Ide& ide_;
@@ -65,6 +77,7 @@ class MainActions {
   IdeToolValues values_;
   std::function<void(RunButtonState)> run_state_changed_;
   RunButtonState run_state_ = RunButtonState::kRun;
+  std::string failed_compile_;  // the error list of the last compile, when it failed
 };
 
 // The main window's position in dialog units.

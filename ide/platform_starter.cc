@@ -7,8 +7,8 @@ void PlatformProgramStarter::SetWorkingFolder(const std::string& folder) {
   ChangeWorkingDirectory(folder);
 }
 
-void PlatformProgramStarter::Start(const ToolStart& start) {
-  StartProgram(start.program, start.command_line, start.wait);
+ProgramRun PlatformProgramStarter::Start(const ToolStart& start) {
+  return StartProgram(ProgramFile(start.program), start.command_line, start.wait);
 }
 
 void PlatformProgramStarter::OpenDocument(const std::string& path) { ::OpenDocument(path); }

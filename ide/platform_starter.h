@@ -5,6 +5,6 @@
 class PlatformProgramStarter : public ProgramStarter {
  public:
   void SetWorkingFolder(const std::string& folder) override;
-  void Start(const ToolStart& start) override;
+  ProgramRun Start(const ToolStart& start) override;
   void OpenDocument(const std::string& path) override;
 };

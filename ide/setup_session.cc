@@ -11,7 +11,8 @@ namespace ck = config_key;
 namespace {
 
 constexpr char kStartFolder[] = "C:\\";
-constexpr char kExecutables[] = "Executable file (*.exe,*.com,*.bat)|*.exe;*.com;*.bat";
+// No batch files: the IDE refuses to start them (see IsBatchFile).
+constexpr char kExecutables[] = "Executable file (*.exe,*.com)|*.exe;*.com";
 constexpr char kSetupFilter[] = "Setup file (*.set)|*.set";
 constexpr char kLoadTitle[] = "Load setup file";
 constexpr char kSaveTitle[] = "Save as setup file";

@@ -29,10 +29,10 @@ TEST(ShortenPath, CutsTheMiddleFoldersOnlyWhenBothCutPointsExist) {
 class SetupWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs.files[ide.IniFile()] =
-        "SETUP=C:\\IDE\\A.SET\r\nLOGIC_TOT=3\r\nLOGIC_1=T32\r\nLOGIC_2=T64\r\nLOGIC_3=T256\r\n";
-    fs.files[ide.setup_file] = kSetup;
-    fs.files[ide.DefaultSetup()] = kDefault;
+    fs.Put(ide.IniFile(),
+        "SETUP=C:\\IDE\\A.SET\r\nLOGIC_TOT=3\r\nLOGIC_1=T32\r\nLOGIC_2=T64\r\nLOGIC_3=T256\r\n");
+    fs.Put(ide.setup_file, kSetup);
+    fs.Put(ide.DefaultSetup(), kDefault);
   }
   static constexpr const char* kSetup =
       "[SETUP]\r\nPROGRAM=C:\\W\\TEST.PRG\r\nEDITOR=C:\\ED.EXE\r\nMONITOR=C:\\MON.EXE\r\n"
@@ -42,14 +42,14 @@ class SetupWindow : public ::testing::Test {
       "PROGRAM=\r\nEDITOR=\r\nMONITOR=\r\nUSER_1=\r\nUSER_2=\r\nLOGIC=T32\r\nPORT=COM1\r\n"
       "PASSWORD=\r\nSTART_H=\r\nEND_H=\r\nSTART_X=\r\nEND_X=\r\n";
 
-  FakeFileSystem fs;
+  MemoryFileSystem fs;
   FakeUi ui;
   Ide ide{fs, ui, "C:\\IDE\\", "C:\\IDE\\A.SET"};
 };
 
 TEST_F(SetupWindow, FillsFromTheWorkingCopy) {
   SetupSession session(ide);
-  EXPECT_EQ(fs.files[ide.WorkingCopy()], kSetup);
+  EXPECT_EQ(fs.Contents(ide.WorkingCopy()).value_or(""), kSetup);
   SetupView view = session.Fill();
   EXPECT_EQ(view.caption, "SETUP - C:\\IDE\\A.SET");
   EXPECT_EQ(view.logic_types, (std::vector<std::string>{"T32", "T64", "T256"}));
@@ -62,7 +62,7 @@ TEST_F(SetupWindow, FillsFromTheWorkingCopy) {
   EXPECT_EQ(view.end_x, "8191");
   EXPECT_TRUE(ui.shown.empty());
 
-  fs.files[ide.WorkingCopy()] = "LOGIC=T16\r\nPORT=COM9\r\n";
+  fs.Put(ide.WorkingCopy(), "LOGIC=T16\r\nPORT=COM9\r\n");
   view = session.Fill();
   EXPECT_EQ(view.logic_selected, -1);
   EXPECT_EQ(view.port_selected, -1);
@@ -73,7 +73,7 @@ TEST_F(SetupWindow, CancelDropsTheEditsAndOkKeepsThem) {
     SetupSession session(ide);
     session.Edit("PASSWORD", "NEW");
   }
-  EXPECT_EQ(fs.files[ide.setup_file], kSetup);
+  EXPECT_EQ(fs.Contents(ide.setup_file).value_or(""), kSetup);
   EXPECT_FALSE(fs.Exists(ide.WorkingCopy()));
   {
     SetupSession session(ide);
@@ -81,12 +81,12 @@ TEST_F(SetupWindow, CancelDropsTheEditsAndOkKeepsThem) {
     EXPECT_TRUE(session.Ok());
     session.Close();
   }
-  EXPECT_NE(fs.files[ide.setup_file].find("\r\nPASSWORD=NEW\r\n"), std::string::npos);
+  EXPECT_NE(fs.Contents(ide.setup_file).value_or("").find("\r\nPASSWORD=NEW\r\n"), std::string::npos);
   EXPECT_FALSE(fs.Exists(ide.WorkingCopy()));
 }
 
 TEST_F(SetupWindow, AValueIsWrittenOncePerChange) {
-  fs.files[ide.setup_file] = "PORT=COM1\r\n";
+  fs.Put(ide.setup_file, "PORT=COM1\r\n");
   SetupSession session(ide);
   session.Fill();
   ui.shown.clear();
@@ -96,28 +96,29 @@ TEST_F(SetupWindow, AValueIsWrittenOncePerChange) {
   std::vector<FakeUi::Shown> expected(2, {"stop", "Configuration write", "Item START_H not found"});
   EXPECT_EQ(ui.shown, expected);
   session.Edit("PORT", "COM2");
-  EXPECT_EQ(fs.files[ide.WorkingCopy()], "PORT=COM2\r\n");
+  EXPECT_EQ(fs.Contents(ide.WorkingCopy()).value_or(""), "PORT=COM2\r\n");
 }
 
 TEST_F(SetupWindow, AFailedCommitKeepsTheWindowOpen) {
   SetupSession session(ide);
   session.Edit("PORT", "COM3");
-  fs.fail_writes = true;
+  fs.FailNth(MemoryFileSystem::Operation::kCreate, 1);
   EXPECT_FALSE(session.Ok());
   EXPECT_TRUE(fs.Exists(ide.WorkingCopy()));
-  EXPECT_EQ(fs.files[ide.setup_file], kSetup);
+  EXPECT_EQ(fs.Contents(ide.setup_file).value_or(""), kSetup);
 }
 
 TEST_F(SetupWindow, AReadOnlySetupFileOrIniIsNotReplaced) {
-  fs.read_only = {ide.setup_file, ide.IniFile()};
-  const std::string ini = fs.files[ide.IniFile()];
+  fs.SetReadOnly(ide.setup_file, true);
+  fs.SetReadOnly(ide.IniFile(), true);
+  const std::string ini = fs.Contents(ide.IniFile()).value_or("");
   SetupSession session(ide);
   session.Edit("PORT", "COM3");
   EXPECT_FALSE(session.Ok());
-  EXPECT_EQ(fs.files[ide.setup_file], kSetup);
+  EXPECT_EQ(fs.Contents(ide.setup_file).value_or(""), kSetup);
   ui.picks = {"C:\\P\\NEW.SET"};
   EXPECT_TRUE(session.SaveAs());
-  EXPECT_EQ(fs.files[ide.IniFile()], ini);
+  EXPECT_EQ(fs.Contents(ide.IniFile()).value_or(""), ini);
   std::vector<FakeUi::Shown> expected = {
       {"stop", "Error", "File C:\\IDE\\A.SET could not be written"},
       {"stop", "Configuration write", "File C:\\IDE\\TAVROW32.INI could not be written"},
@@ -139,8 +140,8 @@ TEST_F(SetupWindow, ASetupFileOverTheLimitsIsNamedAndReportedOncePerOpening) {
       {many_lines, " has more than 1000 lines and was not changed"},
   };
   for (const auto& c : cases) {
-    fs.files[ide.setup_file] = kSetup + c.extra;
-    fs.files["C:\\P\\B.SET"] = kSetup + c.extra;
+    fs.Put(ide.setup_file, kSetup + c.extra);
+    fs.Put("C:\\P\\B.SET", kSetup + c.extra);
     auto refusal = [&](const std::string& file) {
       return FakeUi::Shown{"stop", "Configuration write", "File " + file + c.message};
     };
@@ -180,11 +181,10 @@ TEST_F(SetupWindow, ChoosersProposeTheCurrentValue) {
   EXPECT_EQ(ui.choosers[0].proposed, "C:\\W\\TEST.PRG");
   EXPECT_EQ(ui.choosers[0].start_folder, "C:\\");
   EXPECT_EQ(ui.choosers[1].spec.title, "Select editor program");
-  EXPECT_EQ(ui.choosers[1].spec.filter,
-            "Executable file (*.exe,*.com,*.bat)|*.exe;*.com;*.bat");
+  EXPECT_EQ(ui.choosers[1].spec.filter, "Executable file (*.exe,*.com)|*.exe;*.com");
   EXPECT_EQ(ui.choosers[1].spec.default_extension, "EXE");
-  EXPECT_NE(fs.files[ide.WorkingCopy()].find("\r\nEDITOR=C:\\NEW\\ED.EXE\r\n"), std::string::npos);
-  EXPECT_EQ(fs.files[ide.setup_file], kSetup);
+  EXPECT_NE(fs.Contents(ide.WorkingCopy()).value_or("").find("\r\nEDITOR=C:\\NEW\\ED.EXE\r\n"), std::string::npos);
+  EXPECT_EQ(fs.Contents(ide.setup_file).value_or(""), kSetup);
   EXPECT_EQ(ChooserFor(PathButton::kUser2).title, std::string("Select user program 2"));
 }
 
@@ -202,33 +202,33 @@ TEST_F(SetupWindow, LoadOfANewNameCopiesTheDefaultSetup) {
   EXPECT_EQ(ui.choosers[0].spec.title, "Load setup file");
   EXPECT_EQ(ui.choosers[0].spec.filter, "Setup file (*.set)|*.set");
   EXPECT_EQ(ui.choosers[0].proposed, "C:\\IDE\\A.SET");
-  EXPECT_EQ(fs.files["C:\\P\\NEW2.SET"], kDefault);
-  EXPECT_EQ(fs.files[ide.WorkingCopy()], kDefault);
+  EXPECT_EQ(fs.Contents("C:\\P\\NEW2.SET").value_or(""), kDefault);
+  EXPECT_EQ(fs.Contents(ide.WorkingCopy()).value_or(""), kDefault);
   EXPECT_EQ(ide.setup_file, "C:\\P\\NEW2.SET");
-  EXPECT_NE(fs.files[ide.IniFile()].find("SETUP=C:\\P\\NEW2.SET\r\n"), std::string::npos);
+  EXPECT_NE(fs.Contents(ide.IniFile()).value_or("").find("SETUP=C:\\P\\NEW2.SET\r\n"), std::string::npos);
   SetupView view = session.Fill();
   EXPECT_EQ(view.logic_types.size(), 3u);
   EXPECT_EQ(view.logic_selected, 0);
-  EXPECT_EQ(fs.files[ide.setup_file], kDefault);  // the edit before LOAD is gone
+  EXPECT_EQ(fs.Contents(ide.setup_file).value_or(""), kDefault);  // the edit before LOAD is gone
 }
 
 TEST_F(SetupWindow, SaveAsAsksBeforeReplacing) {
   SetupSession session(ide);
   session.Edit("PORT", "COM3");
-  fs.files["C:\\P\\OLD.SET"] = "OLD";
+  fs.Put("C:\\P\\OLD.SET", "OLD");
   ui.picks = {"C:\\P\\OLD.SET", "C:\\P\\OLD.SET"};
   ui.answers = {false, true};
   EXPECT_FALSE(session.SaveAs());
-  EXPECT_EQ(fs.files["C:\\P\\OLD.SET"], "OLD");
+  EXPECT_EQ(fs.Contents("C:\\P\\OLD.SET").value_or(""), "OLD");
   EXPECT_TRUE(session.SaveAs());
   EXPECT_EQ(ui.choosers[0].kind, "save");
   EXPECT_EQ(ui.choosers[0].spec.title, "Save as setup file");
   EXPECT_EQ(ui.shown[0], (FakeUi::Shown{"ask", "Save as setup file",
                                         "Replace existing copy of C:\\P\\OLD.SET?"}));
-  EXPECT_NE(fs.files["C:\\P\\OLD.SET"].find("PORT=COM3"), std::string::npos);
+  EXPECT_NE(fs.Contents("C:\\P\\OLD.SET").value_or("").find("PORT=COM3"), std::string::npos);
   EXPECT_EQ(ide.setup_file, "C:\\P\\OLD.SET");
-  EXPECT_EQ(fs.files["C:\\IDE\\A.SET"], kSetup);
-  EXPECT_NE(fs.files[ide.IniFile()].find("SETUP=C:\\P\\OLD.SET\r\n"), std::string::npos);
+  EXPECT_EQ(fs.Contents("C:\\IDE\\A.SET").value_or(""), kSetup);
+  EXPECT_NE(fs.Contents(ide.IniFile()).value_or("").find("SETUP=C:\\P\\OLD.SET\r\n"), std::string::npos);
 }
 
 TEST_F(SetupWindow, TheWorkingCopyIsNeverTakenAsASetupFile) {
@@ -242,8 +242,8 @@ TEST_F(SetupWindow, TheWorkingCopyIsNeverTakenAsASetupFile) {
 }
 
 TEST_F(SetupWindow, AStaleWorkingCopyIsNotShownWhenTheSetupFileIsGone) {
-  fs.files[ide.WorkingCopy()] = "PASSWORD=STALE\r\n";
-  fs.files.erase(ide.setup_file);
+  fs.Put(ide.WorkingCopy(), "PASSWORD=STALE\r\n");
+  fs.Remove(ide.setup_file);
   SetupSession session(ide);
   EXPECT_FALSE(fs.Exists(ide.WorkingCopy()));
   EXPECT_EQ(session.Fill().password, "");

@@ -6,6 +6,7 @@ class SilentProgress : public ProgressWindow {
  public:
   void SetLine(int, const std::string&) override {}
   void Pump() override {}
+  void Poll() override {}
   bool Closed() const override { return false; }
   void Linger(int) override {}
 };

@@ -2,6 +2,7 @@
 
 #include "compiler/codegen/data_frame.h"
 #include "compiler/codegen/instruction_table.h"
+#include "compiler/operands/operand_access.h"
 #include "compiler/state/compilation.h"
 #include "compiler/operands/operand_area.h"
 
@@ -10,6 +11,7 @@ std::optional<OperandInfo> TakeBitOperand(Compilation& c, const InstructionRow& 
   OperandInfo bit = BitOperand(c, w.Operand(1));
   bool valid = bit.IsBit && w.Operand(2).empty() && (use == BitUse::kRead || RowOf(bit.Area).writableBit);
   if (!CheckUsage(c, row, valid)) return std::nullopt;
+  NoteOperandUse(c, use == BitUse::kRead ? OperandUse::kRead : OperandUse::kWrite, 0, w.Operand(1), bit);
   return bit;
 }
 

@@ -8,6 +8,7 @@
 
 #include "compiler/codegen/data_frame.h"
 #include "compiler/codegen/handlers.h"
+#include "compiler/operands/operand_access.h"
 #include "compiler/state/compilation.h"
 #include "compiler/operands/operand_area.h"
 #include "compiler/operands/operand_parser.h"
@@ -71,6 +72,7 @@ void HandleMOVADD(Compilation& c, const InstructionRow& row) {
     c.stmt.ErrorText = "Byte2 not valid: address not found";
     return;
   }
+  NoteOperandUse(c, OperandUse::kAddress, 0, c.stmt.words.Operand(2), target);
   if (!CheckRung(c, row)) return;
   StatementCode body = operands.pointer;
   body.MovAImmediate(target.AddrLo).MovxDptrFromA().IncDptr();

@@ -7,15 +7,15 @@
 
 // PASSW string: the program password, upper-cased (as every word is) and
 // padded with blanks to 8 characters.
-void HandlePASSW(Compilation& c, const InstructionRow&) {
+void HandlePASSW(Compilation& c, const InstructionRow& row) {
   const StatementWords& w = c.stmt.words;
   if (w.Word2.empty() || w.Word2.size() > kPasswordLength || !w.Word3.empty()) {
-    c.stmt.ErrorText = "Use syntax:   PASSW string(max 8)  'comment";
+    c.stmt.ErrorText = UsageMessage(row, "  ");  // two blanks before the comment in this one
     return;
   }
   std::string characters = w.Word2;
   characters.resize(kPasswordLength, ' ');
-  StorePassword(c, characters);
+  c.stmt.Effects.Patch(PasswordPatch(characters));
 }
 
 // INCLUDE file: the following lines come from file.PRG in the working
@@ -27,7 +27,7 @@ void HandleINCLUDE(Compilation& c, const InstructionRow& row) {
     return;
   }
   if (c.reading.IncludeActive) {
-    c.stmt.Fatal = kFatalNestedInclude;
+    c.stmt.Effects.FailFatally(kFatalNestedInclude);
     return;
   }
   const std::string name = w.Word2 + ".PRG";
@@ -43,7 +43,7 @@ void HandleINCLUDE(Compilation& c, const InstructionRow& row) {
     c.stmt.ErrorText = "Include file " + w.Word2 + ".PRG not found";
     return;
   }
-  c.stmt.include = std::move(file);
+  c.stmt.Effects.RequestInclude(std::move(*file));
   c.reading.IncludeName = w.Word2;
   c.reading.IncludeLineNo = 0;
   c.reading.IncludeActive = true;

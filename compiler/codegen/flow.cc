@@ -12,8 +12,6 @@
 
 namespace {
 
-// Every model's EmitFlow puts the target's address bytes here.
-constexpr uint32_t kFlowTargetOffset = 3;
 constexpr size_t kMaxLabelLength = 32;
 
 bool TakesNoOperand(Compilation& c, const InstructionRow& row) {
@@ -26,8 +24,8 @@ bool Branch(Compilation& c, const InstructionRow& row, FlowKind kind) {
   const std::string& label = w.Operand(1);
   bool valid = !label.empty() && label.size() <= kMaxLabelLength && w.Operand(2).empty();
   if (!CheckUsage(c, row, valid) || !CheckRung(c, row)) return false;
-  if (!AddLabelReference(c, label, c.state.CodeAddress + kFlowTargetOffset)) return false;
-  c.model.EmitFlow(c.stmt.code, kind);
+  const uint32_t target_at = c.model.EmitFlow(c.stmt.code, kind);
+  if (!AddLabelReference(c, label, c.state.CodeAddress + target_at)) return false;
   c.state.RungClosed = true;
   return true;
 }
@@ -45,8 +43,7 @@ void HandleJMP(Compilation& c, const InstructionRow& row) {
     c.stmt.ErrorText = "JME requires at least one previous LD(NOT)";
     return;
   }
-  c.model.EmitFlow(c.stmt.code, FlowKind::kJmp);
-  s.JmpPatchPos = s.CodeAddress + kFlowTargetOffset;
+  s.JmpPatchPos = s.CodeAddress + c.model.EmitFlow(c.stmt.code, FlowKind::kJmp);
   s.JmpLine = c.CurrentLine();
   s.JmpColumn = WordColumn(c.stmt.SourceLine, 1);
   s.JmpFile = c.CurrentFile();
@@ -62,7 +59,7 @@ void HandleJME(Compilation& c, const InstructionRow& row) {
     c.stmt.ErrorText = "JME not opened by previous JMP";
     return;
   }
-  c.model.PatchTarget(c.image, s.JmpPatchPos, s.CodeAddress);
+  c.stmt.Effects.PatchTarget({s.JmpPatchPos, s.CodeAddress});
   s.JmpOpen = false;
   ++s.StepCount;  // the driver counts only statements that emit code
   s.CachedAddress = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // Every statement handler named by the instruction table. A handler is called
-// with ErrorText, StatementCode and OperandError cleared; it ends with either
-// StatementCode set (possibly empty) or ErrorText set, and never writes the
-// object image itself (JME, text lines and PASSW are the exceptions).
+// with ErrorText, StatementCode, OperandError and the statement's effects
+// cleared; it ends with either StatementCode set (possibly empty) or ErrorText
+// set, and records everything else it does in the effects (the loop commits
+// them): it never writes the object image or the label tables itself.
 #include "compiler/codegen/instruction_table.h"
 
 struct Compilation;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "compiler/codegen/handlers.h"
+#include "compiler/statements/syntax_message.h"
 
 namespace {
 
@@ -179,15 +180,10 @@ const InstructionRow* FindInstruction(std::string_view word) {
 const InstructionRow* InstructionTableBegin() { return std::begin(kInstructions); }
 const InstructionRow* InstructionTableEnd() { return std::end(kInstructions); }
 
-std::string UsageMessage(const InstructionRow& row) {
-  std::string text = "Use syntax:   ";
-  text += row.mnemonic;
-  if (!row.syntax.empty()) {
-    text += ' ';
-    text += row.syntax;
-  }
-  text += "   'comment";
-  return text;
+std::string UsageMessage(const InstructionRow& row, std::string_view gap) {
+  std::string form(row.mnemonic);
+  if (!row.syntax.empty()) form.append(" ").append(row.syntax);
+  return SyntaxMessage(form, gap);
 }
 
 std::string MissingRungMessage(const InstructionRow& row) {

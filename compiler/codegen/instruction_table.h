@@ -44,7 +44,7 @@ const InstructionRow* FindInstruction(std::string_view word);
 const InstructionRow* InstructionTableBegin();
 const InstructionRow* InstructionTableEnd();
 
-// "Use syntax:   " + mnemonic [+ " " + syntax] + "   'comment".
-std::string UsageMessage(const InstructionRow& row);
+// "Use syntax:   " + mnemonic [+ " " + syntax] + gap + "'comment".
+std::string UsageMessage(const InstructionRow& row, std::string_view gap = "   ");
 // mnemonic + " requires at least one previous LD(NOT)".
 std::string MissingRungMessage(const InstructionRow& row);

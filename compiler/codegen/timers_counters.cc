@@ -12,6 +12,7 @@
 #include "compiler/state/compilation.h"
 #include "compiler/operands/operand_access.h"
 #include "compiler/operands/operand_parser.h"
+#include "compiler/statements/syntax_message.h"
 
 namespace {
 
@@ -42,12 +43,13 @@ std::optional<Counter> CounterOperand(Compilation& c) {
     bit = ResolveOperand(c, w.Word2, w.Word1, w.Word2);
   }
   if (!bit.IsBit || bit.Area != OperandArea::kCounterIn) return std::nullopt;
+  NoteOperandUse(c, OperandUse::kWrite, 0, w.Word2, bit);  // IN := C
   return Counter{static_cast<uint16_t>(bit.Address), text};
 }
 
 // The second usage message names the counter the statement resolved to.
 std::string PresetUsageMessage(const InstructionRow& row, const Counter& counter, std::string_view tail) {
-  return "Use syntax:   " + std::string(row.mnemonic) + "  " + counter.text + std::string(tail) + "   'comment";
+  return SyntaxMessage(std::string(row.mnemonic) + "  " + counter.text + std::string(tail));
 }
 
 // IN := C; then, while C is 1, CKUP := the count input and FL, FH := the
@@ -90,6 +92,7 @@ void HandleCNT(Compilation& c, const InstructionRow& row) {
   if (!CheckUsage(c, row, counter && c.stmt.words.Operand(4).empty())) return;
   OperandInfo input = BitOperand(c, c.stmt.words.Operand(2));
   if (!CheckUsage(c, row, input.IsBit) || !CheckRung(c, row)) return;
+  NoteOperandUse(c, OperandUse::kRead, 0, c.stmt.words.Operand(2), input);
   StatementCode preset;
   if (!LoadOperand(c, c.stmt.words.Operand(3), 2, kWork2, preset) || c.stmt.OperandError) {
     c.stmt.ErrorText = PresetUsageMessage(row, *counter, "  bit  byte");

@@ -3,20 +3,9 @@
 #include <vector>
 
 #include "compiler/driver/long_options.h"
+#include "platform/command_words.h"
 
 namespace {
-
-std::vector<std::string_view> SplitWords(std::string_view text) {
-  std::vector<std::string_view> words;
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    size_t start = i;
-    while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
-    if (i > start) words.push_back(text.substr(start, i - start));
-  }
-  return words;
-}
 
 // "/Tnn": nn must be all digits and lie in 1..80.
 bool ReadTerminalLength(std::string_view digits, int& length) {
@@ -62,14 +51,14 @@ bool ReadOption(std::string_view word, CompileOptions& o) {
 ParsedCommandLine ParseCommandLine(const std::string& command_tail, bool slash_paths) {
   ParsedCommandLine parsed;
   parsed.options.CommandTail = command_tail;
-  for (std::string_view word : SplitWords(command_tail)) {
+  for (const std::string& word : SplitCommandWords(command_tail)) {
     if (IsLongOptionWord(word)) {
       if (!ReadLongOption(word, parsed.options.Tool)) parsed.usageError = true;
       continue;
     }
-    bool is_option = word[0] == '/' && !(slash_paths && word.find('/', 1) != std::string_view::npos);
+    bool is_option = word[0] == '/' && !(slash_paths && word.find('/', 1) != std::string::npos);
     if (!is_option) {
-      parsed.options.ProgramName = std::string(word);
+      parsed.options.ProgramName = word;
     } else if (!ReadOption(word, parsed.options)) {
       parsed.usageError = true;
     }

@@ -11,7 +11,8 @@ struct ParsedCommandLine {
   bool usageError = false;
 };
 
-// Splits `command_tail` at runs of blanks and TABs and reads every word.
+// Splits `command_tail` at runs of blanks and TABs and reads every word; a
+// quoted stretch is one word, so "C:\WORK A\PROG" names one program.
 // `slash_paths`: a word that holds a '/' after its first character is a file
 // name, not an option (the platforms whose folder separator is '/').
 ParsedCommandLine ParseCommandLine(const std::string& command_tail, bool slash_paths);

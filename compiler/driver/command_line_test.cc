@@ -44,6 +44,11 @@ const Case kCases[] = {
     {"/Z PROG", true},
     {"A B", false, 64, false, false, 0, false, false, "B"},
     {"C:\\My Work\\PROG", false, 64, false, false, 0, false, false, "Work\\PROG"},
+    // A quoted stretch is one word, quotes dropped; "" is no word at all.
+    {"/K32 \"C:\\WORK A\\PROG 1\"", false, 32, false, false, 0, false, false, "C:\\WORK A\\PROG 1"},
+    {"C:\\\"WORK A\"\\P \"\"", false, 64, false, false, 0, false, false, "C:\\WORK A\\P"},
+    {"\"/E\" \"C:\\A B\\P", false, 64, true, false, 0, false, false, "C:\\A B\\P"},
+    {"\"/Q\" P", true},
     {"PROG /K32", false, 32, false, false, 0, false, false, "PROG"},
     {" \t/K64\t\t/E  /X /T20 /ZRV /L   C:\\WORK\\TEST  ", false, 64, true, true, 20, true, true,
      "C:\\WORK\\TEST"},

@@ -33,7 +33,7 @@ struct DriverRun {
   SourceLines main, include;
 };
 
-const char* const kListingFull = "Listing table full (max 50000 lines)";
+const std::string kListingFull = "Listing table full (max " + std::to_string(kListingCapacity) + " lines)";
 
 // The row of the line just read; null once the table is full. Rows feed
 // only the listing file, so without one none are kept.
@@ -59,20 +59,18 @@ void ClearStatementResult(Compilation& c) {
   c.stmt.ErrorText.clear();
   c.stmt.code.clear();
   c.stmt.OperandError = false;
-  c.stmt.Fatal = 0;
-  c.stmt.include.reset();
+  c.stmt.Effects.Clear();
 }
 
 // Where the statement's code goes; nullopt when it does not fit. A model
 // may move a statement to a later address (the next bank): the statement is
-// then compiled again there from the state saved before it, so that its
-// recorded patch positions follow it and its code never counts on the
-// accumulator cache across the move.
-std::optional<uint32_t> PlaceStatement(Compilation& c, const CompilerState& saved, size_t saved_refs) {
+// then compiled again there from the state saved before it and with a fresh
+// record of effects, so that its patch positions follow it and its code
+// never counts on the accumulator cache across the move.
+std::optional<uint32_t> PlaceStatement(Compilation& c, const CompilerState& saved) {
   std::optional<uint32_t> placed = c.model.Place(c.state.CodeAddress, c.stmt.code.size());
   if (!placed || *placed == c.state.CodeAddress) return placed;
   c.state = saved;
-  c.references.Truncate(saved_refs);
   c.state.CodeAddress = *placed;
   c.state.CachedAddress = 0;
   ClearStatementResult(c);
@@ -83,13 +81,15 @@ std::optional<uint32_t> PlaceStatement(Compilation& c, const CompilerState& save
   return placed;
 }
 
-void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, const CompilerState& saved,
-                       size_t saved_refs) {
+// Places the statement's code, commits its effects and records its error.
+// The effects of a statement whose code did not fit are committed too: its
+// references then still name their labels at the end of the source.
+void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, const CompilerState& saved) {
   Statement& s = c.stmt;
   uint32_t start = c.state.CodeAddress;
   uint16_t length = 0;
   if (s.ErrorText.empty() && !s.code.empty()) {
-    std::optional<uint32_t> placed = PlaceStatement(c, saved, saved_refs);
+    std::optional<uint32_t> placed = PlaceStatement(c, saved);
     if (s.ErrorText.empty() && !s.code.empty()) {
       const std::vector<uint8_t>& bytes = s.code.bytes();
       if (placed && *placed + bytes.size() <= c.image.size()) {
@@ -105,6 +105,7 @@ void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, con
       start = c.state.CodeAddress;
     }
   }
+  CommitStatementEffects(c);
   if (!s.ErrorText.empty()) RecordError(c, report, s.ErrorText, WordColumn(s.SourceLine, 1));
   if (row) {
     row->NumStep = c.state.StepCount;
@@ -126,7 +127,7 @@ struct StatementReaders {
   std::string opened, shown;
 
   PlaceView Place(const Compilation& c, const ErrorReport& report, uint32_t column) {
-    const std::string& file = c.reading.IncludeActive ? report.includeFile : report.mainFile;
+    const std::string& file = c.reading.IncludeActive ? report.IncludeFile : report.MainFile;
     if (file != opened) {
       opened = file;
       shown = CurrentPlace(c, report, 0).File;
@@ -142,7 +143,6 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
   s.SourceLine.assign(line);
   ScanStatementInto(s.SourceLine, s.words);
   ClearStatementResult(c);
-  const size_t saved_refs = c.references.size();
   const size_t operand_labels = c.operandLabels.size(), program_labels = c.programLabels.size();
   // A line without words (a remark, a blank line) compiles to nothing, so
   // it never moves and needs no saved state.
@@ -150,7 +150,7 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
     saved = c.state;
     DispatchStatement(c);
   }
-  ConcludeStatement(c, report, row, saved, saved_refs);
+  ConcludeStatement(c, report, row, saved);
   if ((readers.warnings || readers.xref) && s.ErrorText.empty() && !s.words.Word1.empty()) {
     const PlaceView place = readers.Place(c, report, WordColumn(s.SourceLine, 1));
     const bool defined = c.programLabels.size() > program_labels, declared = c.operandLabels.size() > operand_labels;
@@ -166,7 +166,7 @@ void ReportWarnings(Compilation& c, ErrorReport& report, ProgramWarnings& warnin
   for (Diagnostic& d : warnings.Finish(c)) {
     if (!tool.Warns(FindWarning(d.Rule)->Id)) continue;
     if (tool.WarningsAsErrors) RecordWarningAsError(c, report, std::move(d));
-    else if (report.env && report.env->report) report.env->report(d);
+    else if (report.Env && report.Env->report) report.Env->report(d);
   }
 }
 
@@ -213,10 +213,10 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   std::optional<std::string> source = env.files.ReadFile(*source_path);
   if (!source) return EndWithFatal(report, kFatalSourceUnreadable);
   run.main = SourceLines(std::move(*source));
-  report.mainFile = *source_path;
+  report.MainFile = *source_path;
 
-  report.errorFile = env.files.Create(base + ".ERR");
-  if (!report.errorFile) return EndWithFatal(report, kFatalErrorList);
+  report.ErrorFile = env.files.Create(base + ".ERR");
+  if (!report.ErrorFile) return EndWithFatal(report, kFatalErrorList);
   StoreDefaultPassword(c);
   report.WriteErrorList(ErrorListHeading(c, env.clock()));
 
@@ -230,17 +230,21 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   StatementReaders readers{warnings ? &*warnings : nullptr, xref ? &*xref : nullptr, {}, {}};
   while (NextLine(c, run, line)) {
     CompileLine(c, report, line, saved, readers);
-    if (c.stmt.Fatal) return EndWithFatal(report, c.stmt.Fatal);
-    if (c.stmt.include) {
-      run.include = SourceLines(std::move(c.stmt.include->text));
-      report.includeFile = std::move(c.stmt.include->path);
+    StatementEffects& effects = c.stmt.Effects;
+    if (effects.Fatal()) return EndWithFatal(report, effects.Fatal());
+    if (std::optional<IncludedFile>& file = effects.Include()) {
+      run.include = SourceLines(std::move(file->Text));
+      report.IncludeFile = std::move(file->Path);
     }
-    if (report.errorListFailed) return EndWithFatal(report, kFatalErrorList);
-    if (c.state.StepCount % 100 == 0) {
-      // The text changes only with the count: remark lines do not build it again.
-      if (c.state.StepCount != shown_step) env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
+    if (report.ErrorListFailed) return EndWithFatal(report, kFatalErrorList);
+    if (c.state.StepCount % 100 == 0 && c.state.StepCount != shown_step) {
+      // Once per new hundred: remark lines at the same count do not service
+      // the window again (a check of its queue is costly under Wine).
+      env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
       shown_step = c.state.StepCount;
       env.progress.Pump();
+    } else {
+      env.progress.Poll();
     }
     if (env.progress.Closed()) {
       report.CloseErrorList();

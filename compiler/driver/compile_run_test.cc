@@ -24,16 +24,22 @@ namespace {
 using Lines = std::vector<std::string>;
 using Op = MemoryFileSystem::Operation;
 
-// Reports Closed once it has been pumped `close_after` times (never if < 0).
+// Reports Closed once it has been pumped `closeAfter` times, or polled
+// `closeAfterPolls` times (never if < 0).
 class FakeWindow : public ProgressWindow {
  public:
   void SetLine(int line, const std::string& text) override { lines.push_back(std::to_string(line) + ":" + text); }
   void Pump() override { ++pumps; }
-  bool Closed() const override { return closeAfter >= 0 && pumps >= closeAfter; }
+  void Poll() override { ++polls; }
+  bool Closed() const override {
+    return (closeAfter >= 0 && pumps >= closeAfter) || (closeAfterPolls >= 0 && polls >= closeAfterPolls);
+  }
   void Linger(int ms) override { lines.push_back("linger " + std::to_string(ms)); }
   Lines lines;
   int pumps = 0;
+  int polls = 0;
   int closeAfter = -1;
+  int closeAfterPolls = -1;
 };
 
 const char* const kHeading =
@@ -315,6 +321,33 @@ TEST(RunCompile, ProgressEveryHundredStepsAndClosing) {
   EXPECT_EQ(closing.File("PROG.ERR"), kHeading);  // stays, closed
   EXPECT_EQ(closing.File("PROG.OBJ"), "old");
   EXPECT_TRUE(closing.boxes.empty());
+}
+
+std::string Repeat(const std::string& line, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += line;
+  return text;
+}
+
+// The window is serviced once when the count reaches a multiple of 100, not
+// on every line while it stands there; the lines between only poll it (a
+// poll services it when enough time has passed), so a close is still seen
+// in a long stretch of remarks.
+TEST(RunCompile, ProgressServicedAtEachNewHundredAndPolledBetween) {
+  Harness h;
+  const std::string remarks = Repeat("' remark\r\n", 1000);
+  h.files.Put("PROG.PRG", remarks + Repeat("BEEP\r\n", 150) + remarks + "END\r\n");
+  h.files.Put("BEEP.IOF", "\x01");
+  EXPECT_EQ(h.Compile("/K64 PROG"), kCompileOk);
+  EXPECT_EQ(h.window.pumps, 2);  // at 0 and at 100
+  EXPECT_EQ(h.window.polls, 2151 - 2);
+
+  Harness closing;
+  closing.files.Put("PROG.PRG", Repeat("BEEP\r\n", 150) + remarks + "END\r\n");
+  closing.files.Put("BEEP.IOF", "\x01");
+  closing.window.closeAfterPolls = 600;  // in the remarks at step 150
+  EXPECT_EQ(closing.Compile("/K64 PROG"), kCompileAbandoned);
+  EXPECT_EQ(closing.window.lines, (Lines{"1:Step = 100"}));
 }
 
 TEST(RunCompile, EndAloneGivesTheWholeImage) {

@@ -29,8 +29,8 @@ std::optional<std::string> ReadUserInstruction(FileSystem& files, const std::str
 
 // The body of the user instruction `word`, probed once per compile.
 const std::optional<std::string>& UserInstructionBody(Compilation& c, const std::string& word) {
-  auto it = c.userInstructions.find(word);
-  if (it == c.userInstructions.end()) it = c.userInstructions.emplace(word, ReadUserInstruction(c.files, word)).first;
+  auto it = c.UserInstructions.find(word);
+  if (it == c.UserInstructions.end()) it = c.UserInstructions.emplace(word, ReadUserInstruction(c.files, word)).first;
   return it->second;
 }
 

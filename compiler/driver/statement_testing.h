@@ -15,6 +15,7 @@
 #include "compiler/driver/command_line.h"
 #include "compiler/state/compilation.h"
 #include "compiler/driver/dispatch.h"
+#include "compiler/statements/declarations.h"
 #include "compiler/source/statement_scan.h"
 #include "platform/memory_file_system.h"
 
@@ -42,13 +43,23 @@ struct TestCompile {
     return c.stmt;
   }
 
-  // Prepares `line`, runs `step` on it instead of the dispatch and returns
-  // the statement's message.
+  // Prepares `line`, runs `step` on it instead of the dispatch, commits its
+  // effects and returns the statement's message.
   template <typename Step>
   std::string Run(const std::string& line, Step step) {
     Prepare(line);
     step(c);
+    CommitStatementEffects(c);
     return c.stmt.ErrorText;
+  }
+
+  // A statement of one GOTO/GOSUB reference to `name` at `position`, its
+  // effects committed as the loop commits them; false when it was refused.
+  bool Reference(std::string_view name, uint32_t position) {
+    c.stmt.Effects.Clear();
+    const bool recorded = AddLabelReference(c, name, position);
+    CommitStatementEffects(c);
+    return recorded;
   }
 
   // One statement: its bytes in hex ("" when it emits none), or its message.
@@ -56,11 +67,15 @@ struct TestCompile {
     c.reading.MainLineNo++;
     Prepare(line);
     DispatchStatement(c);
-    if (!c.stmt.ErrorText.empty()) return c.stmt.ErrorText;
+    if (!c.stmt.ErrorText.empty()) {
+      CommitStatementEffects(c);
+      return c.stmt.ErrorText;
+    }
     const auto& bytes = c.stmt.code.bytes();
     std::copy(bytes.begin(), bytes.end(), c.image.begin() + c.state.CodeAddress);
     c.state.CodeAddress += static_cast<uint32_t>(bytes.size());
     if (!bytes.empty()) ++c.state.StepCount;
+    CommitStatementEffects(c);
     return c.stmt.code.Hex();
   }
   // The same at rung depth `depth`, as earlier LDs would have left it.

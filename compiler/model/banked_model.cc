@@ -67,6 +67,7 @@ class Banked : public CodeModel {
     PutEndMark(image, kCodeEnd);
     return image;
   }
+  uint32_t CodeStart() const override { return kCodeStart; }
   uint32_t ObjectLimit() const override { return kCodeEnd; }
   uint32_t TextTopStart() const override { return kTextTopStart; }
 
@@ -81,10 +82,13 @@ class Banked : public CodeModel {
   }
 
   // JNC over MOV DPTR,#offset; MOV A,#bank; LJMP/LCALL far routine.
-  void EmitFlow(StatementCode& code, FlowKind kind) const override {
-    code.Jnc(8).MovDptr(0x0000).MovAImmediate(0);
+  uint32_t EmitFlow(StatementCode& code, FlowKind kind) const override {
+    code.Jnc(8);
+    const auto target_at = static_cast<uint32_t>(code.size()) + 1;  // MOV DPTR's operand
+    code.MovDptr(0x0000).MovAImmediate(0);
     if (kind == FlowKind::kGosub) code.Lcall(kFarCall);
     else code.Ljmp(kFarJump);
+    return target_at;
   }
   void EmitEnd(StatementCode& code) const override { code.Ljmp(kFarReturn); }
 

@@ -55,7 +55,7 @@ TEST(BankedModel, FlowFormsAreFar) {
   };
   for (const Case& c : cases) {
     StatementCode code;
-    M().EmitFlow(code, c.kind);
+    EXPECT_EQ(M().EmitFlow(code, c.kind), 3u);  // MOV DPTR's zero operand
     EXPECT_EQ(code.Hex(), c.bytes);
   }
   StatementCode end;

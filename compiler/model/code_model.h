@@ -57,6 +57,8 @@ class CodeModel {
   // The object image as created before the first statement (size, fill,
   // link codes, end mark).
   virtual std::vector<uint8_t> CreateImage() const = 0;
+  // The address of the program's first statement.
+  virtual uint32_t CodeStart() const = 0;
   // First address past the code area: message texts must end below it.
   virtual uint32_t ObjectLimit() const = 0;
   // Start of the text area's pointer (the highest free text byte).
@@ -67,9 +69,10 @@ class CodeModel {
   // again there), or nullopt when it does not fit.
   virtual std::optional<uint32_t> Place(uint32_t at, size_t length) const = 0;
 
-  // Emits the conditional jump or call of `kind` with a zero target; its
-  // address bytes start 3 bytes into the code.
-  virtual void EmitFlow(StatementCode& code, FlowKind kind) const = 0;
+  // Emits the conditional jump or call of `kind` with a zero target and
+  // returns where in `code` its target goes: the position PatchTarget takes,
+  // counted from the start of `code`.
+  virtual uint32_t EmitFlow(StatementCode& code, FlowKind kind) const = 0;
   // Emits the end of the program or of a subroutine.
   virtual void EmitEnd(StatementCode& code) const = 0;
   // Writes `target` into the address bytes at `position` of a flow statement.

@@ -25,6 +25,7 @@ class Flat : public CodeModel {
     PutEndMark(image, limit_);
     return image;
   }
+  uint32_t CodeStart() const override { return kCodeStart; }
   uint32_t ObjectLimit() const override { return limit_; }
   uint32_t TextTopStart() const override { return kTextTopStart; }
 
@@ -34,10 +35,12 @@ class Flat : public CodeModel {
   }
 
   // JNC over LJMP/LCALL: taken only when the rung result is true.
-  void EmitFlow(StatementCode& code, FlowKind kind) const override {
+  uint32_t EmitFlow(StatementCode& code, FlowKind kind) const override {
     code.Jnc(3);
+    const auto target_at = static_cast<uint32_t>(code.size()) + 1;  // past the opcode
     if (kind == FlowKind::kGosub) code.Lcall(0x0000);
     else code.Ljmp(0x0000);
+    return target_at;
   }
   void EmitEnd(StatementCode& code) const override { code.Ret(); }
 

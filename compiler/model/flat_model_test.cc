@@ -39,8 +39,9 @@ TEST(FlatModel, PlaceIsAFitsTest) {
 TEST(FlatModel, FlowEndPatchAndRoutines) {
   const CodeModel& m = ModelFor(64);
   StatementCode jmp, gosub, end;
-  m.EmitFlow(jmp, FlowKind::kJmp);
-  m.EmitFlow(gosub, FlowKind::kGosub);
+  EXPECT_EQ(m.EmitFlow(jmp, FlowKind::kJmp), 3u);  // the zero address bytes
+  EXPECT_EQ(m.EmitFlow(gosub, FlowKind::kGosub), 3u);
+  EXPECT_EQ(m.CodeStart(), 0x2000u);
   m.EmitEnd(end);
   EXPECT_EQ(jmp.Hex(), "50 03 02 00 00");
   EXPECT_EQ(gosub.Hex(), "50 03 12 00 00");

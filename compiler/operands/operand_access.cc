@@ -38,9 +38,17 @@ void EmitPointer(const OperandInfo& operand, StatementCode& out) {
       .MovDirectDirect(cpu8051::kDpl, cpu8051::kB);
 }
 
+void NoteOperandUse(Compilation& c, OperandUse::Kind use, int width, std::string_view text,
+                    const OperandInfo& operand) {
+  const int bit = operand.IsBit ? operand.BitNo : -1;
+  c.stmt.Effects.Use(
+      {use, width, text, RowOf(operand.Area).name, operand.Address, bit, operand.Indirect, c.Position()});
+}
+
 bool PointToOperand(Compilation& c, std::string_view text, int width, StatementCode& out) {
   auto operand = AcceptedOperand(c, text, &AreaRow::destination, width);
   if (!operand) return false;
+  NoteOperandUse(c, OperandUse::kWrite, width, text, *operand);
   EmitPointer(*operand, out);
   return true;
 }
@@ -48,6 +56,7 @@ bool PointToOperand(Compilation& c, std::string_view text, int width, StatementC
 bool LoadOperand(Compilation& c, std::string_view text, int width, uint8_t work, StatementCode& out) {
   auto operand = AcceptedOperand(c, text, &AreaRow::source, width);
   if (!operand) return false;
+  NoteOperandUse(c, OperandUse::kRead, width, text, *operand);
   if (RowOf(operand->Area).constant) {
     // Bytes past a narrower constant's own width are 0.
     for (int i = 0; i < width; ++i) {
@@ -67,6 +76,7 @@ bool LoadOperandAddress(Compilation& c, std::string_view text, StatementCode& ou
   // The block routines take the address of any byte that may be written.
   auto operand = AcceptedOperand(c, text, &AreaRow::destination, 1);
   if (!operand) return false;
+  NoteOperandUse(c, OperandUse::kAddress, 0, text, *operand);
   if (!operand->Indirect) {
     out.MovDirectImmediate(kWork1 + 1, operand->AddrHi).MovDirectImmediate(kWork1, operand->AddrLo);
     return true;

@@ -9,6 +9,7 @@
 
 #include "compiler/code/statement_code.h"
 #include "compiler/cpu8051/registers.h"
+#include "compiler/state/statement_effects.h"
 
 struct Compilation;
 struct OperandInfo;
@@ -29,5 +30,11 @@ void EmitPointer(const OperandInfo& operand, StatementCode& out);
 // The bit instructions' shared fetch: MOV DPTR,#a and MOVX A,@DPTR unless the
 // byte is the cached one; afterwards the byte is cached.
 void FetchBitByte(Compilation& c, const OperandInfo& bit, StatementCode& out);
+// Records in the statement's effects that its code reads or writes
+// `operand` (of `width` bytes; 0 for a bit) or takes its address; `text` is
+// the operand as written.
+void NoteOperandUse(Compilation& c, OperandUse::Kind use, int width, std::string_view text,
+                    const OperandInfo& operand);
+
 // ACC.b as a bit address.
 inline constexpr uint8_t AccBit(uint8_t bit_no) { return cpu8051::BitOf(cpu8051::kAcc, bit_no); }

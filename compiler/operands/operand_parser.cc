@@ -407,6 +407,7 @@ OperandInfo ResolveOperand(Compilation& c, std::string_view text, std::string_vi
   bool indirect = !text.empty() && text[0] == '@';
   if (indirect) text.remove_prefix(1);
   const std::optional<std::string_view> declared = c.operandLabels.Find(text);
+  if (declared) c.stmt.Effects.UseLabel({text, c.Position()});
   const std::string_view resolved = declared ? TrimRight(*declared) : text;
   if (!indirect) return ParseOperand(c, resolved, mnemonic, second_word);
   // Only an indirect operand needs a new text: "@" before the declared one.

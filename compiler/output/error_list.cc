@@ -27,7 +27,7 @@ std::string TwoDigits(int value) {
 
 // An opened source file as the user names it from where the compiler was started.
 std::string ShownPath(const ErrorReport& report, const std::string& opened) {
-  const std::string& folder = report.env->displayFolder;
+  const std::string& folder = report.Env->displayFolder;
   bool rooted = !opened.empty() && (opened[0] == '/' || opened[0] == '\\' || opened.find(':') != std::string::npos);
   return rooted ? opened : folder + opened;
 }
@@ -35,7 +35,7 @@ std::string ShownPath(const ErrorReport& report, const std::string& opened) {
 // The source file a table names: the main file, or an included file opened
 // again by its name in the working folder.
 std::string ShownSourceFile(const Compilation& c, const ErrorReport& report, const std::string& name) {
-  if (name == c.options.ProgramName) return ShownPath(report, report.mainFile);
+  if (name == c.options.ProgramName) return ShownPath(report, report.MainFile);
   const std::string file = name + ".PRG";
   return ShownPath(report, c.files.Locate(file).value_or(file));
 }
@@ -58,7 +58,7 @@ void ListError(Compilation& c, ErrorReport& report, const std::string& text) {
 }
 
 void Report(const ErrorReport& report, SourcePlace place, const std::string& text) {
-  if (report.env && report.env->report) report.env->report({std::move(place), Severity::kError, text, {}, {}});
+  if (report.Env && report.Env->report) report.Env->report({std::move(place), Severity::kError, text, {}, {}});
 }
 
 }  // namespace
@@ -70,26 +70,26 @@ std::string NumberColumn(uint32_t number) {
 }
 
 SourcePlace CurrentPlace(const Compilation& c, const ErrorReport& report, uint32_t column) {
-  if (!report.env) return {c.CurrentFile(), c.CurrentLine(), column};
-  const std::string& opened = c.reading.IncludeActive ? report.includeFile : report.mainFile;
+  if (!report.Env) return {c.CurrentFile(), c.CurrentLine(), column};
+  const std::string& opened = c.reading.IncludeActive ? report.IncludeFile : report.MainFile;
   return {ShownPath(report, opened), c.CurrentLine(), column};
 }
 
 void RecordError(Compilation& c, ErrorReport& report, const std::string& text, uint32_t column) {
   ListError(c, report, text);
-  if (report.env) Report(report, CurrentPlace(c, report, column), text);
+  if (report.Env) Report(report, CurrentPlace(c, report, column), text);
 }
 
 void RecordErrorAt(Compilation& c, ErrorReport& report, const std::string& text, const std::string& file,
                    uint32_t line, uint32_t column) {
   ListError(c, report, text);
-  if (report.env) Report(report, {ShownSourceFile(c, report, file), line, column}, text);
+  if (report.Env) Report(report, {ShownSourceFile(c, report, file), line, column}, text);
 }
 
 void RecordWarningAsError(Compilation& c, ErrorReport& report, Diagnostic warning) {
   ListError(c, report, warning.Text + " [-W" + warning.Rule + "]");
   warning.Level = Severity::kError;
-  if (report.env && report.env->report) report.env->report(warning);
+  if (report.Env && report.Env->report) report.Env->report(warning);
 }
 
 std::string ErrorListHeading(const Compilation& c, const LocalTime& now) {

@@ -8,29 +8,29 @@ constexpr size_t kFlushSize = 1 << 16;
 
 void ErrorReport::WriteErrorList(std::string_view text) {
   text_.append(text);
-  if (errorFile && text_.size() - flushed_ >= kFlushSize) Flush();
+  if (ErrorFile && text_.size() - flushed_ >= kFlushSize) Flush();
 }
 
 void ErrorReport::Flush() {
-  if (!errorFile) return;
+  if (!ErrorFile) return;
   std::string_view pending = std::string_view(text_).substr(flushed_);
-  if (!errorListFailed && !errorFile->Write(pending)) errorListFailed = true;
+  if (!ErrorListFailed && !ErrorFile->Write(pending)) ErrorListFailed = true;
   flushed_ = text_.size();
 }
 
 bool ErrorReport::CloseErrorList() {
-  if (!errorFile) return !errorListFailed;
+  if (!ErrorFile) return !ErrorListFailed;
   Flush();
-  if (!errorFile->Close()) errorListFailed = true;
-  errorFile.reset();
-  return !errorListFailed;
+  if (!ErrorFile->Close()) ErrorListFailed = true;
+  ErrorFile.reset();
+  return !ErrorListFailed;
 }
 
 std::string FatalErrorText(int failure) { return "Fatal Error (" + std::to_string(failure) + ")"; }
 
 CompileResult EndWithFatal(ErrorReport& report, const std::string& text) {
   report.CloseErrorList();
-  report.env->messageBox("Error", text);
+  report.Env->messageBox("Error", text);
   return kCompileFailed;
 }
 

@@ -14,12 +14,12 @@ class ErrorReport {
  public:
   // Without an environment (tests of single steps) nothing is written or
   // echoed: the error list's text collects in ErrorListText().
-  explicit ErrorReport(const CompileEnvironment* environment = nullptr) : env(environment) {}
+  explicit ErrorReport(const CompileEnvironment* environment = nullptr) : Env(environment) {}
 
-  const CompileEnvironment* env;
-  std::unique_ptr<OutputFile> errorFile;
-  bool errorListFailed = false;
-  std::string mainFile, includeFile;  // the source files as opened, for the echo
+  const CompileEnvironment* Env;
+  std::unique_ptr<OutputFile> ErrorFile;
+  bool ErrorListFailed = false;
+  std::string MainFile, IncludeFile;  // the source files as opened, for the echo
 
   // Appends to the error list; written out in large pieces. The whole text
   // is kept, so that the list can be written again after a late failure.

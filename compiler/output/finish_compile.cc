@@ -1,137 +1,18 @@
 #include "compiler/output/finish_compile.h"
 
-#include <algorithm>
-#include <functional>
-#include <memory>
+#include <string>
+#include <vector>
 
-#include "compiler/state/compilation.h"
 #include "compiler/output/compile_environment.h"
 #include "compiler/output/error_list.h"
 #include "compiler/output/error_report.h"
+#include "compiler/output/label_file.h"
+#include "compiler/output/listing_file.h"
+#include "compiler/output/rows_file.h"
 #include "compiler/output/tool_files.h"
+#include "compiler/state/compilation.h"
 #include "platform/file_system.h"
 #include "platform/progress_window.h"
-
-namespace {
-
-constexpr const char* kEol = "\r\n";
-
-// A listing row is written in place, digit by digit: with five numbers in
-// each of up to 50,000 rows, snprintf took most of a listing's time.
-
-// " %u" in a field of 12 blanks (a 32-bit number has at most 10 digits).
-void PutNumber(char* field, uint32_t value) {
-  char digits[10];
-  size_t n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  for (char* at = field + 1; n > 0;) *at++ = digits[--n];
-}
-
-// " %05XH     " in a field of 12 blanks: at least five hex digits.
-void PutAddress(char* field, uint32_t address) {
-  static const char kHex[] = "0123456789ABCDEF";
-  int shift = 16;
-  while (shift < 28 && address >> (shift + 4) != 0) shift += 4;
-  char* at = field + 1;
-  for (; shift >= 0; shift -= 4) *at++ = kHex[address >> shift & 15];
-  *at = 'H';
-}
-
-}  // namespace
-
-namespace {
-
-// One label file row of fixed columns: blanks, with each field copied into its place.
-void AppendLabelRow(std::string& text, const OperandLabelEntry& label) {
-  constexpr size_t kOperand = 33, kComment = 69, kEnd = 149, kRow = 151;
-  const size_t at = text.size();
-  text.append(kRow, ' ');
-  char* row = text.data() + at;
-  auto put = [](char* to, std::string_view field, size_t width) {
-    field = field.substr(0, width);
-    std::copy(field.begin(), field.end(), to);
-  };
-  put(row, label.name, 32);
-  put(row + kOperand, label.operand, 35);
-  put(row + kComment, label.comment, 80);
-  row[kEnd] = '\r';
-  row[kEnd + 1] = '\n';
-}
-
-std::string ListingHeading(const Compilation& c) {
-  return "COMPILER LIST - Program: " + c.options.ProgramName + kEol + kEol +
-         "NumRow      IncNumRow   NumStep     OBJPointer  OBJLen      PrgLine" + kEol;
-}
-
-void AppendListingRow(std::string& text, const ListingRow& row) {
-  constexpr size_t kField = 12, kLine = 80;
-  const size_t at = text.size();
-  text.append(5 * kField + kLine, ' ');
-  char* fields = text.data() + at;
-  PutNumber(fields, row.NumRow);
-  PutNumber(fields + kField, row.IncNumRow);
-  PutNumber(fields + 2 * kField, row.NumStep);
-  PutAddress(fields + 3 * kField, row.OBJPointer);
-  PutNumber(fields + 4 * kField, row.OBJLen);
-  std::copy(row.PrgLine.begin(), row.PrgLine.end(), fields + 5 * kField);
-  text += kEol;
-}
-
-// A file of a heading and rows, made row by row.
-struct RowsText {
-  std::string heading;
-  size_t rows = 0;
-  std::function<void(std::string&, size_t)> appendRow;  // appends row i
-};
-
-// WriteTemporaryFile for a text of rows, written in pieces of about 64 KiB
-// so that a long label or listing file is never held whole.
-bool WriteTemporaryRows(FileSystem& fs, const std::string& path, const RowsText& text) {
-  constexpr size_t kPiece = 64 * 1024;
-  const std::string temporary = TemporaryNameFor(path);
-  std::unique_ptr<OutputFile> file = fs.Create(temporary);
-  if (!file) return false;
-  std::string piece = text.heading;
-  piece.reserve(kPiece + 512);
-  bool written = true;
-  for (size_t i = 0; i < text.rows && written; ++i) {
-    text.appendRow(piece, i);
-    if (piece.size() >= kPiece) {
-      written = file->Write(piece);
-      piece.clear();
-    }
-  }
-  if (written && (!piece.empty() || text.rows == 0)) written = file->Write(piece);
-  const bool closed = file->Close();
-  if (written && closed) return true;
-  fs.Remove(temporary);
-  return false;
-}
-
-RowsText LabelRows(const Compilation& c) {
-  const OperandLabelTable& labels = c.operandLabels;
-  return {"", labels.size(), [&labels](std::string& text, size_t i) { AppendLabelRow(text, labels.Entry(i)); }};
-}
-
-RowsText ListingRows(const Compilation& c) {
-  return {ListingHeading(c), c.listing.size(),
-          [&c](std::string& text, size_t i) { AppendListingRow(text, c.listing[i]); }};
-}
-
-std::string WholeText(const RowsText& rows) {
-  std::string text = rows.heading;
-  for (size_t i = 0; i < rows.rows; ++i) rows.appendRow(text, i);
-  return text;
-}
-
-}  // namespace
-
-std::string LabelFileText(const Compilation& c) { return WholeText(LabelRows(c)); }
-
-std::string ListingFileText(const Compilation& c) { return WholeText(ListingRows(c)); }
 
 namespace {
 
@@ -157,7 +38,7 @@ CompileResult FailWithClosedList(Compilation& c, ErrorReport& report, const std:
   RecordError(c, report, FatalErrorText(failure));
   report.WriteErrorList(StatisticsBlock(c));
   ReplaceFile(c.files, base + ".ERR", report.ErrorListText());
-  report.env->messageBox("Error", FatalErrorText(failure));
+  report.Env->messageBox("Error", FatalErrorText(failure));
   return kCompileFailed;
 }
 
@@ -171,7 +52,7 @@ CompileResult FailWithClosedList(Compilation& c, ErrorReport& report, const std:
 // good compile.
 CompileResult FinishCompile(Compilation& c, ErrorReport& report, const std::string& base,
                             const CrossReference* xref) {
-  const CompileEnvironment& env = *report.env;
+  const CompileEnvironment& env = *report.Env;
   if (c.state.ErrorCount != 0) {
     report.WriteErrorList(StatisticsBlock(c));
     if (!report.CloseErrorList()) return EndWithFatal(report, kFatalErrorList);

@@ -1,6 +1,7 @@
 #pragma once
 // The end of a compile: the statistics block, the "Found N." report, and for
-// a program without errors the object, label and listing files.
+// a program without errors the object, label and listing files, committed in
+// an order that keeps every earlier file safe.
 #include <string>
 
 #include "compiler/model/compile_options.h"
@@ -15,8 +16,3 @@ struct Compilation;
 // cross-reference file.
 CompileResult FinishCompile(Compilation& c, ErrorReport& report, const std::string& base,
                             const CrossReference* xref = nullptr);
-
-// The label file: one 149-character line per operand label.
-std::string LabelFileText(const Compilation& c);
-// The listing file.
-std::string ListingFileText(const Compilation& c);

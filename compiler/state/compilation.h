@@ -14,6 +14,7 @@
 #include "compiler/model/compile_options.h"
 #include "compiler/symbols/label_tables.h"
 #include "compiler/source/statement_scan.h"
+#include "compiler/state/statement_effects.h"
 
 class FileSystem;
 
@@ -29,11 +30,6 @@ enum FatalFailure : int {
   kFatalToolFile = 8,          // a file of the tool options (--hex, ...)
 };
 
-// A source file that an INCLUDE statement opened, read whole.
-struct IncludedFile {
-  std::string path;  // as opened
-  std::string text;
-};
 
 // Per-statement state, cleared before each statement.
 struct Statement {
@@ -42,14 +38,13 @@ struct Statement {
   StatementCode code;      // what the statement emits
   std::string ErrorText;   // empty, or the statement's message
   bool OperandError = false;
-  int Fatal = 0;           // a FatalFailure that ends the run after this statement
-  std::optional<IncludedFile> include;  // read next, line by line, until its end
+  StatementEffects Effects;  // everything else it does, committed once it is placed
 };
 
 // Compiler-wide scalar state. Cheap to copy: a statement that moves to the
 // next bank is compiled again from a saved copy.
 struct CompilerState {
-  uint32_t CodeAddress = 0x2000;
+  uint32_t CodeAddress = 0;  // the model's CodeStart to begin with
   uint32_t StepCount = 0;
   uint32_t ErrorCount = 0;
   uint32_t CachedAddress = 0;  // 0: nothing cached
@@ -92,6 +87,7 @@ struct Compilation {
   Compilation(const CompileOptions& given, const CodeModel& code_model, FileSystem& file_system)
       : options(code_model.EffectiveOptions(given)), model(code_model), files(file_system),
         image(code_model.CreateImage()) {
+    state.CodeAddress = code_model.CodeStart();
     state.TextTop = code_model.TextTopStart();
   }
 
@@ -119,7 +115,7 @@ struct Compilation {
   bool listingFull = false;
 
   // User instruction bodies by name (nullopt: no such file), probed once.
-  std::unordered_map<std::string, std::optional<std::string>> userInstructions;
+  std::unordered_map<std::string, std::optional<std::string>> UserInstructions;
 
   // The line number and file name that messages and references carry for
   // the line being read: the included file's while one is read.
@@ -129,6 +125,7 @@ struct Compilation {
   const std::string& CurrentFile() const {
     return reading.IncludeActive ? reading.IncludeName : options.ProgramName;
   }
+  SourcePosition Position() const { return {CurrentFile(), CurrentLine()}; }
 
   // What the model writes into the header and counts in the statistics.
   ProgramSummary Summary() const {
@@ -137,3 +134,11 @@ struct Compilation {
     return program;
   }
 };
+
+// Applies the statement's effects to the compile: its labels and GOTO/GOSUB
+// references enter their tables and its patches the image. The handlers have
+// checked that the tables have room.
+void CommitRecordedEffects(Compilation& c);
+inline void CommitStatementEffects(Compilation& c) {
+  if (!c.stmt.Effects.Empty()) CommitRecordedEffects(c);  // most lines record nothing
+}

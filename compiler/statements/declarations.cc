@@ -5,6 +5,7 @@
 #include "compiler/source/statement_scan.h"
 #include "compiler/state/compilation.h"
 #include "compiler/statements/scramble_text.h"
+#include "compiler/statements/syntax_message.h"
 #include "compiler/operands/operand_parser.h"
 
 namespace {
@@ -30,7 +31,7 @@ void DeclareText(Compilation& c) {
     c.stmt.ErrorText = "Out of Text Memory";
     return;
   }
-  for (size_t i = 0; i < scrambled.size(); ++i) c.image[bottom + i] = static_cast<uint8_t>(scrambled[i]);
+  c.stmt.Effects.Patch({static_cast<uint32_t>(bottom), scrambled});
   c.state.TextTop = static_cast<uint32_t>(bottom - 1);
 }
 
@@ -38,33 +39,39 @@ void DeclareOperandLabel(Compilation& c) {
   const StatementWords& w = c.stmt.words;
   const OperandInfo operand = ParseOperand(c, w.Word3, w.Word1, "=");
   if ((!operand.IsBit && !operand.IsByte) || !w.Word4.empty()) {
-    c.stmt.ErrorText = "Use syntax:   LABEL = byte/bit   'comment";
+    c.stmt.ErrorText = SyntaxMessage("LABEL = byte/bit");
     return;
   }
   if (w.Word1.size() > kNameLength) {
-    c.stmt.ErrorText = "Label too long (Max 32 characters)";
+    c.stmt.ErrorText = "Label too long (Max " + std::to_string(kNameLength) + " characters)";
     return;
   }
   // The label file keeps 35 characters of the operand: a longer text would
   // name another operand there than the one the code uses.
   if (w.Word3.size() > kOperandTextLength) {
-    c.stmt.ErrorText = "Label operand too long (Max 35 characters)";
+    c.stmt.ErrorText = "Label operand too long (Max " + std::to_string(kOperandTextLength) + " characters)";
     return;
   }
-  switch (c.operandLabels.Add({w.Word1, w.Word3, Cut(w.Comment, kCommentLength)})) {
-    case TableAdd::kAdded: break;
-    case TableAdd::kDuplicate: c.stmt.ErrorText = "Label " + w.Word1 + " already defined"; break;
-    case TableAdd::kFull: c.stmt.ErrorText = kOperandLabelsFull; break;
+  if (c.operandLabels.Find(w.Word1)) {
+    c.stmt.ErrorText = "Label " + w.Word1 + " already defined";
+    return;
   }
+  if (c.operandLabels.size() >= OperandLabelTable::kCapacity) {
+    c.stmt.ErrorText = kOperandLabelsFull;
+    return;
+  }
+  c.stmt.Effects.Define(
+      {LabelDefinition::kOperand, w.Word1, w.Word3, Cut(w.Comment, kCommentLength), 0, c.Position()});
 }
 
 void DeclareProgramLabel(Compilation& c) {
   const std::string_view word = c.stmt.words.Word1;
   const std::string_view name = word.substr(0, word.empty() ? 0 : word.size() - 1);  // without the ":"
-  if (c.programLabels.Add(name, c.state.CodeAddress) == TableAdd::kFull) {
+  if (c.programLabels.size() >= ProgramLabelTable::kCapacity) {
     c.stmt.ErrorText = kProgramLabelsFull;
     return;
   }
+  c.stmt.Effects.Define({LabelDefinition::kProgram, name, {}, {}, c.state.CodeAddress, c.Position()});
   c.state.CachedAddress = 0;  // a jump may arrive here
   if (c.state.EndCount > 0 && !c.state.InSubroutine) {
     ++c.state.SubroutineCount;
@@ -78,11 +85,12 @@ void CountEnd(Compilation& c) {
 }
 
 bool AddLabelReference(Compilation& c, std::string_view name, uint32_t position) {
-  // The label is the statement's second word.
-  const uint32_t column = WordColumn(c.stmt.SourceLine, 2);
-  if (c.references.Add({name, position, c.CurrentLine(), c.CurrentFile(), column}) == TableAdd::kFull) {
+  StatementEffects& effects = c.stmt.Effects;
+  if (c.references.size() + effects.References().size() >= LabelReferenceTable::kCapacity) {
     c.stmt.ErrorText = kReferencesFull;
     return false;
   }
+  // The label is the statement's second word.
+  effects.Refer({name, position, c.Position(), WordColumn(c.stmt.SourceLine, 2)});
   return true;
 }

@@ -133,12 +133,12 @@ TEST(DeclareProgramLabel, FullTableSaysSo) {
 TEST(AddLabelReference, CarriesLineAndFileOfTheLineRead) {
   TestCompile t("PROG");
   t.c.reading.MainLineNo = 5;
-  ASSERT_TRUE(AddLabelReference(t.c, "NOWHERE", 0x2003));
+  ASSERT_TRUE(t.Reference("NOWHERE", 0x2003));
   t.c.reading.IncludeActive = true;
   t.c.reading.IncludeName = "PARTNUMBER2";
   t.c.reading.IncludeLineNo = 7;
   t.c.stmt.SourceLine = "\tgoto  THERE ' the label's column is reported";
-  ASSERT_TRUE(AddLabelReference(t.c, "THERE", 0x2008));
+  ASSERT_TRUE(t.Reference("THERE", 0x2008));
   const auto& refs = t.c.references.entries();
   EXPECT_EQ(refs[0].name, "NOWHERE");
   EXPECT_EQ(refs[0].patchPosition, 0x2003u);
@@ -151,8 +151,8 @@ TEST(AddLabelReference, CarriesLineAndFileOfTheLineRead) {
 
 TEST(AddLabelReference, FullTableSaysSo) {
   TestCompile t;
-  for (int i = 0; i < 10000; ++i) ASSERT_TRUE(AddLabelReference(t.c, "L", 0x2003));
-  EXPECT_FALSE(AddLabelReference(t.c, "L", 0x2003));
+  for (int i = 0; i < 10000; ++i) ASSERT_TRUE(t.Reference("L", 0x2003));
+  EXPECT_FALSE(t.Reference("L", 0x2003));
   EXPECT_EQ(t.c.stmt.ErrorText, "Too many GOTO/GOSUB (Max 10000)");
   EXPECT_EQ(t.c.references.size(), 10000u);
 }

@@ -92,8 +92,8 @@ TEST(ResolveEndOfSource, PatchesReferencesWithTheFirstLabel) {
   t.Run("LOOP:", DeclareProgramLabel);
   t.c.state.CodeAddress = 0x2345;
   t.Run("LOOP:", DeclareProgramLabel);
-  ASSERT_TRUE(AddLabelReference(t.c, "LOOP", 0x2009));
-  ASSERT_TRUE(AddLabelReference(t.c, "LOOP", 0x2100));
+  ASSERT_TRUE(t.Reference("LOOP", 0x2009));
+  ASSERT_TRUE(t.Reference("LOOP", 0x2100));
   CountEnd(t.c);
   EXPECT_EQ(ResolveAndCollect(t), Errors{});
   EXPECT_EQ(t.ImageHex(0x2009, 2), "20 06");
@@ -104,7 +104,7 @@ TEST(ResolveEndOfSource, BankedTargetsGetTheirFarForm) {
   TestCompile t("/K256");
   t.c.state.CodeAddress = 0x1C010;
   t.Run("FAR:", DeclareProgramLabel);
-  ASSERT_TRUE(AddLabelReference(t.c, "FAR", 0xE003));
+  ASSERT_TRUE(t.Reference("FAR", 0xE003));
   CountEnd(t.c);
   EXPECT_EQ(ResolveAndCollect(t), Errors{});
   EXPECT_EQ(t.ImageHex(0xE003, 2), "00 10");
@@ -117,11 +117,11 @@ TEST(ResolveEndOfSource, ErrorsInOrder) {
   t.c.state.JmpLine = 12;
   t.c.state.JmpFile = "C:\\WORK\\PARTS";
   t.c.reading.MainLineNo = 5;
-  ASSERT_TRUE(AddLabelReference(t.c, "NOWHERE", 0x2003));
+  ASSERT_TRUE(t.Reference("NOWHERE", 0x2003));
   t.c.reading.IncludeActive = true;
   t.c.reading.IncludeName = "LONGNAMEFILE";
   t.c.reading.IncludeLineNo = 3;
-  ASSERT_TRUE(AddLabelReference(t.c, "MISSING", 0x2008));
+  ASSERT_TRUE(t.Reference("MISSING", 0x2008));
   // The source has ended: the lines carry the main file's last line number.
   t.c.reading.IncludeActive = false;
   t.c.reading.MainLineNo = 9;
@@ -162,7 +162,7 @@ TEST(ResolveEndOfSource, FullTablesResolveInMilliseconds) {
     ASSERT_EQ(t.Run("PROGRAMLABEL" + std::to_string(i) + ":", DeclareProgramLabel), "");
   }
   for (int i = 0; i < 10000; ++i)
-    ASSERT_TRUE(AddLabelReference(t.c, "PROGRAMLABEL" + std::to_string(9999 - i), 0x2003 + 5 * i));
+    ASSERT_TRUE(t.Reference("PROGRAMLABEL" + std::to_string(9999 - i), 0x2003 + 5 * i));
   CountEnd(t.c);
   EXPECT_EQ(ResolveAndCollect(t), Errors{});
   const auto elapsed = std::chrono::steady_clock::now() - start;

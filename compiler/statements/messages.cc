@@ -3,6 +3,7 @@
 #include "compiler/statements/messages.h"
 
 #include "compiler/state/compilation.h"
+#include "compiler/statements/syntax_message.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ void DeclareMessage(Compilation& c) {
   const size_t mark = line.find('>');
   const size_t length = mark == std::string::npos ? 0 : line.size() - mark - 1;
   if (!number || length == 0 || length > static_cast<size_t>(c.options.TerminalLength)) {
-    c.stmt.ErrorText = "Use syntax:   0-" + std::to_string(MessageLimit(c) - 1) + " >MESSAGE (max " +
-                       std::to_string(c.options.TerminalLength) + " characters)   'comment";
+    c.stmt.ErrorText = SyntaxMessage("0-" + std::to_string(MessageLimit(c) - 1) + " >MESSAGE (max " +
+                                     std::to_string(c.options.TerminalLength) + " characters)");
     return;
   }
   if (*number >= static_cast<uint32_t>(kMessageTableCapacity)) {

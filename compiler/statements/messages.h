@@ -1,7 +1,10 @@
 #pragma once
 // Terminal messages: "n >text" lines, numbered texts that the end-of-source
 // steps place behind the code.
+#include <string>
 #include <string_view>
+
+#include "compiler/state/compilation.h"
 
 struct Compilation;
 
@@ -14,4 +17,6 @@ bool IsMessageNumber(const Compilation& c, std::string_view word);
 // DeclareMessage refuses those numbers.
 int MessageLimit(const Compilation& c);
 
-inline constexpr const char* kMessageNumberTooHigh = "Message number too high (Max 2048)";
+// The highest number the message table holds.
+inline const std::string kMessageNumberTooHigh =
+    "Message number too high (Max " + std::to_string(kMessageTableCapacity - 1) + ")";

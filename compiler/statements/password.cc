@@ -2,6 +2,7 @@
 // stored at the start of every compile and replaced by each PASSW statement.
 #include "compiler/statements/password.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "compiler/state/compilation.h"
@@ -17,11 +18,7 @@ bool OutsideAWord(unsigned char ch) { return ch == ' ' || ch == '\'' || ch < 0x2
 
 }  // namespace
 
-void StorePassword(Compilation& c, const std::string& characters) {
-  const std::string scrambled = ScrambleText(characters);
-  for (size_t i = 0; i < scrambled.size(); ++i)
-    c.image[kPasswordStart + i] = static_cast<uint8_t>(scrambled[i]);
-}
+ImagePatch PasswordPatch(const std::string& characters) { return {kPasswordStart, ScrambleText(characters)}; }
 
 std::optional<std::string> PasswordCharacters(std::string_view setting) {
   if (setting.empty() || setting.size() > kPasswordLength) return std::nullopt;
@@ -44,7 +41,8 @@ void StoreDefaultPassword(Compilation& c, const char* setting) {
     else
       c.DefaultPasswordInvalid = true;
   }
-  StorePassword(c, *characters);
+  const ImagePatch patch = PasswordPatch(*characters);
+  std::copy(patch.Bytes.begin(), patch.Bytes.end(), c.image.begin() + patch.At);
 }
 
 void StoreDefaultPassword(Compilation& c) { StoreDefaultPassword(c, std::getenv(kDefaultPasswordVariable)); }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/state/statement_effects.h"
+
 struct Compilation;
 
 // The environment variable that overrides the built-in default password.
@@ -20,8 +22,8 @@ std::optional<std::string> PasswordCharacters(std::string_view setting);
 void StoreDefaultPassword(Compilation& c);
 // The same with the setting given (absent: the built-in password).
 void StoreDefaultPassword(Compilation& c, const char* setting);
-// Stores the 8 password characters of a PASSW statement.
-void StorePassword(Compilation& c, const std::string& characters);
+// The image bytes of 8 password characters.
+ImagePatch PasswordPatch(const std::string& characters);
 
 inline constexpr size_t kPasswordLength = 8;
 inline constexpr const char* kPasswordSettingInvalid =

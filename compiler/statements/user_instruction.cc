@@ -7,14 +7,11 @@
 #include "compiler/statements/user_instruction.h"
 
 #include "compiler/state/compilation.h"
+#include "compiler/statements/syntax_message.h"
 #include "compiler/operands/operand_access.h"
 #include "compiler/operands/operand_parser.h"
 
 namespace {
-
-std::string Usage(const std::string& name, const char* operands) {
-  return "Use syntax:   " + name + " " + operands + "   'comment";
-}
 
 void AppendBody(StatementCode& code, const std::string& body) {
   for (char ch : body) code.Byte(static_cast<uint8_t>(ch));
@@ -28,7 +25,7 @@ bool ThreeOperands(Compilation& c, int width, StatementCode& code) {
   LoadOperand(c, w.Word3, width, kWork1, work1);
   LoadOperand(c, w.Word4, width, kWork2, work2);
   if (c.stmt.OperandError || !w.Word5.empty()) {
-    c.stmt.ErrorText = Usage(w.Word1, "byte1 byte2 byte3");
+    c.stmt.ErrorText = SyntaxMessage(w.Word1 + " byte1 byte2 byte3");
     return false;
   }
   code.Append(work1).Append(work2).Append(pointer);
@@ -41,9 +38,10 @@ bool OneOperand(Compilation& c, StatementCode& code) {
   const StatementWords& w = c.stmt.words;
   const OperandInfo operand = ByteOperand(c, w.Word2);
   if (!operand.IsByte && !operand.IsBit) {
-    c.stmt.ErrorText = Usage(w.Word1, "byte/bit");
+    c.stmt.ErrorText = SyntaxMessage(w.Word1 + " byte/bit");
     return false;
   }
+  NoteOperandUse(c, OperandUse::kAddress, 0, w.Word2, operand);
   code.MovDptr(static_cast<uint16_t>(operand.Address));
   if (operand.IsBit) code.MovDirectImmediate(cpu8051::kB, static_cast<uint8_t>(1u << operand.BitNo));
   return true;
@@ -62,7 +60,7 @@ void CompileUserInstruction(Compilation& c, const std::string& body) {
   } else if (w.Word3.empty()) {
     ok = OneOperand(c, code);
   } else {
-    c.stmt.ErrorText = Usage(w.Word1, "byte/bit");
+    c.stmt.ErrorText = SyntaxMessage(w.Word1 + " byte/bit");
     ok = false;
   }
   if (!ok) return;

@@ -150,9 +150,6 @@ class LabelReferenceTable {
   TableAdd Add(LabelReferenceEntry entry);
   const std::vector<LabelReferenceEntry>& entries() const { return entries_; }
   size_t size() const { return entries_.size(); }
-  // Drops the entries past `size` (a statement that is compiled again);
-  // their few bytes of text stay in the store.
-  void Truncate(size_t size) { entries_.resize(size); }
 
  private:
   std::vector<LabelReferenceEntry> entries_;

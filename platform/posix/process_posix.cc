@@ -6,34 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_words.h"
 #include "platform/process.h"
 
 extern char** environ;
 
 namespace {
-
-// The words of a Windows-style command line: blanks separate them, double
-// quotes group blanks into a word.
-std::vector<std::string> SplitCommandLine(const std::string& line) {
-  std::vector<std::string> words;
-  std::string word;
-  bool quoted = false, in_word = false;
-  for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-      in_word = true;
-    } else if ((c == ' ' || c == '\t') && !quoted) {
-      if (in_word) words.push_back(word);
-      word.clear();
-      in_word = false;
-    } else {
-      word += c;
-      in_word = true;
-    }
-  }
-  if (in_word) words.push_back(word);
-  return words;
-}
 
 // Collects the programs started earlier without waiting that have ended, so
 // that none lingers as a finished process entry.
@@ -55,8 +33,9 @@ std::string Resolve(const std::string& program) {
   return program;
 }
 
-bool Spawn(const std::string& name, const std::vector<std::string>& words, bool wait) {
-  if (name.empty()) return false;
+ProgramRun Spawn(const std::string& name, const std::vector<std::string>& words, bool wait) {
+  ProgramRun run;
+  if (name.empty()) return run;
   ReapEnded();
   const std::string program = Resolve(name);
   std::vector<char*> argv;
@@ -64,21 +43,24 @@ bool Spawn(const std::string& name, const std::vector<std::string>& words, bool 
   argv.push_back(nullptr);
   pid_t pid = 0;
   if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-    return false;
+    return run;
+  run.started = true;
   if (wait) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    // A program ended by a signal counts as failed, as its own exit would.
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
-  return true;
+  return run;
 }
 
 }  // namespace
 
-bool StartProgram(const std::string& program, const std::string& command_line, bool wait) {
-  std::vector<std::string> words = SplitCommandLine(command_line);
+ProgramRun StartProgram(const std::string& program, const std::string& command_line, bool wait) {
+  std::vector<std::string> words = SplitCommandWords(command_line);
   if (words.empty()) words.push_back(program);
   return Spawn(program, words, wait);
 }
 
-bool OpenDocument(const std::string& path) { return Spawn("xdg-open", {"xdg-open", path}, false); }
+bool OpenDocument(const std::string& path) { return Spawn("xdg-open", {"xdg-open", path}, false).started; }

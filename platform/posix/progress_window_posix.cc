@@ -33,6 +33,7 @@ class TerminalProgress : public ProgressWindow {
     }
   }
   void Pump() override {}
+  void Poll() override {}
   bool Closed() const override { return g_interrupted != 0; }
   // The terminal keeps the last line after the run: nothing to wait for.
   void Linger(int) override {}

@@ -36,10 +36,11 @@ bool IsBatchFile(const std::string& path) {
 
 }  // namespace
 
-bool StartProgram(const std::string& program, const std::string& command_line, bool wait) {
+ProgramRun StartProgram(const std::string& program, const std::string& command_line, bool wait) {
+  ProgramRun run;
   std::string application = ResolveProgram(program);
   // CreateProcess would hand a batch file to cmd.exe with our command line.
-  if (application.empty() || IsBatchFile(application)) return false;
+  if (application.empty() || IsBatchFile(application)) return run;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -49,11 +50,16 @@ bool StartProgram(const std::string& program, const std::string& command_line, b
   line.push_back('\0');
   if (!CreateProcessA(application.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       nullptr, &startup, &info))
-    return false;
+    return run;
+  run.started = true;
   CloseHandle(info.hThread);
-  if (wait) WaitForSingleObject(info.hProcess, INFINITE);
+  if (wait) {
+    WaitForSingleObject(info.hProcess, INFINITE);
+    DWORD code = 0;
+    if (GetExitCodeProcess(info.hProcess, &code)) run.exit_code = code;
+  }
   CloseHandle(info.hProcess);
-  return true;
+  return run;
 }
 
 bool OpenDocument(const std::string& path) {

@@ -13,6 +13,7 @@ namespace {
 constexpr int kLine1Id = 1001;
 constexpr int kLine2Id = 1002;
 constexpr WORD kStaticClass = 0x0082;
+constexpr DWORD kPollIntervalMs = 50;
 
 // DLGTEMPLATE and DLGITEMTEMPLATE records are a packed stream of WORDs with
 // strings in UTF-16 and every item aligned on a DWORD.
@@ -83,9 +84,10 @@ class DialogProgress : public ProgressWindow {
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
   }
-  ~DialogProgress() override {
-    if (hwnd_) DestroyWindow(hwnd_);
-  }
+  // The window is not destroyed: it goes away with the process, and a
+  // DestroyWindow of a shown window at the end cost about 2 s under Wine on
+  // an X screen without a window manager.
+  ~DialogProgress() override = default;
   void SetLine(int line, const std::string& text) override {
     if (!hwnd_) return;
     HWND control = GetDlgItem(hwnd_, line == 1 ? kLine1Id : kLine2Id);
@@ -96,12 +98,18 @@ class DialogProgress : public ProgressWindow {
     GdiFlush();
   }
   void Pump() override {
+    last_service_ = GetTickCount();
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (hwnd_ && IsDialogMessageA(hwnd_, &msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
+  }
+  // GetTickCount reads a shared clock page, so the check costs next to
+  // nothing; a look at the queue costs about 47 us under Wine.
+  void Poll() override {
+    if (GetTickCount() - last_service_ >= kPollIntervalMs) Pump();
   }
   bool Closed() const override { return closed_; }
   // Painting goes on while the window lingers, so that "OK" is shown even
@@ -152,6 +160,7 @@ class DialogProgress : public ProgressWindow {
   HWND hwnd_ = nullptr;
   HWND focus_ = nullptr;
   bool closed_ = false;
+  DWORD last_service_ = GetTickCount();
 };
 
 }  // namespace

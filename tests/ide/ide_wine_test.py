@@ -4,7 +4,8 @@ The test folder holds the IDE folder (TAVROW32.EXE, the example TAVROW32.INI
 and DEFAULT.SET, and a stand-in .EXE under the name of every program the IDE
 starts) and a project folder with TEST.PRG. Each stand-in appends
 NAME|COMMAND LINE|CURRENT FOLDER to ide/STARTS.LOG, so a button press is
-checked against the line it logged.
+checked against the line it logged; the COMPILE stand-in writes the error
+list that set_compile_result prepared.
 
     ide_wine_test.py CASE     CASE: main_window, utility_window, setup_window
 Environment: TAVRO_WIN32_BIN, TAVRO_WINE_WORK, TAVRO_SOURCE_DIR.
@@ -223,13 +224,13 @@ class Bench:
             time.sleep(0.1)
 
     def set_error_list(self, tail):
-        path = os.path.join(self.project, "TEST.ERR")
-        if tail is None:
-            if os.path.exists(path):
-                os.remove(path)
-            return
-        with open(path, "wb") as f:
-            f.write(("ERROR LIST\r\n\r\n" + tail).encode())
+        """The project's TEST.ERR ends in `tail`; None: there is none."""
+        write_error_list(os.path.join(self.project, "TEST.ERR"), tail)
+
+    def set_compile_result(self, tail):
+        """The error list that the COMPILE stand-in writes at its next start
+        (the IDE deletes the old one first); None: it writes none."""
+        write_error_list(self.path("COMPILE.ERR"), tail)
 
     def answer_chooser(self, title, path, box_follows=False):
         # The chooser's file name box is control 1148; the chooser is looked
@@ -243,6 +244,15 @@ class Bench:
         self.s.command(title, 1)
         if not box_follows:  # a message box of the same caption would count as the chooser
             self.s.wait_gone(title, 10)
+
+
+def write_error_list(path, tail):
+    if tail is None:
+        if os.path.exists(path):
+            os.remove(path)
+        return
+    with open(path, "wb") as f:
+        f.write(("ERROR LIST\r\n\r\n" + tail).encode())
 
 
 def near(a, b, what, slack=2):
@@ -277,7 +287,7 @@ def main_window(s):
     near(buttons[0].rect.height, 15 * base_y, "button height", 1)
     s.screenshot("main-window")
 
-    bench.set_error_list(FAILED_TAIL)
+    bench.set_compile_result(FAILED_TAIL)
     unchanged = ide
     check_equal(bench.press(MAIN, "EDIT", 1),
                 [("EDITOR.EXE", '"%s\\%s\\EDITOR.EXE" %s\\TEST.PRG' % (ide, TOOL_BOX, project), unchanged)],
@@ -305,11 +315,11 @@ def main_window(s):
     check_equal(bench.press(MAIN, "MONITOR", 1),
                 [("MONITOR.EXE", "%s\\MONITOR.EXE /P2 /B38400 %s" % (ide, program), ide)], "MONITOR")
 
-    bench.set_error_list(FAILED_TAIL)
+    bench.set_compile_result(FAILED_TAIL)
     check_equal(bench.press(MAIN, "AUTO", 1),
                 [("COMPILE.EXE", "COMPILE /K64 /E /T20 " + program, project)], "AUTO after errors")
     check_equal(s.windows().find(MAIN).text(ID["RUN"]), "RUN", "RUN caption after a failed AUTO")
-    bench.set_error_list(CLEAN_TAIL)
+    bench.set_compile_result(CLEAN_TAIL)
     check_equal(bench.press(MAIN, "AUTO", 3),
                 [("COMPILE.EXE", "COMPILE /K64 /E /T20 " + program, project),
                  ("DOWNLOAD.EXE", "DOWNLOAD /P2 /B38400 /K64 " + program, project),

@@ -1,10 +1,16 @@
 // Stands in for every program the IDE starts: appends one line
 //   NAME|COMMAND LINE|CURRENT FOLDER
 // to the file named by STAND_IN_LOG (default: STARTS.LOG beside its own
-// program file) and ends at once.
+// program file) and ends at once. Started as COMPILE.EXE it also plays the
+// compiler's one visible effect: when COMPILE.ERR lies beside it, it copies
+// that file to the error list of the program it was given (the last word of
+// its command line, quotes dropped, + ".ERR").
 #include <windows.h>
 
 #include <string>
+#include <vector>
+
+#include "platform/command_words.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   char module[MAX_PATH] = {};
@@ -15,6 +21,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   std::string name = path.substr(slash + 1);
   char current[MAX_PATH] = {};
   GetCurrentDirectoryA(MAX_PATH, current);
+  std::vector<std::string> words = SplitCommandWords(GetCommandLineA());
+  if (name == "COMPILE.EXE" && words.size() > 1)
+    CopyFileA((folder + "COMPILE.ERR").c_str(), (words.back() + ".ERR").c_str(), FALSE);
   std::string line = name + "|" + GetCommandLineA() + "|" + current + "\r\n";
   char named[MAX_PATH] = {};
   DWORD n = GetEnvironmentVariableA("STAND_IN_LOG", named, MAX_PATH);

@@ -91,4 +91,11 @@ TEST(BitSimulation, TruthTables) {
   }
 }
 
+// simulate, scan by scan on its own stand-in, computes the same bits.
+TEST(BitSimulation, TheSameTruthTablesScanByScan) {
+  for (const TruthCase& row : kCases) {
+    EXPECT_EQ(sim::CheckTruthTableScanByScan(row.source, row.inputs, row.outputs, row.expected), "") << row.name;
+  }
+}
+
 }  // namespace

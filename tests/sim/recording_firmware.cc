@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "compiler/code/firmware_routines.h"
+#include "simulator/child_process.h"
 
 namespace sim {
 namespace {
@@ -180,10 +181,10 @@ Firmware RecordingFirmware(RoutineForm form, std::string* error) {
   const std::filesystem::path source = folder / (name + ".asm");
   std::ofstream(source) << RecordingFirmwareSource(form);
   const std::string base = (folder / name).string();
-  const std::string command = std::string("'") + TAVRO_SDAS8051 + "' -plosgff '" + base + ".rel' '" +
-                              source.string() + "' >'" + base + ".log' 2>&1 && '" + TAVRO_SDLD + "' -i '" +
-                              base + ".ihx' '" + base + ".rel' </dev/null >>'" + base + ".log' 2>&1";
-  if (std::system(command.c_str()) != 0 || !std::filesystem::exists(base + ".ihx")) {
+  const ChildResult as = RunChild({TAVRO_SDAS8051, "-plosgff", base + ".rel", source.string()}, base + ".log", 60);
+  const ChildResult ld =
+      as.exitCode == 0 ? RunChild({TAVRO_SDLD, "-i", base + ".ihx", base + ".rel"}, base + ".ld.log", 60) : ChildResult{};
+  if (ld.exitCode != 0 || !std::filesystem::exists(base + ".ihx")) {
     std::ifstream log(base + ".log");
     std::ostringstream text;
     text << log.rdbuf();

@@ -1,7 +1,5 @@
 #include "tests/sim/sim_harness.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +12,10 @@
 #include "compiler/driver/command_line.h"
 #include "compiler/state/compilation.h"
 #include "compiler/driver/memory_compile_testing.h"
-#include "compiler/output/intel_hex.h"
 #include "platform/memory_file_system.h"
+#include "simulator/run_options.h"
+#include "simulator/runner.h"
+#include "simulator/s51_session.h"
 
 namespace sim {
 namespace {
@@ -31,41 +31,37 @@ std::string Hex(uint32_t value) {
 
 const char* SpaceName(Space space) { return space == Space::kXram ? "xram" : "iram"; }
 
-void SetCommand(std::ostream& out, Space space, uint32_t address, const std::vector<uint8_t>& values) {
+void SetCommand(std::vector<std::string>& out, Space space, uint32_t address, const std::vector<uint8_t>& values) {
   if (values.empty()) return;
-  out << "set mem " << SpaceName(space) << ' ' << Hex(address);
-  for (uint8_t v : values) out << ' ' << static_cast<unsigned>(v);
-  out << '\n';
+  std::string command = "set mem " + std::string(SpaceName(space)) + " " + Hex(address);
+  for (uint8_t v : values) command += " " + std::to_string(v);
+  out.push_back(command);
 }
 
-// The simulator reads the whole session from a command file: read from
-// standard input its echo of the commands interleaves with its answers.
-std::string CommandsFor(const std::vector<std::string>& hex_files, const std::vector<Region>& watch,
-                        const std::vector<Trial>& trials) {
-  std::ostringstream out;
-  for (const std::string& file : hex_files) out << "load \"" << file << "\"\n";
-  out << "break " << Hex(kStopAddress) << '\n';
+// The session's commands after the loads: per trial, clear the watched
+// bytes, write the trial's, run from 0 to the stop address, read back.
+std::vector<std::string> CommandsFor(const std::vector<Region>& watch, const std::vector<Trial>& trials) {
+  std::vector<std::string> out{"break " + Hex(kStopAddress)};
   for (size_t k = 0; k < trials.size(); ++k) {
     for (const Region& r : watch) SetCommand(out, r.space, r.address, std::vector<uint8_t>(r.length, 0));
     for (const Bytes& b : trials[k].set) SetCommand(out, b.space, b.address, b.values);
-    out << "pc 0\nrun\n";
-    out << "expr " << kMarkerBase + k << '\n';
+    out.push_back("pc 0");
+    out.push_back("run");
+    out.push_back(s51::MarkerCommand(kMarkerBase + static_cast<uint32_t>(k)));
     for (const Region& r : watch) {
-      for (uint32_t i = 0; i < r.length; ++i) out << "expr /X " << SpaceName(r.space) << '[' << Hex(r.address + i) << "]\n";
+      for (uint32_t i = 0; i < r.length; ++i) {
+        out.push_back("expr /X " + std::string(SpaceName(r.space)) + "[" + Hex(r.address + i) + "]");
+      }
     }
   }
-  out << "quit\n";
-  return out.str();
+  return out;
 }
 
 // Reads the simulator's answers: per trial, the stop line of its run, then
 // its marker, then one value line per watched byte, each after the echo of
 // its command.
-Outcome ParseSession(const std::string& text, size_t trial_count, size_t watched) {
+Outcome ParseSession(const std::vector<std::string>& lines, size_t trial_count, size_t watched) {
   Outcome outcome;
-  std::istringstream in(text);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
   char stop_text[32];
   std::snprintf(stop_text, sizeof stop_text, "Stop at 0x%06x:", kStopAddress);
   size_t at = 0;
@@ -98,33 +94,6 @@ Outcome ParseSession(const std::string& text, size_t trial_count, size_t watched
   }
   return outcome;
 }
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A folder of its own for one session, removed afterwards.
-struct ScratchFolder {
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavro-sim-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~ScratchFolder() {
-    if (path.empty()) return;
-    if (std::getenv("TAVRO_SIM_KEEP")) {
-      std::fprintf(stderr, "simulator session kept in %s\n", path.c_str());
-      return;
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
-
-std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 }  // namespace
 
@@ -169,23 +138,25 @@ Firmware SimFirmware(const std::string& name) {
 
 Outcome Simulate(const Firmware& firmware, const Program& program, const std::vector<Region>& watch,
                  const std::vector<Trial>& trials, int timeout_seconds) {
-  ScratchFolder scratch;
-  if (scratch.path.empty()) return Outcome{"no scratch folder", {}};
   if (!std::filesystem::exists(firmware.hexPath)) return Outcome{"firmware missing: " + firmware.hexPath, {}};
-  const auto code = scratch.path / "program.ihx";
-  const auto commands = scratch.path / "commands.txt";
-  const auto output = scratch.path / "output.txt";
-  const HexSegment segments[] = {{kProgramStart, program.code}};
-  std::ofstream(code) << IntelHex(segments, "\n");
-  std::ofstream(commands) << CommandsFor({firmware.hexPath, code.string()}, watch, trials);
-  const std::string command = "timeout " + std::to_string(timeout_seconds) + " " + Quoted(TAVRO_S51) +
-                              " -t 8051 -C " + Quoted(commands) + " </dev/null >" + Quoted(output) + " 2>&1";
-  const int status = std::system(command.c_str());
+  s51::Request request;
+  request.program = TAVRO_S51;
+  request.hexFiles = {firmware.hexPath};
+  request.images = {{kProgramStart, program.code}};
+  request.fills = {{"xram", 0x8000, 0xFFFF, 0}};
+  request.commands = CommandsFor(watch, trials);
+  request.timeLimitSeconds = timeout_seconds;
+  const s51::Result result = s51::Run(request);
+  if (result.missing) return Outcome{result.error, {}};
   size_t watched = 0;
   for (const Region& r : watch) watched += r.length;
-  Outcome outcome = ParseSession(ReadText(output), trials.size(), watched);
-  if (outcome.error.empty()) return outcome;
-  if (status != 0) outcome.error += " (simulator status " + std::to_string(status) + ")";
+  Outcome outcome = ParseSession(result.lines, trials.size(), watched);
+  if (outcome.error.empty() && result.error.empty()) return outcome;
+  if (outcome.error.empty()) {
+    outcome.error = result.error;
+  } else if (!result.error.empty()) {
+    outcome.error += " (" + result.error + ")";
+  }
   outcome.error += "\nthe program:\n" + cpu8051::Disassembly(program.code, kProgramStart);
   return outcome;
 }
@@ -239,6 +210,43 @@ std::string CheckTruthTable(const Firmware& firmware, const Program& program,
   }
   if (count > kShown) mismatches += "... " + std::to_string(count - kShown) + " more\n";
   return mismatches;
+}
+
+std::string CheckTruthTableScanByScan(const std::string& source, const std::vector<std::string>& inputs,
+                                      const std::vector<std::string>& outputs,
+                                      const std::function<uint32_t(uint32_t)>& expected) {
+  constexpr uint32_t kScanMs = 10;
+  std::vector<OperandInfo> in, out;
+  std::vector<uint32_t> bytes;
+  for (const auto& [texts, list] : {std::pair{&inputs, &in}, std::pair{&outputs, &out}}) {
+    for (const std::string& text : *texts) {
+      list->push_back(OperandOf(text));
+      if (std::find(bytes.begin(), bytes.end(), list->back().Address) == bytes.end()) bytes.push_back(list->back().Address);
+    }
+  }
+  const uint32_t combinations = 1u << in.size();
+  std::ostringstream stimulus;
+  for (uint32_t combination = 0; combination < combinations; ++combination) {
+    std::map<uint32_t, unsigned> values;
+    for (uint32_t address : bytes) values[address] = 0;
+    for (size_t i = 0; i < in.size(); ++i) {
+      if (combination >> i & 1) values[in[i].Address] |= 1u << in[i].BitNo;
+    }
+    stimulus << "at " << combination * kScanMs << "ms";
+    for (const auto& [address, value] : values) stimulus << " A." << std::hex << address << std::dec << "H=" << value;
+    stimulus << "\nat " << combination * kScanMs << "ms expect";
+    for (size_t j = 0; j < out.size(); ++j) stimulus << " " << outputs[j] << "=" << (expected(combination) >> j & 1);
+    stimulus << "\n";
+  }
+  MemoryFileSystem files;
+  std::string text;
+  for (char ch : source) text += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  files.Put("TRUTH.PRG", text);
+  files.Put("TRUTH.SIM", stimulus.str());
+  ParsedRunOptions parsed = ParseRunOptions({"--quiet", "--s51=" + std::string(TAVRO_S51), "TRUTH"});
+  std::ostringstream ignored, errors;
+  const int code = RunSimulation(parsed.options, files, ignored, errors);
+  return code == kRunPassed ? "" : errors.str();
 }
 
 }  // namespace sim

@@ -94,6 +94,14 @@ std::string CheckTruthTable(const Firmware& firmware, const Program& program,
                             const std::vector<std::string>& inputs, const std::vector<std::string>& outputs,
                             const std::function<uint32_t(uint32_t)>& expected);
 
+// The same truth table run scan by scan by `simulate` on its own stand-in
+// firmware: before scan k every byte that holds an input or an output is
+// written as CheckTruthTable writes it for combination k, and each output
+// is expected after that scan. Returns "" or simulate's messages.
+std::string CheckTruthTableScanByScan(const std::string& source, const std::vector<std::string>& inputs,
+                                      const std::vector<std::string>& outputs,
+                                      const std::function<uint32_t(uint32_t)>& expected);
+
 // A truth-table row: a program, its input and output bits, and the outputs
 // expected for each combination of the inputs (output j is bit j).
 struct TruthCase {

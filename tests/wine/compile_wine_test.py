@@ -11,6 +11,8 @@ import os
 import re
 import struct
 import sys
+import threading
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -189,33 +191,75 @@ def case_run():
             check(code == 3, "%s: exit code %d, expected 3" % (where, code))
             print("%s: error box, exit 3" % where)
 
-        # A long compile: comment lines leave the step count at 0, so the
-        # window is serviced after every line. It keeps its keyboard focus
-        # while another window comes and goes, and closing it ends the run.
-        write_source(folder, "LONG.PRG", b"' a comment line of a long program\r\n" * 100000 + b"END\r\n")
+        # A long compile: ten million empty lines leave the step count at 0,
+        # so the window is serviced only by time, at most every 50 ms. They
+        # take a fraction of a second, so the run is held to a twentieth of
+        # the CPU from its window's first text on, to outlast the checks. It
+        # keeps its keyboard focus while another window comes and goes, and
+        # closing it ends the run.
+        write_source(folder, "LONG.PRG", b"\r\n" * 10000000 + b"END\r\n")
+        for stale in ("LONG.OBJ", "LONG.ERR"):  # of an earlier run
+            if os.path.exists(os.path.join(folder, stale)):
+                os.remove(os.path.join(folder, stale))
+        watch = s.watch_text(PROGRESS, 1001, "Step = 0", 30)
         compile_exe = s.start("COMPILE.EXE", ["LONG"], cwd=folder)
-        shown = s.wait_window(PROGRESS, 30)
-        s.screenshot("long-compile")
-        check((shown.text(1001), shown.text(1002)) == ("Step = 0", "Compiling program: please wait..."),
-              "progress window opened with %r / %r" % (shown.text(1001), shown.text(1002)))
-        before = s.windows()
-        check(before.focus == shown.hwnd, "the progress window is not in the foreground")
-        usage_exe = s.start("COMPILE.EXE", ["/Q"], cwd=folder)
-        s.wait_window(BANNER, 30)
-        s.click(BANNER, "OK")
-        check(usage_exe.wait(30) == 4, "usage box beside a running compile: exit code is not 4")
-        s.wait_gone(BANNER, 10)
-        after = s.windows()
-        check(compile_exe.running(), "the long compile ended before the focus check")
-        check((after.focus, after.focus_control) == (before.focus, before.focus_control),
-              "focus after reactivation %r, before %r" % ((after.focus, after.focus_control),
-                                                          (before.focus, before.focus_control)))
-        s.close_window(PROGRESS)
+        throttle = Throttle(compile_exe)
+        try:
+            shown = watch.result(on_match=lambda window: throttle.start())
+            long_compile_checks(s, folder, compile_exe, shown)
+        finally:
+            throttle.stop()
         code = compile_exe.wait(60)
         check(code == 2, "closed window: exit code %d, expected 2" % code)
         check(not os.path.exists(os.path.join(folder, "LONG.OBJ")), "closed window: LONG.OBJ was written")
         check(os.path.exists(os.path.join(folder, "LONG.ERR")), "closed window: the error list is gone")
         print("long compile: keeps its focus; closed: exit 2, no object file")
+
+
+class Throttle:
+    """Lets a process run 5 ms out of every 100 ms, from a thread."""
+
+    def __init__(self, process):
+        self.process = process
+        self.stopped = threading.Event()
+        self.thread = threading.Thread(target=self.run, daemon=True)
+
+    def start(self):
+        self.thread.start()
+
+    def run(self):
+        while not self.stopped.is_set():
+            self.process.resume()
+            time.sleep(0.005)
+            self.process.suspend()
+            self.stopped.wait(0.095)
+        self.process.resume()
+
+    def stop(self):
+        self.stopped.set()
+        if self.thread.is_alive():
+            self.thread.join()
+        self.process.resume()
+
+
+def long_compile_checks(s, folder, compile_exe, shown):
+    """While the long compile runs: its window keeps the focus, then is closed."""
+    s.screenshot("long-compile")
+    check((shown.text(1001), shown.text(1002)) == ("Step = 0", "Compiling program: please wait..."),
+          "progress window opened with %r / %r" % (shown.text(1001), shown.text(1002)))
+    before = s.windows()
+    check(before.focus == shown.hwnd, "the progress window is not in the foreground")
+    usage_exe = s.start("COMPILE.EXE", ["/Q"], cwd=folder)
+    s.wait_window(BANNER, 30)
+    s.click(BANNER, "OK")
+    check(usage_exe.wait(30) == 4, "usage box beside a running compile: exit code is not 4")
+    s.wait_gone(BANNER, 10)
+    after = s.windows()
+    check(compile_exe.running(), "the long compile ended before the focus check")
+    check((after.focus, after.focus_control) == (before.focus, before.focus_control),
+          "focus after reactivation %r, before %r" % ((after.focus, after.focus_control),
+                                                      (before.focus, before.focus_control)))
+    s.close_window(PROGRESS)
 
 
 CASES = {"pe_headers": case_pe_headers, "usage": case_usage, "run": case_run}

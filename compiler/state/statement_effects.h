@@ -1,0 +1,140 @@
+#pragma once
+// What one statement does besides its code: the record that its handler
+// fills and that the compile loop commits once the statement is placed. A
+// statement moved to the next bank is compiled again from a fresh record, so
+// nothing of the first attempt stays. Readers that look past the statement
+// (warnings, a cross-reference) read the record before the next statement
+// starts: its texts are views into the statement's words and into the name
+// of the file being read, valid until then. A statement with an error may
+// have recorded operand uses before it failed; labels, references and patches
+// are recorded only once nothing can fail after them.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A statement's place in the source: the program or the included part (as
+// messages name it) and the line within it.
+struct SourcePosition {
+  std::string_view File;
+  uint32_t Line = 0;
+};
+
+// A bit or a byte operand that the statement's code reads, writes or takes
+// the address of (the routine or user code behind the address decides).
+struct OperandUse {
+  enum Kind { kRead, kWrite, kAddress };
+  Kind Use = kRead;
+  int Width = 0;            // 0: a bit; else 1, 2 or 4 bytes
+  std::string_view Text;    // as written: the operand, or the operand label's name
+  std::string_view Area;    // the name of the area's table row ("M", "0-31", "K2", ...)
+  uint32_t Address = 0;
+  int Bit = -1;             // 0..7 for a bit
+  bool Indirect = false;    // the address is that of a pointer to the operand
+  SourcePosition At;
+};
+
+// An operand label that stood for its operand.
+struct LabelUse {
+  std::string_view Name;
+  SourcePosition At;
+};
+
+// A label the statement declares: an operand label with its operand text
+// and comment, or a program label with its address.
+struct LabelDefinition {
+  enum Kind { kOperand, kProgram };
+  Kind Of = kOperand;
+  std::string_view Name;
+  std::string_view Operand;  // operand labels: the text as written
+  std::string_view Comment;  // operand labels: as the label file keeps it
+  uint32_t Address = 0;      // program labels
+  SourcePosition At;
+};
+
+// A GOTO/GOSUB whose target address bytes lie at PatchPosition, patched at
+// the end of the source.
+struct LabelReference {
+  std::string_view Name;
+  uint32_t PatchPosition = 0;
+  SourcePosition At;
+  uint32_t Column = 0;  // of the label word, for reports
+};
+
+// Bytes the statement writes into the image outside its code: a text line
+// below the text pointer, the program password.
+struct ImagePatch {
+  uint32_t At = 0;
+  std::string Bytes;
+};
+
+// A flow statement's target, written the program model's way (JME closing
+// its JMP).
+struct TargetPatch {
+  uint32_t Position = 0;
+  uint32_t Target = 0;
+};
+
+// A source file that an INCLUDE statement opened, read whole.
+struct IncludedFile {
+  std::string Path;  // as opened
+  std::string Text;
+};
+
+// Handlers record through the methods; the loop reads the lists. Most lines
+// record nothing (remarks, blank lines, most bit instructions but for their
+// operand), so an empty record costs one test to clear and to commit.
+class StatementEffects {
+ public:
+  void Use(const OperandUse& use) { Note(operands_).push_back(use); }
+  void UseLabel(const LabelUse& use) { Note(label_uses_).push_back(use); }
+  void Define(const LabelDefinition& definition) { Note(definitions_).push_back(definition); }
+  void Refer(const LabelReference& reference) { Note(references_).push_back(reference); }
+  void Patch(ImagePatch patch) { Note(patches_).push_back(std::move(patch)); }
+  void PatchTarget(const TargetPatch& patch) { Note(target_patches_).push_back(patch); }
+  void RequestInclude(IncludedFile file) {
+    any_ = true;
+    include_ = std::move(file);
+  }
+  void FailFatally(int failure) {
+    any_ = true;
+    fatal_ = failure;
+  }
+
+  const std::vector<OperandUse>& Operands() const { return operands_; }
+  const std::vector<LabelUse>& LabelUses() const { return label_uses_; }
+  const std::vector<LabelDefinition>& Definitions() const { return definitions_; }
+  const std::vector<LabelReference>& References() const { return references_; }
+  const std::vector<ImagePatch>& Patches() const { return patches_; }
+  const std::vector<TargetPatch>& TargetPatches() const { return target_patches_; }
+  // The file to read next, line by line, until its end.
+  std::optional<IncludedFile>& Include() { return include_; }
+  const std::optional<IncludedFile>& Include() const { return include_; }
+  // A FatalFailure: the run ends after this statement; 0 for none.
+  int Fatal() const { return fatal_; }
+
+  bool Empty() const { return !any_; }
+  // Empties the record; the lists keep their capacity.
+  void Clear() {
+    if (any_) ClearAll();
+  }
+
+ private:
+  template <class List>
+  List& Note(List& list) {
+    any_ = true;
+    return list;
+  }
+  void ClearAll();
+
+  bool any_ = false;
+  std::vector<OperandUse> operands_;
+  std::vector<LabelUse> label_uses_;
+  std::vector<LabelDefinition> definitions_;
+  std::vector<LabelReference> references_;
+  std::vector<ImagePatch> patches_;
+  std::vector<TargetPatch> target_patches_;
+  std::optional<IncludedFile> include_;
+  int fatal_ = 0;
+};

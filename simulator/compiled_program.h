@@ -1,0 +1,39 @@
+#pragma once
+// A program compiled for a run: the compiler's own compile in memory (its
+// sources read from disk, nothing written), with its listing rows, which
+// give every statement's file, line and code addresses, and its operand
+// labels.
+#include <cstdint>
+#include <utility>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compiler/model/compile_options.h"
+#include "platform/file_system.h"
+
+struct StatementPlace {
+  std::string file;  // file name as the compiler's messages give it
+  uint32_t line = 0;
+  uint32_t address = 0;
+  uint32_t length = 0;
+  std::string text;  // the line as written, first 80 characters, blanks trimmed
+};
+
+struct CompiledProgram {
+  CompileOptions options;
+  std::vector<uint8_t> image;               // the object image, as NAME.OBJ holds it
+  std::vector<StatementPlace> statements;   // statements with code, in address order
+  std::vector<std::pair<std::string, std::string>> labels;  // operand label, operand text, as declared
+  int counters = 0;                         // one more than the highest counter used
+  std::string errors;                       // the compile's messages; empty when it compiled
+  // The statement whose code holds `address`, or null.
+  const StatementPlace* At(uint32_t address) const;
+};
+
+// Compiles with the options of `compile` (e.g. "/K64 /E examples/TEST");
+// `files` gives the sources. A compile with errors has `errors` set.
+CompiledProgram CompileForRun(const std::string& compile_options, FileSystem& files);
+
+// "FILE:LINE" of the statement at `address`, or the address in hex.
+std::string PlaceOf(const CompiledProgram& program, uint32_t address);

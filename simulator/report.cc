@@ -1,0 +1,162 @@
+#include "simulator/report.h"
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "simulator/run_plan.h"
+
+namespace {
+
+constexpr uint32_t kProgramStart = 0x2000;
+
+// Mnemonics, with their short forms, whose first operand is a bit they
+// write.
+constexpr const char* kBitWriters[] = {"OUT", "=", "OUTNOT", "=N", "SET", "S", "RES", "R", "CPL", "C", "TIM", "CNT"};
+
+std::string Upper(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+std::string Hex4(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04X", value);
+  return text;
+}
+
+std::string Bytes(const uint8_t* bytes) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02X %02X %02X %02X", bytes[0], bytes[1], bytes[2], bytes[3]);
+  return text;
+}
+
+std::string When(uint32_t scan, uint32_t scan_ms) {
+  return std::to_string(static_cast<uint64_t>(scan) * scan_ms) + " ms (scan " + std::to_string(scan) + ")";
+}
+
+bool Executed(const StatementPlace& s, const std::vector<uint32_t>& fetches) {
+  const uint32_t at = s.address - kProgramStart;
+  return at < fetches.size() && fetches[at] > 0;
+}
+
+}  // namespace
+
+std::vector<const StatementPlace*> WritersOf(const CompiledProgram& program, const OperandRef& operand) {
+  std::vector<const StatementPlace*> writers;
+  for (const StatementPlace& s : program.statements) {
+    std::istringstream in(Upper(s.text.substr(0, s.text.find('\''))));
+    std::string mnemonic, first;
+    if (!(in >> mnemonic >> first)) continue;
+    bool writes = false;
+    for (const char* w : kBitWriters) writes |= mnemonic == w;
+    if (!writes) continue;
+    std::string ignored;
+    std::optional<OperandRef> target = ResolveOperandRef(program, first, &ignored);
+    if (!target || target->address != operand.address) continue;
+    // TIM and CNT write the IN bit of the block and read the rest.
+    if (operand.IsBit() && target->bit != operand.bit && mnemonic != "TIM" && mnemonic != "CNT") continue;
+    writers.push_back(&s);
+  }
+  return writers;
+}
+
+std::vector<std::string> CheckExpectations(const Stimulus& stimulus, const Trace& trace, const CompiledProgram& program,
+                                           const std::vector<uint32_t>& fetches) {
+  std::vector<std::string> failures;
+  std::vector<const Stimulus::Expect*> order;
+  for (const Stimulus::Expect& e : stimulus.expects) order.push_back(&e);
+  std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->ms < b->ms; });
+  ValueCursor cursor(trace);
+  for (const Stimulus::Expect* e : order) {
+    const uint32_t scan = ScanAt(e->ms, trace.scanMs);
+    if (trace.end != Trace::End::kComplete && scan >= trace.lastScan) {
+      failures.push_back(stimulus.file + ":" + std::to_string(e->line) + ": error: at " + When(scan, trace.scanMs) +
+                         ": the run had ended");
+      continue;
+    }
+    cursor.After(scan);
+    const uint32_t got = cursor.Value(e->want.operand);
+    if (got == e->want.value) continue;
+    std::string writer = "not written by the program";
+    const StatementPlace* last = nullptr;
+    for (const StatementPlace* w : WritersOf(program, e->want.operand)) {
+      if (fetches.empty() || Executed(*w, fetches)) last = w;
+    }
+    if (last) writer = "last written by " + last->file + ":" + std::to_string(last->line);
+    failures.push_back(stimulus.file + ":" + std::to_string(e->line) + ": error: at " + std::to_string(e->ms) +
+                       " ms (scan " + std::to_string(scan) + "): " + e->want.operand.name + " is " +
+                       std::to_string(got) + ", expected " + std::to_string(e->want.value) + " (" + writer + ")");
+  }
+  return failures;
+}
+
+std::vector<std::string> CallNotes(const Trace& trace, const CompiledProgram& program) {
+  struct Site {
+    const Trace::Call* first = nullptr;
+    size_t count = 0;
+  };
+  std::map<std::pair<uint16_t, uint16_t>, Site> sites;
+  for (const Trace::Call& call : trace.calls) {
+    Site& site = sites[{static_cast<uint16_t>(call.returnAddress - 3), call.routine}];
+    if (!site.first) site.first = &call;
+    ++site.count;
+  }
+  std::vector<std::string> notes;
+  for (const auto& [key, site] : sites) {
+    const Trace::Call& c = *site.first;
+    std::string name = RoutineNameAt(c.routine, program.options.EntryPointTable);
+    if (name.empty()) name = "routine " + Hex4(c.routine);
+    notes.push_back(PlaceOf(program, key.first) + ": note: " + name + " not modelled: called " +
+                    std::to_string(site.count) + (site.count == 1 ? " time" : " times") + ", first at " +
+                    When(c.scan, trace.scanMs) + " with DPTR " + Hex4(c.dptr) + ", WORK1 " + Bytes(c.work1) +
+                    ", WORK2 " + Bytes(c.work2));
+  }
+  return notes;
+}
+
+std::string EndMessage(const Trace& trace, const CompiledProgram& program) {
+  const std::string when = "at " + When(trace.lastScan, trace.scanMs);
+  switch (trace.end) {
+    case Trace::End::kComplete:
+      return {};
+    case Trace::End::kStrict: {
+      const Trace::Call& c = trace.calls.back();
+      std::string name = RoutineNameAt(c.routine, program.options.EntryPointTable);
+      return PlaceOf(program, static_cast<uint16_t>(c.returnAddress - 3)) + ": error: " + when + ": " +
+             (name.empty() ? Hex4(c.routine) : name) + " is not modelled (--strict stops at the first call)";
+    }
+    case Trace::End::kRunaway:
+      return PlaceOf(program, trace.runawayPc) + ": error: " + when +
+             ": the program did not return to the firmware within " + std::to_string(standin::kWatchdogCycles) +
+             " machine cycles; it was at PC " + Hex4(trace.runawayPc);
+    case Trace::End::kRestart:
+      return "error: " + when + ": execution reached address 0x0000 again (a jump or return into empty code memory)";
+    case Trace::End::kCut:
+      break;
+  }
+  return "error: " + when + ": the simulator stopped before the run ended";
+}
+
+std::vector<std::string> CoverageNotes(const CompiledProgram& program, const std::vector<uint32_t>& fetches) {
+  std::vector<std::string> notes;
+  for (const StatementPlace& s : program.statements) {
+    const std::string where = s.file + ":" + std::to_string(s.line) + ": note: ";
+    if (!Executed(s, fetches)) {
+      notes.push_back(where + "never executed");
+      continue;
+    }
+    // A conditional part: a JNC that jumps to the statement's end, fetched
+    // while the bytes behind it never were.
+    const uint32_t base = s.address - kProgramStart;
+    for (uint32_t i = 0; i + 2 <= s.length; ++i) {
+      if (base + i + 2 >= fetches.size() || program.image[s.address + i] != 0x50) continue;
+      if (i + 2 + program.image[s.address + i + 1] != s.length) continue;
+      if (fetches[base + i] > 0 && fetches[base + i + 2] == 0 && i + 2 < s.length) {
+        notes.push_back(where + "rung never true: its conditional part never ran");
+        break;
+      }
+    }
+  }
+  return notes;
+}

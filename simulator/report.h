@@ -1,0 +1,28 @@
+#pragma once
+// The messages of a finished run, each "FILE:LINE: kind: text" where a
+// source line is known: failed expectations, routine calls that nothing
+// modelled, how a run that did not finish ended, and coverage.
+#include <string>
+#include <vector>
+
+#include "simulator/compiled_program.h"
+#include "simulator/stimulus.h"
+#include "simulator/trace.h"
+
+// Failed expectations, one line each; `fetches` (per address from 0x2000,
+// may be empty) lets "last written by" skip writers that never ran.
+std::vector<std::string> CheckExpectations(const Stimulus& stimulus, const Trace& trace, const CompiledProgram& program,
+                                           const std::vector<uint32_t>& fetches);
+
+// One note per calling statement and routine: how often, and the first call.
+std::vector<std::string> CallNotes(const Trace& trace, const CompiledProgram& program);
+
+// Why the run ended early; empty when every scan ran.
+std::string EndMessage(const Trace& trace, const CompiledProgram& program);
+
+// Statements never executed and rungs never true.
+std::vector<std::string> CoverageNotes(const CompiledProgram& program, const std::vector<uint32_t>& fetches);
+
+// The statements that write `operand`, in address order (bit outputs,
+// and the counter inputs of TIM and CNT).
+std::vector<const StatementPlace*> WritersOf(const CompiledProgram& program, const OperandRef& operand);

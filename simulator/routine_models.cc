@@ -1,0 +1,92 @@
+#include "simulator/routine_models.h"
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "compiler/code/firmware_routines.h"
+#include "compiler/model/code_model.h"
+#include "simulator/child_process.h"
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+uint16_t AddressOf(const FirmwareRoutine& r, bool entry_table) {
+  CompileOptions options;
+  options.EntryPointTable = entry_table;
+  return ModelFor(64).RoutineAddress(r, options);
+}
+
+// Addresses that the data records of an Intel HEX text fill.
+std::set<uint32_t> Filled(const std::string& hex) {
+  std::set<uint32_t> filled;
+  std::istringstream in(hex);
+  for (std::string line; std::getline(in, line);) {
+    if (line.size() < 11 || line[0] != ':' || line.compare(7, 2, "00") != 0) continue;
+    const unsigned n = static_cast<unsigned>(std::stoul(line.substr(1, 2), nullptr, 16));
+    const unsigned at = static_cast<unsigned>(std::stoul(line.substr(3, 4), nullptr, 16));
+    for (unsigned i = 0; i < n; ++i) filled.insert(at + i);
+  }
+  return filled;
+}
+
+}  // namespace
+
+std::string RoutineSymbols(bool entry_table) {
+  std::string text;
+  char line[64];
+  for (const FirmwareRoutine& r : kFirmwareRoutines) {
+    std::snprintf(line, sizeof line, "%.*s = 0x%04X\n", static_cast<int>(r.instruction.size()), r.instruction.data(),
+                  AddressOf(r, entry_table));
+    text += line;
+  }
+  return text;
+}
+
+RoutineModels AssembleRoutineModels(const std::vector<ModelSource>& sources, bool entry_table,
+                                    const std::string& folder, const std::string& sdas8051,
+                                    const std::string& sdld) {
+  RoutineModels models;
+  if (sources.empty()) return models;
+  if (!ProgramFound(sdas8051) || !ProgramFound(sdld)) {
+    models.error = "routine models need sdas8051 and sdld (install the package sdcc)";
+    return models;
+  }
+  std::set<uint32_t> filled;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    const std::string base = folder + "/model" + std::to_string(i);
+    std::ofstream(base + ".asm") << "        .area CODE (ABS)\n" << RoutineSymbols(entry_table) << sources[i].text << "\n";
+    const ChildResult as = RunChild({sdas8051, "-plosgff", base + ".rel", base + ".asm"}, base + ".log", 30);
+    const ChildResult ld =
+        as.exitCode == 0 ? RunChild({sdld, "-i", base + ".ihx", base + ".rel"}, base + ".ld.log", 30) : ChildResult{};
+    if (as.exitCode != 0 || ld.exitCode != 0) {
+      models.error = "the routine model " + sources[i].name + " did not assemble:\n" + ReadText(base + ".log") +
+                     ReadText(base + ".ld.log");
+      return models;
+    }
+    const std::set<uint32_t> these = Filled(ReadText(base + ".ihx"));
+    filled.insert(these.begin(), these.end());
+    models.hexFiles.push_back(base + ".ihx");
+  }
+  // A model starts where a stretch of its code starts; code that runs over
+  // another routine's address would be entered there in the middle.
+  for (const FirmwareRoutine& r : kFirmwareRoutines) {
+    const uint16_t address = AddressOf(r, entry_table);
+    if (!filled.count(address)) continue;
+    if (filled.count(address - 1u)) {
+      models.error = "a routine model runs over the address of " + std::string(r.instruction) +
+                     (entry_table ? " (with /E the entries are 3 bytes apart: jump from the entry to the body)" : "");
+      return models;
+    }
+    models.covered.push_back(address);
+    models.names.emplace_back(r.instruction);
+  }
+  return models;
+}

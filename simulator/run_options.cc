@@ -1,0 +1,160 @@
+#include "simulator/run_options.h"
+
+#include <cstdlib>
+
+#include "simulator/stimulus.h"
+
+namespace {
+
+// One row per option: its name, whether it takes a value (required,
+// optional or none), and what it does with it.
+enum class Value { kNone, kRequired, kOptional };
+struct OptionRow {
+  const char* name;
+  Value value;
+  const char* help;
+  bool (*apply)(RunOptions&, const std::string&, std::string* error);
+};
+
+bool Number(const std::string& text, uint32_t low, uint32_t high, uint32_t* out) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 9) return false;
+  const unsigned long v = std::strtoul(text.c_str(), nullptr, 10);
+  if (v < low || v > high) return false;
+  *out = static_cast<uint32_t>(v);
+  return true;
+}
+
+std::vector<std::string> CommaList(const std::string& text) {
+  std::vector<std::string> items;
+  size_t from = 0;
+  while (from <= text.size()) {
+    size_t to = text.find(',', from);
+    if (to == std::string::npos) to = text.size();
+    if (to > from) items.push_back(text.substr(from, to - from));
+    from = to + 1;
+  }
+  return items;
+}
+
+const OptionRow kOptions[] = {
+    {"stimulus", Value::kRequired, "FILE  stimulus and test file (default NAME.SIM when it exists)",
+     [](RunOptions& o, const std::string& v, std::string*) { o.stimulus = v; return true; }},
+    {"scan", Value::kRequired, "MS  scan time in milliseconds (default 10)",
+     [](RunOptions& o, const std::string& v, std::string* e) {
+       if (Number(v, 1, 60000, &o.scanMs)) return true;
+       *e = "--scan takes 1 to 60000 (milliseconds)";
+       return false;
+     }},
+    {"time", Value::kRequired, "TIME  length of the run (e.g. 5s; default: the stimulus's last time)",
+     [](RunOptions& o, const std::string& v, std::string* e) {
+       std::optional<uint32_t> ms = ParseTime(v);
+       if (ms && *ms > 0) {
+         o.timeMs = *ms;
+         return true;
+       }
+       *e = "--time takes a time such as 500ms, 5s or 1h";
+       return false;
+     }},
+    {"watch", Value::kRequired, "NAME,...  operands of the trace (default: the program's operand labels)",
+     [](RunOptions& o, const std::string& v, std::string*) {
+       for (const std::string& name : CommaList(v)) o.watch.push_back(name);
+       return true;
+     }},
+    {"force", Value::kRequired, "NAME=VALUE  hold an operand against the program",
+     [](RunOptions& o, const std::string& v, std::string*) { o.forces.push_back(v); return true; }},
+    {"every-scan", Value::kNone, "  a trace row after every scan, not only on change",
+     [](RunOptions& o, const std::string&, std::string*) { o.everyScan = true; return true; }},
+    {"quiet", Value::kNone, "  no trace table on standard output",
+     [](RunOptions& o, const std::string&, std::string*) { o.quiet = true; return true; }},
+    {"csv", Value::kOptional, "[=FILE]  the trace as CSV (default NAME.CSV)",
+     [](RunOptions& o, const std::string& v, std::string*) { o.csv = v; return true; }},
+    {"vcd", Value::kOptional, "[=FILE]  the trace as VCD for waveform viewers (default NAME.VCD)",
+     [](RunOptions& o, const std::string& v, std::string*) { o.vcd = v; return true; }},
+    {"svg", Value::kOptional, "[=FILE]  the trace as an SVG timing diagram (default NAME.SVG)",
+     [](RunOptions& o, const std::string& v, std::string*) { o.svg = v; return true; }},
+    {"strict", Value::kNone, "  stop at the first call of a firmware routine that no model covers",
+     [](RunOptions& o, const std::string&, std::string*) { o.strict = true; return true; }},
+    {"model", Value::kRequired, "counters  the built-in counter model (an assumption, not the firmware)",
+     [](RunOptions& o, const std::string& v, std::string* e) {
+       if (v == "counters") {
+         o.counterModel = true;
+         return true;
+       }
+       *e = "--model knows only counters";
+       return false;
+     }},
+    {"routines", Value::kRequired, "FILE.asm  routine models in sdas8051 assembly",
+     [](RunOptions& o, const std::string& v, std::string*) { o.routineModels.push_back(v); return true; }},
+    {"coverage", Value::kNone, "  list statements never executed and rungs never true",
+     [](RunOptions& o, const std::string&, std::string*) { o.coverage = true; return true; }},
+    {"seed", Value::kRequired, "N  seed of the simulator's memory (default 1)",
+     [](RunOptions& o, const std::string& v, std::string* e) {
+       if (Number(v, 0, 999999999, &o.seed)) return true;
+       *e = "--seed takes a number";
+       return false;
+     }},
+    {"time-limit", Value::kRequired, "SECONDS  wall time allowed to the simulator (default 60)",
+     [](RunOptions& o, const std::string& v, std::string* e) {
+       uint32_t s = 0;
+       if (Number(v, 1, 86400, &s)) {
+         o.timeLimitSeconds = s;
+         return true;
+       }
+       *e = "--time-limit takes 1 to 86400 (seconds)";
+       return false;
+     }},
+    {"s51", Value::kRequired, "PATH  the 8051 simulator (default s51 on the search path)",
+     [](RunOptions& o, const std::string& v, std::string*) { o.s51 = v; return true; }},
+};
+
+}  // namespace
+
+std::string RunUsageText() {
+  std::string text = "Use: simulate [OPTION...] [/K32|/K64] [/E] [/X] [/Tnn] [/ZRV] PATH/NAME\n";
+  text += "Compiles NAME.PRG as compile does and runs it scan by scan in the 8051 simulator s51.\n";
+  for (const OptionRow& row : kOptions) text += std::string("  --") + row.name + row.help + "\n";
+  text += "Exit code: 0 every expectation holds, 1 one failed or the program failed, 2 no run was made.\n";
+  return text;
+}
+
+ParsedRunOptions ParseRunOptions(const std::vector<std::string>& args) {
+  ParsedRunOptions parsed;
+  RunOptions& o = parsed.options;
+  std::vector<std::string> compile_words;
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      parsed.help = true;
+      return parsed;
+    }
+    if (arg.rfind("--", 0) != 0) {
+      compile_words.push_back(arg);
+      continue;
+    }
+    const size_t eq = arg.find('=');
+    const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+    const OptionRow* row = nullptr;
+    for (const OptionRow& r : kOptions) {
+      if (name == r.name) row = &r;
+    }
+    if (!row) {
+      parsed.error = "unknown option " + arg;
+      return parsed;
+    }
+    if (row->value == Value::kNone && eq != std::string::npos) {
+      parsed.error = "--" + name + " takes no value";
+      return parsed;
+    }
+    if (row->value == Value::kRequired && eq == std::string::npos) {
+      parsed.error = "--" + name + " needs a value: --" + name + "=...";
+      return parsed;
+    }
+    if (!row->apply(o, eq == std::string::npos ? "" : arg.substr(eq + 1), &parsed.error)) return parsed;
+  }
+  if (compile_words.empty()) {
+    parsed.error = "no program named";
+    return parsed;
+  }
+  o.program = compile_words.back();
+  for (const std::string& w : compile_words) o.compileTail += (o.compileTail.empty() ? "" : " ") + w;
+  return parsed;
+}

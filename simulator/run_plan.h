@@ -1,0 +1,32 @@
+#pragma once
+// From a compiled program, its stimulus and the run's options to the plan of
+// the stand-in firmware: scans, events, periodic events, forced bytes,
+// watched bytes, clock bits and routine stubs.
+#include <string>
+#include <vector>
+
+#include "simulator/compiled_program.h"
+#include "simulator/run_options.h"
+#include "simulator/stand_in.h"
+#include "simulator/stimulus.h"
+#include "simulator/trace_writers.h"
+
+struct RunPlan {
+  standin::Plan standIn;
+  std::vector<Signal> signals;  // what the trace shows
+  std::vector<uint16_t> watchedBytes;
+  std::vector<uint8_t> programCode;  // the image from 0x2000, trailing fill dropped
+  std::string error;  // why no run can be made
+  std::vector<std::string> warnings;
+};
+
+// The scan in which something at `ms` happens (the first scan starting at or after it).
+uint32_t ScanAt(uint32_t ms, uint32_t scan_ms);
+
+// `modelled`: routine addresses that user models cover (no stub there).
+RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus, const std::vector<Assignment>& forces,
+                const std::vector<OperandRef>& watch, const RunOptions& options,
+                const std::vector<uint16_t>& modelled);
+
+// The routine named by an address of the program's routine form, or "".
+std::string RoutineNameAt(uint16_t address, bool entry_table);

@@ -1,0 +1,215 @@
+// Whole runs of small programs: compile in memory, run in s51 on the
+// stand-in, and the trace, notes, errors and exit code that come back.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/memory_file_system.h"
+#include "simulator/child_process.h"
+#include "simulator/run_options.h"
+#include "simulator/runner.h"
+
+namespace {
+
+constexpr const char* kLatch =
+    "START = M.0.0\nSTOP = M.0.2\nMOTOR = M.0.1\n"
+    "ld START\nor MOTOR\nandnot STOP\nout MOTOR\nEND\n";
+
+struct Case {
+  const char* name;
+  const char* program;   // P.PRG
+  const char* stimulus;  // P.SIM, or null
+  std::vector<std::string> options;
+  int exitCode;
+  std::vector<std::string> inOut, inErr;  // substrings of standard output and error
+};
+
+std::string CrLf(const std::string& text) {
+  std::string out;
+  for (char ch : text) out += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  return out;
+}
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+  MemoryFileSystem files;
+};
+
+void RunCase(const Case& c, Outcome& run) {
+  run.files.Put("P.PRG", CrLf(c.program));
+  if (c.stimulus) run.files.Put("P.SIM", c.stimulus);
+  run.files.Put("mov2.asm",
+                "        .org MOV2\n        mov a,0x1C\n        movx @dptr,a\n        inc dptr\n"
+                "        mov a,0x1D\n        movx @dptr,a\n        ret\n");
+  std::vector<std::string> args = c.options;
+  args.push_back("P");
+  ParsedRunOptions parsed = ParseRunOptions(args);
+  ASSERT_EQ(parsed.error, "") << c.name;
+  std::ostringstream out, err;
+  run.code = RunSimulation(parsed.options, run.files, out, err);
+  run.out = out.str();
+  run.err = err.str();
+}
+
+const Case kCases[] = {
+    {"latch holds after start and drops at stop", kLatch,
+     "at 100ms START=1\nat 200ms START=0\nat 300ms expect MOTOR=1\nat 1s STOP=1\nat 1010ms expect MOTOR=0\n",
+     {},
+     0,
+     {"2 of 2 expectations hold", "100       10      1      0     1"},
+     {}},
+    {"a failed expectation names the stimulus line and the writer", kLatch,
+     "at 100ms START=1\nat 110ms START=0\nat 300ms STOP=1\nat 300ms expect MOTOR=1\n",
+     {},
+     1,
+     {"0 of 1 expectations hold"},
+     {"P.SIM:4: error: at 300 ms (scan 30): MOTOR is 0, expected 1 (last written by P.PRG:7)\n"}},
+    {"a timer's output comes from the stimulus",
+     "ld M.0.0\ntim C.1.IN K.5\nld C.1.OUT\nout M.0.5\nEND\n",
+     "at 0ms M.0.0=1\nat 490ms expect M.0.5=0\nat 500ms C.1.OUT=1\nat 500ms expect M.0.5=1\n",
+     {},
+     0,
+     {"2 of 2 expectations hold"},
+     {}},
+    {"the counter model times half a second of IN",
+     "ld M.0.0\ntim C.1.IN K.5\nld C.1.OUT\nout M.0.5\nEND\n",
+     "at 0ms M.0.0=1\nat 440ms expect M.0.5=0\nat 560ms expect M.0.5=1\nat 600ms M.0.0=0\nat 600ms expect C.1.OUT=0\n",
+     {"--model=counters"},
+     0,
+     {"assumption: counters follow the built-in counter model", "3 of 3 expectations hold"},
+     {}},
+    {"every pulses an input, and two periods repeat together", "ld M.0.0\nout M.0.1\nld M.0.2\nout M.0.3\nEND\n",
+     "every 30ms M.0.0=1 for 10ms from 20ms\nevery 50ms M.0.2=1 for 20ms\n"
+     "at 0ms expect M.0.1=0 M.0.3=1\nat 20ms expect M.0.1=1 M.0.3=0\nat 30ms expect M.0.1=0\n"
+     "at 160ms expect M.0.1=0 M.0.3=1\nat 170ms expect M.0.1=1 M.0.3=0\nat 180ms expect M.0.1=0\n"
+     "at 1010ms expect M.0.1=1 M.0.3=1\nat 1020ms expect M.0.1=0 M.0.3=0\n",
+     {},
+     0,
+     {"14 of 14 expectations hold"},
+     {}},
+    {"a clock bit is 0 for its first half period", "ld T.100\nout M.0.1\nEND\n",
+     "at 40ms expect M.0.1=0\nat 50ms expect M.0.1=1\nat 90ms expect M.0.1=1\nat 100ms expect M.0.1=0\n"
+     "at 3650ms expect M.0.1=1\n",
+     {},
+     0,
+     {"5 of 5 expectations hold"},
+     {}},
+    {"events more than 65536 scans apart", "ld M.0.0\nout M.0.1\nEND\n",
+     "at 10ms M.0.0=1\nat 20ms M.0.0=0\nat 689990ms expect M.0.1=0\nat 690s M.0.0=1\nat 690s expect M.0.1=1\n",
+     {},
+     0,
+     {"2 of 2 expectations hold"},
+     {}},
+    {"an unmodelled routine call is recorded with its arguments", "ld M.0.0\nmov2 M.10 M.12\nEND\n",
+     "at 0ms M.0.0=1 M.12:2=0x1234\nend 30ms\n",
+     {},
+     0,
+     {"P.PRG:2: note: MOV2 not modelled: called 3 times, first at 0 ms (scan 0) with DPTR 0x900A, WORK1 34 12 00 00"},
+     {}},
+    {"--strict stops at the first call", "ld M.0.0\nmov2 M.10 M.12\nEND\n", "at 20ms M.0.0=1\nend 100ms\n",
+     {"--strict"},
+     1,
+     {},
+     {"P.PRG:2: error: at 20 ms (scan 2): MOV2 is not modelled (--strict stops at the first call)"}},
+    {"a routine model does the routine's work", "ld M.0.0\nmov2 M.10 M.12\nEND\n",
+     "at 0ms M.0.0=1 M.12:2=0x1234\nat 0ms expect M.10:2=0x1234\n",
+     {"--routines=mov2.asm", "--strict"},
+     0,
+     {"routine models: MOV2", "1 of 1 expectations hold"},
+     {}},
+    {"a forced output holds against the program", kLatch,
+     "force MOTOR=0\nat 0ms START=1\nat 100ms expect MOTOR=0\n",
+     {"--watch=START,MOTOR"},
+     0,
+     {"MOTOR*", "* forced", "1 of 1 expectations hold"},
+     {}},
+    {"coverage names a rung never true and a subroutine never called",
+     "ld M.0.0\nset M.0.1\nld M.0.2\ngosub SUB\nEND\nSUB:\nld M.0.3\nout M.0.4\nRET\n", nullptr,
+     {"--coverage", "--time=100ms"},
+     0,
+     {"P.PRG:2: note: rung never true", "P.PRG:4: note: rung never true", "P.PRG:7: note: never executed",
+      "P.PRG:9: note: never executed"},
+     {}},
+    {"a program that never returns is stopped where it loops", "AGAIN:\nld M.0.0\ngoto AGAIN\nEND\n",
+     "at 50ms M.0.0=1\nend 200ms\n",
+     {},
+     1,
+     {},
+     {"P.PRG:2: error: at 50 ms (scan 5): the program did not return to the firmware"}},
+    {"with /E a model that runs over the next entry is refused", "ld M.0.0\nmov2 M.10 M.12\nEND\n", nullptr,
+     {"--routines=mov2.asm", "/E"},
+     2,
+     {},
+     {"a routine model runs over the address of MOV4 (with /E the entries are 3 bytes apart"}},
+    {"an unknown operand in the stimulus", kLatch, "at 0ms START=1\nat 10ms NOPE=1\n", {}, 2, {},
+     {"P.SIM:2: error: unknown operand or label: NOPE"}},
+    {"a time that goes backwards", kLatch, "at 20ms START=1\nat 10ms START=0\n", {}, 2, {},
+     {"P.SIM:2: error: time goes backwards: 10ms after 20 ms"}},
+    {"a value too wide for its operand", kLatch, "at 0ms START=2\n", {}, 2, {},
+     {"P.SIM:1: error: value of START must be 0 to 1: '2'"}},
+    {"the 256-KB model is refused", kLatch, nullptr, {"/K256"}, 2, {}, {"the 256-KB model is not simulated"}},
+    {"a program that does not compile", "ld M.0.0\nout\nEND\n", nullptr, {}, 2, {}, {"P.PRG:2: error:"}},
+    {"a scan too slow for a pulse the program uses", "ld T.50\nout M.0.0\nEND\n", nullptr, {"--scan=30"}, 2, {},
+     {"longer than half the period of T.50, which P.PRG:1 uses"}},
+};
+
+class RunTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RunTest, Runs) {
+  if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
+  const Case& c = GetParam();
+  Outcome run;
+  RunCase(c, run);
+  EXPECT_EQ(run.code, c.exitCode) << c.name << "\n" << run.out << run.err;
+  for (const std::string& s : c.inOut) EXPECT_NE(run.out.find(s), std::string::npos) << c.name << ": " << s << "\n" << run.out;
+  for (const std::string& s : c.inErr) EXPECT_NE(run.err.find(s), std::string::npos) << c.name << ": " << s << "\n" << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RunTest, ::testing::ValuesIn(kCases));
+
+// NAME.OBJ beside the program is compared with what the run compiled.
+TEST(RunFiles, AnObjectFileThatDiffersIsNamed) {
+  if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
+  const Case c{"obj", kLatch, nullptr, {"--quiet", "--time=20ms"}, 0, {}, {}};
+  for (const auto& [obj, warning] : std::vector<std::pair<std::string, std::string>>{
+           {std::string(32768, '\xFF'), "P.OBJ has 32768 bytes, not the 65536 of the 64-KB model"},
+           {std::string(65536, '\xFF'), "P.OBJ differs from what these options compile"}}) {
+    Outcome run;
+    run.files.Put("P.OBJ", obj);
+    RunCase(c, run);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find(warning), std::string::npos) << run.err;
+  }
+}
+
+// The trace files go beside the program; gtkwave's converter reads the VCD.
+TEST(RunFiles, TraceFilesBesideTheProgram) {
+  if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
+  Outcome run;
+  RunCase({"files", kLatch, "at 100ms START=1\nat 200ms START=0\n", {"--csv", "--vcd", "--svg", "--watch=START,MOTOR,M.10:2"}, 0, {}, {}},
+          run);
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.files.Contents("P.CSV").value_or(""),
+            "time_ms,scan,START,MOTOR,M.10:2\n0,0,0,0,0\n100,10,1,1,0\n200,20,0,1,0\n");
+  const std::string vcd = run.files.Contents("P.VCD").value_or("");
+  EXPECT_NE(vcd.find("$var wire 16 # M_10_2 $end"), std::string::npos) << vcd;
+  EXPECT_NE(vcd.find("#100\n1!\n1\"\n"), std::string::npos) << vcd;
+  EXPECT_NE(run.files.Contents("P.SVG").value_or("").find("<svg"), std::string::npos);
+  if (!ProgramFound("vcd2fst")) GTEST_SKIP() << "vcd2fst (package gtkwave) not installed";
+  const std::string dir = ::testing::TempDir();
+  const std::string vcd_path = dir + "/run_test.vcd", fst_path = dir + "/run_test.fst";
+  {
+    FILE* f = std::fopen(vcd_path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(vcd.data(), 1, vcd.size(), f);
+    std::fclose(f);
+  }
+  const ChildResult converted = RunChild({"vcd2fst", vcd_path, fst_path}, dir + "/vcd2fst.log", 60);
+  EXPECT_EQ(converted.exitCode, 0);
+  FILE* fst = std::fopen(fst_path.c_str(), "rb");
+  ASSERT_TRUE(fst) << "vcd2fst wrote nothing";
+  std::fclose(fst);
+}
+
+}  // namespace

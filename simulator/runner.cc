@@ -1,0 +1,257 @@
+#include "simulator/runner.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+
+#include "simulator/compiled_program.h"
+#include "simulator/report.h"
+#include "simulator/routine_models.h"
+#include "simulator/run_plan.h"
+#include "simulator/s51_session.h"
+#include "simulator/scratch_folder.h"
+#include "simulator/stand_in.h"
+#include "simulator/trace.h"
+#include "simulator/trace_writers.h"
+
+namespace {
+
+constexpr uint32_t kProgramStart = 0x2000;
+constexpr uint32_t kRunMarker = 700000001;
+constexpr uint32_t kStatisticsMarker = 700000002;
+
+std::string ProgramFile(const CompiledProgram& program) {
+  const std::string& name = program.options.ProgramName;
+  const size_t slash = name.find_last_of('/');
+  return (slash == std::string::npos ? name : name.substr(slash + 1)) + ".PRG";
+}
+
+// The stimulus file: the one named, or NAME.SIM beside the program.
+bool ReadStimulus(const RunOptions& options, const CompiledProgram& program, FileSystem& files, Stimulus* stimulus,
+                  std::ostream& err) {
+  std::string path = options.stimulus;
+  if (path.empty()) {
+    std::optional<std::string> beside = files.Locate(program.options.ProgramName + ".SIM");
+    if (!beside) return true;
+    path = *beside;
+  }
+  std::optional<std::string> text = files.ReadFile(path);
+  if (!text) {
+    err << "simulate: cannot read the stimulus file " << path << "\n";
+    return false;
+  }
+  std::string errors;
+  const size_t slash = path.find_last_of('/');
+  *stimulus = ParseStimulus(*text, slash == std::string::npos ? path : path.substr(slash + 1),
+                            [&](const std::string& t, std::string* e) { return ResolveOperandRef(program, t, e); },
+                            &errors);
+  err << errors;
+  return errors.empty();
+}
+
+bool ParseCommandLineOperands(const RunOptions& options, const CompiledProgram& program,
+                              std::vector<Assignment>* forces, std::vector<OperandRef>* watch, std::ostream& err) {
+  auto resolve = [&](const std::string& t, std::string* e) { return ResolveOperandRef(program, t, e); };
+  for (const std::string& f : options.forces) {
+    std::string error;
+    std::optional<Assignment> a = ParseAssignment(f, resolve, &error);
+    if (!a) {
+      err << "simulate: --force=" << f << ": " << error << "\n";
+      return false;
+    }
+    forces->push_back(*a);
+  }
+  for (const std::string& w : options.watch) {
+    std::string error;
+    std::optional<OperandRef> ref = resolve(w, &error);
+    if (!ref) {
+      err << "simulate: --watch: " << error << "\n";
+      return false;
+    }
+    watch->push_back(*ref);
+  }
+  return true;
+}
+
+std::string Header(const CompiledProgram& program, const RunPlan& plan, const RunOptions& options,
+                   const RoutineModels& models) {
+  const uint32_t scans = plan.standIn.scans;
+  std::string text = "simulate: " + ProgramFile(program) + ", " + std::to_string(program.options.ProgramModel) +
+                     "-KB model, scans of " + std::to_string(options.scanMs) + " ms, " + std::to_string(scans) +
+                     " scans (" + std::to_string(static_cast<uint64_t>(scans) * options.scanMs) + " ms)\n";
+  text += "firmware: a stand-in; clock bits are square waves from simulated time; routine calls";
+  text += models.names.empty() ? "" : " without a model";
+  text += options.strict ? " stop the run (--strict)\n" : " are recorded, not modelled\n";
+  if (options.counterModel) {
+    text += "assumption: counters follow the built-in counter model (--model=counters), not the logic's firmware\n";
+  }
+  if (!models.names.empty()) {
+    text += "routine models:";
+    for (const std::string& n : models.names) text += " " + n;
+    text += "\n";
+  }
+  return text;
+}
+
+bool WriteTraceFile(FileSystem& files, const std::optional<std::string>& option, const std::string& fallback,
+                    const std::string& text, std::ostream& err) {
+  if (!option) return true;
+  const std::string path = option->empty() ? fallback : *option;
+  if (ReplaceFile(files, path, text)) return true;
+  err << "simulate: cannot write " << path << "\n";
+  return false;
+}
+
+std::string UnrecordedCommand(int i) {
+  return "expr iram[" + std::to_string(standin::kUnrecordedCalls + i) + "]";
+}
+
+// Calls the stand-in only counted: the answers of the UnrecordedCommand lines.
+uint32_t UnrecordedCalls(const std::vector<std::string>& lines, size_t from) {
+  uint32_t count = 0;
+  for (int i = 2; i >= 0; --i) {
+    for (size_t at = from; at + 1 < lines.size(); ++at) {
+      if (lines[at] != UnrecordedCommand(i)) continue;
+      count = count << 8 | (static_cast<uint32_t>(std::strtoul(lines[at + 1].c_str(), nullptr, 0)) & 0xFF);
+      break;
+    }
+  }
+  return count;
+}
+
+// NAME.OBJ beside the program, when there is one, should hold what this
+// compile made: anything else means other options or an older source.
+void CheckObjectFile(const CompiledProgram& program, FileSystem& files, std::ostream& err) {
+  const std::optional<std::string> path = files.Locate(program.options.ProgramName + ".OBJ");
+  if (!path) return;
+  const std::optional<std::string> obj = files.ReadFile(*path);
+  if (!obj) return;
+  const std::string model = std::to_string(program.options.ProgramModel) + "-KB model";
+  if (obj->size() != program.image.size()) {
+    err << "simulate: warning: " << *path << " has " << obj->size() << " bytes, not the " << program.image.size()
+        << " of the " << model << ": the run uses the bytes compiled now\n";
+  } else if (!std::equal(obj->begin(), obj->end(), program.image.begin(),
+                         [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; })) {
+    err << "simulate: warning: " << *path
+        << " differs from what these options compile (an older source?): the run uses the bytes compiled now\n";
+  }
+}
+
+}  // namespace
+
+int RunSimulation(const RunOptions& options, FileSystem& files, std::ostream& out, std::ostream& err) {
+  CompiledProgram program = CompileForRun(options.compileTail, files);
+  if (!program.errors.empty()) {
+    err << program.errors << "simulate: the program did not compile\n";
+    return kRunNotMade;
+  }
+  if (program.options.ProgramModel == 256) {
+    err << "simulate: the 256-KB model is not simulated (its code banks and far jumps have no stand-in here); "
+           "compile with /K64 to run the program's logic\n";
+    return kRunNotMade;
+  }
+  CheckObjectFile(program, files, err);
+  Stimulus stimulus;
+  std::vector<Assignment> forces;
+  std::vector<OperandRef> watch;
+  if (!ReadStimulus(options, program, files, &stimulus, err)) return kRunNotMade;
+  if (!ParseCommandLineOperands(options, program, &forces, &watch, err)) return kRunNotMade;
+  forces.insert(forces.end(), stimulus.forces.begin(), stimulus.forces.end());
+  watch.insert(watch.end(), stimulus.watch.begin(), stimulus.watch.end());
+
+  std::vector<ModelSource> sources;
+  for (const std::string& path : options.routineModels) {
+    std::optional<std::string> text = files.ReadFile(path);
+    if (!text) {
+      err << "simulate: cannot read the routine model " << path << "\n";
+      return kRunNotMade;
+    }
+    sources.push_back({path, *text});
+  }
+  ScratchFolder scratch;
+  RoutineModels models = AssembleRoutineModels(sources, program.options.EntryPointTable, scratch.path(),
+                                               options.sdas8051, options.sdld);
+  if (!models.error.empty()) {
+    err << "simulate: " << models.error << "\n";
+    return kRunNotMade;
+  }
+  RunPlan plan = PlanRun(program, stimulus, forces, watch, options, models.covered);
+  if (!plan.error.empty()) {
+    err << (plan.error.find(": error: ") == std::string::npos ? "simulate: " : "") << plan.error << "\n";
+    return kRunNotMade;
+  }
+  for (const std::string& w : plan.warnings) err << "simulate: warning: " << w << "\n";
+  standin::Image stand_in = standin::Build(plan.standIn);
+  if (!stand_in.error.empty()) {
+    err << "simulate: " << stand_in.error << "\n";
+    return kRunNotMade;
+  }
+
+  const bool statistics = options.coverage || !stimulus.expects.empty();
+  const uint32_t code_end = kProgramStart + static_cast<uint32_t>(plan.programCode.size());
+  s51::Request request;
+  request.program = options.s51;
+  request.images = {{0, stand_in.code}, {kProgramStart, plan.programCode}, {plan.standIn.tableAddress, stand_in.table}};
+  request.hexFiles = models.hexFiles;
+  request.fills = {{"xram", 0x8000, 0xFFFF, 0}, {"iram", 0x00, 0x7F, 0}};
+  request.seed = options.seed;
+  request.interface = standin::kSifAddress;
+  request.timeLimitSeconds = options.timeLimitSeconds;
+  request.commands = {"run", s51::MarkerCommand(kRunMarker)};
+  if (statistics && code_end > kProgramStart) {
+    request.commands.push_back("statistic rom 0x2000 " + std::to_string(code_end - 1));
+  }
+  request.commands.push_back(s51::MarkerCommand(kStatisticsMarker));
+  for (int i = 0; i < 3; ++i) request.commands.push_back(UnrecordedCommand(i));
+  const s51::Result result = s51::Run(request);
+  if (!result.error.empty()) {
+    err << "simulate: " << result.error << "\n";
+    return kRunNotMade;
+  }
+  const size_t run_end = s51::FindMarker(result.lines, kRunMarker);
+  const size_t statistics_end = s51::FindMarker(result.lines, kStatisticsMarker, run_end);
+  std::vector<uint32_t> fetches;
+  if (statistics) {
+    fetches = s51::FetchCounts(result.lines, run_end, statistics_end, kProgramStart, code_end - kProgramStart);
+  }
+
+  const Trace trace = DecodeTrace(result.interfaceOutput, plan.watchedBytes, options.scanMs, plan.standIn.scans);
+  const uint32_t scans_run = trace.end == Trace::End::kComplete ? plan.standIn.scans : trace.lastScan + 1;
+  const TraceRows rows = RowsOf(trace, plan.signals, scans_run, options.everyScan);
+  const std::string header = Header(program, plan, options, models);
+  out << header;
+  if (!options.quiet) out << TextTable(rows);
+  const std::string base = program.options.ProgramName;
+  bool written = WriteTraceFile(files, options.csv, base + ".CSV", CsvText(rows), err);
+  written &= WriteTraceFile(files, options.vcd, base + ".VCD", VcdText(rows, ProgramFile(program).substr(0, ProgramFile(program).size() - 4)), err);
+  written &= WriteTraceFile(files, options.svg, base + ".SVG", SvgText(rows, header.substr(0, header.find('\n'))), err);
+  for (const std::string& note : CallNotes(trace, program)) out << note << "\n";
+  if (const uint32_t more = UnrecordedCalls(result.lines, statistics_end)) {
+    out << "note: " << more << " more routine calls after the first " << standin::kRecordedCalls
+        << " were counted, not recorded\n";
+  }
+  if (options.coverage) {
+    for (const std::string& note : CoverageNotes(program, fetches)) out << note << "\n";
+  }
+  int code = written ? kRunPassed : kRunNotMade;
+  std::string ended = EndMessage(trace, program);
+  if (trace.end == Trace::End::kCut) {
+    const s51::Stop stop = s51::LastStop(result.lines, 0, run_end);
+    if (stop.found) {
+      char pc[16];
+      std::snprintf(pc, sizeof pc, "0x%04X", stop.pc);
+      ended = PlaceOf(program, stop.pc) + ": error: the simulator stopped at PC " + pc + ": " + stop.reason;
+    }
+  }
+  if (!ended.empty()) {
+    err << ended << "\n";
+    code = kRunFailed;
+  }
+  const std::vector<std::string> failures = CheckExpectations(stimulus, trace, program, fetches);
+  for (const std::string& f : failures) err << f << "\n";
+  if (!failures.empty()) code = kRunFailed;
+  if (!stimulus.expects.empty()) {
+    out << stimulus.expects.size() - failures.size() << " of " << stimulus.expects.size() << " expectations hold\n";
+  }
+  return code;
+}

@@ -1,0 +1,173 @@
+#include "simulator/s51_session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "compiler/output/intel_hex.h"
+#include "simulator/child_process.h"
+#include "simulator/scratch_folder.h"
+
+namespace s51 {
+namespace {
+
+constexpr uint32_t kDoneMarker = 799999999;
+
+std::string Hex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04X", value);
+  return text;
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The data bytes that the records of an Intel HEX text hold.
+size_t DataBytes(const std::string& text) {
+  size_t total = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.size() < 9 || line[0] != ':') continue;
+    if (line.compare(7, 2, "00") == 0) total += std::strtoul(line.substr(1, 2).c_str(), nullptr, 16);
+  }
+  return total;
+}
+
+// Checks the "N words read from FILE" of every load.
+std::string CheckLoads(const std::vector<std::string>& lines, const std::vector<std::pair<std::string, size_t>>& loads) {
+  for (const auto& [file, expected] : loads) {
+    size_t read = 0;
+    bool reported = false;
+    const std::string tail = " words read from " + file;
+    for (const std::string& line : lines) {
+      if (line.size() > tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0) {
+        read = std::strtoul(line.c_str(), nullptr, 10);
+        reported = true;
+      }
+    }
+    if (!reported || read != expected) {
+      return "s51 read " + std::to_string(read) + " of the " + std::to_string(expected) + " bytes of " + file;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+bool LoadableName(const std::string& path) {
+  auto ends = [&](const std::string& tail) {
+    return path.size() > tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  return ends(".hex") || ends(".ihx");
+}
+
+std::string MarkerCommand(uint32_t number) { return "expr " + std::to_string(number); }
+
+size_t FindMarker(const std::vector<std::string>& lines, uint32_t number, size_t from) {
+  const std::string answer = std::to_string(number);
+  for (size_t i = from; i < lines.size(); ++i) {
+    if (lines[i] == answer) return i;
+  }
+  return std::string::npos;
+}
+
+Stop LastStop(const std::vector<std::string>& lines, size_t from, size_t to) {
+  Stop stop;
+  for (size_t i = from; i < to && i < lines.size(); ++i) {
+    if (lines[i].rfind("Stop at ", 0) != 0) continue;
+    stop.found = true;
+    stop.pc = static_cast<uint32_t>(std::strtoul(lines[i].c_str() + 8, nullptr, 16));
+    const size_t colon = lines[i].find(':');
+    stop.reason = colon == std::string::npos ? "" : lines[i].substr(colon + 2);
+  }
+  return stop;
+}
+
+std::vector<uint32_t> FetchCounts(const std::vector<std::string>& lines, size_t from, size_t to, uint32_t first,
+                                  uint32_t count) {
+  std::vector<uint32_t> counts(count, 0);
+  for (size_t i = from; i < to && i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.rfind("rom[", 0) != 0) continue;
+    const uint32_t address = static_cast<uint32_t>(std::strtoul(line.c_str() + 4, nullptr, 16));
+    const size_t reads = line.find("reads=");
+    if (reads == std::string::npos || address < first || address - first >= count) continue;
+    counts[address - first] = static_cast<uint32_t>(std::strtoul(line.c_str() + reads + 6, nullptr, 10));
+  }
+  return counts;
+}
+
+Result Run(const Request& request) {
+  Result result;
+  if (!ProgramFound(request.program)) {
+    result.missing = true;
+    result.error = "the 8051 simulator " + request.program + " is not installed (install the package " +
+                   std::string(kPackage) + ")";
+    return result;
+  }
+  ScratchFolder scratch;
+  const std::filesystem::path folder = scratch.path();
+  if (folder.empty()) {
+    result.error = "no scratch folder for the simulator";
+    return result;
+  }
+  std::vector<std::pair<std::string, size_t>> loads;
+  std::ostringstream commands;
+  for (size_t i = 0; i < request.images.size(); ++i) {
+    const Image& image = request.images[i];
+    const std::string file = (folder / ("image" + std::to_string(i) + ".ihx")).string();
+    const HexSegment segment{image.address, image.bytes};
+    std::ofstream(file) << IntelHex({&segment, 1}, "\n");
+    loads.emplace_back(file, image.bytes.size());
+  }
+  for (const std::string& file : request.hexFiles) {
+    if (!request.allowAnyName && !LoadableName(file)) {
+      result.error = "s51 loads only files named in lower case .hex or .ihx: " + file;
+      return result;
+    }
+    loads.emplace_back(file, DataBytes(ReadText(file)));
+  }
+  for (const auto& load : loads) commands << "load \"" << load.first << "\"\n";
+  for (const Fill& f : request.fills) {
+    commands << "fill " << f.space << ' ' << Hex(f.from) << ' ' << Hex(f.to) << ' ' << unsigned{f.value} << '\n';
+  }
+  const std::string interface_file = (folder / "interface.bin").string();
+  if (request.interface) {
+    commands << "set hw simif xram " << Hex(*request.interface) << "\n";
+    commands << "set hw simif fout \"" << interface_file << "\"\n";
+  }
+  for (const std::string& c : request.commands) commands << c << '\n';
+  commands << MarkerCommand(kDoneMarker) << "\nquit\n";
+  const std::string command_file = (folder / "commands.txt").string();
+  const std::string output_file = (folder / "output.txt").string();
+  std::ofstream(command_file) << commands.str();
+
+  const ChildResult child = RunChild({request.program, "-t", "8051", "-b", "-R", std::to_string(request.seed), "-C",
+                                      command_file},
+                                     output_file, request.timeLimitSeconds);
+  std::istringstream out(ReadText(output_file));
+  for (std::string line; std::getline(out, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    result.lines.push_back(line);
+  }
+  result.interfaceOutput = ReadText(interface_file);
+  if (!child.started) {
+    result.error = "s51 could not be started";
+  } else if (child.timedOut) {
+    result.error = "the simulator run took longer than " + std::to_string(static_cast<int>(request.timeLimitSeconds)) +
+                   " s and was stopped";
+  } else if (std::string load_error = CheckLoads(result.lines, loads); !load_error.empty()) {
+    result.error = load_error;
+  } else if (FindMarker(result.lines, kDoneMarker) == std::string::npos) {
+    result.error = "the simulator ended before its last command (exit code " + std::to_string(child.exitCode) + ")";
+  }
+  return result;
+}
+
+}  // namespace s51

@@ -1,0 +1,440 @@
+#include "simulator/stand_in.h"
+
+#include <algorithm>
+
+#include "simulator/code_builder.h"
+
+namespace standin {
+namespace {
+
+// Internal RAM of the stand-in.
+constexpr uint8_t kProgressBit = 0x78;  // 0x2F.0: a scan began since the last timer overflow
+constexpr uint8_t kRecordBudget = 0x30;  // 2 bytes: calls still recorded in full
+constexpr uint8_t kWatchdog = 0x35;      // overflows left
+constexpr uint8_t kStarted = 0x36;
+constexpr uint8_t kScansLeft = 0x37;     // 3 DJNZ counters, see DjnzCount
+constexpr uint8_t kOnceState = 0x3A;     // per stream: DJNZ counters (2), table pointer (2)
+constexpr uint8_t kPeriodicState = 0x3E;
+constexpr uint8_t kClockState = 0x42;
+constexpr uint8_t kStackStart = 0x50;
+constexpr uint8_t kStartedMark = 0xA5;
+// Last values of the first watched bytes; the rest are in external RAM.
+constexpr uint8_t kShadowRam[] = {0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16,
+                                  0x17, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D};
+constexpr size_t kShadowRamCount = sizeof kShadowRam;
+
+// Special function registers and bits.
+constexpr uint8_t kAcc = 0xE0, kB = 0xF0, kPsw = 0xD0, kSp = 0x81, kDpl = 0x82, kDph = 0x83;
+constexpr uint8_t kTmod = 0x89, kIe = 0xA8;
+constexpr uint8_t kTr0Bit = 0x8C;
+constexpr uint8_t kAccBit0 = 0xE0, kAccBit1 = 0xE1;
+
+constexpr uint8_t kSifWrite = 'w', kSifStop = 's';
+constexpr uint16_t kProgramStart = 0x2000;
+constexpr uint16_t kTimer0Vector = 0x000B;
+constexpr uint8_t kWrapMark = 0xFF;  // in a group's count position: a jump back
+constexpr uint32_t kMaxDelta = 65536;
+
+uint8_t Lo(uint32_t v) { return static_cast<uint8_t>(v & 0xFF); }
+uint8_t Hi(uint32_t v) { return static_cast<uint8_t>(v >> 8 & 0xFF); }
+
+// The DJNZ counters that run out after `n` decrements (n >= 1), low first:
+// the low byte counts first, each higher one once per wrap of the one below.
+std::vector<uint8_t> DjnzCount(uint32_t n, int bytes) {
+  std::vector<uint8_t> counters;
+  uint32_t m = n - 1;
+  for (int i = 0; i < bytes; ++i) {
+    counters.push_back(static_cast<uint8_t>(m % 256 + 1));
+    m /= 256;
+  }
+  return counters;
+}
+
+void Apply(CodeBuilder& b, const ByteWrite& w) {
+  b.code().MovDptr(w.address).MovxAFromDptr();
+  b.AnlImmediate(w.keep).OrlImmediate(w.set);
+  b.code().MovxDptrFromA();
+}
+
+void WriteTag(CodeBuilder& b, uint8_t tag) {
+  b.code().MovDptr(kSifAddress).MovAImmediate(tag);
+  b.Lcall("put");
+}
+
+// Stops the simulator; the stop leaves PC on the loop behind it.
+void Stop(CodeBuilder& b, const std::string& name) {
+  b.code().MovAImmediate(kSifStop).MovxDptrFromA();
+  b.Label(name);
+  b.Sjmp(name);
+}
+
+// One stream's table: per group its DJNZ counters to the next group, its
+// count of writes and the writes (address high, low, keep, set); after the
+// last group a jump back (counters unused, kWrapMark, address high, low).
+std::vector<uint8_t> StreamTable(const Stream& s, uint32_t at) {
+  std::vector<Group> groups = s.groups;
+  if (groups.empty()) return {};
+  const bool cyclic = s.cycleScans > 0;
+  // Gaps wider than the counters reach get empty groups.
+  std::vector<Group> spaced;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    spaced.push_back(groups[i]);
+    const uint32_t next = i + 1 < groups.size() ? groups[i + 1].scan
+                          : cyclic              ? groups[s.cycleStart].scan + s.cycleScans
+                                                : groups[i].scan + kMaxDelta;
+    for (uint32_t scan = groups[i].scan + kMaxDelta; scan < next; scan += kMaxDelta) spaced.push_back({scan, {}});
+  }
+  size_t cycle_index = 0;
+  if (cyclic) {
+    while (cycle_index < spaced.size() && spaced[cycle_index].scan < groups[s.cycleStart].scan) ++cycle_index;
+  } else {
+    cycle_index = spaced.size();
+    spaced.push_back({spaced.back().scan + kMaxDelta, {}});  // idles to the end of the run
+  }
+  std::vector<uint32_t> offsets;
+  std::vector<uint8_t> table;
+  for (size_t i = 0; i < spaced.size(); ++i) {
+    offsets.push_back(static_cast<uint32_t>(table.size()));
+    const uint32_t next = i + 1 < spaced.size() ? spaced[i + 1].scan
+                          : cyclic              ? spaced[cycle_index].scan + s.cycleScans
+                                                : spaced[i].scan + kMaxDelta;
+    const std::vector<uint8_t> counters = DjnzCount(next - spaced[i].scan, 2);
+    table.insert(table.end(), counters.begin(), counters.end());
+    table.push_back(static_cast<uint8_t>(spaced[i].writes.size()));
+    for (const ByteWrite& w : spaced[i].writes) table.insert(table.end(), {Hi(w.address), Lo(w.address), w.keep, w.set});
+  }
+  const uint32_t back = at + offsets[cyclic ? cycle_index : spaced.size() - 1];
+  table.insert(table.end(), {0, 0, kWrapMark, Hi(back), Lo(back)});
+  return table;
+}
+
+struct Layout {
+  uint32_t once = 0, periodic = 0, clock = 0;  // table addresses
+  std::vector<uint8_t> bytes;
+};
+
+Layout Lay(const Plan& plan) {
+  Layout layout;
+  uint32_t at = plan.tableAddress;
+  for (auto [stream, address] : {std::pair{&plan.once, &layout.once}, std::pair{&plan.periodic, &layout.periodic},
+                                 std::pair{&plan.clock, &layout.clock}}) {
+    *address = at;
+    const std::vector<uint8_t> table = StreamTable(*stream, at);
+    layout.bytes.insert(layout.bytes.end(), table.begin(), table.end());
+    at += static_cast<uint32_t>(table.size());
+  }
+  return layout;
+}
+
+// put: A goes out through the interface (DPTR on it).
+// scan_record: the scan record of this scan.
+// changed: watched byte R3 now holds R2.
+// fire: plays the next group of the stream whose state R0 points at.
+void Subroutines(CodeBuilder& b) {
+  b.Label("put");
+  b.PushDirect(kAcc);
+  b.code().MovAImmediate(kSifWrite).MovxDptrFromA();
+  b.PopDirect(kAcc);
+  b.code().MovxDptrFromA().Ret();
+
+  b.Label("scan_record");
+  WriteTag(b, kScanRecord);
+  for (int i = 0; i < 3; ++i) {
+    b.code().MovADirect(static_cast<uint8_t>(kScansLeft + i));
+    b.Lcall("put");
+  }
+  b.code().Ret();
+
+  b.Label("changed");
+  b.Lcall("scan_record");
+  WriteTag(b, kValueRecord);
+  b.MovARn(3).Lcall("put");
+  b.MovARn(2).Lcall("put");
+  b.code().Ret();
+
+  b.Label("fire");
+  b.IncRn(0).IncRn(0).MovDirectAtR0(kDpl).IncRn(0).MovDirectAtR0(kDph);
+  for (int i = 0; i < 3; ++i) {  // R4, R5 the counters to the next group, R6 the writes
+    if (i == 0) b.ClrA(); else b.code().MovAImmediate(static_cast<uint8_t>(i));
+    b.MovcAAtADptr().MovRnA(4 + i);
+  }
+  b.code().IncDptr().IncDptr().IncDptr();
+  b.MovARn(6).Jz("fire_next");
+  b.Label("fire_write");
+  for (int i = 0; i < 4; ++i) {  // R2 address high, R3 low, R7 keep, R1 set
+    if (i == 0) b.ClrA(); else b.code().MovAImmediate(static_cast<uint8_t>(i));
+    b.MovcAAtADptr().MovRnA(i == 0 ? 2 : i == 1 ? 3 : i == 2 ? 7 : 1);
+  }
+  b.code().IncDptr().IncDptr().IncDptr().IncDptr();
+  b.PushDirect(kDpl).PushDirect(kDph);
+  b.MovDirectRn(kDph, 2).MovDirectRn(kDpl, 3);
+  b.code().MovxAFromDptr();
+  b.AnlARn(7).OrlARn(1);
+  b.code().MovxDptrFromA();
+  b.PopDirect(kDph).PopDirect(kDpl);
+  b.DjnzRn(6, "fire_write");
+  b.Label("fire_next");
+  b.code().MovAImmediate(2);
+  b.MovcAAtADptr().CjneAImmediate(kWrapMark, "fire_store");
+  b.code().MovAImmediate(3);
+  b.MovcAAtADptr().MovRnA(2);
+  b.code().MovAImmediate(4);
+  b.MovcAAtADptr();
+  b.code().MovDirectA(kDpl);
+  b.MovDirectRn(kDph, 2);
+  b.Label("fire_store");
+  b.MovAtR0Direct(kDph).DecRn(0).MovAtR0Direct(kDpl).DecRn(0);
+  b.MovARn(5).MovAtR0A().DecRn(0).MovARn(4).MovAtR0A();
+  b.code().Ret();
+}
+
+void StreamCheck(CodeBuilder& b, const Stream& s, uint8_t state, const std::string& id) {
+  if (s.groups.empty()) return;
+  b.DjnzDirect(state, id).DjnzDirect(static_cast<uint8_t>(state + 1), id);
+  b.MovRnImmediate(0, state).Lcall("fire");
+  b.Label(id);
+}
+
+void StreamStart(CodeBuilder& b, const Stream& s, uint8_t state, uint32_t table) {
+  if (s.groups.empty()) return;
+  const std::vector<uint8_t> counters = DjnzCount(s.groups.front().scan + 1, 2);
+  b.code().MovDirectImmediate(state, counters[0]).MovDirectImmediate(state + 1, counters[1]);
+  b.code().MovDirectImmediate(state + 2, Lo(table)).MovDirectImmediate(state + 3, Hi(table));
+}
+
+// While IN is 1 a rising CKUP counts up to the preset; OUT is 1 while the
+// count has reached the preset; IN = 0 clears the count and OUT.
+// R2:R3 the control byte's address, R6 the counter number.
+void CounterModel(CodeBuilder& b, const Plan& plan) {
+  if (plan.counters == 0) return;
+  b.MovRnImmediate(6, 0).MovRnImmediate(2, Hi(kCounterBase)).MovRnImmediate(3, Lo(kCounterBase));
+  b.Label("cnt_loop");
+  b.MovDirectRn(kDph, 2).MovDirectRn(kDpl, 3);
+  b.code().MovxAFromDptr();
+  b.Jb(kAccBit0, "cnt_on");
+  b.AnlImmediate(0xFD);
+  b.code().MovxDptrFromA().IncDptr();
+  b.ClrA();
+  b.code().MovxDptrFromA().IncDptr().MovxDptrFromA();
+  b.code().MovDptr(kEdgeBase);
+  b.MovARn(6).AddImmediate(Lo(kEdgeBase)).code().MovDirectA(kDpl);
+  b.ClrA();
+  b.code().MovxDptrFromA();
+  b.Ljmp("cnt_next");
+  b.Label("cnt_on");
+  b.code().MovDirectA(kB);  // the control byte
+  b.code().IncDptr().MovxAFromDptr();
+  b.MovRnA(0);
+  b.code().IncDptr().MovxAFromDptr();
+  b.MovRnA(1);
+  b.code().IncDptr().MovxAFromDptr();
+  b.MovRnA(4);
+  b.code().IncDptr().MovxAFromDptr();
+  b.MovRnA(5);
+  b.code().MovDptr(kEdgeBase);
+  b.MovARn(6).AddImmediate(Lo(kEdgeBase)).code().MovDirectA(kDpl);
+  b.code().MovxAFromDptr();
+  b.MovRnA(7);  // CKUP of the last scan
+  b.code().MovADirect(kB);
+  b.AnlImmediate(0x04);
+  b.code().MovxDptrFromA();
+  b.Jz("cnt_out");
+  b.MovARn(7).Jnz("cnt_out");
+  b.ClrC().MovARn(0).SubbARn(4).MovARn(1).SubbARn(5).Jnc("cnt_out");
+  b.MovARn(0).AddImmediate(1).MovRnA(0).MovARn(1).AddcImmediate(0).MovRnA(1);
+  b.MovDirectRn(kDph, 2).MovDirectRn(kDpl, 3);
+  b.code().IncDptr();
+  b.MovARn(0);
+  b.code().MovxDptrFromA().IncDptr();
+  b.MovARn(1);
+  b.code().MovxDptrFromA();
+  b.Label("cnt_out");
+  b.ClrC().MovARn(0).SubbARn(4).MovARn(1).SubbARn(5);
+  b.code().CplC();
+  b.MovDirectRn(kDph, 2).MovDirectRn(kDpl, 3);
+  b.code().MovxAFromDptr().MovBitC(kAccBit1).MovxDptrFromA();
+  b.Label("cnt_next");
+  b.MovARn(3).AddImmediate(5).MovRnA(3).MovARn(2).AddcImmediate(0).MovRnA(2);
+  b.IncRn(6).MovARn(6).CjneAImmediate(static_cast<uint8_t>(plan.counters), "cnt_again");
+  b.Sjmp("cnt_end");
+  b.Label("cnt_again");
+  b.Ljmp("cnt_loop");
+  b.Label("cnt_end");
+}
+
+// Compares each watched byte with its last value; the first ones are kept
+// in internal RAM, where one CJNE compares.
+void Watch(CodeBuilder& b, const Plan& plan) {
+  for (size_t i = 0; i < plan.watched.size(); ++i) {
+    const std::string id = std::to_string(i);
+    b.code().MovDptr(plan.watched[i]).MovxAFromDptr();
+    if (plan.everyScan) {
+      b.MovRnA(2);
+    } else if (i < kShadowRamCount) {
+      b.CjneADirect(kShadowRam[i], "changed" + id).Sjmp("same" + id);
+      b.Label("changed" + id);
+      b.code().MovDirectA(kShadowRam[i]);
+      b.MovRnA(2);
+    } else {
+      b.MovRnA(2);
+      b.code().MovDptr(static_cast<uint16_t>(kShadowBase + i)).MovxAFromDptr();
+      b.XrlARn(2).Jz("same" + id);
+      b.MovARn(2);
+      b.code().MovxDptrFromA();
+    }
+    b.MovRnImmediate(3, static_cast<uint8_t>(i)).Lcall("changed");
+    b.Label("same" + id);
+  }
+}
+
+void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
+  b.Label("start");
+  b.code().MovADirect(kStarted);
+  b.Jz("fresh");
+  b.Ljmp("restarted");
+  b.Label("fresh");
+  b.code().MovDirectImmediate(kStarted, kStartedMark).MovDirectImmediate(kSp, kStackStart);
+  b.code().MovDirectImmediate(kPsw, 0);
+  const std::vector<uint8_t> left = DjnzCount(plan.scans, 3);
+  for (int i = 0; i < 3; ++i) b.code().MovDirectImmediate(static_cast<uint8_t>(kScansLeft + i), left[i]);
+  b.code().MovDirectImmediate(kRecordBudget, Lo(kRecordedCalls)).MovDirectImmediate(kRecordBudget + 1, Hi(kRecordedCalls));
+  StreamStart(b, plan.once, kOnceState, layout.once);
+  StreamStart(b, plan.periodic, kPeriodicState, layout.periodic);
+  StreamStart(b, plan.clock, kClockState, layout.clock);
+  b.code().MovDirectImmediate(kWatchdog, kWatchdogOverflows);
+  b.code().MovDirectImmediate(kTmod, 0x01).MovDirectImmediate(kIe, 0x82).SetbBit(kTr0Bit);
+
+  b.Label("scan");
+  b.code().SetbBit(kProgressBit);
+  StreamCheck(b, plan.clock, kClockState, "clock_done");
+  StreamCheck(b, plan.once, kOnceState, "once_done");
+  StreamCheck(b, plan.periodic, kPeriodicState, "periodic_done");
+  for (const ByteWrite& w : plan.forces) Apply(b, w);
+  b.code().Lcall(kProgramStart);
+  for (const ByteWrite& w : plan.forces) Apply(b, w);
+  CounterModel(b, plan);
+  Watch(b, plan);
+  for (int i = 0; i < 3; ++i) b.DjnzDirect(static_cast<uint8_t>(kScansLeft + i), "again");
+  WriteTag(b, kEndRecord);
+  Stop(b, "done");
+  b.Label("again");
+  b.Ljmp("scan");
+
+  b.Label("restarted");
+  b.Lcall("scan_record");
+  WriteTag(b, kRestartRecord);
+  Stop(b, "restart_halt");
+}
+
+// Entered from a stub's LCALL; the stack holds, from the top: R0, DPH, DPL,
+// B, A, PSW (pushed here), the stub's return address, the program's.
+void Recorder(CodeBuilder& b, const Plan& plan) {
+  b.Label("record");
+  for (uint8_t r : {kPsw, kAcc, kB, kDpl, kDph, uint8_t{0x00}}) b.PushDirect(r);
+  b.code().MovDirectImmediate(kPsw, 0);
+  // Past the budget a call is only counted.
+  b.code().MovADirect(kRecordBudget);
+  b.OrlADirect(kRecordBudget + 1).Jnz("record_full");
+  b.IncDirect(kUnrecordedCalls).code().MovADirect(kUnrecordedCalls);
+  b.Jnz("record_counted");
+  b.IncDirect(kUnrecordedCalls + 1).code().MovADirect(kUnrecordedCalls + 1);
+  b.Jnz("record_counted");
+  b.IncDirect(kUnrecordedCalls + 2);
+  b.Label("record_counted");
+  b.Ljmp("record_return");
+  b.Label("record_full");
+  b.code().MovADirect(kRecordBudget);
+  b.Jnz("record_low");
+  b.DecDirect(kRecordBudget + 1);
+  b.Label("record_low");
+  b.DecDirect(kRecordBudget);
+  b.Lcall("scan_record");
+  WriteTag(b, kCallRecord);
+  b.code().MovADirect(kSp);
+  b.AddImmediate(static_cast<uint8_t>(-7)).MovRnA(0);  // the stub's return address, low byte
+  b.MovAAtR0().ClrC().SubbImmediate(3).code().MovDirectA(kB);
+  b.IncRn(0).MovAAtR0().SubbImmediate(0).Lcall("put");
+  b.code().MovADirect(kB);
+  b.Lcall("put");
+  b.DecRn(0).DecRn(0).MovAAtR0().Lcall("put");  // the program's return address
+  b.DecRn(0).MovAAtR0().Lcall("put");
+  b.code().MovADirect(kSp);
+  b.AddImmediate(static_cast<uint8_t>(-2)).MovRnA(0);
+  b.MovAAtR0().Lcall("put").IncRn(0).MovAAtR0().Lcall("put");  // DPL, DPH
+  for (uint8_t from : {uint8_t{0x1C}, uint8_t{0x18}}) {  // WORK1, WORK2
+    const std::string loop = "work" + std::to_string(from);
+    b.MovRnImmediate(0, from);
+    b.Label(loop);
+    b.MovAAtR0().Lcall("put").IncRn(0).CjneRnImmediate(0, static_cast<uint8_t>(from + 4), loop);
+  }
+  if (plan.strict) {
+    WriteTag(b, kStrictRecord);
+    Stop(b, "strict_halt");
+  }
+  b.Label("record_return");
+  for (uint8_t r : {uint8_t{0x00}, kDph, kDpl, kB, kAcc, kPsw}) b.PopDirect(r);
+  b.DecDirect(kSp).DecDirect(kSp);
+  b.code().Ret();
+}
+
+// Leaves A, PSW and DPTR alone unless the program is found running away.
+void Watchdog(CodeBuilder& b) {
+  b.Label("watchdog");
+  b.Jbc(kProgressBit, "watchdog_fine");
+  b.DjnzDirect(kWatchdog, "watchdog_return");
+  b.Lcall("scan_record");
+  WriteTag(b, kRunawayRecord);
+  b.MovRnDirect(0, kSp).MovAAtR0().Lcall("put").DecRn(0).MovAAtR0().Lcall("put");
+  Stop(b, "watchdog_halt");
+  b.Label("watchdog_fine");
+  b.code().MovDirectImmediate(kWatchdog, kWatchdogOverflows);
+  b.Label("watchdog_return");
+  b.Reti();
+}
+
+}  // namespace
+
+uint32_t ScanOf(const uint8_t left[3], uint32_t scans) {
+  uint32_t remaining = 0;
+  for (int i = 2; i >= 0; --i) remaining = remaining * 256 + (left[i] ? left[i] : 256) - 1;
+  return scans - (remaining + 1);
+}
+
+std::vector<uint8_t> Tables(const Plan& plan) { return Lay(plan).bytes; }
+
+Image Build(const Plan& plan) {
+  Image image;
+  if (plan.watched.size() > kMaxWatched) image.error = "at most " + std::to_string(kMaxWatched) + " watched bytes";
+  if (plan.scans == 0 || plan.scans > kMaxScans) image.error = "a run has 1 to " + std::to_string(kMaxScans) + " scans";
+  if (!image.error.empty()) return image;
+  const Layout layout = Lay(plan);
+  CodeBuilder b(0);
+  b.Ljmp("start");
+  b.Org(kTimer0Vector);
+  b.Ljmp("watchdog");
+  b.Org(kCodeStart);
+  Start(b, plan, layout);
+  Subroutines(b);
+  Recorder(b, plan);
+  Watchdog(b);
+  if (b.Here() > kCodeLimit) {
+    image.error = "the stand-in firmware does not fit below the routines: watch or force fewer operands";
+    return image;
+  }
+  std::vector<uint16_t> stubs = plan.stubs;
+  std::sort(stubs.begin(), stubs.end());
+  for (uint16_t stub : stubs) {
+    if (stub < b.Here()) {
+      image.error = "routine stubs overlap at " + std::to_string(stub);
+      return image;
+    }
+    b.Org(stub);
+    b.Lcall("record");
+  }
+  if (!b.Finish(&image.error)) return image;
+  image.code = b.bytes();
+  image.table = layout.bytes;
+  return image;
+}
+
+}  // namespace standin

@@ -1,0 +1,114 @@
+#pragma once
+// The firmware stand-in: 8051 code generated for one run, at the firmware's
+// addresses, that does between two scans what the logic's firmware would
+// do there, so that a whole run needs no simulator command per scan.
+//
+// Each scan: apply the writes of the three streams (the stimulus's one-time
+// events, its periodic ones, and the clock bits of byte 0x9F00), write the
+// forced bytes, call the program at 0x2000, write the forced bytes again,
+// run the counter model if asked for, and compare every watched byte with
+// its last value. A stream is a table in code memory of groups of writes,
+// each with the number of scans to the next group, so that a scan without
+// writes costs one DJNZ per stream; a periodic stream ends in a jump back to
+// the group where its cycle starts. What happens is written as records
+// through the simulator's interface location (kSifAddress), which s51
+// copies into a file; the run ends by stopping the simulator through the
+// same location.
+//
+// Every system routine address holds a stub (LCALL recorder) unless a user
+// model covers it: the recorder writes a call record and returns without
+// effect, or with `strict` stops the run after the first call.
+//
+// A timer interrupt watches that scans go on: when no scan began during
+// kWatchdogOverflows overflows of timer 0 (65536 machine cycles each), it
+// records where the program was and stops. Code that reaches 0x0000 again
+// is recorded as a restart.
+//
+// Memory the stand-in owns: internal RAM 0x08-0x17, 0x20-0x2D, 0x2F,
+// 0x30-0x4F and the stack from 0x50, and external RAM from kOwnXram (last
+// values of watched bytes past those kept in internal RAM, count-input
+// edges of the counter model, the interface location).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+inline constexpr uint16_t kSifAddress = 0xFFFF;
+inline constexpr uint16_t kShadowBase = 0xFF00;  // watched byte i's last value at +i
+inline constexpr uint16_t kEdgeBase = 0xFE80;    // counter n's last CKUP at +n
+inline constexpr uint16_t kOwnXram = 0xFE80;
+inline constexpr uint16_t kCodeStart = 0x0100;
+inline constexpr uint16_t kCodeLimit = 0x0FC0;   // the first routine address
+inline constexpr uint16_t kClockByte = 0x9F00;
+inline constexpr uint16_t kCounterBase = 0x9800;
+inline constexpr int kMaxWatched = 255;
+inline constexpr uint32_t kMaxScans = 0xFFFFFF;
+inline constexpr int kWatchdogOverflows = 16;
+inline constexpr long kWatchdogCycles = kWatchdogOverflows * 65536L;
+
+// The records of the interface stream; each begins with its tag byte.
+enum Record : uint8_t {
+  kScanRecord = 1,     // scans left (3 bytes, see ScanOf): the records after it belong to that scan
+  kValueRecord = 2,    // watched index, new value
+  kCallRecord = 3,     // routine address (hi, lo), return address (hi, lo), DPL, DPH, WORK1[4], WORK2[4]
+  kEndRecord = 4,      // every scan ran
+  kStrictRecord = 5,   // stopped after the first routine call
+  kRunawayRecord = 6,  // PC (hi, lo) where the watchdog found the program
+  kRestartRecord = 7,  // execution reached 0x0000 again
+};
+inline constexpr int kCallRecordSize = 14;  // bytes after the tag
+
+// The scan that a scan record's three bytes name, in a run of `scans`.
+uint32_t ScanOf(const uint8_t left[3], uint32_t scans);
+
+// One byte write: byte = byte & keep | set.
+struct ByteWrite {
+  uint16_t address = 0;
+  uint8_t keep = 0xFF;
+  uint8_t set = 0;
+};
+
+struct Group {
+  uint32_t scan = 0;  // applied before the program runs in this scan
+  std::vector<ByteWrite> writes;
+};
+
+// Groups in scan order. A periodic stream repeats groups[cycleStart...]
+// every cycleScans scans (cycleScans 0: the stream is played once).
+struct Stream {
+  std::vector<Group> groups;
+  size_t cycleStart = 0;
+  uint32_t cycleScans = 0;
+};
+
+struct Plan {
+  uint32_t scans = 1;  // scans to run
+  Stream once, periodic, clock;
+  std::vector<ByteWrite> forces;
+  std::vector<uint16_t> watched;  // byte addresses
+  bool everyScan = false;         // log watched bytes every scan, not only on change
+  int counters = 0;               // counters 0..counters-1 run by the counter model
+  std::vector<uint16_t> stubs;    // routine addresses that get a recording stub
+  bool strict = false;
+  uint16_t tableAddress = 0;      // code address of the stream tables
+};
+
+struct Image {
+  std::vector<uint8_t> code;   // from 0x0000
+  std::vector<uint8_t> table;  // at Plan::tableAddress
+  std::string error;
+};
+
+// The stream tables of `plan` as they go into code memory at its
+// tableAddress (their size decides where they fit).
+std::vector<uint8_t> Tables(const Plan& plan);
+
+Image Build(const Plan& plan);
+
+// Routine calls recorded in full; later ones are only counted.
+inline constexpr uint32_t kRecordedCalls = 1000;
+// Internal RAM address of the 3-byte count (low first) of calls beyond kRecordedCalls.
+inline constexpr uint8_t kUnrecordedCalls = 0x32;
+
+}  // namespace standin

@@ -1,0 +1,186 @@
+#include "simulator/trace_writers.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+std::string ValueText(const Signal&, uint32_t value) { return std::to_string(value); }
+
+std::string Column(const Signal& s) { return s.operand.name + (s.forced ? "*" : ""); }
+
+std::string Padded(std::string text, size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+bool AnyForced(const TraceRows& rows) {
+  return std::any_of(rows.signals.begin(), rows.signals.end(), [](const Signal& s) { return s.forced; });
+}
+
+// VCD identifiers: printable characters from '!' on, two when needed.
+std::string VcdId(size_t i) {
+  constexpr size_t kChars = 94;
+  std::string id(1, static_cast<char>('!' + i % kChars));
+  if (i >= kChars) id += static_cast<char>('!' + i / kChars - 1);
+  return id;
+}
+
+std::string Binary(uint32_t value, int bits) {
+  std::string text;
+  for (int b = bits - 1; b >= 0; --b) text += (value >> b & 1) ? '1' : '0';
+  const size_t first = text.find('1');
+  return first == std::string::npos ? "0" : text.substr(first);
+}
+
+std::string XmlEscaped(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    if (ch == '<') out += "&lt;";
+    else if (ch == '>') out += "&gt;";
+    else if (ch == '&') out += "&amp;";
+    else out += ch;
+  }
+  return out;
+}
+
+}  // namespace
+
+TraceRows RowsOf(const Trace& trace, const std::vector<Signal>& signals, uint32_t scans, bool every_scan) {
+  TraceRows rows;
+  rows.signals = signals;
+  rows.scanMs = trace.scanMs;
+  rows.scans = scans;
+  ValueCursor cursor(trace);
+  std::vector<uint32_t> last;
+  size_t next_change = 0;
+  for (uint32_t scan = 0; scan < scans; ++scan) {
+    // Skip quiet stretches without visiting every scan.
+    const bool changed_here = next_change < trace.changes.size() && trace.changes[next_change].scan == scan;
+    if (!every_scan && scan > 0 && !changed_here) {
+      if (next_change >= trace.changes.size()) break;
+      scan = trace.changes[next_change].scan - 1;
+      continue;
+    }
+    cursor.After(scan);
+    while (next_change < trace.changes.size() && trace.changes[next_change].scan <= scan) ++next_change;
+    std::vector<uint32_t> values;
+    for (const Signal& s : signals) values.push_back(cursor.Value(s.operand));
+    if (every_scan || scan == 0 || values != last) rows.rows.push_back({scan, values});
+    last = values;
+  }
+  return rows;
+}
+
+std::string TextTable(const TraceRows& rows) {
+  std::vector<size_t> widths;
+  std::string text = Padded("time ms", 10) + Padded("scan", 8);
+  for (const Signal& s : rows.signals) {
+    widths.push_back(std::max<size_t>(Column(s).size() + 2, 6));
+    text += Padded(Column(s), widths.back());
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  text += "\n";
+  for (const TraceRows::Row& row : rows.rows) {
+    std::string line = Padded(std::to_string(static_cast<uint64_t>(row.scan) * rows.scanMs), 10) +
+                       Padded(std::to_string(row.scan), 8);
+    for (size_t i = 0; i < row.values.size(); ++i) line += Padded(ValueText(rows.signals[i], row.values[i]), widths[i]);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    text += line + "\n";
+  }
+  if (AnyForced(rows)) text += "* forced: written before and after every scan\n";
+  return text;
+}
+
+std::string CsvText(const TraceRows& rows) {
+  std::string text = "time_ms,scan";
+  for (const Signal& s : rows.signals) text += "," + Column(s);
+  text += "\n";
+  for (const TraceRows::Row& row : rows.rows) {
+    text += std::to_string(static_cast<uint64_t>(row.scan) * rows.scanMs) + "," + std::to_string(row.scan);
+    for (size_t i = 0; i < row.values.size(); ++i) text += "," + ValueText(rows.signals[i], row.values[i]);
+    text += "\n";
+  }
+  return text;
+}
+
+std::string VcdText(const TraceRows& rows, const std::string& scope) {
+  std::string text = "$comment simulated scans of " + std::to_string(rows.scanMs) + " ms $end\n";
+  text += "$timescale 1ms $end\n$scope module " + scope + " $end\n";
+  for (size_t i = 0; i < rows.signals.size(); ++i) {
+    const Signal& s = rows.signals[i];
+    const int bits = s.operand.IsBit() ? 1 : 8 * s.operand.width;
+    // Viewers read '.' as a step down the hierarchy: M.0.1 is shown as M_0_1.
+    std::string name = s.operand.name;
+    std::replace(name.begin(), name.end(), '.', '_');
+    std::replace(name.begin(), name.end(), ':', '_');
+    text += "$var wire " + std::to_string(bits) + " " + VcdId(i) + " " + name + (s.forced ? "_forced" : "") + " $end\n";
+  }
+  text += "$upscope $end\n$enddefinitions $end\n";
+  std::vector<uint32_t> last;
+  for (const TraceRows::Row& row : rows.rows) {
+    text += "#" + std::to_string(static_cast<uint64_t>(row.scan) * rows.scanMs) + "\n";
+    if (last.empty()) text += "$dumpvars\n";
+    for (size_t i = 0; i < row.values.size(); ++i) {
+      if (!last.empty() && last[i] == row.values[i]) continue;
+      const Signal& s = rows.signals[i];
+      if (s.operand.IsBit()) text += std::to_string(row.values[i]) + VcdId(i) + "\n";
+      else text += "b" + Binary(row.values[i], 8 * s.operand.width) + " " + VcdId(i) + "\n";
+    }
+    if (last.empty()) text += "$end\n";
+    last = row.values;
+  }
+  text += "#" + std::to_string(static_cast<uint64_t>(rows.scans) * rows.scanMs) + "\n";
+  return text;
+}
+
+std::string SvgText(const TraceRows& rows, const std::string& title) {
+  constexpr int kLeft = 140, kWidth = 800, kRowHeight = 34, kTop = 40, kHigh = 8, kLow = 26;
+  const double end_ms = std::max<double>(1, static_cast<double>(rows.scans) * rows.scanMs);
+  auto x = [&](uint32_t scan) { return kLeft + kWidth * (static_cast<double>(scan) * rows.scanMs / end_ms); };
+  const int height = kTop + kRowHeight * static_cast<int>(rows.signals.size()) + 30;
+  char buffer[256];
+  std::string svg;
+  std::snprintf(buffer, sizeof buffer,
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" font-family=\"monospace\" "
+                "font-size=\"12\">\n",
+                kLeft + kWidth + 20, height);
+  svg += buffer;
+  svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  svg += "<text x=\"10\" y=\"20\">" + XmlEscaped(title) + "</text>\n";
+  for (size_t i = 0; i < rows.signals.size(); ++i) {
+    const Signal& s = rows.signals[i];
+    const int top = kTop + kRowHeight * static_cast<int>(i);
+    std::snprintf(buffer, sizeof buffer, "<text x=\"10\" y=\"%d\">%s</text>\n", top + kLow - 4,
+                  XmlEscaped(Column(s)).c_str());
+    svg += buffer;
+    std::string path;
+    for (size_t r = 0; r < rows.rows.size(); ++r) {
+      const uint32_t value = rows.rows[r].values[i];
+      if (r > 0 && rows.rows[r - 1].values[i] == value) continue;
+      size_t until = r + 1;
+      while (until < rows.rows.size() && rows.rows[until].values[i] == value) ++until;
+      const double from = x(rows.rows[r].scan);
+      const double to = until < rows.rows.size() ? x(rows.rows[until].scan) : kLeft + kWidth;
+      if (s.operand.IsBit()) {
+        const int y = top + (value ? kHigh : kLow);
+        if (path.empty()) std::snprintf(buffer, sizeof buffer, "M%.1f %d H%.1f", from, y, to);
+        else std::snprintf(buffer, sizeof buffer, " V%d H%.1f", y, to);
+        path += buffer;
+      } else {
+        std::snprintf(buffer, sizeof buffer,
+                      "<rect x=\"%.1f\" y=\"%d\" width=\"%.1f\" height=\"%d\" fill=\"none\" stroke=\"#226\"/>"
+                      "<text x=\"%.1f\" y=\"%d\">%u</text>\n",
+                      from, top + kHigh, std::max(0.5, to - from), kLow - kHigh, from + 3, top + kLow - 5, value);
+        svg += buffer;
+      }
+    }
+    if (!path.empty()) svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"#262\" stroke-width=\"2\"/>\n";
+  }
+  const int axis = kTop + kRowHeight * static_cast<int>(rows.signals.size()) + 12;
+  std::snprintf(buffer, sizeof buffer,
+                "<text x=\"%d\" y=\"%d\">0 ms</text><text x=\"%d\" y=\"%d\" text-anchor=\"end\">%.0f ms</text>\n",
+                kLeft, axis, kLeft + kWidth, axis, end_ms);
+  svg += buffer;
+  return svg + "</svg>\n";
+}
