@@ -143,7 +143,6 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
   s.SourceLine.assign(line);
   ScanStatementInto(s.SourceLine, s.words);
   ClearStatementResult(c);
-  const size_t operand_labels = c.operandLabels.size(), program_labels = c.programLabels.size();
   // A line without words (a remark, a blank line) compiles to nothing, so
   // it never moves and needs no saved state.
   if (!s.words.Word1.empty()) {
@@ -153,9 +152,8 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
   ConcludeStatement(c, report, row, saved);
   if ((readers.warnings || readers.xref) && s.ErrorText.empty() && !s.words.Word1.empty()) {
     const PlaceView place = readers.Place(c, report, WordColumn(s.SourceLine, 1));
-    const bool defined = c.programLabels.size() > program_labels, declared = c.operandLabels.size() > operand_labels;
-    if (readers.warnings) readers.warnings->Observe(c, place, defined, declared);
-    if (readers.xref) readers.xref->Observe(c, place, defined, declared);
+    if (readers.warnings) readers.warnings->Observe(c, place);
+    if (readers.xref) readers.xref->Observe(c, place);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "compiler/operands/operand_parser.h"
 #include "compiler/source/statement_scan.h"
 #include "compiler/state/compilation.h"
+#include "compiler/state/statement_effects.h"
 
 namespace {
 
@@ -39,18 +40,33 @@ void ProgramWarnings::Warn(Warning id, const Spot& spot, std::string text, std::
   found_.push_back({PlaceOf(spot), Severity::kWarning, std::move(text), std::move(notes), RowOf(id).Name});
 }
 
-void ProgramWarnings::Observe(Compilation& c, const PlaceView& place, bool defined_label, bool declared_label) {
-  const StatementWords& w = c.stmt.words;
-  const InstructionRow* row = FindInstruction(w.Word1);
-  if (defined_label) {
-    programLabels_.emplace_back(w.Word1.substr(0, w.Word1.size() - 1), Keep(place));
-    afterEnd_ = false;
-  }
-  if (declared_label) {
-    operandLabels_.emplace_back(w.Word1, Keep(place));
-    usedOperandLabels_.emplace(w.Word1, false);
+void ProgramWarnings::FirstOrWarn(std::unordered_map<uint64_t, Written>& firsts, uint64_t key, Warning id,
+                                  Compilation& c, const PlaceView& place, std::string text, const char* note) {
+  const std::string& operand = c.stmt.words.Operand(1);
+  auto [first, added] = firsts.try_emplace(key);
+  if (added) {
+    first->second = {Keep(AtWord(c, place, 2)), operand};
     return;
   }
+  Warn(id, Keep(AtWord(c, place, 2)), std::move(text),
+       {{PlaceOf(first->second.spot), first->second.operand + note}});
+}
+
+void ProgramWarnings::Observe(Compilation& c, const PlaceView& place) {
+  const StatementWords& w = c.stmt.words;
+  const StatementEffects& effects = c.stmt.Effects;
+  const InstructionRow* row = FindInstruction(w.Word1);
+  for (const LabelDefinition& d : effects.Definitions()) {
+    if (d.Of == LabelDefinition::kProgram) {
+      programLabels_.emplace_back(d.Name, Keep(place));
+      afterEnd_ = false;
+    } else {
+      operandLabels_.emplace_back(d.Name, Keep(place));
+      usedOperandLabels_.emplace(d.Name, false);
+    }
+  }
+  for (const LabelUse& use : effects.LabelUses())
+    if (auto it = usedOperandLabels_.find(use.Name); it != usedOperandLabels_.end()) it->second = true;
   if (afterEnd_ && !c.stmt.code.empty()) {
     Warn(Warning::kUnreachable, Keep(place), "code after END or RET is never run: no program label stands before it",
          {{PlaceOf(end_), "the program or subroutine ends here"}});
@@ -61,26 +77,17 @@ void ProgramWarnings::Observe(Compilation& c, const PlaceView& place, bool defin
     afterEnd_ = true;
     end_ = Keep(place);
   }
-  if (Is(row, "OUT") || Is(row, "OUTNOT")) {
-    const OperandInfo bit = Operand(c, w.Operand(1), true);
-    auto [first, added] = coils_.try_emplace(uint64_t{bit.Address} * 8 + bit.BitNo);
-    if (added) {
-      first->second = {Keep(AtWord(c, place, 2)), w.Operand(1)};
-    } else {
-      Warn(Warning::kDoubleCoil, Keep(AtWord(c, place, 2)),
-           "double coil: " + w.Operand(1) + " is written by OUT/OUTNOT again, so the earlier rung's result is lost",
-           {{PlaceOf(first->second.spot), first->second.operand + " is first written here"}});
-    }
-  }
-  if (Is(row, "TIM") || Is(row, "CNT")) {
-    const OperandInfo input = Operand(c, w.Operand(1), true);
-    auto [first, added] = counters_.try_emplace(input.Address);
-    if (added) {
-      first->second = {Keep(AtWord(c, place, 2)), w.Operand(1)};
-    } else {
-      Warn(Warning::kCounterReuse, Keep(AtWord(c, place, 2)),
-           "timer/counter " + w.Operand(1) + " is driven by a second TIM/CNT statement",
-           {{PlaceOf(first->second.spot), "first driven here by " + first->second.operand}});
+  const bool coil = Is(row, "OUT") || Is(row, "OUTNOT"), counter = Is(row, "TIM") || Is(row, "CNT");
+  for (const OperandUse& use : effects.Operands()) {
+    if (use.Use != OperandUse::kWrite || use.Width != 0) continue;
+    const uint64_t key = uint64_t{use.Address} * 8 + static_cast<uint64_t>(use.Bit);
+    if (coil) {
+      FirstOrWarn(coils_, key, Warning::kDoubleCoil, c, place,
+                  "double coil: " + w.Operand(1) + " is written by OUT/OUTNOT again, so the earlier rung's result is lost",
+                  " is first written here");
+    } else if (counter) {  // the counter's input bit
+      FirstOrWarn(counters_, key, Warning::kCounterReuse, c, place,
+                  "timer/counter " + w.Operand(1) + " is driven by a second TIM/CNT statement", " drives it first here");
     }
   }
   if (Is(row, "MOVASC")) {
@@ -92,22 +99,17 @@ void ProgramWarnings::Observe(Compilation& c, const PlaceView& place, bool defin
       Warn(Warning::kMovascComment, Keep(at), "MOVASC takes its text from bars inside its comment");
     }
   }
-  CheckOperands(c, row, place);
+  CheckIndirectConstants(c, row, place);
 }
 
-// Operand words: labels they use, and "@" before a constant.
-void ProgramWarnings::CheckOperands(Compilation& c, const InstructionRow* row, const PlaceView& place) {
+// "@" before a constant, which the specified rules ignore: constants are
+// no operand uses, so the words that begin with "@" are parsed again.
+void ProgramWarnings::CheckIndirectConstants(Compilation& c, const InstructionRow* row, const PlaceView& place) {
   const StatementWords& w = c.stmt.words;
-  if (w.Word1.empty() || w.Word1[0] == '"' || w.Word2.starts_with(">")) return;  // texts and messages
-  if (Is(row, "GOTO") || Is(row, "GOSUB")) return;                             // program labels
-  const int last = Is(row, "MOVASC") ? 1 : 4;  // MOVASC's other words are its text
-  for (int i = 1; i <= last; ++i) {
+  if (!row || Is(row, "MOVASC")) return;  // MOVASC's other words are its text
+  for (int i = 1; i <= 4; ++i) {
     const std::string& word = w.Operand(i);
-    if (word.empty()) continue;
-    const std::string_view name = std::string_view(word).substr(word[0] == '@' ? 1 : 0);
-    if (!usedOperandLabels_.empty())
-      if (auto it = usedOperandLabels_.find(name); it != usedOperandLabels_.end()) it->second = true;
-    if (word[0] != '@' || !row) continue;
+    if (word.empty() || word[0] != '@') continue;
     const OperandInfo r = Operand(c, word, false);
     if (r.IsByte && r.Indirect && RowOf(r.Area).constant) {
       Warn(Warning::kIndirectConstant, Keep(AtWord(c, place, i + 1)),

@@ -1,8 +1,8 @@
 #pragma once
 // The warnings of a compile: mistakes that the specified rules let through
-// silently. The compile loop shows each placed statement to Observe; Finish
-// adds what only the whole program shows and hands the warnings back in
-// source order, those that only the end shows last.
+// silently. The compile loop shows each placed statement, with its effect
+// record, to Observe; Finish adds what only the whole program shows and
+// hands the warnings back in source order, those that only the end shows last.
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,9 +17,8 @@ struct InstructionRow;
 class ProgramWarnings {
  public:
   // The statement of `c.stmt`, compiled without error and placed, at `place`
-  // (its first word's column); `defined_label` and `declared_label` tell
-  // whether it defined a program label or declared an operand label.
-  void Observe(Compilation& c, const PlaceView& place, bool defined_label, bool declared_label);
+  // (its first word's column).
+  void Observe(Compilation& c, const PlaceView& place);
   std::vector<Diagnostic> Finish(const Compilation& c);
 
  private:
@@ -40,12 +39,15 @@ class ProgramWarnings {
   Spot Keep(const PlaceView& place);
   SourcePlace PlaceOf(const Spot& spot) const;
   void Warn(Warning id, const Spot& spot, std::string text, std::vector<DiagnosticNote> notes = {});
-  void CheckOperands(Compilation& c, const InstructionRow* row, const PlaceView& place);
+  void CheckIndirectConstants(Compilation& c, const InstructionRow* row, const PlaceView& place);
+  // The first statement to write `key`, or a warning with a note at it.
+  void FirstOrWarn(std::unordered_map<uint64_t, Written>& firsts, uint64_t key, Warning id, Compilation& c,
+                   const PlaceView& place, std::string text, const char* note);
 
   std::vector<std::string> files_;
   std::vector<Diagnostic> found_;
   std::unordered_map<uint64_t, Written> coils_;     // bit (8 * byte + bit) -> first OUT/OUTNOT
-  std::unordered_map<uint32_t, Written> counters_;  // counter number -> first TIM/CNT
+  std::unordered_map<uint64_t, Written> counters_;  // counter input byte -> first TIM/CNT
   // Labels as declared, in source order, and the operand labels used.
   std::vector<std::pair<std::string, Spot>> operandLabels_, programLabels_;
   // Every declared operand label, true once used.

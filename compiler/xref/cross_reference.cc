@@ -6,6 +6,7 @@
 #include "compiler/codegen/instruction_table.h"
 #include "compiler/diagnostics/json_text.h"
 #include "compiler/state/compilation.h"
+#include "compiler/state/statement_effects.h"
 #include "compiler/operands/operand_parser.h"
 
 namespace {
@@ -16,21 +17,13 @@ bool OneOf(std::string_view word, std::initializer_list<std::string_view> list) 
   return std::find(list.begin(), list.end(), word) != list.end();
 }
 
-// How `row` uses its operand `i` (1..4), and whether it is a bit.
-const char* AccessOf(const InstructionRow& row, int i, bool& bit) {
-  bit = row.syntax.starts_with("bit") || (row.mnemonic == "CNT" && i == 2);
-  if (row.syntax == "bit") return OneOf(row.mnemonic, {"OUT", "OUTNOT", "SET", "RES", "CPL"}) ? "write" : "test";
-  if (row.width != 0 && i <= 3) {
-    switch (row.roles[i - 1]) {
-      case Role::kDest: return "write";
-      case Role::kWork1:
-      case Role::kWork2: return "read";
-      case Role::kAddress: return "address";
-      case Role::kNone: break;
-    }
+const char* AccessOf(const OperandUse& use) {
+  switch (use.Use) {
+    case OperandUse::kWrite: return "write";
+    case OperandUse::kAddress: return "address";
+    case OperandUse::kRead: break;
   }
-  if (OneOf(row.mnemonic, {"TIM", "CNT"}) && i == 1) return "write";
-  return "use";
+  return use.Width == 0 ? "test" : "read";
 }
 
 std::string Hex(uint32_t value) {
@@ -59,15 +52,6 @@ std::string JsonList(const Items& items, Write write) {
 
 }  // namespace
 
-void CrossReference::AddUse(Compilation& c, const std::string& word, bool bit, const Use& use) {
-  const HighWaterMarks marks = c.state.marks;  // a second parse must not move them
-  OperandInfo r = bit ? BitOperand(c, word) : ByteOperand(c, word);
-  c.state.marks = marks;
-  if (!r.IsBit && !r.IsByte) return;
-  if (!r.IsBit && RowOf(r.Area).constant) return;  // a constant is no place in memory
-  operands_[{r.Address, r.IsBit ? r.BitNo : 8}].push_back(use);
-}
-
 CrossReference::Use CrossReference::UseAt(const PlaceView& where, std::string_view mnemonic, const char* access) {
   // Statements come file by file: the last file is nearly always the one.
   if (files_.empty() || files_.back() != where.File) files_.emplace_back(where.File);
@@ -79,23 +63,22 @@ std::string CrossReference::UseJson(const Use& u) const {
          "\"}";
 }
 
-void CrossReference::Observe(Compilation& c, const PlaceView& where, bool defined_label, bool declared_label) {
+void CrossReference::Observe(Compilation& c, const PlaceView& where) {
   const StatementWords& w = c.stmt.words;
-  if (defined_label) {
-    const std::string name = w.Word1.substr(0, w.Word1.size() - 1);
-    const ProgramLabelEntry* entry = c.programLabels.Find(name);
-    programLabels_.push_back({{name, where.Owned(), {}, entry ? static_cast<int>(entry->address) : 0}, {}});
-    return;
-  }
-  if (declared_label) {
-    operandLabels_.push_back({w.Word1, where.Owned(), w.Word3, 0});
-    const HighWaterMarks marks = c.state.marks;
-    const OperandInfo r = ParseOperand(c, w.Word3, w.Word1, "=");
+  const StatementEffects& effects = c.stmt.Effects;
+  for (const LabelDefinition& d : effects.Definitions()) {
+    if (d.Of == LabelDefinition::kProgram) {
+      programLabels_.push_back({{std::string(d.Name), where.Owned(), {}, static_cast<int>(d.Address)}, {}});
+      continue;
+    }
+    operandLabels_.push_back({std::string(d.Name), where.Owned(), std::string(d.Operand), 0});
+    const HighWaterMarks marks = c.state.marks;  // a second parse must not move them
+    const OperandInfo r = ParseOperand(c, d.Operand, d.Name, "=");
     c.state.marks = marks;
-    if ((r.IsBit || r.IsByte) && !RowOf(r.Area).constant) labelsOf_[{r.Address, r.IsBit ? r.BitNo : 8}].push_back(w.Word1);
-    return;
+    if ((r.IsBit || r.IsByte) && !RowOf(r.Area).constant)
+      labelsOf_[{r.Address, r.IsBit ? r.BitNo : 8}].push_back(std::string(d.Name));
   }
-  if (w.Word1[0] == '"') {
+  if (!w.Word1.empty() && w.Word1[0] == '"') {
     texts_.push_back({"", where.Owned(), c.stmt.SourceLine.substr(1), static_cast<int>(texts_.size())});
     return;
   }
@@ -104,17 +87,18 @@ void CrossReference::Observe(Compilation& c, const PlaceView& where, bool define
     messages_.push_back({"", where.Owned(), c.stmt.SourceLine.substr(at + 1), std::atoi(w.Word1.c_str())});
     return;
   }
-  const InstructionRow* row = FindInstruction(w.Word1);
-  if (!row) return;  // a user instruction: raw code
-  if (row->mnemonic == "GOTO" || row->mnemonic == "GOSUB") {
-    jumps_[w.Word2].push_back(UseAt(where, row->mnemonic, "jump"));
-    return;
+  if (effects.References().empty() && effects.Operands().empty()) return;
+  std::string_view mnemonic;
+  if (const InstructionRow* row = FindInstruction(w.Word1)) {
+    mnemonic = row->mnemonic;
+  } else {  // a user instruction
+    if (userMnemonics_.empty() || userMnemonics_.back() != w.Word1) userMnemonics_.push_back(w.Word1);
+    mnemonic = userMnemonics_.back();
   }
-  const int last = row->mnemonic == "MOVASC" ? 1 : 4;
-  for (int i = 1; i <= last && !w.Operand(i).empty(); ++i) {
-    bool bit = false;
-    const char* access = AccessOf(*row, i, bit);
-    AddUse(c, w.Operand(i), bit, UseAt(where, row->mnemonic, access));
+  for (const LabelReference& r : effects.References()) jumps_[std::string(r.Name)].push_back(UseAt(where, mnemonic, "jump"));
+  for (const OperandUse& use : effects.Operands()) {
+    if (use.Area.starts_with("K")) continue;  // a constant is no place in memory
+    operands_[{use.Address, use.Bit >= 0 ? use.Bit : 8}].push_back(UseAt(where, mnemonic, AccessOf(use)));
   }
 }
 

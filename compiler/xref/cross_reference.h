@@ -3,11 +3,8 @@
 // address, with its labels and each statement that reads, writes or tests
 // it; every program label with its definition and each GOTO/GOSUB to it;
 // the texts and messages with their numbers. The compile loop shows it each
-// placed statement; Text and Json write NAME.XRF and NAME.XRF.JSON.
-//
-// How a statement uses its operands comes from the instruction table: the
-// bit outputs write, the other bit instructions test, a data instruction's
-// destination is written and its sources read.
+// placed statement, with its effect record; Text and Json write NAME.XRF
+// and NAME.XRF.JSON. A bit that a statement reads is shown as tested.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -19,7 +16,7 @@ struct Compilation;
 
 class CrossReference {
  public:
-  void Observe(Compilation& c, const PlaceView& where, bool defined_label, bool declared_label);
+  void Observe(Compilation& c, const PlaceView& where);
   std::string Text(const Compilation& c) const;
   std::string Json(const Compilation& c) const;
 
@@ -47,13 +44,13 @@ class CrossReference {
     std::vector<Use> uses;
   };
 
-  void AddUse(Compilation& c, const std::string& word, bool bit, const Use& use);
   Use UseAt(const PlaceView& where, std::string_view mnemonic, const char* access);
   SourcePlace PlaceOf(const Use& u) const { return {files_[u.file], u.line, u.column}; }
   std::string WhereOf(const Use& u) const { return files_[u.file] + ":" + std::to_string(u.line); }
   std::string UseJson(const Use& u) const;
 
   std::vector<std::string> files_;
+  std::vector<std::string> userMnemonics_;  // the names of user instructions, kept for their uses
 
   std::map<OperandKey, std::vector<Use>> operands_;
   std::map<OperandKey, std::vector<std::string>> labelsOf_;
