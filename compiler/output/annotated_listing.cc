@@ -1,5 +1,6 @@
 #include "compiler/output/annotated_listing.h"
 
+#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -103,7 +104,34 @@ struct Piece {
 
 // The instructions that control reaches from the statement's first byte
 // while it stays in the statement; the bytes between them are data.
+// Most statements run straight through, or jump only to the end or past
+// whole instructions: decoded in one pass, when that pass explains them.
+bool DecodeStraight(std::span<const uint8_t> code, uint32_t start, uint16_t cpu_start, std::vector<Piece>& pieces) {
+  std::vector<bool> boundary(code.size() + 1, false);
+  for (size_t i = 0; i < code.size();) {
+    Piece p;
+    p.at = start + static_cast<uint32_t>(i);
+    const uint16_t cpu = static_cast<uint16_t>(cpu_start + i);
+    p.decoded = cpu8051::Decode(code.subspan(i), cpu);
+    p.length = p.decoded.length;
+    p.flow = p.decoded.cycles ? FlowOf(code.subspan(i), cpu) : Flow{false, {}, {}};
+    boundary[i] = true;
+    i += p.length;
+    if (!p.flow.next && i < code.size()) return false;  // bytes after a jump may be data
+    pieces.push_back(std::move(p));
+  }
+  boundary[code.size()] = true;
+  for (const Piece& p : pieces) {
+    if (!p.flow.target || *p.flow.target < cpu_start) continue;
+    const size_t to = *p.flow.target - cpu_start;
+    if (to < code.size() && !boundary[to]) return false;
+  }
+  return true;
+}
+
 std::vector<Piece> DecodeStatement(std::span<const uint8_t> code, uint32_t start, uint16_t cpu_start) {
+  std::vector<Piece> straight;
+  if (DecodeStraight(code, start, cpu_start, straight)) return straight;
   std::vector<std::optional<Piece>> at(code.size());
   std::vector<size_t> pending{0};
   while (!pending.empty()) {
@@ -345,10 +373,14 @@ struct Annotator {
   }
 };
 
-std::string SourceRow(const ListingRow& row) {
+void AppendSourceRow(std::string& out, const ListingRow& row) {
   std::string_view text(row.PrgLine.data(), row.PrgLine.size());
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return Padded(std::to_string(row.NumRow), 7) + Padded(std::to_string(row.IncNumRow), 7) + std::string(text) + kEol;
+  char numbers[16];
+  AppendPadded(out, out.size(), std::string_view(numbers, std::to_chars(numbers, numbers + 16, row.NumRow).ptr - numbers), 7);
+  AppendPadded(out, out.size(), std::string_view(numbers, std::to_chars(numbers, numbers + 16, row.IncNumRow).ptr - numbers), 7);
+  out += text;
+  out += kEol;
 }
 
 }  // namespace
@@ -357,12 +389,13 @@ std::string AnnotatedListingText(Compilation& c) {
   const Names names = CollectNames(c);
   const Annotator annotate{c, names, c.model.CodeRanges(c.state.CodeAddress), std::nullopt};
   std::string out = "ANNOTATED LISTING - Program: " + c.options.ProgramName + kEol;
+  out.reserve(c.listing.size() * 60 + (c.state.CodeAddress - 0x2000) * 40);  // about what it takes
   out += std::string("Model ") + std::to_string(c.options.ProgramModel) + " KB. Under each source line (LINE, INCLUDE LINE)" +
          " its code: bank:offset, linear address, bytes, instruction, machine cycles (12 clocks), meaning." + kEol + kEol;
   uint64_t total_cycles = 0, statements = 0, code_bytes = 0;
   uint32_t statements_end = 0x2000;
   for (const ListingRow& row : c.listing) {
-    out += SourceRow(row);
+    AppendSourceRow(out, row);
     if (row.OBJLen == 0) continue;
     total_cycles += annotate.AppendStatement(out, row.OBJPointer, row.OBJLen);
     ++statements;
