@@ -12,7 +12,8 @@ TEST(DiagnosticLines, PlaceSeverityTextRuleAndNotes) {
     const char* lines;
   };
   const Case cases[] = {
-      {{{"P.PRG", 3, 7}, Severity::kError, "Instruction not valid", {}, ""}, "P.PRG:3:7: error: Instruction not valid\n"},
+      {{{"P.PRG", 3, 7}, Severity::kError, "Instruction not valid", {}, ""},
+       "P.PRG:3:7: error: Instruction not valid\n"},
       {{{"P.PRG", 9, 0}, Severity::kError, "Missing instruction END program", {}, ""},
        "P.PRG:9: error: Missing instruction END program\n"},
       {{{"P.PRG", 0, 0}, Severity::kError, "x", {}, ""}, "P.PRG: error: x\n"},

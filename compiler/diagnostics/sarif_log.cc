@@ -40,14 +40,15 @@ std::string Rules() {
 std::string Result(const Diagnostic& d) {
   std::string text = "{";
   if (const WarningRow* row = FindWarning(d.Rule)) {
-    text += "\"ruleId\":" + JsonString(row->Name) + ",\"ruleIndex\":" +
-            std::to_string(static_cast<int>(row->Id)) + ",";
+    text += "\"ruleId\":" + JsonString(row->Name) +
+            ",\"ruleIndex\":" + std::to_string(static_cast<int>(row->Id)) + ",";
   }
   text += "\"level\":" + Level(d.Level) + ",\"message\":" + Message(d.Text);
   text += ",\"locations\":[{\"physicalLocation\":" + PhysicalLocation(d.Place) + "}]";
   if (!d.Notes.empty()) {
     text += ",\"relatedLocations\":" + List(d.Notes, [](const DiagnosticNote& note, size_t i) {
-              return "{\"id\":" + std::to_string(i) + ",\"physicalLocation\":" + PhysicalLocation(note.Place) +
+              return "{\"id\":" + std::to_string(i) +
+                     ",\"physicalLocation\":" + PhysicalLocation(note.Place) +
                      ",\"message\":" + Message(note.Text) + "}";
             });
   }
@@ -61,9 +62,10 @@ std::string Invocation(const SarifRun& run) {
   // After a good run a box only sums up the results; otherwise it says why the run failed.
   const std::string level = run.Successful ? "\"note\"" : "\"error\"";
   if (!run.Notifications.empty()) {
-    text += ",\"toolExecutionNotifications\":" + List(run.Notifications, [&level](const std::string& n, size_t) {
-              return "{\"level\":" + level + ",\"message\":" + Message(n) + "}";
-            });
+    text +=
+        ",\"toolExecutionNotifications\":" + List(run.Notifications, [&level](const std::string& n, size_t) {
+          return "{\"level\":" + level + ",\"message\":" + Message(n) + "}";
+        });
   }
   return text + "}";
 }
@@ -72,8 +74,9 @@ std::string Invocation(const SarifRun& run) {
 
 std::string SarifLog(const SarifRun& run) {
   std::string text = "{\"$schema\":\"https://json.schemastore.org/sarif-2.1.0.json\",\"version\":\"2.1.0\",";
-  text += "\"runs\":[{\"tool\":{\"driver\":{\"name\":" + JsonString(run.ToolName) + ",\"fullName\":" +
-          JsonString(run.FullName) + ",\"version\":" + JsonString(run.Version) + ",\"rules\":" + Rules() + "}}";
+  text += "\"runs\":[{\"tool\":{\"driver\":{\"name\":" + JsonString(run.ToolName) +
+          ",\"fullName\":" + JsonString(run.FullName) + ",\"version\":" + JsonString(run.Version) +
+          ",\"rules\":" + Rules() + "}}";
   text += ",\"invocations\":[" + Invocation(run) + "]";
   text += ",\"results\":" + List(run.Results, [](const Diagnostic& d, size_t) { return Result(d); });
   return text + "}]}\n";

@@ -9,9 +9,9 @@
 #include "compiler/diagnostics/diagnostic.h"
 
 struct SarifRun {
-  std::string ToolName;     // "compile"
-  std::string FullName;     // the banner
-  std::string Version;      // the build's version
+  std::string ToolName;  // "compile"
+  std::string FullName;  // the banner
+  std::string Version;   // the build's version
   std::vector<Diagnostic> Results;
   std::vector<std::string> Notifications;  // the texts of the run's message boxes
   int ExitCode = 0;

@@ -13,7 +13,9 @@ bool IsErrorSummary(const std::string& text) { return text.starts_with("Found N.
 
 DiagnosticOutput::DiagnosticOutput(const ToolOptions& tool, std::function<void(std::string_view)> write,
                                    bool boxes_share_it)
-    : sarif_(tool.Format == DiagnosticsFormat::kSarif), check_(tool.Check), boxesShareIt_(boxes_share_it),
+    : sarif_(tool.Format == DiagnosticsFormat::kSarif),
+      check_(tool.Check),
+      boxesShareIt_(boxes_share_it),
       write_(std::move(write)) {
   log_.ToolName = "compile";
   log_.FullName = kCompilerBanner;

@@ -24,7 +24,8 @@ struct LongOption {
 bool SetWarning(std::string_view name, ToolOptions& tool, bool on) {
   const WarningRow* row = FindWarning(name);
   if (!row) return false;
-  if (on) tool.Warnings.Add(row->Id); else tool.Warnings.Remove(row->Id);
+  if (on) tool.Warnings.Add(row->Id);
+  else tool.Warnings.Remove(row->Id);
   return true;
 }
 

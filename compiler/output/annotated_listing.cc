@@ -12,8 +12,8 @@
 #include "compiler/code/firmware_routines.h"
 #include "compiler/cpu8051/decoder.h"
 #include "compiler/cpu8051/opcode_table.h"
-#include "compiler/state/compilation.h"
 #include "compiler/operands/operand_parser.h"
+#include "compiler/state/compilation.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ constexpr const char* kEol = "\r\n";
 
 // The names an address is known by.
 struct Names {
-  std::map<uint32_t, std::string> routines;        // code address of a firmware routine
-  std::multimap<uint32_t, std::string> bytes;      // data byte -> operand labels
-  std::multimap<uint32_t, std::string> bits;       // 8 * data byte + bit -> operand labels
-  std::multimap<uint32_t, std::string> programs;   // linear code address -> program labels
+  std::map<uint32_t, std::string> routines;       // code address of a firmware routine
+  std::multimap<uint32_t, std::string> bytes;     // data byte -> operand labels
+  std::multimap<uint32_t, std::string> bits;      // 8 * data byte + bit -> operand labels
+  std::multimap<uint32_t, std::string> programs;  // linear code address -> program labels
 };
 
 Names CollectNames(Compilation& c) {
@@ -106,7 +106,8 @@ struct Piece {
 // while it stays in the statement; the bytes between them are data.
 // Most statements run straight through, or jump only to the end or past
 // whole instructions: decoded in one pass, when that pass explains them.
-bool DecodeStraight(std::span<const uint8_t> code, uint32_t start, uint16_t cpu_start, std::vector<Piece>& pieces) {
+bool DecodeStraight(std::span<const uint8_t> code, uint32_t start, uint16_t cpu_start,
+                    std::vector<Piece>& pieces) {
   std::vector<bool> boundary(code.size() + 1, false);
   for (size_t i = 0; i < code.size();) {
     Piece p;
@@ -248,8 +249,8 @@ void AppendBytes(std::string& out, std::span<const uint8_t> bytes, size_t width)
 }
 
 // Rows of data bytes, 8 a row, with their printable characters.
-void AppendData(std::string& out, const std::vector<CodeRange>& ranges, std::span<const uint8_t> image, uint32_t from,
-                uint32_t to, const std::string& what) {
+void AppendData(std::string& out, const std::vector<CodeRange>& ranges, std::span<const uint8_t> image,
+                uint32_t from, uint32_t to, const std::string& what) {
   for (uint32_t at = from; at < to; at += 8) {
     const uint32_t n = std::min<uint32_t>(8, to - at);
     std::string chars;
@@ -294,9 +295,12 @@ struct Annotator {
     const std::string_view pattern = cpu8051::kOpcodes[bytes[0]].pattern;
     // The accumulator's bits are the bits of the byte loaded from DPTR.
     if (pattern == "MOV C,{b1}" || pattern == "MOV {b1},C" || pattern.starts_with("ORL C,") ||
-        pattern.starts_with("ANL C,") || pattern == "CLR {b1}" || pattern == "SETB {b1}" || pattern == "CPL {b1}") {
+        pattern.starts_with("ANL C,") || pattern == "CLR {b1}" || pattern == "SETB {b1}" ||
+        pattern == "CPL {b1}") {
       const uint8_t bit = bytes[pattern.starts_with("MOV {b1}") || pattern.starts_with("CLR") ||
-                                        pattern.starts_with("SETB") || pattern.starts_with("CPL") ? 1 : p.length - 1];
+                                        pattern.starts_with("SETB") || pattern.starts_with("CPL")
+                                    ? 1
+                                    : p.length - 1];
       if ((bit & 0xF8) == 0xE0) return BitNote(bit & 7);
       return {};
     }
@@ -319,7 +323,8 @@ struct Annotator {
       const uint16_t to = p.flow.called ? *p.flow.called : *p.flow.target;
       if (auto it = names.routines.find(to); it != names.routines.end()) return "firmware " + it->second;
       const std::string labels = Joined(names.programs, CpuAddressOf(ranges, p.at).bank * 0xE000u + to);
-      if (!labels.empty() && (pattern.starts_with("LJMP") || pattern.starts_with("LCALL"))) return "-> " + labels;
+      if (!labels.empty() && (pattern.starts_with("LJMP") || pattern.starts_with("LCALL")))
+        return "-> " + labels;
     }
     return {};
   }
@@ -377,8 +382,11 @@ void AppendSourceRow(std::string& out, const ListingRow& row) {
   std::string_view text(row.PrgLine.data(), row.PrgLine.size());
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   char numbers[16];
-  AppendPadded(out, out.size(), std::string_view(numbers, std::to_chars(numbers, numbers + 16, row.NumRow).ptr - numbers), 7);
-  AppendPadded(out, out.size(), std::string_view(numbers, std::to_chars(numbers, numbers + 16, row.IncNumRow).ptr - numbers), 7);
+  AppendPadded(out, out.size(),
+               std::string_view(numbers, std::to_chars(numbers, numbers + 16, row.NumRow).ptr - numbers), 7);
+  AppendPadded(out, out.size(),
+               std::string_view(numbers, std::to_chars(numbers, numbers + 16, row.IncNumRow).ptr - numbers),
+               7);
   out += text;
   out += kEol;
 }
@@ -390,8 +398,10 @@ std::string AnnotatedListingText(Compilation& c) {
   const Annotator annotate{c, names, c.model.CodeRanges(c.state.CodeAddress), std::nullopt};
   std::string out = "ANNOTATED LISTING - Program: " + c.options.ProgramName + kEol;
   out.reserve(c.listing.size() * 60 + (c.state.CodeAddress - 0x2000) * 40);  // about what it takes
-  out += std::string("Model ") + std::to_string(c.options.ProgramModel) + " KB. Under each source line (LINE, INCLUDE LINE)" +
-         " its code: bank:offset, linear address, bytes, instruction, machine cycles (12 clocks), meaning." + kEol + kEol;
+  out += std::string("Model ") + std::to_string(c.options.ProgramModel) +
+         " KB. Under each source line (LINE, INCLUDE LINE)" +
+         " its code: bank:offset, linear address, bytes, instruction, machine cycles (12 clocks), meaning." +
+         kEol + kEol;
   uint64_t total_cycles = 0, statements = 0, code_bytes = 0;
   uint32_t statements_end = 0x2000;
   for (const ListingRow& row : c.listing) {
@@ -422,8 +432,8 @@ std::string AnnotatedListingText(Compilation& c) {
     AppendData(out, annotate.ranges, c.image, c.state.TextTop + 1, text_top + 1, "");
     out += kEol;
   }
-  out += "TOTAL: " + std::to_string(statements) + " statements, " + std::to_string(code_bytes) + " bytes of code, at least " +
-         std::to_string(total_cycles) + " machine cycles" + kEol;
+  out += "TOTAL: " + std::to_string(statements) + " statements, " + std::to_string(code_bytes) +
+         " bytes of code, at least " + std::to_string(total_cycles) + " machine cycles" + kEol;
   out += "(each statement once on its shortest path, without the firmware: a lower bound of the scan time" +
          std::string(" when every statement runs)") + kEol;
   return out;

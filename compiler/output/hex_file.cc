@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "compiler/state/compilation.h"
 #include "compiler/output/intel_hex.h"
+#include "compiler/state/compilation.h"
 
 std::string HexFileText(const Compilation& c, HexVariant variant) {
   const std::span<const uint8_t> image(c.image);

@@ -1,8 +1,8 @@
 #include "compiler/output/tool_files.h"
 
-#include "compiler/state/compilation.h"
 #include "compiler/output/annotated_listing.h"
 #include "compiler/output/hex_file.h"
+#include "compiler/state/compilation.h"
 #include "compiler/xref/cross_reference.h"
 
 std::vector<ToolFile> ToolFiles(Compilation& c, const std::string& base, const CrossReference* xref) {

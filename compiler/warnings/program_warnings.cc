@@ -34,14 +34,18 @@ ProgramWarnings::Spot ProgramWarnings::Keep(const PlaceView& place) {
   return {static_cast<uint32_t>(files_.size() - 1), place.Line, place.Column};
 }
 
-SourcePlace ProgramWarnings::PlaceOf(const Spot& spot) const { return {files_[spot.file], spot.line, spot.column}; }
+SourcePlace ProgramWarnings::PlaceOf(const Spot& spot) const {
+  return {files_[spot.file], spot.line, spot.column};
+}
 
-void ProgramWarnings::Warn(Warning id, const Spot& spot, std::string text, std::vector<DiagnosticNote> notes) {
+void ProgramWarnings::Warn(Warning id, const Spot& spot, std::string text,
+                           std::vector<DiagnosticNote> notes) {
   found_.push_back({PlaceOf(spot), Severity::kWarning, std::move(text), std::move(notes), RowOf(id).Name});
 }
 
 void ProgramWarnings::FirstOrWarn(std::unordered_map<uint64_t, Written>& firsts, uint64_t key, Warning id,
-                                  Compilation& c, const PlaceView& place, std::string text, const char* note) {
+                                  Compilation& c, const PlaceView& place, std::string text,
+                                  const char* note) {
   const std::string& operand = c.stmt.words.Operand(1);
   auto [first, added] = firsts.try_emplace(key);
   if (added) {
@@ -68,7 +72,8 @@ void ProgramWarnings::Observe(Compilation& c, const PlaceView& place) {
   for (const LabelUse& use : effects.LabelUses())
     if (auto it = usedOperandLabels_.find(use.Name); it != usedOperandLabels_.end()) it->second = true;
   if (afterEnd_ && !c.stmt.code.empty()) {
-    Warn(Warning::kUnreachable, Keep(place), "code after END or RET is never run: no program label stands before it",
+    Warn(Warning::kUnreachable, Keep(place),
+         "code after END or RET is never run: no program label stands before it",
          {{PlaceOf(end_), "the program or subroutine ends here"}});
     afterEnd_ = false;
   }
@@ -83,11 +88,13 @@ void ProgramWarnings::Observe(Compilation& c, const PlaceView& place) {
     const uint64_t key = uint64_t{use.Address} * 8 + static_cast<uint64_t>(use.Bit);
     if (coil) {
       FirstOrWarn(coils_, key, Warning::kDoubleCoil, c, place,
-                  "double coil: " + w.Operand(1) + " is written by OUT/OUTNOT again, so the earlier rung's result is lost",
+                  "double coil: " + w.Operand(1) +
+                      " is written by OUT/OUTNOT again, so the earlier rung's result is lost",
                   " is first written here");
     } else if (counter) {  // the counter's input bit
       FirstOrWarn(counters_, key, Warning::kCounterReuse, c, place,
-                  "timer/counter " + w.Operand(1) + " is driven by a second TIM/CNT statement", " drives it first here");
+                  "timer/counter " + w.Operand(1) + " is driven by a second TIM/CNT statement",
+                  " drives it first here");
     }
   }
   if (Is(row, "MOVASC")) {
@@ -104,7 +111,8 @@ void ProgramWarnings::Observe(Compilation& c, const PlaceView& place) {
 
 // "@" before a constant, which the specified rules ignore: constants are
 // no operand uses, so the words that begin with "@" are parsed again.
-void ProgramWarnings::CheckIndirectConstants(Compilation& c, const InstructionRow* row, const PlaceView& place) {
+void ProgramWarnings::CheckIndirectConstants(Compilation& c, const InstructionRow* row,
+                                             const PlaceView& place) {
   const StatementWords& w = c.stmt.words;
   if (!row || Is(row, "MOVASC")) return;  // MOVASC's other words are its text
   for (int i = 1; i <= 4; ++i) {
@@ -122,14 +130,20 @@ std::vector<Diagnostic> ProgramWarnings::Finish(const Compilation& c) {
   std::vector<Diagnostic> all = std::move(found_);
   for (const auto& [name, spot] : operandLabels_) {
     if (!usedOperandLabels_.find(name)->second)
-      all.push_back({PlaceOf(spot), Severity::kWarning, "operand label " + name + " is never used", {},
+      all.push_back({PlaceOf(spot),
+                     Severity::kWarning,
+                     "operand label " + name + " is never used",
+                     {},
                      RowOf(Warning::kUnusedLabel).Name});
   }
   std::unordered_set<std::string_view> referenced;
   for (const LabelReferenceEntry& ref : c.references.entries()) referenced.insert(ref.name);
   for (const auto& [name, spot] : programLabels_) {
     if (!referenced.count(name))
-      all.push_back({PlaceOf(spot), Severity::kWarning, "program label " + name + " is never used by GOTO or GOSUB", {},
+      all.push_back({PlaceOf(spot),
+                     Severity::kWarning,
+                     "program label " + name + " is never used by GOTO or GOSUB",
+                     {},
                      RowOf(Warning::kUnusedLabel).Name});
   }
   return all;

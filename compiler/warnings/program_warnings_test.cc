@@ -43,27 +43,37 @@ struct Case {
 
 // Each row a mistake programmers make, or a program that must stay quiet.
 const Case kCases[] = {
-    {"the same coil in two rungs", "LD M.0.0\nOUT M.0.1\nLD M.0.2\nOUTNOT M.0.1\nEND\n",
+    {"the same coil in two rungs",
+     "LD M.0.0\nOUT M.0.1\nLD M.0.2\nOUTNOT M.0.1\nEND\n",
      {"4:8 double-coil", "  note 2:5"}},
-    {"a coil through its label and its address", "MOTOR = M.0.1\nLD M.0.0\nOUT MOTOR\nLD M.0.2\n= M.0.1\nEND\n",
+    {"a coil through its label and its address",
+     "MOTOR = M.0.1\nLD M.0.0\nOUT MOTOR\nLD M.0.2\n= M.0.1\nEND\n",
      {"5:3 double-coil", "  note 3:5"}},
     {"SET and RES of one bit are no double coil", "LD M.0.0\nSET M.0.1\nLD M.0.2\nRES M.0.1\nEND\n", {}},
     {"one coil per bit", "LD M.0.0\nOUT M.0.1\nOUT M.0.2\nEND\n", {}},
-    {"an operand label never used", "SPARE = M.5.5 ' for later\nLD M.0.0\nOUT M.0.1\nEND\n",
+    {"an operand label never used",
+     "SPARE = M.5.5 ' for later\nLD M.0.0\nOUT M.0.1\nEND\n",
      {"1:1 unused-label"}},
-    {"a program label no jump uses", "LD M.0.0\nOUT M.0.1\nEND\nLOST:\nLD M.0.1\nOUT M.0.2\nRET\n",
+    {"a program label no jump uses",
+     "LD M.0.0\nOUT M.0.1\nEND\nLOST:\nLD M.0.1\nOUT M.0.2\nRET\n",
      {"4:1 unused-label"}},
     {"labels used through @ and GOSUB", "P = M.4\nLD M.0.0\nMOV1 @P M.1\nGOSUB SUB\nEND\nSUB:\nRET\n", {}},
-    {"code after END without a label", "LD M.0.0\nOUT M.0.1\nEND\nLD M.0.1\nOUT M.0.2\nRET\n",
+    {"code after END without a label",
+     "LD M.0.0\nOUT M.0.1\nEND\nLD M.0.1\nOUT M.0.2\nRET\n",
      {"4:1 unreachable", "  note 3:1"}},
     {"code after RET inside a JMP block reached through JME",
-     "LD M.0.0\nGOSUB S\nEND\nS:\nLD M.0.0\nJMP\nRET\nJME\nLD M.0.1\nOUT M.0.2\nRET\n", {}},
-    {"a timer and a counter on one number", "LD M.0.0\nTIM C.3.IN K.10\nLD M.0.1\nCNT C.3.IN M.0.2 K.5\nEND\n",
+     "LD M.0.0\nGOSUB S\nEND\nS:\nLD M.0.0\nJMP\nRET\nJME\nLD M.0.1\nOUT M.0.2\nRET\n",
+     {}},
+    {"a timer and a counter on one number",
+     "LD M.0.0\nTIM C.3.IN K.10\nLD M.0.1\nCNT C.3.IN M.0.2 K.5\nEND\n",
      {"4:5 counter-reuse", "  note 2:5"}},
-    {"two timers on one number", "LD M.0.0\nTIM C.3.IN K.10\nLD M.0.1\nTIM C.3.IN K.20\nEND\n",
+    {"two timers on one number",
+     "LD M.0.0\nTIM C.3.IN K.10\nLD M.0.1\nTIM C.3.IN K.20\nEND\n",
      {"4:5 counter-reuse", "  note 2:5"}},
     {"'@' before a constant", "LD M.0.0\nMOV1 M.0 @K.5\nEND\n", {"2:10 indirect-constant"}},
-    {"'@' before a label of a constant", "FIVE = K.5\nLD M.0.0\nMOV1 M.0 @FIVE\nEND\n", {"3:10 indirect-constant"}},
+    {"'@' before a label of a constant",
+     "FIVE = K.5\nLD M.0.0\nMOV1 M.0 @FIVE\nEND\n",
+     {"3:10 indirect-constant"}},
     {"MOVASC text in its comment", "LD M.0.0\nMOVASC M.10 ' |hello|\nEND\n", {"2:15 movasc-comment"}},
     {"MOVASC text before the comment", "LD M.0.0\nMOVASC M.10 |hello| ' a greeting\nEND\n", {}},
 };
@@ -78,7 +88,8 @@ TEST(ProgramWarnings, SwitchedOffOneByOneOrAllAndMadeErrors) {
   EXPECT_EQ(Warnings(source), (Lines{"4:5 double-coil", "  note 3:5", "1:1 unused-label"}));
   EXPECT_EQ(Warnings(source, "/K64 -Wno-double-coil"), (Lines{"1:1 unused-label"}));
   EXPECT_EQ(Warnings(source, "/K64 -w"), Lines{});
-  EXPECT_EQ(Warnings(source, "/K64 -Werror -Wno-unused-label"), (Lines{"4:5 error double-coil", "  note 3:5"}));
+  EXPECT_EQ(Warnings(source, "/K64 -Werror -Wno-unused-label"),
+            (Lines{"4:5 error double-coil", "  note 3:5"}));
 }
 
 // Without -Werror nothing of a warning reaches the error list, the exit code
@@ -93,13 +104,17 @@ TEST(ProgramWarnings, OnlyWerrorMakesThemCount) {
   const auto e = CompileInMemory(failed, ParseCommandLine("/K64 -Werror PROG", false).options);
   EXPECT_EQ(b.exitCode, 0);
   EXPECT_EQ(b.obj, a.obj);
-  auto without_command_line = [](std::string err) { return err.substr(err.find("LINE          ERROR TYPE")); };
+  auto without_command_line = [](std::string err) {
+    return err.substr(err.find("LINE          ERROR TYPE"));
+  };
   EXPECT_EQ(without_command_line(b.err), without_command_line(a.err));
   EXPECT_EQ(e.exitCode, 3);
   EXPECT_TRUE(e.obj.empty());
-  EXPECT_NE(e.err.find("4             double coil: M.0.1 is written by OUT/OUTNOT again, so the earlier rung's result is "
-                       "lost [-Wdouble-coil]\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      e.err.find(
+          "4             double coil: M.0.1 is written by OUT/OUTNOT again, so the earlier rung's result is "
+          "lost [-Wdouble-coil]\r\n"),
+      std::string::npos)
       << e.err;
   EXPECT_EQ(e.err.substr(e.err.size() - 6), " 1\r\n\r\n");
   ASSERT_EQ(e.boxes.size(), 1u);

@@ -5,9 +5,9 @@
 
 #include "compiler/codegen/instruction_table.h"
 #include "compiler/diagnostics/json_text.h"
+#include "compiler/operands/operand_parser.h"
 #include "compiler/state/compilation.h"
 #include "compiler/state/statement_effects.h"
-#include "compiler/operands/operand_parser.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ std::string OperandName(uint32_t address, int bit) {
 }
 
 std::string PlaceJson(const SourcePlace& p) {
-  return "\"file\":" + JsonString(p.File) + ",\"line\":" + std::to_string(p.Line) + ",\"column\":" +
-         std::to_string(p.Column);
+  return "\"file\":" + JsonString(p.File) + ",\"line\":" + std::to_string(p.Line) +
+         ",\"column\":" + std::to_string(p.Column);
 }
 
 template <class Items, class Write>
@@ -52,15 +52,16 @@ std::string JsonList(const Items& items, Write write) {
 
 }  // namespace
 
-CrossReference::Use CrossReference::UseAt(const PlaceView& where, std::string_view mnemonic, const char* access) {
+CrossReference::Use CrossReference::UseAt(const PlaceView& where, std::string_view mnemonic,
+                                          const char* access) {
   // Statements come file by file: the last file is nearly always the one.
   if (files_.empty() || files_.back() != where.File) files_.emplace_back(where.File);
   return {static_cast<uint32_t>(files_.size() - 1), where.Line, where.Column, mnemonic, access};
 }
 
 std::string CrossReference::UseJson(const Use& u) const {
-  return "{" + PlaceJson(PlaceOf(u)) + ",\"mnemonic\":" + JsonString(u.mnemonic) + ",\"access\":\"" + u.access +
-         "\"}";
+  return "{" + PlaceJson(PlaceOf(u)) + ",\"mnemonic\":" + JsonString(u.mnemonic) + ",\"access\":\"" +
+         u.access + "\"}";
 }
 
 void CrossReference::Observe(Compilation& c, const PlaceView& where) {
@@ -95,7 +96,8 @@ void CrossReference::Observe(Compilation& c, const PlaceView& where) {
     if (userMnemonics_.empty() || userMnemonics_.back() != w.Word1) userMnemonics_.push_back(w.Word1);
     mnemonic = userMnemonics_.back();
   }
-  for (const LabelReference& r : effects.References()) jumps_[std::string(r.Name)].push_back(UseAt(where, mnemonic, "jump"));
+  for (const LabelReference& r : effects.References())
+    jumps_[std::string(r.Name)].push_back(UseAt(where, mnemonic, "jump"));
   for (const OperandUse& use : effects.Operands()) {
     if (use.Area.starts_with("K")) continue;  // a constant is no place in memory
     operands_[{use.Address, use.Bit >= 0 ? use.Bit : 8}].push_back(UseAt(where, mnemonic, AccessOf(use)));
@@ -118,7 +120,8 @@ std::string CrossReference::Text(const Compilation& c) const {
              std::string(u.mnemonic) + kEol;
   }
   out += std::string(kEol) + "OPERAND LABELS" + kEol;
-  for (const Declared& d : operandLabels_) out += d.name + " = " + d.text + "  declared " + Where(d.place) + kEol;
+  for (const Declared& d : operandLabels_)
+    out += d.name + " = " + d.text + "  declared " + Where(d.place) + kEol;
   out += std::string(kEol) + "PROGRAM LABELS" + kEol;
   for (const ProgramLabel& label : programLabels_) {
     out += label.declared.name + "  at " + Hex(static_cast<uint32_t>(label.declared.number)) + "  defined " +
@@ -127,9 +130,11 @@ std::string CrossReference::Text(const Compilation& c) const {
       for (const Use& u : it->second) out += "    " + std::string(u.mnemonic) + " " + WhereOf(u) + kEol;
   }
   out += std::string(kEol) + "MESSAGES" + kEol;
-  for (const Declared& d : messages_) out += std::to_string(d.number) + "  " + Where(d.place) + "  >" + d.text + kEol;
+  for (const Declared& d : messages_)
+    out += std::to_string(d.number) + "  " + Where(d.place) + "  >" + d.text + kEol;
   out += std::string(kEol) + "TEXTS" + kEol;
-  for (const Declared& d : texts_) out += std::to_string(d.number) + "  " + Where(d.place) + "  \"" + d.text + kEol;
+  for (const Declared& d : texts_)
+    out += std::to_string(d.number) + "  " + Where(d.place) + "  \"" + d.text + kEol;
   return out;
 }
 
@@ -141,23 +146,27 @@ std::string CrossReference::Json(const Compilation& c) const {
     out += first ? "" : ",";
     first = false;
     const auto labels = labelsOf_.find(key);
-    out += "{\"operand\":" + JsonString(OperandName(key.address, key.bit)) + ",\"address\":" +
-           std::to_string(key.address) + ",\"bit\":" + (key.bit < 8 ? std::to_string(key.bit) : "null") +
-           ",\"labels\":" +
-           (labels == labelsOf_.end() ? "[]" : JsonList(labels->second, [](const std::string& n) { return JsonString(n); })) +
+    out += "{\"operand\":" + JsonString(OperandName(key.address, key.bit)) +
+           ",\"address\":" + std::to_string(key.address) +
+           ",\"bit\":" + (key.bit < 8 ? std::to_string(key.bit) : "null") + ",\"labels\":" +
+           (labels == labelsOf_.end()
+                ? "[]"
+                : JsonList(labels->second, [](const std::string& n) { return JsonString(n); })) +
            ",\"uses\":" + JsonList(uses, use_json) + "}";
   }
   auto declared_json = [](const Declared& d) {
-    return "{\"name\":" + JsonString(d.name) + ",\"number\":" + std::to_string(d.number) + ",\"text\":" +
-           JsonString(d.text) + "," + PlaceJson(d.place) + "}";
+    return "{\"name\":" + JsonString(d.name) + ",\"number\":" + std::to_string(d.number) +
+           ",\"text\":" + JsonString(d.text) + "," + PlaceJson(d.place) + "}";
   };
   out += "],\"operandLabels\":" + JsonList(operandLabels_, declared_json);
   out += ",\"programLabels\":" + JsonList(programLabels_, [&](const ProgramLabel& label) {
-    const auto it = jumps_.find(label.declared.name);
-    return "{\"name\":" + JsonString(label.declared.name) + ",\"address\":" + std::to_string(label.declared.number) +
-           "," + PlaceJson(label.declared.place) + ",\"uses\":" +
-           (it == jumps_.end() ? std::string("[]") : JsonList(it->second, use_json)) + "}";
-  });
+           const auto it = jumps_.find(label.declared.name);
+           return "{\"name\":" + JsonString(label.declared.name) +
+                  ",\"address\":" + std::to_string(label.declared.number) + "," +
+                  PlaceJson(label.declared.place) +
+                  ",\"uses\":" + (it == jumps_.end() ? std::string("[]") : JsonList(it->second, use_json)) +
+                  "}";
+         });
   out += ",\"messages\":" + JsonList(messages_, declared_json);
   out += ",\"texts\":" + JsonList(texts_, declared_json);
   return out + "}\n";

@@ -40,9 +40,11 @@ TEST(CrossReference, ReadsWritesTestsAndJumpsWithTheirPlaces) {
   };
   for (const char* part : expected) EXPECT_NE(text.find(part), std::string::npos) << part << "\nin\n" << text;
   const std::string json = CrossReferenceOf(source, "/K64 /T20 -w --xref=json", "PROG.XRF.JSON");
-  EXPECT_NE(json.find("{\"operand\":\"M.4\",\"address\":36868,\"bit\":null,\"labels\":[\"SPEED\"],\"uses\":[{\"file\":"
-                      "\"PROG.PRG\",\"line\":5,\"column\":1,\"mnemonic\":\"MOV1\",\"access\":\"write\"}]}"),
-            std::string::npos)
+  EXPECT_NE(
+      json.find(
+          "{\"operand\":\"M.4\",\"address\":36868,\"bit\":null,\"labels\":[\"SPEED\"],\"uses\":[{\"file\":"
+          "\"PROG.PRG\",\"line\":5,\"column\":1,\"mnemonic\":\"MOV1\",\"access\":\"write\"}]}"),
+      std::string::npos)
       << json;
   EXPECT_EQ(CrossReferenceOf(source, "/K64 /T20 -w --xref=json", "PROG.XRF"), "<none>");
 }

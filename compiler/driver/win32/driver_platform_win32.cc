@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "compiler/model/compile_options.h"
 #include "compiler/driver/driver_platform.h"
+#include "compiler/model/compile_options.h"
 #include "platform/message_box.h"
 
 // Options begin with '/' and folders are separated by '\'.
@@ -19,7 +19,8 @@ void WriteStandardError(std::string_view text) {
   HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
   while (!text.empty()) {
     DWORD written = 0;
-    if (!WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) || written == 0) return;
+    if (!WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) || written == 0)
+      return;
     text.remove_prefix(written);
   }
 }
