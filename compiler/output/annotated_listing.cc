@@ -102,20 +102,24 @@ struct Piece {
   Flow flow;
 };
 
-// The instructions that control reaches from the statement's first byte
-// while it stays in the statement; the bytes between them are data.
+// The instruction at offset `i` of a statement's code.
+Piece DecodeAt(std::span<const uint8_t> code, uint32_t start, uint16_t cpu_start, size_t i) {
+  Piece p;
+  p.at = start + static_cast<uint32_t>(i);
+  const uint16_t cpu = static_cast<uint16_t>(cpu_start + i);
+  p.decoded = cpu8051::Decode(code.subspan(i), cpu);
+  p.length = p.decoded.length;
+  p.flow = p.decoded.cycles ? FlowOf(code.subspan(i), cpu) : Flow{false, {}, {}};
+  return p;
+}
+
 // Most statements run straight through, or jump only to the end or past
 // whole instructions: decoded in one pass, when that pass explains them.
 bool DecodeStraight(std::span<const uint8_t> code, uint32_t start, uint16_t cpu_start,
                     std::vector<Piece>& pieces) {
   std::vector<bool> boundary(code.size() + 1, false);
   for (size_t i = 0; i < code.size();) {
-    Piece p;
-    p.at = start + static_cast<uint32_t>(i);
-    const uint16_t cpu = static_cast<uint16_t>(cpu_start + i);
-    p.decoded = cpu8051::Decode(code.subspan(i), cpu);
-    p.length = p.decoded.length;
-    p.flow = p.decoded.cycles ? FlowOf(code.subspan(i), cpu) : Flow{false, {}, {}};
+    Piece p = DecodeAt(code, start, cpu_start, i);
     boundary[i] = true;
     i += p.length;
     if (!p.flow.next && i < code.size()) return false;  // bytes after a jump may be data
@@ -130,6 +134,8 @@ bool DecodeStraight(std::span<const uint8_t> code, uint32_t start, uint16_t cpu_
   return true;
 }
 
+// The instructions that control reaches from the statement's first byte
+// while it stays in the statement; the bytes between them are data.
 std::vector<Piece> DecodeStatement(std::span<const uint8_t> code, uint32_t start, uint16_t cpu_start) {
   std::vector<Piece> straight;
   if (DecodeStraight(code, start, cpu_start, straight)) return straight;
@@ -139,12 +145,7 @@ std::vector<Piece> DecodeStatement(std::span<const uint8_t> code, uint32_t start
     const size_t i = pending.back();
     pending.pop_back();
     if (i >= code.size() || at[i]) continue;
-    Piece p;
-    p.at = start + static_cast<uint32_t>(i);
-    const uint16_t cpu = static_cast<uint16_t>(cpu_start + i);
-    p.decoded = cpu8051::Decode(code.subspan(i), cpu);
-    p.length = p.decoded.length;
-    p.flow = p.decoded.cycles ? FlowOf(code.subspan(i), cpu) : Flow{false, {}, {}};
+    Piece p = DecodeAt(code, start, cpu_start, i);
     if (p.flow.next) pending.push_back(i + p.length);
     if (p.flow.target && *p.flow.target >= cpu_start) pending.push_back(*p.flow.target - cpu_start);
     at[i] = p;
