@@ -1,11 +1,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/interrupt.h"
 #include "platform/serial_port.h"
 
 namespace {
@@ -13,8 +15,9 @@ namespace {
 // The tools ask for 9600 or 38400 baud only.
 speed_t SpeedFor(int baud_rate) { return baud_rate == 38400 ? B38400 : B9600; }
 
-// Raw 8N1 at the baud rate. Flow control (IXON, IXOFF, CRTSCTS), the modem
-// lines (CLOCAL, HUPCL) and VMIN/VTIME are left as the driver has them.
+// Raw 8N1 at the baud rate without software flow control. Hardware flow
+// control (CRTSCTS), the modem lines (CLOCAL, HUPCL) and VMIN/VTIME are left
+// as the driver has them.
 void ApplyLineSettings(int fd, int baud_rate) {
   termios tio {};
   if (tcgetattr(fd, &tio) != 0) return;
@@ -23,10 +26,19 @@ void ApplyLineSettings(int fd, int baud_rate) {
   tio.c_cflag = (tio.c_cflag & ~CSIZE) | CS8 | CREAD;
   tio.c_cflag &= ~(PARENB | CSTOPB);
   tio.c_iflag &= ~(INPCK | PARMRK | ISTRIP | IGNBRK | BRKINT | INLCR | IGNCR | ICRNL);
+  // An XOFF byte from the logic would stop the output for good.
+  tio.c_iflag &= ~(IXON | IXOFF | IXANY);
   // Output processing would turn the run byte 0A into 0D 0A.
   tio.c_oflag &= ~OPOST;
   tio.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   tcsetattr(fd, TCSANOW, &tio);
+  // Output that an XOFF stopped before this open stays stopped without this.
+  tcflow(fd, TCOON);
+}
+
+bool HasRoom(int fd) {
+  pollfd out {fd, POLLOUT, 0};
+  return poll(&out, 1, 0) > 0 && (out.revents & POLLOUT);
 }
 
 class PosixSerialPort : public SerialPort {
@@ -34,18 +46,22 @@ class PosixSerialPort : public SerialPort {
   explicit PosixSerialPort(int fd) : fd_(fd) {}
   ~PosixSerialPort() override { Close(); }
 
-  void Write(std::string_view bytes) override {
+  PortResult Write(std::string_view bytes) override {
+    if (fd_ < 0) return PortResult::kFailed;
     const char* p = bytes.data();
     size_t left = bytes.size();
-    while (fd_ >= 0 && left > 0) {
+    while (left > 0) {
+      // After Ctrl-C the tool ends at once: a write that would wait is given up.
+      if (InterruptRequested() && !HasRoom(fd_)) return PortResult::kInterrupted;
       ssize_t n = write(fd_, p, left);
       if (n < 0) {
         if (errno == EINTR) continue;
-        return;
+        return PortResult::kFailed;
       }
       p += n;
       left -= static_cast<size_t>(n);
     }
+    return PortResult::kDone;
   }
 
   int BytesWaiting() override {
@@ -54,15 +70,39 @@ class PosixSerialPort : public SerialPort {
     return count;
   }
 
-  void Close() override {
-    if (fd_ < 0) return;
-    while (tcdrain(fd_) != 0 && errno == EINTR) {
-    }
+  void DiscardReceived() override {
+    if (fd_ >= 0) tcflush(fd_, TCIFLUSH);
+  }
+
+  PortResult Close() override {
+    if (fd_ < 0) return PortResult::kDone;
+    PortResult result = Drain();
+    // The exclusive mode belongs to the device, not to this descriptor: on a
+    // pty it would outlast the tool and keep out every later normal user.
+    ioctl(fd_, TIOCNXCL);
     close(fd_);
     fd_ = -1;
+    return result;
   }
 
  private:
+  PortResult Drain() {
+    for (;;) {
+      if (InterruptRequested()) return DropQueued();
+      if (tcdrain(fd_) == 0) return PortResult::kDone;
+      if (errno != EINTR) return PortResult::kFailed;
+    }
+  }
+
+  // Without this a close would wait for the queue to go out, on a stopped
+  // line for as long as the driver's closing wait lasts.
+  PortResult DropQueued() {
+    int queued = 0;
+    if (ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued == 0) return PortResult::kDone;
+    tcflush(fd_, TCOFLUSH);
+    return PortResult::kInterrupted;
+  }
+
   int fd_;
 };
 
@@ -85,6 +125,9 @@ std::unique_ptr<SerialPort> OpenSerialPort(int port_number, int baud_rate) {
     close(fd);
     return nullptr;
   }
+  // From here on Ctrl-C must end the tool through Close, which gives up the
+  // exclusive mode; an uncaught one would leave it set.
+  CatchInterrupt();
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   ApplyLineSettings(fd, baud_rate);
   return std::make_unique<PosixSerialPort>(fd);
