@@ -34,4 +34,36 @@ TEST(RunToolTest, MissingPortEndsWithOneAndSendsNothing) {
   EXPECT_EQ(system.messages[0].second, "COM port not available");
 }
 
+TEST(RunToolTest, FailedOrInterruptedTransfer) {
+  struct Case {
+    std::vector<PortResult> writes;
+    PortResult close;
+    int code;
+    bool failure_box;
+    bool ended_interrupted;
+  };
+  const Case cases[] = {
+      {{PortResult::kFailed}, PortResult::kFailed, 1, true, false},
+      {{}, PortResult::kFailed, 1, true, false},  // the byte never left the driver
+      {{PortResult::kInterrupted}, PortResult::kDone, 1, false, true},
+      {{}, PortResult::kInterrupted, 1, false, true},
+  };
+  for (const Case& c : cases) {
+    FakeSystem system;
+    system.write_results = c.writes;
+    system.close_result = c.close;
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    EXPECT_EQ(RunTool("", system.Services()), c.code);
+    EXPECT_TRUE(system.closed);
+    EXPECT_EQ(system.ended_interrupted, c.ended_interrupted);
+    if (c.failure_box) {
+      ASSERT_EQ(system.messages.size(), 1u);
+      EXPECT_EQ(system.messages[0].first, "Error");
+      EXPECT_EQ(system.messages[0].second, "Transfer to logic failed");
+    } else {
+      EXPECT_TRUE(system.messages.empty());
+    }
+  }
+}
+
 }  // namespace
