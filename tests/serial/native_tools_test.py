@@ -320,21 +320,28 @@ def case_vanished_port_fails_the_transfer(workdir):
         check(code == 1 and err == "[Error] Transfer to logic failed\n", "TIMESYNC: exit %d, stderr %r" % (code, err))
         check(len(logic.data()) == 7, "received %s" % hexs(logic.data()))
 
-    # The port goes while the write waits for it.
-    for tool, stdin_text, expected_code, expected_err in [
-            ("RUN", None, 1, "[Error] Transfer to logic failed\n"),
-            ("TIMESYNC", b"\n", 1, "[Error] Transfer to logic failed\n"),
-            ("STOPPING", b"\n", 1, "")]:  # not one stop byte went out
+    # The port goes while the write waits for it; then Enter.
+    for tool, ok, expected_code, expected_err in [
+            ("RUN", False, 1, "[Error] Transfer to logic failed\n"),
+            ("TIMESYNC", True, 1, "[Error] Transfer to logic failed\n"),
+            ("STOPPING", False, 1, "")]:  # not one stop byte went out
         with tempfile.TemporaryDirectory(dir=workdir) as folder, StalledLine(folder) as line:
-            process = start(tool, ["/P2"], {"TAVRO_COM2": line.port})
-            if stdin_text:
-                process.stdin.write(stdin_text)
-                process.stdin.flush()
-            time.sleep(0.5)
+            process = waiting_on_stalled_line(tool, line, ok)
             line.vanish()
             time.sleep(0.3)
-            code, out, err = finish_in_time(process, stdin_text=stdin_text)
+            code, out, err = finish_in_time(process, stdin_text=b"\n")
             check((code, err) == (expected_code, expected_err), "%s: exit %d, stderr %r" % (tool, code, err))
+
+
+def waiting_on_stalled_line(tool, line, ok):
+    """`tool` started on `line` (with OK pressed when `ok`), once its write waits."""
+    process = start(tool, ["/P2"], {"TAVRO_COM2": line.port})
+    if ok:
+        process.stdin.write(b"\n")
+        process.stdin.flush()
+    time.sleep(0.5)
+    check(process.poll() is None, "%s did not wait for the line" % tool)
+    return process
 
 
 def case_interrupt_ends_at_once(workdir):
@@ -350,15 +357,9 @@ def case_interrupt_ends_at_once(workdir):
     # Ctrl-C while a write waits for the line: each tool ends as Ctrl-C ends
     # it elsewhere (RUN as an uncaught Ctrl-C), with no failure box, and the
     # port is left free.
-    for tool, stdin_text, expected_code in [("RUN", None, -signal.SIGINT), ("STOPPING", None, 0),
-                                            ("TIMESYNC", b"\n", 1)]:
+    for tool, ok, expected_code in [("RUN", False, -signal.SIGINT), ("STOPPING", False, 0), ("TIMESYNC", True, 1)]:
         with tempfile.TemporaryDirectory(dir=workdir) as folder, StalledLine(folder) as line:
-            process = start(tool, ["/P2"], {"TAVRO_COM2": line.port})
-            if stdin_text:
-                process.stdin.write(stdin_text)
-                process.stdin.flush()
-            time.sleep(0.5)
-            check(process.poll() is None, "%s did not wait for the line" % tool)
+            process = waiting_on_stalled_line(tool, line, ok)
             process.send_signal(signal.SIGINT)
             code, out, err = finish_in_time(process, timeout=5)
             check((code, err) == (expected_code, ""), "%s: exit %d, stderr %r" % (tool, code, err))

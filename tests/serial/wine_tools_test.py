@@ -296,7 +296,8 @@ def case_line_faults(workdir):
         process = s.start("TIMESYNC.EXE", ["/P3"])
         s.wait_window(CLOCK_CAPTION)
         s.click(CLOCK_CAPTION, "OK")
-        check(wait_until(lambda: logics[3].probe_at is not None), "no probe")
+        check(wait_until(lambda: logics[3].probe_at is not None, 20),
+              "no probe; visible: %r" % [w.caption for w in s.windows().windows])
         check_waits_without_spinning(s, process, "while it waited for the answer")
         _, text = message_box(s, "Error")
         check(text == "Timeout: Logic not responding", "box %r" % text)

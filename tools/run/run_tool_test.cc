@@ -56,13 +56,7 @@ TEST(RunToolTest, FailedOrInterruptedTransfer) {
     EXPECT_EQ(RunTool("", system.Services()), c.code);
     EXPECT_TRUE(system.closed);
     EXPECT_EQ(system.ended_interrupted, c.ended_interrupted);
-    if (c.failure_box) {
-      ASSERT_EQ(system.messages.size(), 1u);
-      EXPECT_EQ(system.messages[0].first, "Error");
-      EXPECT_EQ(system.messages[0].second, "Transfer to logic failed");
-    } else {
-      EXPECT_TRUE(system.messages.empty());
-    }
+    EXPECT_EQ(Messages(system), c.failure_box ? "Error: Transfer to logic failed" : "");
   }
 }
 

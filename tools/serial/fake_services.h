@@ -105,6 +105,13 @@ struct FakeSystem {
   };
 };
 
+// The boxes shown, "caption: text" each, joined by " | ", for one comparison.
+inline std::string Messages(const FakeSystem& system) {
+  std::string all;
+  for (const auto& [caption, text] : system.messages) all += (all.empty() ? "" : " | ") + caption + ": " + text;
+  return all;
+}
+
 // Hex text of bytes, "0A" or "C8 F0 9F", for readable failure messages.
 inline std::string Hex(const std::string& bytes) {
   static const char* digits = "0123456789ABCDEF";

@@ -165,13 +165,7 @@ TEST(TimesyncToolTest, AFailedWriteEndsTheTransferWithTheFailureBox) {
     EXPECT_EQ(system.sent.size(), c.went_out);
     EXPECT_EQ(static_cast<size_t>(system.writes), std::min<size_t>(c.went_out + 1, 6));
     EXPECT_TRUE(system.closed);
-    if (c.failure_box) {
-      ASSERT_EQ(system.messages.size(), 1u);
-      EXPECT_EQ(system.messages[0].first, "Error");
-      EXPECT_EQ(system.messages[0].second, "Transfer to logic failed");
-    } else {
-      EXPECT_TRUE(system.messages.empty());
-    }
+    EXPECT_EQ(Messages(system), c.failure_box ? "Error: Transfer to logic failed" : "");
   }
 }
 
