@@ -12,7 +12,7 @@ int StoppingTool(std::string_view command_tail, const ToolServices& services,
   std::unique_ptr<StopWindow> window = show_window();
   // Repeated for as long as the user takes, so that the byte is on the line
   // whenever the logic comes back on. A failed write does not end the loop:
-  // the user may be plugging the cable back in.
+  // the user is busy at the logic, and only the window ends it.
   bool any_sent = false;
   do {
     PortResult sent = link.SendToLogic(std::string_view(&kStopByte, 1));
