@@ -1,5 +1,7 @@
 #include <cerrno>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -41,9 +43,20 @@ bool HasRoom(int fd) {
   return poll(&out, 1, 0) > 0 && (out.revents & POLLOUT);
 }
 
+// A line that was hung up under the tool (the far end of a pty bridge, a
+// carrier lost) refuses every request of the old descriptor, TIOCNXCL too; a
+// fresh one can still clear the exclusive mode, but the kernel lets only a
+// privileged user open a tty that is in it.
+void ClearExclusiveModeAfresh(const std::string& device) {
+  int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  ioctl(fd, TIOCNXCL);
+  close(fd);
+}
+
 class PosixSerialPort : public SerialPort {
  public:
-  explicit PosixSerialPort(int fd) : fd_(fd) {}
+  PosixSerialPort(int fd, std::string device) : fd_(fd), device_(std::move(device)) {}
   ~PosixSerialPort() override { Close(); }
 
   PortResult Write(std::string_view bytes) override {
@@ -79,9 +92,10 @@ class PosixSerialPort : public SerialPort {
     PortResult result = Drain();
     // The exclusive mode belongs to the device, not to this descriptor: on a
     // pty it would outlast the tool and keep out every later normal user.
-    ioctl(fd_, TIOCNXCL);
+    bool cleared = ioctl(fd_, TIOCNXCL) == 0;
     close(fd_);
     fd_ = -1;
+    if (!cleared) ClearExclusiveModeAfresh(device_);
     return result;
   }
 
@@ -104,6 +118,7 @@ class PosixSerialPort : public SerialPort {
   }
 
   int fd_;
+  std::string device_;
 };
 
 }  // namespace
@@ -116,7 +131,8 @@ std::string SerialDeviceName(int port_number) {
 
 std::unique_ptr<SerialPort> OpenSerialPort(int port_number, int baud_rate) {
   // O_NONBLOCK so that the open does not wait for carrier; writes block again below.
-  int fd = open(SerialDeviceName(port_number).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  std::string device = SerialDeviceName(port_number);
+  int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   // Windows opens a COM port for one program only. The lock keeps out every
   // program that locks too (TIOCEXCL alone does not stop root); TIOCEXCL keeps
@@ -130,5 +146,5 @@ std::unique_ptr<SerialPort> OpenSerialPort(int port_number, int baud_rate) {
   CatchInterrupt();
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   ApplyLineSettings(fd, baud_rate);
-  return std::make_unique<PosixSerialPort>(fd);
+  return std::make_unique<PosixSerialPort>(fd, std::move(device));
 }

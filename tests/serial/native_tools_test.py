@@ -296,19 +296,24 @@ def case_exclusive_mode_ends_with_the_tool(workdir):
         process.send_signal(signal.SIGINT)
         return finish_in_time(process)
 
-    ways = [
-        ("RUN", {}, lambda p, logic: finish_in_time(p)),
-        ("STOPPING", {}, lambda p, logic: finish_in_time(p, stdin_text=b"")),
-        ("TIMESYNC", {"answer": None}, lambda p, logic: finish_in_time(p, stdin_text=b"\n")),
-        ("TIMESYNC", {"answer": None}, interrupt_during_wait),
-        ("TIMESYNC", {}, lambda p, logic: finish_in_time(p, stdin_text=b"\n")),
+    ways = [  # tool, logic, how it ends, exit code and stderr
+        ("RUN", {}, lambda p, logic: finish_in_time(p), 0, ""),
+        ("STOPPING", {}, lambda p, logic: finish_in_time(p, stdin_text=b""), 0, ""),
+        ("TIMESYNC", {"answer": None}, lambda p, logic: finish_in_time(p, stdin_text=b"\n"),
+         1, "[Error] Timeout: Logic not responding\n"),
+        ("TIMESYNC", {"answer": None}, interrupt_during_wait, 1, ""),
+        ("TIMESYNC", {}, lambda p, logic: finish_in_time(p, stdin_text=b"\n"), 0, ""),
+        # A failed write: the line is hung up under the tool after the first frame.
+        ("TIMESYNC", {"hang_up_after": len(PROBE) + 4}, lambda p, logic: finish_in_time(p, stdin_text=b"\n"),
+         1, "[Error] Transfer to logic failed\n"),
     ]
-    for number, (tool, logic_options, end) in enumerate(ways):
+    for number, (tool, logic_options, end, expected_code, expected_err) in enumerate(ways):
         os.makedirs(os.path.join(workdir, str(number)))
         with SimulatedLogic(os.path.join(workdir, str(number)), **logic_options) as logic:
             error = normal_user_open_error(logic.port)
             check(error is None, "the fixture keeps a normal user out: %s" % error)
-            end(start(tool, ["/P2"], {"TAVRO_COM2": logic.port}), logic)
+            code, out, err = end(start(tool, ["/P2"], {"TAVRO_COM2": logic.port}), logic)
+            check((code, err) == (expected_code, expected_err), "way %d: %s exit %d, stderr %r" % (number, tool, code, err))
             error = normal_user_open_error(logic.port)
             check(error is None, "way %d: after %s a normal user cannot open the port: %s" % (number, tool, error))
 

@@ -4,7 +4,9 @@ The program under test opens the other end (`port`). Every byte that arrives
 is recorded with its arrival time (time.monotonic()). The clock probe C8 F0 9F
 is answered after `answer_delay` seconds with `answer` (None: never). With
 `vanish_after` set, socat is killed once that many bytes have arrived, as
-when a USB adapter is pulled: the port goes away under the program.
+when a USB adapter is pulled: the port goes away under the program. With
+`hang_up_after`, the port is hung up instead (TIOCVHANGUP): the program's
+descriptor fails from then on, but the port stays.
 
     with SimulatedLogic(tmpdir) as logic:
         run_tool(..., env={"TAVRO_COM2": logic.port})
@@ -20,16 +22,18 @@ import time
 import tty
 
 PROBE = bytes([0xC8, 0xF0, 0x9F])
+TIOCVHANGUP = 0x5437
 
 
 class SimulatedLogic:
-    def __init__(self, workdir, answer=b"\x55", answer_delay=0.0, vanish_after=None):
+    def __init__(self, workdir, answer=b"\x55", answer_delay=0.0, vanish_after=None, hang_up_after=None):
         self.workdir = workdir
         self.port = os.path.join(workdir, "COM")
         self.far_end = os.path.join(workdir, "LOGIC")
         self.answer = answer
         self.answer_delay = answer_delay
         self.vanish_after = vanish_after
+        self.hang_up_after = hang_up_after
         self.received = []
         self.probe_at = None
         self.answered_at = None
@@ -77,6 +81,9 @@ class SimulatedLogic:
                         self._socat.kill()
                         self._socat.wait()
                         return
+                    if self.hang_up_after is not None and len(self.received) >= self.hang_up_after:
+                        self.hang_up_after = None
+                        self._hang_up()
                     if self.probe_at is None and PROBE in bytes(b for _, b in self.received):
                         self.probe_at = now
                         if self.answer is not None:
@@ -85,6 +92,13 @@ class SimulatedLogic:
                 os.write(self._fd, self.answer)
                 self.answered_at = time.monotonic()
                 pending_answer_at = None
+
+    def _hang_up(self):
+        fd = os.open(self.port, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            fcntl.ioctl(fd, TIOCVHANGUP)
+        finally:
+            os.close(fd)
 
     def send(self, data):
         """Bytes from the logic, now."""
