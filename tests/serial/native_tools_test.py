@@ -17,7 +17,7 @@ import time
 
 from sim_logic import PROBE, SimulatedLogic, StalledLine
 from tool_checks import (Failure, check, check_clock_transfer, clock_frames, hexs, line_settings,
-                         normal_user_open_error, set_software_flow_control)
+                         normal_user_open_error, set_software_flow_control, wait_until)
 
 BIN = None
 
@@ -49,13 +49,6 @@ def finish_in_time(process, timeout=10, stdin_text=None):
         process.kill()
         process.communicate()
         raise Failure("%s still running after %d s" % (process.tool, timeout)) from None
-
-
-def wait_for(condition, limit=5.0):
-    deadline = time.monotonic() + limit
-    while not condition() and time.monotonic() < deadline:
-        time.sleep(0.02)
-    return condition()
 
 
 def missing_port(workdir):
@@ -244,7 +237,7 @@ def case_flow_control_bytes_are_data(workdir):
     with SimulatedLogic(workdir) as logic:
         set_software_flow_control(logic.port)
         process = start("STOPPING", ["/P2"], {"TAVRO_COM2": logic.port})
-        check(wait_for(lambda: logic.data()), "STOPPING sent nothing")
+        check(wait_until(lambda: logic.data()), "STOPPING sent nothing")
         logic.send(XOFF)
         sent = len(logic.data())
         time.sleep(0.5)
@@ -292,7 +285,7 @@ def case_exclusive_mode_ends_with_the_tool(workdir):
     def interrupt_during_wait(process, logic):
         process.stdin.write(b"\n")
         process.stdin.flush()
-        check(wait_for(lambda: logic.probe_at is not None), "no probe")
+        check(wait_until(lambda: logic.probe_at is not None), "no probe")
         process.send_signal(signal.SIGINT)
         return finish_in_time(process)
 

@@ -41,6 +41,11 @@ class SimulatedLogic:
         self._stop = threading.Event()
 
     def __enter__(self):
+        # Links left by a socat that was killed outright would lead to another
+        # pty until the new socat replaces them.
+        for link in (self.port, self.far_end):
+            if os.path.lexists(link):
+                os.unlink(link)
         self._socat = subprocess.Popen(
             ["socat", "pty,raw,echo=0,link=" + self.port, "pty,raw,echo=0,link=" + self.far_end],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

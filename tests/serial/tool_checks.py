@@ -2,6 +2,7 @@
 import os
 import subprocess
 import termios
+import time
 
 from sim_logic import PROBE
 
@@ -17,6 +18,14 @@ def check(condition, message):
 
 def hexs(data):
     return " ".join("%02X" % b for b in data)
+
+
+def wait_until(condition, limit=10.0):
+    """Polls `condition` until it holds or `limit` seconds have passed; its last value."""
+    deadline = time.monotonic() + limit
+    while not condition() and time.monotonic() < deadline:
+        time.sleep(0.01)
+    return condition()
 
 
 def line_settings(port):
