@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -46,11 +47,12 @@ bool HasRoom(int fd) {
 // A line that was hung up under the tool (the far end of a pty bridge, a
 // carrier lost) refuses every request of the old descriptor, TIOCNXCL too; a
 // fresh one can still clear the exclusive mode, but the kernel lets only a
-// privileged user open a tty that is in it.
-void ClearExclusiveModeAfresh(const std::string& device) {
+// privileged user open a tty that is in it. Only the same device is touched.
+void ClearExclusiveModeAfresh(const std::string& device, dev_t old_device) {
   int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
-  ioctl(fd, TIOCNXCL);
+  struct stat fresh {};
+  if (fstat(fd, &fresh) == 0 && fresh.st_rdev == old_device) ioctl(fd, TIOCNXCL);
   close(fd);
 }
 
@@ -92,10 +94,11 @@ class PosixSerialPort : public SerialPort {
     PortResult result = Drain();
     // The exclusive mode belongs to the device, not to this descriptor: on a
     // pty it would outlast the tool and keep out every later normal user.
-    bool cleared = ioctl(fd_, TIOCNXCL) == 0;
+    struct stat old {};
+    bool cleared = ioctl(fd_, TIOCNXCL) == 0 || fstat(fd_, &old) != 0;
     close(fd_);
     fd_ = -1;
-    if (!cleared) ClearExclusiveModeAfresh(device_);
+    if (!cleared) ClearExclusiveModeAfresh(device_, old.st_rdev);
     return result;
   }
 

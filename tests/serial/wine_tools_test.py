@@ -289,7 +289,7 @@ def case_line_faults(workdir):
 
 
 def line_faults_in(s, logics):
-    """The faults of case_line_faults, on COM2 to COM5 of session `s`."""
+    """The faults of case_line_faults, with COM2 to COM5 mapped to `logics`."""
     # XON/XOFF on in the driver: an answer of 13 is an answer, and stops nothing.
     process = s.start("TIMESYNC.EXE", ["/P2"])
     s.wait_window(CLOCK_CAPTION)
