@@ -2,6 +2,7 @@
 #   make run    build the native programs and compile the bundled example
 #   make test   install what is missing, build both trees, run every test
 #   make build  build the native and the Windows trees
+#   make format lay out every tracked .h and .cc file by .clang-format
 JOBS ?= $(shell nproc)
 NATIVE := build/native
 ASAN := build/asan
@@ -9,8 +10,10 @@ WIN32 := build/win32
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 600
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
+CLANG_FORMAT ?= clang-format
+SOURCES = git ls-files -z '*.h' '*.cc'
 
-.PHONY: all build native asan win32 run test deps clean fuzz fuzz-build
+.PHONY: all build native asan win32 run test deps clean fuzz fuzz-build format format-check
 
 all: build
 
@@ -49,6 +52,14 @@ test: deps win32 native asan fuzz-build
 	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE wine
 	tests/fuzz/run-fuzz $(FUZZ) 15
+
+# The layout is clang-format 14's reading of .clang-format.
+format:
+	$(SOURCES) | xargs -0 $(CLANG_FORMAT) -i
+
+format-check:
+	@$(SOURCES) | xargs -0 $(CLANG_FORMAT) --dry-run --Werror || \
+	  { echo "Files above are not laid out by .clang-format: run make format" >&2; exit 1; }
 
 clean:
 	rm -rf build

@@ -116,3 +116,14 @@ void ScanStatementInto(std::string_view line, std::string& upper, StatementWords
   UpperInPlace(upper);
   words = ScanStatement(upper);
 }
+
+uint32_t WordColumn(std::string_view line, int n) {
+  const size_t size = line.size();
+  size_t i = 0;
+  for (int word = 1;; ++word) {
+    while (i < size && KindOf(line[i]) == kBlank) ++i;
+    if (i == size || line[i] == '\'') return 0;
+    if (word == n) return static_cast<uint32_t>(i + 1);
+    while (i < size && KindOf(line[i]) == kWordByte) ++i;
+  }
+}
