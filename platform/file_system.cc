@@ -13,7 +13,9 @@ class StringBytes : public FileBytes {
 
 }  // namespace
 
-std::unique_ptr<FileBytes> BytesOf(std::string text) { return std::make_unique<StringBytes>(std::move(text)); }
+std::unique_ptr<FileBytes> BytesOf(std::string text) {
+  return std::make_unique<StringBytes>(std::move(text));
+}
 
 std::unique_ptr<FileBytes> FileSystem::ReadBytes(const std::string& path) {
   std::optional<std::string> text = ReadFile(path);

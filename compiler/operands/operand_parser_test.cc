@@ -283,9 +283,15 @@ TEST(ResolveOperand, KeptOperandsGiveWhatTheDeclaredTextGives) {
   const struct {
     const char* name;
     const char* text;
-  } labels[] = {{"LAMP", "M.1.4"},       {"COUNTER_IN_OF_SEVEN", "C.7.IN"}, {"SLAVE_BYTE", "17.100"},
-                {"PTR", "@H.20"},        {"SPEED", "K.-5"},                 {"BIG", "K.70000"},
-                {"SXS", "M.3"},          {"ABSOLUTE_ONE", "A.9F10H.2"},     {"PULSE_OF_ONE_SECOND", "T.1000"}};
+  } labels[] = {{"LAMP", "M.1.4"},
+                {"COUNTER_IN_OF_SEVEN", "C.7.IN"},
+                {"SLAVE_BYTE", "17.100"},
+                {"PTR", "@H.20"},
+                {"SPEED", "K.-5"},
+                {"BIG", "K.70000"},
+                {"SXS", "M.3"},
+                {"ABSOLUTE_ONE", "A.9F10H.2"},
+                {"PULSE_OF_ONE_SECOND", "T.1000"}};
   TestCompile declared, added, plain;
   for (const auto& l : labels) {
     ASSERT_EQ(declared.Run(std::string(l.name) + " = " + l.text, DeclareOperandLabel), "") << l.name;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-
 namespace {
 
 // Eight bytes at once: a byte gets 0x20 off where it is 'a'..'z' (its

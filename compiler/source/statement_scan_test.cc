@@ -67,8 +67,8 @@ TEST(ScanStatement, WordsAndComment) {
 
 // Agrees with the scan: a line has no words exactly when its Word1 is empty.
 TEST(HoldsNoWords, OnlyBlanksBeforeTheComment) {
-  const std::string_view lines[] = {"", "  \t ", "'", " \t' LD M.0.0", "LD", "  x 'y", "\t\"t", std::string_view("\0", 1),
-                                    "\x1A", "=' x"};
+  const std::string_view lines[] = {
+      "", "  \t ", "'", " \t' LD M.0.0", "LD", "  x 'y", "\t\"t", std::string_view("\0", 1), "\x1A", "=' x"};
   for (std::string_view line : lines)
     EXPECT_EQ(HoldsNoWords(line), ScanStatement(line).Word1.empty()) << line;
 }

@@ -37,8 +37,8 @@ struct Statement {
   // The line as read (letters not converted, no line end), a view into the
   // source that is valid while the statement is compiled.
   std::string_view SourceLine;
-  std::string Upper;  // the line in capitals when it has small letters
-  StatementWords words;  // views into SourceLine or Upper
+  std::string Upper;       // the line in capitals when it has small letters
+  StatementWords words;    // views into SourceLine or Upper
   StatementCode code;      // what the statement emits
   std::string ErrorText;   // empty, or the statement's message
   bool OperandError = false;
@@ -87,7 +87,7 @@ struct ListingRow {
 };
 
 inline constexpr size_t kListingCapacity = 50000;
-inline constexpr size_t kListingLineLength = 80;  // characters of a line that its row shows
+inline constexpr size_t kListingLineLength = 80;    // characters of a line that its row shows
 inline constexpr int kMessageTableCapacity = 2049;  // numbers 0..2048
 
 struct Compilation {

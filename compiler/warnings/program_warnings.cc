@@ -121,7 +121,8 @@ void ProgramWarnings::CheckIndirectConstants(Compilation& c, const InstructionRo
     const OperandInfo r = Operand(c, word, false);
     if (r.IsByte && r.Indirect && RowOf(r.Area).constant) {
       Warn(Warning::kIndirectConstant, Keep(AtWord(c, place, i + 1)),
-           "'@' in front of the constant " + std::string(word) + " has no effect: the constant itself is used");
+           "'@' in front of the constant " + std::string(word) +
+               " has no effect: the constant itself is used");
     }
   }
 }

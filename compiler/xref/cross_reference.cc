@@ -80,12 +80,14 @@ void CrossReference::Observe(Compilation& c, const PlaceView& where) {
       labelsOf_[{r.Address, r.IsBit ? r.BitNo : 8}].push_back(std::string(d.Name));
   }
   if (!w.Word1.empty() && w.Word1[0] == '"') {
-    texts_.push_back({"", where.Owned(), std::string(c.stmt.SourceLine.substr(1)), static_cast<int>(texts_.size())});
+    texts_.push_back(
+        {"", where.Owned(), std::string(c.stmt.SourceLine.substr(1)), static_cast<int>(texts_.size())});
     return;
   }
   if (w.Word2.starts_with(">")) {
     const size_t at = c.stmt.SourceLine.find('>');
-    messages_.push_back({"", where.Owned(), std::string(c.stmt.SourceLine.substr(at + 1)), std::atoi(std::string(w.Word1).c_str())});
+    messages_.push_back({"", where.Owned(), std::string(c.stmt.SourceLine.substr(at + 1)),
+                         std::atoi(std::string(w.Word1).c_str())});
     return;
   }
   if (effects.References().empty() && effects.Operands().empty()) return;
