@@ -2,21 +2,40 @@
 
 namespace {
 
-std::string PlacePrefix(const SourcePlace& p) {
-  std::string text = p.File;
+// Appended in place: a compile may report thousands of diagnostics.
+void AppendPlace(std::string& text, const SourcePlace& p) {
+  text += p.File;
   if (p.Line != 0) {
-    text += ":" + std::to_string(p.Line);
-    if (p.Column != 0) text += ":" + std::to_string(p.Column);
+    text += ':';
+    text += std::to_string(p.Line);
+    if (p.Column != 0) {
+      text += ':';
+      text += std::to_string(p.Column);
+    }
   }
-  return text + ": ";
+  text += ": ";
 }
 
 }  // namespace
 
 std::string DiagnosticLines(const Diagnostic& d) {
-  std::string text = PlacePrefix(d.Place) + SeverityName(d.Level) + ": " + d.Text;
-  if (!d.Rule.empty()) text += (d.Level == Severity::kError ? " [-Werror=" : " [-W") + d.Rule + "]";
-  text += "\n";
-  for (const DiagnosticNote& note : d.Notes) text += PlacePrefix(note.Place) + "note: " + note.Text + "\n";
+  std::string text;
+  text.reserve(128 + d.Text.size());
+  AppendPlace(text, d.Place);
+  text += SeverityName(d.Level);
+  text += ": ";
+  text += d.Text;
+  if (!d.Rule.empty()) {
+    text += d.Level == Severity::kError ? " [-Werror=" : " [-W";
+    text += d.Rule;
+    text += ']';
+  }
+  text += '\n';
+  for (const DiagnosticNote& note : d.Notes) {
+    AppendPlace(text, note.Place);
+    text += "note: ";
+    text += note.Text;
+    text += '\n';
+  }
   return text;
 }
