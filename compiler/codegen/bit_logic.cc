@@ -2,11 +2,13 @@
 // LD pushes the older value into bit 0x70 + depth, ANDLD/ORLD combine C with
 // the value the last LD saved. The stack exists only at compile time: no
 // instruction pops at run time, a new rung overwrites from 0x71 upward.
+#include "compiler/codegen/bit_logic.h"
+
 #include <string>
 
 #include "compiler/codegen/bit_operand.h"
 #include "compiler/codegen/data_frame.h"
-#include "compiler/codegen/handlers.h"
+#include "compiler/codegen/instruction_table.h"
 #include "compiler/state/compilation.h"
 #include "compiler/operands/operand_access.h"
 

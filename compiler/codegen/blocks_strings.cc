@@ -2,12 +2,14 @@
 // stores an operand's address as a pointer, MOVASC copies a text written in
 // the statement into memory. The block routines (MOVBLK, CMPBLK, RESMEM) are
 // the frame over their rows.
+#include "compiler/codegen/blocks_strings.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "compiler/codegen/data_frame.h"
-#include "compiler/codegen/handlers.h"
+#include "compiler/codegen/instruction_table.h"
 #include "compiler/operands/operand_access.h"
 #include "compiler/state/compilation.h"
 #include "compiler/operands/operand_area.h"

@@ -6,7 +6,6 @@
 #include <cassert>
 #include <string>
 
-#include "compiler/codegen/handlers.h"
 #include "compiler/codegen/instruction_table.h"
 #include "compiler/state/compilation.h"
 #include "compiler/operands/operand_access.h"

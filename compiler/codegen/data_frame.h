@@ -48,3 +48,8 @@ void EndDataInstruction(Compilation& c);
 // The statement's word after its mnemonic and first operand is empty; else
 // ErrorText = "<mnemonic> requires only one operand".
 bool TakesOneOperand(Compilation& c, const InstructionRow& row);
+
+// Handlers of the instruction table (see Handler there): the frame alone over
+// the row's roles, width and routine, and SWAP.
+void HandleDataInstruction(Compilation& c, const InstructionRow& row);
+void HandleSWAP(Compilation& c, const InstructionRow& row);

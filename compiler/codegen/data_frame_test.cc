@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/codegen/instruction_table.h"
 #include "compiler/driver/statement_testing.h"
-#include "compiler/codegen/handlers.h"
 
 namespace {
 

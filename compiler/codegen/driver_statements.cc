@@ -1,5 +1,7 @@
 // The statements of the driver: INCLUDE and PASSW.
-#include "compiler/codegen/handlers.h"
+#include "compiler/codegen/driver_statements.h"
+
+#include "compiler/codegen/instruction_table.h"
 #include "compiler/state/compilation.h"
 #include "compiler/source/file_names.h"
 #include "compiler/statements/password.h"

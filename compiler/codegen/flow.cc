@@ -2,10 +2,12 @@
 // and GOSUB is the program model's (near here, far in the banked model), its
 // target patched later: JMP by its JME, GOTO/GOSUB at the end of the source.
 // SFR is the data frame over its row: DPTR on the byte, then the routine.
+#include "compiler/codegen/flow.h"
+
 #include <string>
 
 #include "compiler/codegen/data_frame.h"
-#include "compiler/codegen/handlers.h"
+#include "compiler/codegen/instruction_table.h"
 #include "compiler/state/compilation.h"
 #include "compiler/statements/declarations.h"
 

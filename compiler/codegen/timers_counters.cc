@@ -2,13 +2,15 @@
 // to the firmware: IN follows the rung on every pass; CKUP and the preset are
 // written only while the rung is true. A timer is a counter of the 100-ms
 // pulse bit.
+#include "compiler/codegen/timers_counters.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "compiler/codegen/bit_operand.h"
 #include "compiler/codegen/data_frame.h"
-#include "compiler/codegen/handlers.h"
+#include "compiler/codegen/instruction_table.h"
 #include "compiler/state/compilation.h"
 #include "compiler/operands/operand_access.h"
 #include "compiler/operands/operand_parser.h"
