@@ -21,7 +21,7 @@ void Load(Compilation& c, const InstructionRow& row, bool negate) {
   CompilerState& s = c.state;
   const int depth = s.RungClosed ? 0 : s.BitDepth;
   if (depth >= kBitStackDepth) {
-    c.stmt.ErrorText = "Too many LD(NOT) instructions: stack owerflow";
+    c.stmt.Effects.Fail("Too many LD(NOT) instructions: stack owerflow");
     return;
   }
   StatementCode& code = c.stmt.code;
@@ -46,7 +46,7 @@ void CombineStack(Compilation& c, const InstructionRow& row, BitOperation operat
   if (!CheckUsage(c, row, c.stmt.words.Operand(1).empty())) return;
   CompilerState& s = c.state;
   if (s.BitDepth < 2) {
-    c.stmt.ErrorText = std::string(row.mnemonic) + " requires two or more values in bit stack";
+    c.stmt.Effects.Fail(std::string(row.mnemonic) + " requires two or more values in bit stack");
     return;
   }
   (c.stmt.code.*operation)(static_cast<uint8_t>(kBitStackBase + s.BitDepth - 1));

@@ -12,7 +12,7 @@
 void HandlePASSW(Compilation& c, const InstructionRow& row) {
   const StatementWords& w = c.stmt.words;
   if (w.Word2.empty() || w.Word2.size() > kPasswordLength || !w.Word3.empty()) {
-    c.stmt.ErrorText = UsageMessage(row, "  ");  // two blanks before the comment in this one
+    c.stmt.Effects.Fail(UsageMessage(row, "  "));  // two blanks before the comment in this one
     return;
   }
   std::string characters = w.Word2;
@@ -25,7 +25,7 @@ void HandlePASSW(Compilation& c, const InstructionRow& row) {
 void HandleINCLUDE(Compilation& c, const InstructionRow& row) {
   const StatementWords& w = c.stmt.words;
   if (w.Word2.empty() || !w.Word3.empty()) {
-    c.stmt.ErrorText = UsageMessage(row);
+    c.stmt.Effects.Fail(UsageMessage(row));
     return;
   }
   if (c.reading.IncludeActive) {
@@ -42,7 +42,7 @@ void HandleINCLUDE(Compilation& c, const InstructionRow& row) {
     }
   }
   if (!file) {
-    c.stmt.ErrorText = "Include file " + w.Word2 + ".PRG not found";
+    c.stmt.Effects.Fail("Include file " + w.Word2 + ".PRG not found");
     return;
   }
   c.stmt.Effects.RequestInclude(std::move(*file));

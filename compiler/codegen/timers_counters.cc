@@ -81,8 +81,8 @@ void HandleTIM(Compilation& c, const InstructionRow& row) {
   if (!CheckUsage(c, row, counter && c.stmt.words.Operand(3).empty())) return;
   if (!CheckRung(c, row)) return;
   StatementCode preset;
-  if (!LoadOperand(c, c.stmt.words.Operand(2), 2, kWork1, preset) || c.stmt.OperandError) {
-    c.stmt.ErrorText = PresetUsageMessage(row, *counter, "  byte(x 0.1 second)");
+  if (!LoadOperand(c, c.stmt.words.Operand(2), 2, kWork1, preset)) {
+    c.stmt.Effects.Fail(PresetUsageMessage(row, *counter, "  byte(x 0.1 second)"));
     return;
   }
   c.stmt.code = CounterDrive(counter->controlByte, kPulseByte, kPulseBit, preset, kWork1);
@@ -96,8 +96,8 @@ void HandleCNT(Compilation& c, const InstructionRow& row) {
   if (!CheckUsage(c, row, input.IsBit) || !CheckRung(c, row)) return;
   NoteOperandUse(c, OperandUse::kRead, 0, c.stmt.words.Operand(2), input);
   StatementCode preset;
-  if (!LoadOperand(c, c.stmt.words.Operand(3), 2, kWork2, preset) || c.stmt.OperandError) {
-    c.stmt.ErrorText = PresetUsageMessage(row, *counter, "  bit  byte");
+  if (!LoadOperand(c, c.stmt.words.Operand(3), 2, kWork2, preset)) {
+    c.stmt.Effects.Fail(PresetUsageMessage(row, *counter, "  bit  byte"));
     return;
   }
   auto input_byte = static_cast<uint16_t>(input.Address);

@@ -53,9 +53,7 @@ ListingRow* StartRow(Compilation& c, ErrorReport& report, std::string_view line)
 
 // Drops what a compile of the statement produced, before it is compiled again.
 void ClearStatementResult(Compilation& c) {
-  c.stmt.ErrorText.clear();
   c.stmt.code.clear();
-  c.stmt.OperandError = false;
   c.stmt.Effects.Clear();
 }
 
@@ -72,7 +70,7 @@ std::optional<uint32_t> PlaceStatement(Compilation& c, const CompilerState& save
   c.state.CachedAddress = 0;
   ClearStatementResult(c);
   DispatchStatement(c);
-  if (!c.stmt.ErrorText.empty() || c.stmt.code.empty()) return c.state.CodeAddress;
+  if (c.stmt.Effects.Failed() || c.stmt.code.empty()) return c.state.CodeAddress;
   placed = c.model.Place(c.state.CodeAddress, c.stmt.code.size());
   if (placed && *placed != c.state.CodeAddress) return std::nullopt;  // moves only once
   return placed;
@@ -85,9 +83,9 @@ void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, con
   Statement& s = c.stmt;
   uint32_t start = c.state.CodeAddress;
   uint16_t length = 0;
-  if (s.ErrorText.empty() && !s.code.empty()) {
+  if (!s.Effects.Failed() && !s.code.empty()) {
     std::optional<uint32_t> placed = PlaceStatement(c, saved);
-    if (s.ErrorText.empty() && !s.code.empty()) {
+    if (!s.Effects.Failed() && !s.code.empty()) {
       const std::vector<uint8_t>& bytes = s.code.bytes();
       if (placed && *placed + bytes.size() <= c.image.size()) {
         std::copy(bytes.begin(), bytes.end(), c.image.begin() + *placed);
@@ -96,14 +94,15 @@ void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, con
         c.state.CodeAddress = *placed + static_cast<uint32_t>(bytes.size());
         ++c.state.StepCount;
       } else {
-        s.ErrorText = "Out of Object Memory";
+        s.Effects.Fail("Out of Object Memory");
       }
     } else {
       start = c.state.CodeAddress;
     }
   }
   CommitStatementEffects(c);
-  if (!s.ErrorText.empty()) RecordError(c, report, s.ErrorText);
+  const std::optional<StatementFailure>& failure = s.Effects.Failure();
+  if (failure && !failure->Fatal) RecordError(c, report, failure->ErrorText);
   if (row) {
     row->NumStep = c.state.StepCount;
     row->OBJPointer = start;

@@ -35,9 +35,7 @@ struct Statement {
   std::string SourceLine;  // as read, letters not converted, no line end
   StatementWords words;
   StatementCode code;      // what the statement emits
-  std::string ErrorText;   // empty, or the statement's message
-  bool OperandError = false;
-  StatementEffects Effects;  // everything else it does, committed once it is placed
+  StatementEffects Effects;  // its failure and everything else it does, committed once it is placed
 };
 
 // Compiler-wide scalar state. Cheap to copy: a statement that moves to the
