@@ -96,3 +96,17 @@ function(tavro_program native_name windows_name source)
     target_link_options(${name} PRIVATE -mwindows)
   endif()
 endfunction()
+
+# tavro_build_version(TARGET): TARGET may include "build_version_value.h",
+# the source tree's commit, read again at every build.
+function(tavro_build_version target)
+  set(header ${PROJECT_BINARY_DIR}/generated/build_version_value.h)
+  if(NOT TARGET tavro_build_version)
+    add_custom_target(tavro_build_version
+      COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUTPUT=${header}
+              -P ${PROJECT_SOURCE_DIR}/cmake/build_version.cmake
+      BYPRODUCTS ${header} VERBATIM)
+  endif()
+  add_dependencies(${target} tavro_build_version)
+  target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/generated)
+endfunction()

@@ -1,5 +1,6 @@
 #pragma once
-// Register arithmetic that checks its operand count before the frame. Handlers of the instruction table (see Handler there).
+// Register arithmetic that checks its operand count before the frame. Handlers
+// of the instruction table (see Handler there).
 struct Compilation;
 struct InstructionRow;
 

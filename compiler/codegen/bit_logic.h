@@ -1,5 +1,6 @@
 #pragma once
-// The combining instructions of a rung. Handlers of the instruction table (see Handler there).
+// The combining instructions of a rung. Handlers of the instruction table (see
+// Handler there).
 struct Compilation;
 struct InstructionRow;
 

@@ -1,5 +1,6 @@
 #pragma once
-// The outputs that end a rung, and NOP. Handlers of the instruction table (see Handler there).
+// The outputs that end a rung, and NOP. Handlers of the instruction table (see
+// Handler there).
 struct Compilation;
 struct InstructionRow;
 

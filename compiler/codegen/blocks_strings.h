@@ -1,5 +1,6 @@
 #pragma once
-// The instructions on addresses and texts with inline code of their own. Handlers of the instruction table (see Handler there).
+// The instructions on addresses and texts with inline code of their own.
+// Handlers of the instruction table (see Handler there).
 struct Compilation;
 struct InstructionRow;
 

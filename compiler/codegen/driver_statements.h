@@ -1,5 +1,6 @@
 #pragma once
-// The statements of the driver. Handlers of the instruction table (see Handler there).
+// The statements of the driver. Handlers of the instruction table (see Handler
+// there).
 struct Compilation;
 struct InstructionRow;
 

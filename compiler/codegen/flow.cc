@@ -9,6 +9,7 @@
 #include "compiler/codegen/data_frame.h"
 #include "compiler/codegen/instruction_table.h"
 #include "compiler/state/compilation.h"
+#include "compiler/source/statement_scan.h"
 #include "compiler/statements/declarations.h"
 
 namespace {
@@ -46,6 +47,7 @@ void HandleJMP(Compilation& c, const InstructionRow& row) {
   }
   s.JmpPatchPos = s.CodeAddress + c.model.EmitFlow(c.stmt.code, FlowKind::kJmp);
   s.JmpLine = c.CurrentLine();
+  s.JmpColumn = WordColumn(c.stmt.SourceLine, 1);
   s.JmpFile = c.CurrentFile();
   s.JmpOpen = true;
   s.RungClosed = true;

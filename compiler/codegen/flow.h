@@ -1,5 +1,6 @@
 #pragma once
-// Jumps, calls and the end of a program part. Handlers of the instruction table (see Handler there).
+// Jumps, calls and the end of a program part. Handlers of the instruction table
+// (see Handler there).
 struct Compilation;
 struct InstructionRow;
 

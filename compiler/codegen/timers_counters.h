@@ -1,5 +1,6 @@
 #pragma once
-// The counter blocks' instructions. Handlers of the instruction table (see Handler there).
+// The counter blocks' instructions. Handlers of the instruction table (see
+// Handler there).
 struct Compilation;
 struct InstructionRow;
 

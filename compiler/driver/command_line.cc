@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "compiler/driver/long_options.h"
 #include "platform/command_words.h"
 
 namespace {
@@ -51,6 +52,10 @@ ParsedCommandLine ParseCommandLine(const std::string& command_tail, bool slash_p
   ParsedCommandLine parsed;
   parsed.options.CommandTail = command_tail;
   for (const std::string& word : SplitCommandWords(command_tail)) {
+    if (IsLongOptionWord(word)) {
+      if (!ReadLongOption(word, parsed.options.Tool)) parsed.usageError = true;
+      continue;
+    }
     bool is_option = word[0] == '/' && !(slash_paths && word.find('/', 1) != std::string::npos);
     if (!is_option) {
       parsed.options.ProgramName = word;

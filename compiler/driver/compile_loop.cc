@@ -10,13 +10,15 @@
 
 #include "compiler/state/compilation.h"
 #include "compiler/driver/dispatch.h"
-#include "compiler/statements/end_of_source.h"
 #include "compiler/output/error_list.h"
 #include "compiler/output/error_report.h"
 #include "compiler/output/finish_compile.h"
-#include "compiler/statements/password.h"
 #include "compiler/source/source_lines.h"
 #include "compiler/source/statement_scan.h"
+#include "compiler/statements/end_of_source.h"
+#include "compiler/statements/password.h"
+#include "compiler/warnings/program_warnings.h"
+#include "compiler/xref/cross_reference.h"
 #include "platform/file_system.h"
 #include "platform/progress_window.h"
 
@@ -36,8 +38,9 @@ const std::string kListingFull = "Listing table full (max " + std::to_string(kLi
 // The row of the line just read; null once the table is full. Rows feed
 // only the listing file, so without one none are kept.
 ListingRow* StartRow(Compilation& c, ErrorReport& report, std::string_view line) {
-  if (!c.options.ListingFile) return nullptr;
-  if (c.listing.size() >= kListingCapacity) {
+  if (!c.options.ListingFile && !c.options.Tool.Asm) return nullptr;
+  // The capacity is the listing file's; the annotated listing alone has none.
+  if (c.options.ListingFile && c.listing.size() >= kListingCapacity) {
     if (!c.listingFull) RecordError(c, report, kListingFull);
     c.listingFull = true;
     return nullptr;
@@ -102,7 +105,7 @@ void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, con
   }
   CommitStatementEffects(c);
   const std::optional<StatementFailure>& failure = s.Effects.Failure();
-  if (failure && !failure->Fatal) RecordError(c, report, failure->ErrorText);
+  if (failure && !failure->Fatal) RecordError(c, report, failure->ErrorText, WordColumn(s.SourceLine, 1));
   if (row) {
     row->NumStep = c.state.StepCount;
     row->OBJPointer = start;
@@ -113,7 +116,27 @@ void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, con
 // The statement's strings and code buffer are cleared, not replaced, and
 // `saved` is assigned over, so that a line costs no allocation once the
 // buffers have grown to the longest line.
-void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, CompilerState& saved) {
+// What reads the placed statements beyond the compile itself; each null
+// when not asked for.
+struct StatementReaders {
+  ProgramWarnings* warnings = nullptr;
+  CrossReference* xref = nullptr;
+  // The file being read as reports name it, made again only when another
+  // file is read.
+  std::string opened, shown;
+
+  PlaceView Place(const Compilation& c, const ErrorReport& report, uint32_t column) {
+    const std::string& file = c.reading.IncludeActive ? report.IncludeFile : report.MainFile;
+    if (file != opened) {
+      opened = file;
+      shown = CurrentPlace(c, report, 0).File;
+    }
+    return {shown, c.CurrentLine(), column};
+  }
+};
+
+void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, CompilerState& saved,
+                 StatementReaders& readers) {
   ListingRow* row = StartRow(c, report, line);
   Statement& s = c.stmt;
   s.SourceLine.assign(line);
@@ -126,6 +149,28 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
     DispatchStatement(c);
   }
   ConcludeStatement(c, report, row, saved);
+  if ((readers.warnings || readers.xref) && !s.Effects.Failed() && !s.words.Word1.empty()) {
+    const PlaceView place = readers.Place(c, report, WordColumn(s.SourceLine, 1));
+    if (readers.warnings) readers.warnings->Observe(c, place);
+    if (readers.xref) readers.xref->Observe(c, place);
+  }
+}
+
+// Only the warnings switched on are reported; with -Werror each is an error
+// of the compile.
+void ReportWarnings(Compilation& c, ErrorReport& report, ProgramWarnings& warnings) {
+  const ToolOptions& tool = c.options.Tool;
+  for (Diagnostic& d : warnings.Finish(c)) {
+    if (!tool.Warns(FindWarning(d.Rule)->Id)) continue;
+    if (tool.WarningsAsErrors) RecordWarningAsError(c, report, std::move(d));
+    else if (report.Env && report.Env->report) report.Env->report(d);
+  }
+}
+
+bool AnyWarningOn(const ToolOptions& tool) {
+  for (const WarningRow& row : WarningRows())
+    if (tool.Warns(row.Id)) return true;
+  return false;
 }
 
 // The next line of the source, from the included file while one is open;
@@ -175,8 +220,13 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   std::string_view line;
   CompilerState saved;
   uint32_t shown_step = 1;  // no multiple of 100: the first count is shown
+  std::optional<ProgramWarnings> warnings;
+  if (AnyWarningOn(c.options.Tool)) warnings.emplace();
+  std::optional<CrossReference> xref;
+  if (c.options.Tool.Xref != XrefFormat::kNone) xref.emplace();
+  StatementReaders readers{warnings ? &*warnings : nullptr, xref ? &*xref : nullptr, {}, {}};
   while (NextLine(c, run, line)) {
-    CompileLine(c, report, line, saved);
+    CompileLine(c, report, line, saved, readers);
     StatementEffects& effects = c.stmt.Effects;
     if (effects.Fatal()) return EndWithFatal(report, effects.Fatal());
     if (std::optional<IncludedFile>& file = effects.Include()) {
@@ -198,8 +248,12 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
       return kCompileAbandoned;
     }
   }
-  for (const std::string& error : ResolveEndOfSource(c)) RecordError(c, report, error);
-  return FinishCompile(c, report, base);
+  for (const EndOfSourceError& e : ResolveEndOfSource(c)) {
+    if (e.file.empty()) RecordError(c, report, e.text);
+    else RecordErrorAt(c, report, e.text, e.file, e.line, e.column);
+  }
+  if (warnings) ReportWarnings(c, report, *warnings);
+  return FinishCompile(c, report, base, xref ? &*xref : nullptr);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // folder, open the progress window, compile, and end with the exit code.
 #include "compiler/driver/compile_run.h"
 
+#include "compiler/driver/check_only_files.h"
 #include "compiler/driver/command_line.h"
 #include "compiler/driver/compile_loop.h"
+#include "compiler/driver/diagnostic_output.h"
 #include "compiler/driver/driver_platform.h"
+#include "compiler/driver/long_options.h"
 #include "platform/progress_window.h"
 #include "platform/working_directory.h"
 
@@ -21,21 +24,28 @@ std::string SetWorkingDirectory(const std::string& program_name) {
   return folder;
 }
 
-}  // namespace
+// The usage box, or where no box may be shown (a check-only run, a SARIF
+// log on a platform whose boxes share its stream) a diagnostic of the run.
+CompileResult EndWithUsage(const ToolOptions& tool) {
+  DiagnosticOutput output(tool, WriteStandardError, MessageBoxesUseStandardError());
+  if (output.TakeBox("bad command line (see compile --help)")) ShowMessageBox(kCompilerBanner, UsageText());
+  output.Finish(kCompileUsage);
+  return kCompileUsage;
+}
 
-int CompilerMain(const std::string& command_tail, FileSystem& files) {
-  ParsedCommandLine parsed = ParseCommandLine(command_tail, SlashWordsMayBePaths());
-  if (parsed.usageError) {
-    ShowMessageBox(kCompilerBanner, UsageText());
-    return kCompileUsage;
-  }
-  const CompileOptions& options = parsed.options;
+CompileResult Compile(const CompileOptions& options, FileSystem& files) {
+  const ToolOptions& tool = options.Tool;
   std::string folder = SetWorkingDirectory(options.ProgramName);
-
   std::unique_ptr<ProgressWindow> window =
-      OpenProgressWindow("TAVROW32 - Compile", "Step = 0", "Compiling program: please wait...");
-  CompileEnvironment env{files, *window};
-  env.echo = EchoErrorLine;
+      tool.Check ? OpenSilentProgressWindow()
+                 : OpenProgressWindow("TAVROW32 - Compile", "Step = 0", "Compiling program: please wait...");
+  CheckOnlyFileSystem check_files(files);
+  CompileEnvironment env{tool.Check ? check_files : files, *window};
+  DiagnosticOutput output(tool, WriteStandardError, MessageBoxesUseStandardError());
+  env.report = [&output](const Diagnostic& d) { output.Report(d); };
+  env.messageBox = [&output](const std::string& caption, const std::string& text) {
+    if (output.TakeBox(text)) ShowMessageBox(caption, text);
+  };
   if (!folder.empty()) {
     // The program's own files are now beside the working folder; a relative
     // ProgramName would name them a second folder down.
@@ -43,9 +53,26 @@ int CompilerMain(const std::string& command_tail, FileSystem& files) {
     env.displayFolder = folder;
   }
   CompileResult result = RunCompile(options, env);
+  output.Finish(result);
   if (result == kCompileOk) {
     window->SetLine(2, "OK");
     window->Linger(kOkPauseMs);
   }
   return result;
+}
+
+}  // namespace
+
+int CompilerMain(const std::string& command_tail, FileSystem& files) {
+  ParsedCommandLine parsed = ParseCommandLine(command_tail, SlashWordsMayBePaths());
+  const ToolOptions& tool = parsed.options.Tool;
+  if (parsed.usageError) return EndWithUsage(tool);
+  if (tool.Help || tool.Version) {
+    ShowOptionText(tool.Help ? HelpText() : VersionText());
+    return kCompileOk;
+  }
+  // Warnings that nobody can read (COMPILE.EXE started by the IDE) change
+  // nothing without -Werror, so they are not looked for.
+  if (!HasStandardError() && !tool.WarningsAsErrors) parsed.options.Tool.NoWarnings = true;
+  return Compile(parsed.options, files);
 }

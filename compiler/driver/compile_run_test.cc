@@ -168,6 +168,34 @@ TEST(RunCompile, FilesOpenedInTheProgramsFolder) {
   EXPECT_EQ(h.boxes, Lines{});
 }
 
+// Errors found at the end of the source keep their place in the list (the
+// main file's last line) but are reported at the line, file and word that
+// hold the fault; errors of a statement at its first word.
+TEST(RunCompile, EndOfSourceErrorsReportedWhereTheFaultIs) {
+  MemoryFileSystem files;
+  files.Put("PROG.PRG", "LD M.0.0\r\nINCLUDE PART\r\n  bad\r\nEND\r\n");
+  files.Put("part.prg", "LD M.0.0\r\n  GOTO  NOWHERE\r\n\tJMP\r\n");
+  CompileOptions o = ParseCommandLine("/K64 sub/PROG", true).options;
+  memory_compile_testing::CompileOutput out =
+      memory_compile_testing::CompileInMemory(files, o, nullptr, [](CompileEnvironment& env) {
+        env.programPath = "PROG";
+        env.displayFolder = "sub/";
+      });
+  EXPECT_EQ(out.exitCode, kCompileFailed);
+  Lines reported;
+  for (const auto& e : out.echoes)
+    reported.push_back(e.file + ":" + std::to_string(e.line) + ":" + std::to_string(e.column) + ": " + e.text);
+  EXPECT_EQ(reported, (Lines{"sub/PROG.PRG:3:3: Instruction not valid",
+                             "sub/part.prg:3:2: JMP at line 3 FILE: PART not closed by JME",
+                             "sub/part.prg:2:9: Label not found for GOTO/GOSUB at line 2 FILE: PART    "}));
+  const std::string err = files.Contents("PROG.ERR").value_or("");
+  EXPECT_NE(err.find("3             Instruction not valid\r\n"
+                     "4             JMP at line 3 FILE: PART not closed by JME\r\n"
+                     "4             Label not found for GOTO/GOSUB at line 2 FILE: PART    \r\n"),
+            std::string::npos)
+      << err;
+}
+
 TEST(RunCompile, EachIncludeGetsItsOwnHeading) {
   Harness h;
   h.files.Put("PROG.PRG", "INCLUDE A\r\nINCLUDE A\r\nEND\r\n");

@@ -33,6 +33,7 @@ struct EchoedError {
   std::string file;
   uint32_t line = 0;
   std::string text;
+  uint32_t column = 0;
 };
 
 struct CompileOutput {
@@ -40,7 +41,8 @@ struct CompileOutput {
   std::string err;           // PROGRAM.ERR; empty when none was written
   std::vector<uint8_t> obj;  // PROGRAM.OBJ; empty when none was written
   std::vector<ShownBox> boxes;
-  std::vector<EchoedError> echoes;
+  std::vector<EchoedError> echoes;       // the errors reported
+  std::vector<Diagnostic> diagnostics;  // everything reported, warnings too
 };
 
 // Compiles `options.ProgramName` from `files`. `window` replaces the silent
@@ -62,8 +64,9 @@ inline CompileOutput CompileInMemory(MemoryFileSystem& files, const CompileOptio
   env.messageBox = [&out](const std::string& caption, const std::string& text) {
     out.boxes.push_back({caption, text});
   };
-  env.echo = [&out](const std::string& file, uint32_t line, const std::string& text) {
-    out.echoes.push_back({file, line, text});
+  env.report = [&out](const Diagnostic& d) {
+    out.diagnostics.push_back(d);
+    if (d.Level == Severity::kError) out.echoes.push_back({d.Place.File, d.Place.Line, d.Text, d.Place.Column});
   };
   if (adjust) adjust(env);
   out.exitCode = RunCompile(options, env);

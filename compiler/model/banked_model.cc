@@ -124,6 +124,17 @@ class Banked : public CodeModel {
            UsagePercentage("OBJECT BYTES USED.........", s.CodeAddress - kCodeStart, kCodeEnd - kCodeStart);
   }
   bool PrintsMessageCount(const CompileOptions&) const override { return false; }
+
+  // A bank the code runs through holds its link code too.
+  std::vector<CodeRange> CodeRanges(uint32_t end) const override {
+    std::vector<CodeRange> ranges;
+    for (int bank = 0; bank < kBankCount && BankStart(bank) < end; ++bank) {
+      const uint32_t from = BankStart(bank), to = std::min<uint32_t>(end, (bank + 1) * kBankSize);
+      ranges.push_back({from, to, (static_cast<uint32_t>(bank) << 16) | (from - bank * kBankSize)});
+    }
+    if (ranges.empty()) ranges.push_back({kCodeStart, kCodeStart, kCodeStart});
+    return ranges;
+  }
 };
 
 }  // namespace

@@ -33,6 +33,16 @@ struct ProgramSummary {
 // The conditional flow statements whose target address is patched later.
 enum class FlowKind { kJmp, kGoto, kGosub };
 
+// A piece of the code area as the logic holds it: image addresses from..to
+// (to excluded), whose first byte a loader puts at `load` (the bank in the
+// upper 16 bits, the 8051's address within the bank below).
+struct CodeRange {
+  uint32_t from = 0, to = 0;
+  uint32_t load = 0;
+  uint32_t Bank() const { return load >> 16; }
+  uint32_t Offset(uint32_t at) const { return (load & 0xFFFF) + (at - from); }
+};
+
 class CodeModel {
  public:
   virtual ~CodeModel() = default;
@@ -77,6 +87,10 @@ class CodeModel {
   // (each ends with CR LF) and whether the message count is printed.
   virtual std::string UsageStatistics(const ProgramSummary& program) const = 0;
   virtual bool PrintsMessageCount(const CompileOptions& options) const = 0;
+
+  // The code area from its start up to `end` (the first free address), one
+  // range per bank, in address order.
+  virtual std::vector<CodeRange> CodeRanges(uint32_t end) const = 0;
 };
 
 // The model for `options.ProgramModel`.

@@ -74,6 +74,7 @@ class Flat : public CodeModel {
            UsagePercentage("TOTAL OBJECT BYTES USED...", s.CodeAddress - kCodeStart, limit_ - kCodeStart);
   }
   bool PrintsMessageCount(const CompileOptions& options) const override { return options.Terminal; }
+  std::vector<CodeRange> CodeRanges(uint32_t end) const override { return {{kCodeStart, end, kCodeStart}}; }
 
  private:
   uint32_t size_;

@@ -21,7 +21,8 @@ inline constexpr uint8_t kWork2 = 0x18;  // internal RAM 0x18..0x1B
 // DPTR on the destination operand (width 1, 2 or 4 selects the areas).
 [[nodiscard]] bool PointToOperand(Compilation& c, std::string_view text, int width, StatementCode& out);
 // The value of a source operand into WORK1 or WORK2 (`work` is kWork1/kWork2).
-[[nodiscard]] bool LoadOperand(Compilation& c, std::string_view text, int width, uint8_t work, StatementCode& out);
+[[nodiscard]] bool LoadOperand(Compilation& c, std::string_view text, int width, uint8_t work,
+                               StatementCode& out);
 // The address of a source operand into WORK1 (2 bytes).
 [[nodiscard]] bool LoadOperandAddress(Compilation& c, std::string_view text, StatementCode& out);
 

@@ -8,6 +8,7 @@
 #include "compiler/operands/operand_parser.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -438,4 +439,24 @@ int MnemonicWidth(std::string_view mnemonic) {
     case '4': return 4;
     default: return 0;
   }
+}
+
+std::string ByteNotation(uint32_t address) {
+  if (address >= kSlaveBase && address < kSlaveBase + kSlaveSize * (kHighestSlave + 1)) {
+    const uint32_t offset = address - kSlaveBase;
+    return std::to_string(offset / kSlaveSize) + "." + std::to_string(offset % kSlaveSize);
+  }
+  for (const IndexedArea& a : kIndexedAreas) {
+    if (a.shape == Shape::kBit || address < a.base || (address - a.base) % a.stride != 0) continue;
+    const uint32_t n = (address - a.base) / a.stride;
+    if (n > a.maxIndex) continue;
+    std::string text = std::string(1, a.letter) + "." + std::to_string(n);
+    if (!a.field.empty()) text += "." + std::string(a.field);
+    return text;
+  }
+  for (const NamedOperand& row : kNamedOperands)
+    if (!row.isBit && row.address == address) return std::string(row.text);
+  char text[16];
+  std::snprintf(text, sizeof text, "A.%04XH", static_cast<unsigned>(address & 0xFFFF));
+  return text;
 }

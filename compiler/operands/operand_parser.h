@@ -38,6 +38,10 @@ OperandInfo BitOperand(Compilation& c, std::string_view text);
 // The same for a byte operand.
 OperandInfo ByteOperand(Compilation& c, std::string_view text);
 
+// The written form of the data byte at `address` (the byte a DPTR load
+// addresses): "M.5", "3.10", "C.2.CL", "W.SEC", or else "A.hhhhH".
+std::string ByteNotation(uint32_t address);
+
 // The width that the last character of a mnemonic names (1, 2 or 4); 0 for
 // any other mnemonic.
 int MnemonicWidth(std::string_view mnemonic);

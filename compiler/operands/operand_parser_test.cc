@@ -206,6 +206,17 @@ TEST(ParseOperand, LongNumbersNeitherOverflowNorWrap) {
   }
 }
 
+// The annotated listing names a DPTR load's byte by the form that parses to it.
+TEST(ByteNotation, ParsesBackToTheSameByte) {
+  TestCompile f("/X");
+  for (const char* text : {"M.0", "M.1023", "H.7", "X.24567", "0.0", "31.127", "12.5", "C.0.CB", "C.127.CL", "C.3.CH",
+                           "C.9.FL", "C.9.FH", "W.SEC", "W.YEAR", "SXS", "A.9F20H", "A.FFFFH"}) {
+    const OperandInfo r = ParseOperand(f.c, text, "MOV1", "");
+    ASSERT_TRUE(r.IsByte) << text;
+    EXPECT_EQ(ByteNotation(r.Address), text);
+  }
+}
+
 TEST(ParseOperand, HighWaterMarks) {
   TestCompile f;
   HighWaterMarks& m = f.c.state.marks;

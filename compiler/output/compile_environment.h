@@ -1,10 +1,11 @@
 #pragma once
 // What one compile uses of the world: files, the progress window, the clock,
-// message boxes and the echo of errors. Tests replace every part.
+// message boxes and the report of errors and warnings. Tests replace every part.
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "compiler/diagnostics/diagnostic.h"
 #include "platform/local_clock.h"
 #include "platform/message_box.h"
 
@@ -18,13 +19,13 @@ struct CompileEnvironment {
   ProgressWindow& progress;
   std::function<LocalTime()> clock = ReadLocalTime;  // the time of the error-list heading
   std::function<void(const std::string& caption, const std::string& text)> messageBox = ShowMessageBox;
-  // Receives every recorded error with the source file and the line within
-  // it; may be empty.
-  std::function<void(const std::string& file, uint32_t line, const std::string& text)> echo;
+  // Receives every error and warning with the place in the source that
+  // holds it; may be empty.
+  std::function<void(const Diagnostic&)> report;
   // The name the program's own files are opened through, without extension;
   // empty: ProgramName. Differs once the run has moved into the program's folder.
   std::string programPath;
-  // Put before the names of opened source files in the echo.
+  // Put before the names of opened source files in reports.
   std::string displayFolder;
 };
 

@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
-#include "compiler/state/compilation.h"
 #include "compiler/output/compile_environment.h"
 #include "compiler/output/error_report.h"
+#include "compiler/state/compilation.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -24,23 +25,23 @@ std::string TwoDigits(int value) {
   return text;
 }
 
-// The name of the file whose line is being read, for the echo.
-std::string EchoFile(const Compilation& c, const ErrorReport& report) {
-  const std::string& opened = c.reading.IncludeActive ? report.IncludeFile : report.MainFile;
+// An opened source file as the user names it from where the compiler was started.
+std::string ShownPath(const ErrorReport& report, const std::string& opened) {
   const std::string& folder = report.Env->displayFolder;
   bool rooted = !opened.empty() && (opened[0] == '/' || opened[0] == '\\' || opened.find(':') != std::string::npos);
   return rooted ? opened : folder + opened;
 }
 
-}  // namespace
-
-std::string NumberColumn(uint32_t number) {
-  std::string text = std::to_string(number);
-  text.append(14 - text.size() % 14, ' ');
-  return text;
+// The source file a table names: the main file, or an included file opened
+// again by its name in the working folder.
+std::string ShownSourceFile(const Compilation& c, const ErrorReport& report, const std::string& name) {
+  if (name == c.options.ProgramName) return ShownPath(report, report.MainFile);
+  const std::string file = name + ".PRG";
+  return ShownPath(report, c.files.Locate(file).value_or(file));
 }
 
-void RecordError(Compilation& c, ErrorReport& report, const std::string& text) {
+// Counts the error and writes its line to the list.
+void ListError(Compilation& c, ErrorReport& report, const std::string& text) {
   ++c.state.ErrorCount;
   ReadingState& r = c.reading;
   std::string lines;
@@ -54,7 +55,41 @@ void RecordError(Compilation& c, ErrorReport& report, const std::string& text) {
     lines += Line(NumberColumn(r.MainLineNo) + text);
   }
   report.WriteErrorList(lines);
-  if (report.Env && report.Env->echo) report.Env->echo(EchoFile(c, report), c.CurrentLine(), text);
+}
+
+void Report(const ErrorReport& report, SourcePlace place, const std::string& text) {
+  if (report.Env && report.Env->report) report.Env->report({std::move(place), Severity::kError, text, {}, {}});
+}
+
+}  // namespace
+
+std::string NumberColumn(uint32_t number) {
+  std::string text = std::to_string(number);
+  text.append(14 - text.size() % 14, ' ');
+  return text;
+}
+
+SourcePlace CurrentPlace(const Compilation& c, const ErrorReport& report, uint32_t column) {
+  if (!report.Env) return {c.CurrentFile(), c.CurrentLine(), column};
+  const std::string& opened = c.reading.IncludeActive ? report.IncludeFile : report.MainFile;
+  return {ShownPath(report, opened), c.CurrentLine(), column};
+}
+
+void RecordError(Compilation& c, ErrorReport& report, const std::string& text, uint32_t column) {
+  ListError(c, report, text);
+  if (report.Env) Report(report, CurrentPlace(c, report, column), text);
+}
+
+void RecordErrorAt(Compilation& c, ErrorReport& report, const std::string& text, const std::string& file,
+                   uint32_t line, uint32_t column) {
+  ListError(c, report, text);
+  if (report.Env) Report(report, {ShownSourceFile(c, report, file), line, column}, text);
+}
+
+void RecordWarningAsError(Compilation& c, ErrorReport& report, Diagnostic warning) {
+  ListError(c, report, warning.Text + " [-W" + warning.Rule + "]");
+  warning.Level = Severity::kError;
+  if (report.Env && report.Env->report) report.Env->report(warning);
 }
 
 std::string ErrorListHeading(const Compilation& c, const LocalTime& now) {

@@ -9,6 +9,7 @@
 #include "compiler/output/label_file.h"
 #include "compiler/output/listing_file.h"
 #include "compiler/output/rows_file.h"
+#include "compiler/output/tool_files.h"
 #include "compiler/state/compilation.h"
 #include "platform/file_system.h"
 #include "platform/progress_window.h"
@@ -49,7 +50,8 @@ CompileResult FailWithClosedList(Compilation& c, ErrorReport& report, const std:
 // object file replaces the old one last. A failure at any point leaves the
 // earlier object file as it was and an error list that does not report a
 // good compile.
-CompileResult FinishCompile(Compilation& c, ErrorReport& report, const std::string& base) {
+CompileResult FinishCompile(Compilation& c, ErrorReport& report, const std::string& base,
+                            const CrossReference* xref) {
   const CompileEnvironment& env = *report.Env;
   if (c.state.ErrorCount != 0) {
     report.WriteErrorList(StatisticsBlock(c));
@@ -64,6 +66,8 @@ CompileResult FinishCompile(Compilation& c, ErrorReport& report, const std::stri
   const std::string object = base + ".OBJ";
   std::vector<PendingOutput> others = {{base + ".LBL", LabelRows(c), kFatalLabelFile}};
   if (c.options.ListingFile) others.push_back({base + ".LST", ListingRows(c), kFatalListingFile});
+  for (ToolFile& file : ToolFiles(c, base, xref))
+    others.push_back({file.path, RowsText{std::move(file.text), 0, {}}, kFatalToolFile});
 
   const std::string_view image(reinterpret_cast<const char*>(c.image.data()), c.image.size());
   if (!WriteTemporaryFile(c.files, object, image)) return FailWithOpenList(c, report, kFatalObjectFile);

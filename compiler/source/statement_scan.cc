@@ -96,3 +96,14 @@ void ScanStatementInto(std::string_view line, StatementWords& words) {
     word->clear();
   Scan<true>(line, words);
 }
+
+uint32_t WordColumn(std::string_view line, int n) {
+  size_t i = 0;
+  for (int word = 1; i < line.size() && line[i] != '\''; ++word) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size() || line[i] == '\'') break;
+    if (word == n) return static_cast<uint32_t>(i + 1);
+    i = NextStop(line, i);
+  }
+  return 0;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Splitting one source line into its words: up to five words separated by
 // runs of blanks and TABs, and a comment after the first apostrophe.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,3 +31,7 @@ StatementWords ScanStatement(std::string_view upper_line);
 // The same words of `line` as it was read, upper-cased on the way, into
 // `words`: its strings are reused, so a compile loop allocates nothing per line.
 void ScanStatementInto(std::string_view line, StatementWords& words);
+
+// The column (from 1) where word `n` (1..5) of `line` begins, by the same
+// rules as the scan; 0 when the line has no such word.
+uint32_t WordColumn(std::string_view line, int n);

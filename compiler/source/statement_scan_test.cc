@@ -48,6 +48,18 @@ TEST(ScanStatement, WordsAndComment) {
       EXPECT_EQ(w->Word5, c.w5) << c.line;
       EXPECT_EQ(w->Comment, c.comment) << c.line;
     }
+    // Each word's column is where the scan found it; a missing word has none.
+    const std::string upper = UpperCaseCopy(c.line);
+    for (int n = 1; n <= 5; ++n) {
+      const std::string& expected = n == 1 ? reused.Word1 : reused.Operand(n - 1);
+      const uint32_t column = WordColumn(c.line, n);
+      if (expected.empty()) {
+        EXPECT_EQ(column, 0u) << c.line << " word " << n;
+      } else {
+        ASSERT_GT(column, 0u) << c.line << " word " << n;
+        EXPECT_EQ(upper.compare(column - 1, expected.size(), expected), 0) << c.line << " word " << n;
+      }
+    }
   }
 }
 

@@ -9,7 +9,7 @@ void CommitRecordedEffects(Compilation& c) {
     else c.programLabels.Add(d.Name, d.Address);
   }
   for (const LabelReference& r : e.References()) {
-    c.references.Add({r.Name, r.PatchPosition, r.At.Line, r.At.File.substr(0, LabelReferenceEntry::kFileLength)});
+    c.references.Add({r.Name, r.PatchPosition, r.At.Line, r.At.File, r.Column});
   }
   for (const ImagePatch& p : e.Patches()) std::copy(p.Bytes.begin(), p.Bytes.end(), c.image.begin() + p.At);
   for (const TargetPatch& p : e.TargetPatches()) c.model.PatchTarget(c.image, p.Position, p.Target);

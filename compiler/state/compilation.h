@@ -27,6 +27,7 @@ enum FatalFailure : int {
   kFatalListingFile = 5,
   kFatalSourceUnreadable = 6,  // the source exists but cannot be read
   kFatalInternal = 7,          // a failure the compile did not foresee
+  kFatalToolFile = 8,          // a file of the tool options (--hex, ...)
 };
 
 
@@ -50,6 +51,7 @@ struct CompilerState {
   bool JmpOpen = false;
   uint32_t JmpPatchPos = 0;
   uint32_t JmpLine = 0;
+  uint32_t JmpColumn = 0;
   std::string JmpFile;
   uint32_t EndCount = 0;
   uint32_t SubroutineCount = 0;

@@ -59,6 +59,7 @@ struct LabelReference {
   std::string_view Name;
   uint32_t PatchPosition = 0;
   SourcePosition At;
+  uint32_t Column = 0;  // of the label word, for reports
 };
 
 // Bytes the statement writes into the image outside its code: a text line

@@ -60,7 +60,9 @@ struct EffectsCase {
 TEST(StatementEffects, WhatEachKindOfStatementRecords) {
   const EffectsCase cases[] = {
       {"", "LD M.10.3", {"read bit M.10.3 = M 900A.3 @TEST:1"}},
-      {"DOOR = M.0.1 'the door\nLD M.0.0", "OUT DOOR", {"write bit DOOR = M 9000.1 @TEST:3", "use DOOR @TEST:3"}},
+      {"DOOR = M.0.1 'the door\nLD M.0.0",
+       "OUT DOOR",
+       {"write bit DOOR = M 9000.1 @TEST:3", "use DOOR @TEST:3"}},
       {"", "DOOR = M.0.1 'the door", {"operand label DOOR = M.0.1 @TEST:1"}},
       {"LD M.0.0", "MOV1 M.5 K.7", {"write 1 M.5 = M 9005 @TEST:2", "read 1 K.7 = K1 0000 @TEST:2"}},
       {"LD M.0.0", "ADD2 @M.5 M.6 H.1",
@@ -79,7 +81,9 @@ TEST(StatementEffects, WhatEachKindOfStatementRecords) {
       {"", "BEEP M.0.4", {"address bit M.0.4 = M 9000.4 @TEST:1"}},  // a user instruction
       {"", "BAD = M.0.1 M.0.2", {"error Use syntax:   LABEL = byte/bit   'comment"}},  // nothing else
       // A bad operand fails the statement; the others are still parsed.
-      {"LD M.0.0", "MOV1 K.1 M.2", {"read 1 M.2 = M 9002 @TEST:2", "error Use syntax:   MOV1 byte1 byte2   'comment"}},
+      {"LD M.0.0",
+       "MOV1 K.1 M.2",
+       {"read 1 M.2 = M 9002 @TEST:2", "error Use syntax:   MOV1 byte1 byte2   'comment"}},
   };
   for (const EffectsCase& k : cases) {
     statement_testing::TestCompile t;

@@ -2,6 +2,7 @@
 // GOTO/GOSUB. None of them emits code; each ends with ErrorText set or not.
 #include "compiler/statements/declarations.h"
 
+#include "compiler/source/statement_scan.h"
 #include "compiler/state/compilation.h"
 #include "compiler/statements/scramble_text.h"
 #include "compiler/statements/syntax_message.h"
@@ -89,6 +90,7 @@ bool AddLabelReference(Compilation& c, std::string_view name, uint32_t position)
     c.stmt.Effects.Fail(kReferencesFull);
     return false;
   }
-  effects.Refer({name, position, c.Position()});
+  // The label is the statement's second word.
+  effects.Refer({name, position, c.Position(), WordColumn(c.stmt.SourceLine, 2)});
   return true;
 }

@@ -137,6 +137,7 @@ TEST(AddLabelReference, CarriesLineAndFileOfTheLineRead) {
   t.c.reading.IncludeActive = true;
   t.c.reading.IncludeName = "PARTNUMBER2";
   t.c.reading.IncludeLineNo = 7;
+  t.c.stmt.SourceLine = "\tgoto  THERE ' the label's column is reported";
   ASSERT_TRUE(t.Reference("THERE", 0x2008));
   const auto& refs = t.c.references.entries();
   EXPECT_EQ(refs[0].name, "NOWHERE");
@@ -144,7 +145,8 @@ TEST(AddLabelReference, CarriesLineAndFileOfTheLineRead) {
   EXPECT_EQ(refs[0].line, 5u);
   EXPECT_EQ(refs[0].file, "PROG");
   EXPECT_EQ(refs[1].line, 7u);
-  EXPECT_EQ(refs[1].file, "PARTNUMB");
+  EXPECT_EQ(refs[1].file, "PARTNUMBER2");  // the error list cuts it
+  EXPECT_EQ(refs[1].column, 8u);
 }
 
 TEST(AddLabelReference, FullTableSaysSo) {

@@ -10,7 +10,7 @@ namespace {
 
 constexpr size_t kEntrySize = 3;  // length, start address low, high
 
-using Errors = std::vector<std::string>;
+using Errors = std::vector<EndOfSourceError>;
 
 // Entry n = [length, start low, start high], all 0xFF for a text that does
 // not fit; the texts follow the k entries without terminators.
@@ -25,7 +25,7 @@ void PlaceMessages(Compilation& c, Errors& errors) {
     const std::string& text = c.messages[n];
     const uint64_t start = texts_start + texts.size();
     if (start + text.size() >= limit) {
-      errors.push_back("Out of Message Memory");
+      errors.push_back({"Out of Message Memory", {}, 0, 0});
       continue;
     }
     table[kEntrySize * n] = static_cast<uint8_t>(text.size());
@@ -34,7 +34,7 @@ void PlaceMessages(Compilation& c, Errors& errors) {
     texts += text;
   }
   if (texts_start + texts.size() > limit) {
-    errors.push_back("Out of Object Memory storing Messages");
+    errors.push_back({"Out of Object Memory storing Messages", {}, 0, 0});
     return;
   }
   c.MessageTableAddress = c.state.CodeAddress;
@@ -46,8 +46,9 @@ void PlaceMessages(Compilation& c, Errors& errors) {
 
 void CheckOpenJmp(Compilation& c, Errors& errors) {
   if (!c.state.JmpOpen) return;
-  errors.push_back("JMP at line " + std::to_string(c.state.JmpLine) + " FILE: " + c.state.JmpFile +
-                     " not closed by JME");
+  const CompilerState& s = c.state;
+  errors.push_back({"JMP at line " + std::to_string(s.JmpLine) + " FILE: " + s.JmpFile + " not closed by JME",
+                    s.JmpFile, s.JmpLine, s.JmpColumn});
 }
 
 void PatchReferences(Compilation& c, Errors& errors) {
@@ -58,15 +59,16 @@ void PatchReferences(Compilation& c, Errors& errors) {
     }
     std::string file(ref.file.substr(0, LabelReferenceEntry::kFileLength));
     file.resize(LabelReferenceEntry::kFileLength, ' ');
-    errors.push_back("Label not found for GOTO/GOSUB at line " + std::to_string(ref.line) + " FILE: " + file);
+    errors.push_back({"Label not found for GOTO/GOSUB at line " + std::to_string(ref.line) + " FILE: " + file,
+                      std::string(ref.file), ref.line, ref.column});
   }
 }
 
 void CheckEnds(Compilation& c, Errors& errors) {
   if (c.state.EndCount == 0)
-    errors.push_back("Missing instruction END program");
+    errors.push_back({"Missing instruction END program", {}, 0, 0});
   else if (c.state.EndCount < c.state.SubroutineCount + 1)
-    errors.push_back("Missing instruction END subroutine");
+    errors.push_back({"Missing instruction END subroutine", {}, 0, 0});
 }
 
 }  // namespace
@@ -77,6 +79,6 @@ Errors ResolveEndOfSource(Compilation& c) {
   CheckOpenJmp(c, errors);
   PatchReferences(c, errors);
   CheckEnds(c, errors);
-  if (c.DefaultPasswordInvalid) errors.push_back(kPasswordSettingInvalid);
+  if (c.DefaultPasswordInvalid) errors.push_back({kPasswordSettingInvalid, {}, 0, 0});
   return errors;
 }

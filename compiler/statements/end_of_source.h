@@ -1,10 +1,20 @@
 #pragma once
 // The steps that run once the whole source is read.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 struct Compilation;
 
+// An error found once the whole source was read, with the place of its
+// fault where one statement holds it: `file` a name as the tables keep it
+// (the ProgramName or an included file's name), empty when there is none.
+struct EndOfSourceError {
+  std::string text;
+  std::string file;
+  uint32_t line = 0, column = 0;
+};
+
 // The end-of-source steps in order: message table, open JMP, GOTO/GOSUB
 // patching, END checks. Returns their errors in order, for the error list.
-std::vector<std::string> ResolveEndOfSource(Compilation& c);
+std::vector<EndOfSourceError> ResolveEndOfSource(Compilation& c);

@@ -19,7 +19,7 @@ using Errors = std::vector<std::string>;
 // Runs the end-of-source steps and returns the error-list lines they wrote.
 Errors ResolveAndWrite(TestCompile& t) {
   ErrorReport report;
-  for (const std::string& error : ResolveEndOfSource(t.c)) RecordError(t.c, report, error);
+  for (const EndOfSourceError& error : ResolveEndOfSource(t.c)) RecordError(t.c, report, error.text);
   Errors lines;
   const std::string& text = report.ErrorListText();
   for (size_t at = 0; at < text.size();) {

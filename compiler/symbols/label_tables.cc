@@ -127,12 +127,13 @@ const ProgramLabelEntry* ProgramLabelTable::Find(std::string_view name) const {
 LabelReferenceTable::LabelReferenceTable(const LabelReferenceTable& other) {
   if (!other.entries_.empty()) entries_.reserve(kCapacity);
   for (const LabelReferenceEntry& e : other.entries_)
-    entries_.push_back({texts_.Keep(e.name), e.patchPosition, e.line, texts_.Keep(e.file)});
+    entries_.push_back({texts_.Keep(e.name), e.patchPosition, e.line, texts_.Keep(e.file), e.column});
 }
 
 TableAdd LabelReferenceTable::Add(LabelReferenceEntry entry) {
   if (entries_.size() >= kCapacity) return TableAdd::kFull;
   if (entries_.empty()) entries_.reserve(kCapacity);  // no old and new array at once
-  entries_.push_back({texts_.Keep(entry.name), entry.patchPosition, entry.line, texts_.Keep(entry.file)});
+  entries_.push_back(
+      {texts_.Keep(entry.name), entry.patchPosition, entry.line, texts_.Keep(entry.file), entry.column});
   return TableAdd::kAdded;
 }

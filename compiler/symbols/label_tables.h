@@ -132,7 +132,8 @@ struct LabelReferenceEntry {
   std::string_view name;
   uint32_t patchPosition = 0;  // code address of the address bytes to fill
   uint32_t line = 0;
-  std::string_view file;  // at most kFileLength characters
+  std::string_view file;  // the whole name; the error list shows kFileLength characters of it
+  uint32_t column = 0;    // of the label word in its line, for reports
 
   static constexpr size_t kFileLength = 8;
 };

@@ -1,11 +1,16 @@
 #include <cerrno>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/interrupt.h"
 #include "platform/serial_port.h"
 
 namespace {
@@ -13,8 +18,9 @@ namespace {
 // The tools ask for 9600 or 38400 baud only.
 speed_t SpeedFor(int baud_rate) { return baud_rate == 38400 ? B38400 : B9600; }
 
-// Raw 8N1 at the baud rate. Flow control (IXON, IXOFF, CRTSCTS), the modem
-// lines (CLOCAL, HUPCL) and VMIN/VTIME are left as the driver has them.
+// Raw 8N1 at the baud rate without software flow control. Hardware flow
+// control (CRTSCTS), the modem lines (CLOCAL, HUPCL) and VMIN/VTIME are left
+// as the driver has them.
 void ApplyLineSettings(int fd, int baud_rate) {
   termios tio {};
   if (tcgetattr(fd, &tio) != 0) return;
@@ -23,29 +29,54 @@ void ApplyLineSettings(int fd, int baud_rate) {
   tio.c_cflag = (tio.c_cflag & ~CSIZE) | CS8 | CREAD;
   tio.c_cflag &= ~(PARENB | CSTOPB);
   tio.c_iflag &= ~(INPCK | PARMRK | ISTRIP | IGNBRK | BRKINT | INLCR | IGNCR | ICRNL);
+  // An XOFF byte from the logic would stop the output for good.
+  tio.c_iflag &= ~(IXON | IXOFF | IXANY);
   // Output processing would turn the run byte 0A into 0D 0A.
   tio.c_oflag &= ~OPOST;
   tio.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   tcsetattr(fd, TCSANOW, &tio);
+  // Output that an XOFF stopped before this open stays stopped without this.
+  tcflow(fd, TCOON);
+}
+
+bool HasRoom(int fd) {
+  pollfd out {fd, POLLOUT, 0};
+  return poll(&out, 1, 0) > 0 && (out.revents & POLLOUT);
+}
+
+// A line that was hung up under the tool (the far end of a pty bridge, a
+// carrier lost) refuses every request of the old descriptor, TIOCNXCL too; a
+// fresh one can still clear the exclusive mode, but the kernel lets only a
+// privileged user open a tty that is in it. Only the same device is touched.
+void ClearExclusiveModeAfresh(const std::string& device, dev_t old_device) {
+  int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat fresh {};
+  if (fstat(fd, &fresh) == 0 && fresh.st_rdev == old_device) ioctl(fd, TIOCNXCL);
+  close(fd);
 }
 
 class PosixSerialPort : public SerialPort {
  public:
-  explicit PosixSerialPort(int fd) : fd_(fd) {}
+  PosixSerialPort(int fd, std::string device) : fd_(fd), device_(std::move(device)) {}
   ~PosixSerialPort() override { Close(); }
 
-  void Write(std::string_view bytes) override {
+  PortResult Write(std::string_view bytes) override {
+    if (fd_ < 0) return PortResult::kFailed;
     const char* p = bytes.data();
     size_t left = bytes.size();
-    while (fd_ >= 0 && left > 0) {
+    while (left > 0) {
+      // After Ctrl-C the tool ends at once: a write that would wait is given up.
+      if (InterruptRequested() && !HasRoom(fd_)) return PortResult::kInterrupted;
       ssize_t n = write(fd_, p, left);
       if (n < 0) {
         if (errno == EINTR) continue;
-        return;
+        return PortResult::kFailed;
       }
       p += n;
       left -= static_cast<size_t>(n);
     }
+    return PortResult::kDone;
   }
 
   int BytesWaiting() override {
@@ -54,16 +85,43 @@ class PosixSerialPort : public SerialPort {
     return count;
   }
 
-  void Close() override {
-    if (fd_ < 0) return;
-    while (tcdrain(fd_) != 0 && errno == EINTR) {
-    }
+  void DiscardReceived() override {
+    if (fd_ >= 0) tcflush(fd_, TCIFLUSH);
+  }
+
+  PortResult Close() override {
+    if (fd_ < 0) return PortResult::kDone;
+    PortResult result = Drain();
+    // The exclusive mode belongs to the device, not to this descriptor: on a
+    // pty it would outlast the tool and keep out every later normal user.
+    struct stat old {};
+    bool cleared = ioctl(fd_, TIOCNXCL) == 0 || fstat(fd_, &old) != 0;
     close(fd_);
     fd_ = -1;
+    if (!cleared) ClearExclusiveModeAfresh(device_, old.st_rdev);
+    return result;
   }
 
  private:
+  PortResult Drain() {
+    for (;;) {
+      if (InterruptRequested()) return DropQueued();
+      if (tcdrain(fd_) == 0) return PortResult::kDone;
+      if (errno != EINTR) return PortResult::kFailed;
+    }
+  }
+
+  // Without this a close would wait for the queue to go out, on a stopped
+  // line for as long as the driver's closing wait lasts.
+  PortResult DropQueued() {
+    int queued = 0;
+    if (ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued == 0) return PortResult::kDone;
+    tcflush(fd_, TCOFLUSH);
+    return PortResult::kInterrupted;
+  }
+
   int fd_;
+  std::string device_;
 };
 
 }  // namespace
@@ -76,7 +134,8 @@ std::string SerialDeviceName(int port_number) {
 
 std::unique_ptr<SerialPort> OpenSerialPort(int port_number, int baud_rate) {
   // O_NONBLOCK so that the open does not wait for carrier; writes block again below.
-  int fd = open(SerialDeviceName(port_number).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  std::string device = SerialDeviceName(port_number);
+  int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   // Windows opens a COM port for one program only. The lock keeps out every
   // program that locks too (TIOCEXCL alone does not stop root); TIOCEXCL keeps
@@ -85,7 +144,10 @@ std::unique_ptr<SerialPort> OpenSerialPort(int port_number, int baud_rate) {
     close(fd);
     return nullptr;
   }
+  // From here on Ctrl-C must end the tool through Close, which gives up the
+  // exclusive mode; an uncaught one would leave it set.
+  CatchInterrupt();
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   ApplyLineSettings(fd, baud_rate);
-  return std::make_unique<PosixSerialPort>(fd);
+  return std::make_unique<PosixSerialPort>(fd, std::move(device));
 }

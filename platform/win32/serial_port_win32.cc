@@ -11,10 +11,12 @@ class Win32SerialPort : public SerialPort {
   explicit Win32SerialPort(HANDLE handle) : handle_(handle) {}
   ~Win32SerialPort() override { Close(); }
 
-  void Write(std::string_view bytes) override {
-    if (handle_ == INVALID_HANDLE_VALUE || bytes.empty()) return;
+  PortResult Write(std::string_view bytes) override {
+    if (handle_ == INVALID_HANDLE_VALUE) return PortResult::kFailed;
+    if (bytes.empty()) return PortResult::kDone;
     DWORD written = 0;
-    WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    bool ok = WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    return ok && written == bytes.size() ? PortResult::kDone : PortResult::kFailed;
   }
 
   int BytesWaiting() override {
@@ -24,12 +26,17 @@ class Win32SerialPort : public SerialPort {
     return static_cast<int>(status.cbInQue);
   }
 
-  void Close() override {
-    if (handle_ == INVALID_HANDLE_VALUE) return;
+  void DiscardReceived() override {
+    if (handle_ != INVALID_HANDLE_VALUE) PurgeComm(handle_, PURGE_RXCLEAR);
+  }
+
+  PortResult Close() override {
+    if (handle_ == INVALID_HANDLE_VALUE) return PortResult::kDone;
     // Waits until the transmit queue is empty, so the last frame is not cut off.
-    FlushFileBuffers(handle_);
+    bool drained = FlushFileBuffers(handle_);
     CloseHandle(handle_);
     handle_ = INVALID_HANDLE_VALUE;
+    return drained ? PortResult::kDone : PortResult::kFailed;
   }
 
  private:
@@ -45,8 +52,10 @@ std::unique_ptr<SerialPort> OpenSerialPort(int port_number, int baud_rate) {
   HANDLE handle = CreateFileA(SerialDeviceName(port_number).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                               nullptr, OPEN_EXISTING, 0, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  // Only the line settings change; flow control, DTR, RTS and time-outs keep
-  // what the driver reports. A refused setting is not an open failure.
+  // The line settings change, and software flow control goes off: an XOFF
+  // byte from the logic would stop the output for good. Hardware flow
+  // control, DTR, RTS and time-outs keep what the driver reports. A refused
+  // setting is not an open failure.
   DCB dcb {};
   dcb.DCBlength = sizeof dcb;
   if (GetCommState(handle, &dcb)) {
@@ -55,8 +64,12 @@ std::unique_ptr<SerialPort> OpenSerialPort(int port_number, int baud_rate) {
     dcb.Parity = NOPARITY;
     dcb.fParity = FALSE;
     dcb.StopBits = ONESTOPBIT;
+    dcb.fOutX = FALSE;
+    dcb.fInX = FALSE;
     SetCommState(handle, &dcb);
   }
+  // Output that an XOFF stopped before this open stays stopped without this.
+  EscapeCommFunction(handle, SETXON);
   SetupComm(handle, kQueueSize, kQueueSize);
   return std::make_unique<Win32SerialPort>(handle);
 }

@@ -8,14 +8,16 @@ COMn is mapped to the simulated logic's port through TAVRO_COMn.
 """
 import fcntl
 import os
+import signal
 import subprocess
 import sys
 import tempfile
 import termios
 import time
 
-from sim_logic import PROBE, SimulatedLogic
-from tool_checks import Failure, check, check_clock_transfer, clock_frames, hexs, line_settings
+from sim_logic import PROBE, SimulatedLogic, StalledLine
+from tool_checks import (Failure, check, check_clock_transfer, clock_frames, hexs, line_settings,
+                         normal_user_open_error, set_software_flow_control, wait_until)
 
 BIN = None
 
@@ -29,12 +31,24 @@ def start(tool, args, env_extra, stdin=subprocess.PIPE, faketime=None):
         # In a sanitizer build the preloaded faketime library comes before the ASan runtime.
         env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
         command = ["faketime", faketime] + command
-    return subprocess.Popen(command, stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+    process = subprocess.Popen(command, stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+    process.tool = tool
+    return process
 
 
 def finish(process, timeout=10, stdin_text=None):
     out, err = process.communicate(stdin_text, timeout=timeout)
     return process.returncode, out.decode(), err.decode()
+
+
+def finish_in_time(process, timeout=10, stdin_text=None):
+    """finish(), or a failure when the program hangs."""
+    try:
+        return finish(process, timeout, stdin_text)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.communicate()
+        raise Failure("%s still running after %d s" % (process.tool, timeout)) from None
 
 
 def missing_port(workdir):
@@ -201,6 +215,154 @@ def case_timesync_interrupted_during_wait(workdir):
         code, out, err = finish(process)
         check(code == 1 and err == "", "exit %d, stderr %r" % (code, err))
         check(logic.data() == PROBE, "received %s" % hexs(logic.data()))
+
+
+# --- the line under faults ----------------------------------------------------
+
+XOFF, XON = b"\x13", b"\x11"
+
+
+def case_flow_control_bytes_are_data(workdir):
+    # The port comes with XON/XOFF on; the protocol is binary, so 11 and 13
+    # from the logic are data and never stop the output.
+    with SimulatedLogic(workdir) as logic:
+        set_software_flow_control(logic.port)
+        logic.send(XOFF)  # an earlier XOFF still holds the output
+        code, out, err = finish_in_time(start("RUN", ["/P2"], {"TAVRO_COM2": logic.port}))
+        logic.wait_quiet()
+        check(code == 0 and logic.data() == b"\x0a", "RUN: exit %d, received %s" % (code, hexs(logic.data())))
+        iflag = line_settings(logic.port)[0]
+        check(not iflag & (termios.IXON | termios.IXOFF | termios.IXANY), "XON/XOFF left on")
+
+    with SimulatedLogic(workdir) as logic:
+        set_software_flow_control(logic.port)
+        process = start("STOPPING", ["/P2"], {"TAVRO_COM2": logic.port})
+        check(wait_until(lambda: logic.data()), "STOPPING sent nothing")
+        logic.send(XOFF)
+        sent = len(logic.data())
+        time.sleep(0.5)
+        code, out, err = finish_in_time(process, stdin_text=b"\n")
+        check(code == 0, "STOPPING: exit %d" % code)
+        check(len(logic.data()) >= sent + 3, "STOPPING stopped at XOFF: %d bytes, then %d" % (sent, len(logic.data())))
+
+    for answer in (XOFF, XON):
+        with SimulatedLogic(workdir, answer=answer) as logic:
+            set_software_flow_control(logic.port)
+            process = start("TIMESYNC", ["/P2"], {"TAVRO_COM2": logic.port}, faketime="2025-12-31 09:05:07")
+            code, out, err = finish_in_time(process, stdin_text=b"\n")
+            logic.wait_quiet(0.3)
+            check(code == 0, "TIMESYNC answered %s: exit %d, stderr %r" % (hexs(answer), code, err))
+            check_clock_transfer(logic, [clock_frames(s, 5, 9, 4, 31, 12, 25) for s in (7, 8)])
+
+
+def case_stale_bytes_are_no_answer(workdir):
+    # Bytes waiting before the probe: line noise before the port was opened,
+    # and the rest of an answer that an earlier run left unread.
+    with SimulatedLogic(workdir, answer=None) as logic:
+        logic.send(b"\x55")
+        code, out, err = finish_in_time(start("TIMESYNC", ["/P2"], {"TAVRO_COM2": logic.port}), stdin_text=b"\n")
+        logic.wait_quiet(0.2)
+        check(code == 1 and err == "[Error] Timeout: Logic not responding\n",
+              "noise taken as the answer: exit %d, stderr %r" % (code, err))
+        check(logic.data() == PROBE, "received %s" % hexs(logic.data()))
+
+    with SimulatedLogic(workdir, answer=b"\x00\x01\x02") as logic:
+        code, _, err = finish_in_time(start("TIMESYNC", ["/P2"], {"TAVRO_COM2": logic.port}), stdin_text=b"\n")
+        check(code == 0, "first run: exit %d, stderr %r" % (code, err))
+        logic.wait_quiet(0.2)
+        count = len(logic.data())
+        logic.answer = None  # switched off now
+        code, _, err = finish_in_time(start("TIMESYNC", ["/P2"], {"TAVRO_COM2": logic.port}), stdin_text=b"\n")
+        logic.wait_quiet(0.2)
+        check(code == 1 and "Timeout: Logic not responding" in err,
+              "an old answer taken as the answer: exit %d, stderr %r" % (code, err))
+        check(logic.data()[count:] == PROBE, "second run sent %s" % hexs(logic.data()[count:]))
+
+
+def case_exclusive_mode_ends_with_the_tool(workdir):
+    # Root passes the exclusive mode, so a normal user tries the port after
+    # each way a tool can end with it open.
+    def interrupt_during_wait(process, logic):
+        process.stdin.write(b"\n")
+        process.stdin.flush()
+        check(wait_until(lambda: logic.probe_at is not None), "no probe")
+        process.send_signal(signal.SIGINT)
+        return finish_in_time(process)
+
+    ways = [  # tool, logic, how it ends, exit code and stderr
+        ("RUN", {}, lambda p, logic: finish_in_time(p), 0, ""),
+        ("STOPPING", {}, lambda p, logic: finish_in_time(p, stdin_text=b""), 0, ""),
+        ("TIMESYNC", {"answer": None}, lambda p, logic: finish_in_time(p, stdin_text=b"\n"),
+         1, "[Error] Timeout: Logic not responding\n"),
+        ("TIMESYNC", {"answer": None}, interrupt_during_wait, 1, ""),
+        ("TIMESYNC", {}, lambda p, logic: finish_in_time(p, stdin_text=b"\n"), 0, ""),
+        # A failed write: the line is hung up under the tool after the first frame.
+        ("TIMESYNC", {"hang_up_after": len(PROBE) + 4}, lambda p, logic: finish_in_time(p, stdin_text=b"\n"),
+         1, "[Error] Transfer to logic failed\n"),
+    ]
+    for number, (tool, logic_options, end, expected_code, expected_err) in enumerate(ways):
+        os.makedirs(os.path.join(workdir, str(number)))
+        with SimulatedLogic(os.path.join(workdir, str(number)), **logic_options) as logic:
+            error = normal_user_open_error(logic.port)
+            check(error is None, "the fixture keeps a normal user out: %s" % error)
+            code, out, err = end(start(tool, ["/P2"], {"TAVRO_COM2": logic.port}), logic)
+            check((code, err) == (expected_code, expected_err), "way %d: %s exit %d, stderr %r" % (number, tool, code, err))
+            error = normal_user_open_error(logic.port)
+            check(error is None, "way %d: after %s a normal user cannot open the port: %s" % (number, tool, error))
+
+
+def case_vanished_port_fails_the_transfer(workdir):
+    # socat ends after the probe and the first frame: the next frame fails.
+    with SimulatedLogic(workdir, vanish_after=len(PROBE) + 4) as logic:
+        code, out, err = finish_in_time(start("TIMESYNC", ["/P2"], {"TAVRO_COM2": logic.port}), stdin_text=b"\n")
+        check(code == 1 and err == "[Error] Transfer to logic failed\n", "TIMESYNC: exit %d, stderr %r" % (code, err))
+        check(len(logic.data()) == 7, "received %s" % hexs(logic.data()))
+
+    # The port goes while the write waits for it; then Enter.
+    for tool, ok, expected_code, expected_err in [
+            ("RUN", False, 1, "[Error] Transfer to logic failed\n"),
+            ("TIMESYNC", True, 1, "[Error] Transfer to logic failed\n"),
+            ("STOPPING", False, 1, "")]:  # not one stop byte went out
+        with tempfile.TemporaryDirectory(dir=workdir) as folder, StalledLine(folder) as line:
+            process = waiting_on_stalled_line(tool, line, ok)
+            line.vanish()
+            time.sleep(0.3)
+            code, out, err = finish_in_time(process, stdin_text=b"\n")
+            check((code, err) == (expected_code, expected_err), "%s: exit %d, stderr %r" % (tool, code, err))
+
+
+def waiting_on_stalled_line(tool, line, ok):
+    """`tool` started on `line` (with OK pressed when `ok`), once its write waits."""
+    process = start(tool, ["/P2"], {"TAVRO_COM2": line.port})
+    if ok:
+        process.stdin.write(b"\n")
+        process.stdin.flush()
+    time.sleep(0.5)
+    check(process.poll() is None, "%s did not wait for the line" % tool)
+    return process
+
+
+def case_interrupt_ends_at_once(workdir):
+    # Ctrl-C during the connection attempts of TIMESYNC: no more attempts.
+    process = start("TIMESYNC", [], missing_port(workdir))
+    process.stdin.write(b"\n")
+    process.stdin.flush()
+    time.sleep(0.7)
+    process.send_signal(signal.SIGINT)
+    code, out, err = finish_in_time(process)
+    check(code == 1 and err == "", "TIMESYNC went on trying: exit %d, stderr %r" % (code, err))
+
+    # Ctrl-C while a write waits for the line: each tool ends as Ctrl-C ends
+    # it elsewhere (RUN as an uncaught Ctrl-C), with no failure box, and the
+    # port is left free.
+    for tool, ok, expected_code in [("RUN", False, -signal.SIGINT), ("STOPPING", False, 0), ("TIMESYNC", True, 1)]:
+        with tempfile.TemporaryDirectory(dir=workdir) as folder, StalledLine(folder) as line:
+            process = waiting_on_stalled_line(tool, line, ok)
+            process.send_signal(signal.SIGINT)
+            code, out, err = finish_in_time(process, timeout=5)
+            check((code, err) == (expected_code, ""), "%s: exit %d, stderr %r" % (tool, code, err))
+            error = normal_user_open_error(line.port)
+            check(error is None, "after Ctrl-C of %s a normal user cannot open the port: %s" % (tool, error))
 
 
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}

@@ -2,29 +2,38 @@
 
 The program under test opens the other end (`port`). Every byte that arrives
 is recorded with its arrival time (time.monotonic()). The clock probe C8 F0 9F
-is answered after `answer_delay` seconds with `answer` (None: never).
+is answered after `answer_delay` seconds with `answer` (None: never). With
+`vanish_after` set, socat is killed once that many bytes have arrived, as
+when a USB adapter is pulled: the port goes away under the program. With
+`hang_up_after`, the port is hung up instead (TIOCVHANGUP): the program's
+descriptor fails from then on, but the port stays.
 
     with SimulatedLogic(tmpdir) as logic:
         run_tool(..., env={"TAVRO_COM2": logic.port})
         logic.wait_quiet(0.3)
         logic.received   # [(time, byte), ...]
 """
+import fcntl
 import os
 import select
 import subprocess
 import threading
 import time
+import tty
 
 PROBE = bytes([0xC8, 0xF0, 0x9F])
+TIOCVHANGUP = 0x5437
 
 
 class SimulatedLogic:
-    def __init__(self, workdir, answer=b"\x55", answer_delay=0.0):
+    def __init__(self, workdir, answer=b"\x55", answer_delay=0.0, vanish_after=None, hang_up_after=None):
         self.workdir = workdir
         self.port = os.path.join(workdir, "COM")
         self.far_end = os.path.join(workdir, "LOGIC")
         self.answer = answer
         self.answer_delay = answer_delay
+        self.vanish_after = vanish_after
+        self.hang_up_after = hang_up_after
         self.received = []
         self.probe_at = None
         self.answered_at = None
@@ -32,6 +41,11 @@ class SimulatedLogic:
         self._stop = threading.Event()
 
     def __enter__(self):
+        # Links left by a socat that was killed outright would lead to another
+        # pty until the new socat replaces them.
+        for link in (self.port, self.far_end):
+            if os.path.lexists(link):
+                os.unlink(link)
         self._socat = subprocess.Popen(
             ["socat", "pty,raw,echo=0,link=" + self.port, "pty,raw,echo=0,link=" + self.far_end],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -61,11 +75,20 @@ class SimulatedLogic:
             if ready:
                 try:
                     data = os.read(self._fd, 4096)
-                except (BlockingIOError, OSError):
+                except BlockingIOError:
                     data = b""
+                except OSError:
+                    return  # the pair is gone
                 with self._lock:
                     for b in data:
                         self.received.append((now, b))
+                    if self.vanish_after is not None and len(self.received) >= self.vanish_after:
+                        self._socat.kill()
+                        self._socat.wait()
+                        return
+                    if self.hang_up_after is not None and len(self.received) >= self.hang_up_after:
+                        self.hang_up_after = None
+                        self._hang_up()
                     if self.probe_at is None and PROBE in bytes(b for _, b in self.received):
                         self.probe_at = now
                         if self.answer is not None:
@@ -74,6 +97,17 @@ class SimulatedLogic:
                 os.write(self._fd, self.answer)
                 self.answered_at = time.monotonic()
                 pending_answer_at = None
+
+    def _hang_up(self):
+        fd = os.open(self.port, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            fcntl.ioctl(fd, TIOCVHANGUP)
+        finally:
+            os.close(fd)
+
+    def send(self, data):
+        """Bytes from the logic, now."""
+        os.write(self._fd, data)
 
     def data(self):
         with self._lock:
@@ -107,3 +141,47 @@ class SimulatedLogic:
             if time.monotonic() - last >= seconds:
                 return
             time.sleep(0.02)
+
+
+class StalledLine:
+    """A pty pair whose far end reads nothing and is full, so that a write to
+    `port` waits, as on a line whose far end stopped taking bytes. vanish()
+    closes the far end, as a pulled adapter does: a waiting write then fails.
+
+        with StalledLine(tmpdir) as line:
+            ... start a tool on line.port, line.vanish() ...
+    """
+
+    def __init__(self, workdir):
+        self.port = os.path.join(workdir, "COM")
+        self._master = None
+
+    def __enter__(self):
+        self._master, slave = os.openpty()
+        self.device = os.ttyname(slave)
+        os.symlink(self.device, self.port)
+        tty.setraw(slave)
+        fcntl.fcntl(slave, fcntl.F_SETFL, os.O_NONBLOCK)
+        # To the last byte of room; the pty moves bytes on in the background,
+        # so the filling goes on until a pause frees nothing more.
+        while self._fill(slave, 4096) + self._fill(slave, 1):
+            time.sleep(0.05)
+        os.close(slave)
+        return self
+
+    @staticmethod
+    def _fill(fd, size):
+        written = 0
+        try:
+            while True:
+                written += os.write(fd, b"\0" * size)
+        except BlockingIOError:
+            return written
+
+    def vanish(self):
+        if self._master is not None:
+            os.close(self._master)
+            self._master = None
+
+    def __exit__(self, *exc):
+        self.vanish()

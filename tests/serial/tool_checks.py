@@ -1,6 +1,8 @@
 """Checks shared by the native and the Wine tests of the serial tools."""
 import os
+import subprocess
 import termios
+import time
 
 from sim_logic import PROBE
 
@@ -18,6 +20,14 @@ def hexs(data):
     return " ".join("%02X" % b for b in data)
 
 
+def wait_until(condition, limit=10.0):
+    """Polls `condition` until it holds or `limit` seconds have passed; its last value."""
+    deadline = time.monotonic() + limit
+    while not condition() and time.monotonic() < deadline:
+        time.sleep(0.01)
+    return condition()
+
+
 def line_settings(port):
     """termios.tcgetattr of `port`: the settings a tool left on the line."""
     fd = os.open(port, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
@@ -25,6 +35,29 @@ def line_settings(port):
         return termios.tcgetattr(fd)
     finally:
         os.close(fd)
+
+
+def set_software_flow_control(port):
+    """Switches XON/XOFF on, as a fresh pty, /dev/ttyS* and Wine's ports have it."""
+    fd = os.open(port, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+    try:
+        attrs = termios.tcgetattr(fd)
+        attrs[0] |= termios.IXON | termios.IXOFF
+        termios.tcsetattr(fd, termios.TCSANOW, attrs)
+    finally:
+        os.close(fd)
+
+
+def normal_user_open_error(port):
+    """None when a user other than root can open `port`, else the error. Root
+    passes the exclusive mode of a tty, so only another user sees it."""
+    device = os.path.realpath(port)
+    os.chmod(device, 0o666)
+    result = subprocess.run(
+        ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "python3", "-c",
+         "import os, sys; os.close(os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK))", device],
+        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=30)
+    return None if result.returncode == 0 else result.stdout.strip().splitlines()[-1]
 
 
 def clock_frames(ss, mm, hh, wd, dd, mo, yy):

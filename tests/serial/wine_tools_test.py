@@ -7,6 +7,7 @@ Each case has its own Wine prefix and Xvfb, so ctest runs them in
 parallel. COM2 or COM3 is mapped to a simulated logic; COM7 is left unmapped,
 so that it does not exist (a mapping to a missing path opens a plain file). Screenshots land in $TAVRO_WINE_WORK/screenshots.
 """
+import contextlib
 import datetime
 import os
 import re
@@ -17,7 +18,9 @@ import termios
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
 
 from sim_logic import PROBE, SimulatedLogic  # noqa: E402
-from tool_checks import Failure, check, check_clock_transfer, clock_frames, hexs, line_settings  # noqa: E402
+from tool_checks import (Failure, check, check_clock_transfer, clock_frames, hexs, line_settings,  # noqa: E402
+                         set_software_flow_control, wait_until)
+from cpu_use import cpu_share, wineserver_pid  # noqa: E402
 from wine_harness import WineSession  # noqa: E402
 
 VK_TAB, VK_RETURN, VK_ESCAPE = 0x09, 0x0D, 0x1B
@@ -251,6 +254,84 @@ def case_timesync_refusals(workdir):
         check(text.startswith("Command line:\rTIMESYNC /Pn /Br\r\rOptions:\r"), "usage box %r" % text)
         s.click("TAVROW32 - Timesync", "OK")
         check(process.wait(20) == 1, "usage did not end with 1")
+
+
+# --- the line under faults ----------------------------------------------------
+
+XOFF = b"\x13"
+# A loose bound: a window that spins takes about three quarters of a core
+# together with Wine's server, one that waits for its messages about 1 %.
+CPU_BOUND = 0.25
+
+
+def check_waits_without_spinning(s, process, phase):
+    program, server = cpu_share([process.pid, wineserver_pid(s.prefix)], 2.0)
+    check(program + server < CPU_BOUND, "TIMESYNC.EXE took %.0f %% of a core and Wine's server %.0f %% %s" %
+          (100 * program, 100 * server, phase))
+
+
+def case_line_faults(workdir):
+    options = {2: {"answer": XOFF}, 3: {"answer": None}, 4: {"vanish_after": len(PROBE) + 4}, 5: {}}
+    with contextlib.ExitStack() as stack:
+        logics = {}
+        for number, logic_options in options.items():
+            folder = os.path.join(workdir, "logic%d" % number)
+            os.makedirs(folder, exist_ok=True)
+            logics[number] = stack.enter_context(SimulatedLogic(folder, **logic_options))
+        for number in (2, 5):
+            set_software_flow_control(logics[number].port)
+        s = stack.enter_context(wine_with_ports(logics))
+        try:
+            line_faults_in(s, logics)
+        except Failure as failure:
+            raise Failure("%s; the logics received: %s" % (failure, "; ".join(
+                "COM%d %s" % (n, hexs(logic.data()[:40])) for n, logic in logics.items()))) from None
+
+
+def line_faults_in(s, logics):
+    """The faults of case_line_faults, with COM2 to COM5 mapped to `logics`."""
+    # XON/XOFF on in the driver: an answer of 13 is an answer, and stops nothing.
+    process = s.start("TIMESYNC.EXE", ["/P2"])
+    s.wait_window(CLOCK_CAPTION)
+    check_waits_without_spinning(s, process, "while the clock was shown")
+    s.click(CLOCK_CAPTION, "OK")
+    check(process.wait(30) == 0, "an answer of 13 was not taken")
+    logics[2].wait_quiet(0.3)
+    check(len(logics[2].data()) == len(PROBE) + 24, "sent %s" % hexs(logics[2].data()))
+
+    # A byte waiting before the probe is no answer.
+    logics[3].send(b"\x55")
+    process = s.start("TIMESYNC.EXE", ["/P3"])
+    s.wait_window(CLOCK_CAPTION)
+    s.click(CLOCK_CAPTION, "OK")
+    check(wait_until(lambda: logics[3].probe_at is not None, 20), "no probe")
+    check_waits_without_spinning(s, process, "while it waited for the answer")
+    _, text = message_box(s, "Error")
+    check(text == "Timeout: Logic not responding", "box %r" % text)
+    s.click("Error", "OK")
+    check(process.wait(20) == 1, "time-out did not end with 1")
+
+    # The port goes away after the first frame.
+    process = s.start("TIMESYNC.EXE", ["/P4"])
+    s.wait_window(CLOCK_CAPTION)
+    s.click(CLOCK_CAPTION, "OK")
+    _, text = message_box(s, "Error")
+    check(text == "Transfer to logic failed", "box %r" % text)
+    s.screenshot("timesync-transfer-failed")
+    s.click("Error", "OK")
+    check(process.wait(20) == 1, "a failed transfer did not end with 1")
+
+    # STOPPING goes on sending after an XOFF.
+    logic = logics[5]
+    process = s.start("STOPPING.EXE", ["/P5"])
+    s.wait_window(STOP_CAPTION)
+    check(wait_until(lambda: logic.data()), "STOPPING sent nothing")
+    logic.send(XOFF)
+    sent = len(logic.data())
+    time.sleep(0.8)
+    check(len(logic.data()) >= sent + 3, "STOPPING stopped at XOFF: %d bytes, then %d" % (sent, len(logic.data())))
+    s.click(STOP_CAPTION, "OK")
+    check(process.wait(20) == 0, "STOPPING did not end with 0")
 
 
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}

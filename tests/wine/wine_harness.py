@@ -488,7 +488,9 @@ class WineSession:
     def windows_path(path):
         return "Z:" + os.path.abspath(path).replace("/", "\\")
 
-    def start(self, exe, args=(), cwd=None):
+    def start(self, exe, args=(), cwd=None, stderr_path=None):
+        """Starts a program; its stdout and stderr go to a log, or its stderr
+        alone to `stderr_path` when given (the program's standard error handle)."""
         path = self.exe(exe)
         if not os.path.isfile(path):
             raise FileNotFoundError(path)
@@ -496,14 +498,19 @@ class WineSession:
         log_path = os.path.join(self.work_dir, "%s.%d.log" % (name, len(self._processes)))
         self.log("start %s %s in %s" % (name, " ".join(args), cwd or self.work_dir))
         with open(log_path, "w") as log:
-            popen = subprocess.Popen(["wine", path] + list(args), env=self.env, cwd=cwd or self.work_dir,
-                                     stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+            err = open(stderr_path, "wb") if stderr_path else subprocess.STDOUT
+            try:
+                popen = subprocess.Popen(["wine", path] + list(args), env=self.env, cwd=cwd or self.work_dir,
+                                         stdin=subprocess.DEVNULL, stdout=log, stderr=err)
+            finally:
+                if stderr_path:
+                    err.close()
         process = WineProcess(popen, name, log_path)
         self._processes.append(process)
         return process
 
-    def run(self, exe, args=(), cwd=None, timeout=60):
-        return self.start(exe, args, cwd).wait(timeout)
+    def run(self, exe, args=(), cwd=None, timeout=60, stderr_path=None):
+        return self.start(exe, args, cwd, stderr_path).wait(timeout)
 
     # -- the probe --------------------------------------------------------
 

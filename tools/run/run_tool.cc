@@ -8,7 +8,10 @@ int RunTool(std::string_view command_tail, const ToolServices& services) {
   if (!settings) return 1;
   LogicLink link(services);
   if (!link.ConnectWithRetry(*settings)) return 1;
-  link.SendToLogic(std::string_view(&kRunByte, 1));
-  link.CloseLogicPort();
-  return 0;
+  PortResult sent = link.SendToLogic(std::string_view(&kRunByte, 1));
+  sent = Worse(sent, link.CloseLogicPort());
+  // RUN has no window of its own to take Ctrl-C: it ends as Ctrl-C ends it
+  // everywhere else, once the port is given up.
+  if (sent == PortResult::kInterrupted) services.end_interrupted();
+  return TransferExitCode(sent, services);
 }

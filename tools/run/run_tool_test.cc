@@ -34,4 +34,30 @@ TEST(RunToolTest, MissingPortEndsWithOneAndSendsNothing) {
   EXPECT_EQ(system.messages[0].second, "COM port not available");
 }
 
+TEST(RunToolTest, FailedOrInterruptedTransfer) {
+  struct Case {
+    std::vector<PortResult> writes;
+    PortResult close;
+    int code;
+    bool failure_box;
+    bool ended_interrupted;
+  };
+  const Case cases[] = {
+      {{PortResult::kFailed}, PortResult::kFailed, 1, true, false},
+      {{}, PortResult::kFailed, 1, true, false},  // the byte never left the driver
+      {{PortResult::kInterrupted}, PortResult::kDone, 1, false, true},
+      {{}, PortResult::kInterrupted, 1, false, true},
+  };
+  for (const Case& c : cases) {
+    FakeSystem system;
+    system.write_results = c.writes;
+    system.close_result = c.close;
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    EXPECT_EQ(RunTool("", system.Services()), c.code);
+    EXPECT_TRUE(system.closed);
+    EXPECT_EQ(system.ended_interrupted, c.ended_interrupted);
+    EXPECT_EQ(Messages(system), c.failure_box ? "Error: Transfer to logic failed" : "");
+  }
+}
+
 }  // namespace

@@ -17,6 +17,12 @@ struct ToolServices {
   std::function<uint64_t()> now_ms;  // monotonic
   std::function<void(int ms)> sleep_ms;
   std::function<LocalTime()> read_local_time;
+  // Ctrl-C, natively (platform/interrupt.h): whether it came since a window
+  // or an open port caught it; a sleep_ms that it cuts short (false then);
+  // ending the program as an uncaught Ctrl-C would.
+  std::function<bool()> interrupted;
+  std::function<bool(int ms)> pause_ms;
+  std::function<void()> end_interrupted;
 };
 
 // The real port, message box and clocks of this platform.

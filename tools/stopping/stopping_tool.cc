@@ -11,12 +11,16 @@ int StoppingTool(std::string_view command_tail, const ToolServices& services,
   if (!link.ConnectWithRetry(*settings)) return 1;
   std::unique_ptr<StopWindow> window = show_window();
   // Repeated for as long as the user takes, so that the byte is on the line
-  // whenever the logic comes back on.
+  // whenever the logic comes back on. A failed write does not end the loop:
+  // the user is busy at the logic, and only the window ends it.
+  bool any_sent = false;
   do {
-    link.SendToLogic(std::string_view(&kStopByte, 1));
+    PortResult sent = link.SendToLogic(std::string_view(&kStopByte, 1));
+    if (sent == PortResult::kInterrupted) break;  // as the window takes Ctrl-C
+    any_sent = any_sent || sent == PortResult::kDone;
     services.sleep_ms(kStopRepeatMs);
     window->Pump();
   } while (!window->StopConfirmed());
   link.CloseLogicPort();
-  return 0;
+  return any_sent || services.interrupted() ? 0 : 1;
 }

@@ -14,6 +14,8 @@ constexpr int kStopRepeatMs = 100;
 using StopWindowFactory = std::function<std::unique_ptr<StopWindow>()>;
 
 // Exit code: 0 once the user confirmed and the port was closed; 1 on a usage
-// error or when the port is not available (then no window is shown).
+// error, when the port is not available (then no window is shown), or when
+// no stop byte at all could be written. Ctrl-C, also during a write that
+// waits for the line, confirms.
 int StoppingTool(std::string_view command_tail, const ToolServices& services,
                  const StopWindowFactory& show_window);

@@ -59,4 +59,31 @@ TEST(StoppingToolTest, UsageBoxHasTheStopBanner) {
   EXPECT_TRUE(system.open_attempts_at.empty());
 }
 
+TEST(StoppingToolTest, FailedWritesKeepTheLoopAndEndWithOneOnlyWhenNoneWentOut) {
+  struct Case {
+    std::vector<PortResult> writes;
+    int64_t interrupt_at;
+    int code;
+    size_t writes_made;
+  };
+  const PortResult kFailed = PortResult::kFailed;
+  const Case cases[] = {
+      {{kFailed, kFailed, kFailed, kFailed, kFailed}, -1, 1, 5},
+      {{kFailed, kFailed, kFailed, kFailed}, -1, 0, 5},  // the last one went out
+      {{kFailed, kFailed, kFailed, kFailed, kFailed}, 250, 0, 5},  // Ctrl-C confirmed
+      {{PortResult::kDone, PortResult::kInterrupted}, 150, 0, 2},  // Ctrl-C broke a write
+  };
+  for (const Case& c : cases) {
+    FakeSystem system;
+    system.write_results = c.writes;
+    system.interrupt_at = c.interrupt_at;
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    EXPECT_EQ(StoppingTool("", system.Services(), [] { return std::make_unique<ScriptedStopWindow>(5); }),
+              c.code);
+    EXPECT_EQ(static_cast<size_t>(system.writes), c.writes_made);
+    EXPECT_TRUE(system.closed);
+    EXPECT_TRUE(system.messages.empty());
+  }
+}
+
 }  // namespace

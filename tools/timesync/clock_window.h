@@ -18,7 +18,8 @@ class ClockWindow {
   virtual ~ClockWindow() = default;
   // Sets the date and time texts.
   virtual void ShowClock(const std::string& date, const std::string& time) = 0;
-  // Lets the window process its pending events.
+  // Lets the window process its pending events, waiting a few milliseconds
+  // for one first, so that the loops that pump it do not spin.
   virtual void Pump() = 0;
   // The last button that reported a click; OK does not close the window.
   virtual int LastCommand() const = 0;

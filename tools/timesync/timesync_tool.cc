@@ -9,7 +9,7 @@ namespace {
 enum class Answer { kArrived, kTimedOut, kWindowClosed };
 
 // Any received byte is the answer; its value is never read. No sleeping
-// between checks: the window stays responsive and the answer is seen at once.
+// between checks: the window's pump waits a little for its events instead.
 Answer WaitForAnswer(LogicLink& link, uint64_t probe_sent_ms, const ToolServices& services,
                      ClockWindow& window) {
   for (;;) {
@@ -24,8 +24,11 @@ Answer WaitForAnswer(LogicLink& link, uint64_t probe_sent_ms, const ToolServices
 int Transfer(const LinkSettings& settings, const ToolServices& services, ClockWindow& window) {
   LogicLink link(services);
   if (!link.ConnectWithRetry(settings)) return 1;
+  // A byte already waiting (left from an earlier run, line noise) is no answer.
+  link.DiscardAnswers();
   uint64_t probe_sent_ms = services.now_ms();
-  link.SendToLogic(kClockProbe);
+  if (PortResult sent = link.SendToLogic(kClockProbe); sent != PortResult::kDone)
+    return TransferExitCode(Worse(sent, link.CloseLogicPort()), services);
   switch (WaitForAnswer(link, probe_sent_ms, services, window)) {
     case Answer::kArrived: break;
     case Answer::kTimedOut:
@@ -35,12 +38,12 @@ int Transfer(const LinkSettings& settings, const ToolServices& services, ClockWi
   }
   // One reading for all frames, so that a minute or day boundary cannot tear them.
   auto frames = ClockFrames(TakeClockReading(services.read_local_time()));
-  for (int i = 0; i < kClockFrameCount; ++i) {
-    link.SendToLogic(frames[i]);
-    if (i + 1 < kClockFrameCount) services.sleep_ms(kFramePauseMs);
+  PortResult sent = PortResult::kDone;
+  for (int i = 0; i < kClockFrameCount && sent == PortResult::kDone; ++i) {
+    sent = link.SendToLogic(frames[i]);
+    if (sent == PortResult::kDone && i + 1 < kClockFrameCount) services.sleep_ms(kFramePauseMs);
   }
-  link.CloseLogicPort();
-  return 0;
+  return TransferExitCode(Worse(sent, link.CloseLogicPort()), services);
 }
 
 }  // namespace

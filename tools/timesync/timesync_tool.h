@@ -16,6 +16,9 @@ constexpr const char* kLogicNotResponding = "Timeout: Logic not responding";
 using ClockWindowFactory = std::function<std::unique_ptr<ClockWindow>()>;
 
 // Exit code: 0 once the clock frames were sent; 1 on a usage error, a window
-// closed without transfer, a port not available or no answer from the logic.
+// closed without transfer, a port not available, no answer from the logic,
+// or a frame that could not be written (then with the box "Transfer to logic
+// failed" and no further frame). Ctrl-C, also during the connection attempts
+// and a write that waits for the line, closes the window.
 int TimesyncTool(std::string_view command_tail, const ToolServices& services,
                  const ClockWindowFactory& show_window);

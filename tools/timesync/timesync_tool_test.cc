@@ -128,4 +128,55 @@ TEST(TimesyncToolTest, UsageAndMissingPort) {
   EXPECT_EQ(missing.messages[0].second, "COM port not available");
 }
 
+TEST(TimesyncToolTest, BytesWaitingBeforeTheProbeAreNoAnswer) {
+  FakeSystem system;
+  system.stale_bytes = 2;
+  system.answer_at = -1;
+  EXPECT_EQ(RunTimesync("", system, Script(1)), 1);
+  ASSERT_EQ(system.discarded_at.size(), 1u);
+  ASSERT_EQ(system.sent.size(), 1u);
+  EXPECT_LE(system.discarded_at[0], system.sent[0].at_ms);
+  ASSERT_EQ(system.messages.size(), 1u);
+  EXPECT_EQ(system.messages[0].second, "Timeout: Logic not responding");
+}
+
+TEST(TimesyncToolTest, AFailedWriteEndsTheTransferWithTheFailureBox) {
+  struct Case {
+    std::vector<PortResult> writes;
+    PortResult close;
+    size_t went_out;  // the probe counts
+    bool failure_box;
+  };
+  const PortResult kDone = PortResult::kDone;
+  const Case cases[] = {
+      {{PortResult::kFailed}, kDone, 0, true},  // the probe: no waiting for an answer
+      {{kDone, kDone, kDone, PortResult::kFailed}, kDone, 3, true},
+      {{}, PortResult::kFailed, 6, true},  // the last frame did not go out
+      {{PortResult::kInterrupted}, kDone, 0, false},
+      {{kDone, kDone, PortResult::kInterrupted}, kDone, 2, false},
+  };
+  for (const Case& c : cases) {
+    FakeSystem system;
+    system.answer_at = 0;
+    system.write_results = c.writes;
+    system.close_result = c.close;
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    EXPECT_EQ(RunTimesync("", system, Script(1)), 1);
+    EXPECT_EQ(system.sent.size(), c.went_out);
+    EXPECT_EQ(static_cast<size_t>(system.writes), std::min<size_t>(c.went_out + 1, 6));
+    EXPECT_TRUE(system.closed);
+    EXPECT_EQ(Messages(system), c.failure_box ? "Error: Transfer to logic failed" : "");
+  }
+}
+
+TEST(TimesyncToolTest, InterruptDuringTheConnectionAttemptsEndsThemAtOnce) {
+  FakeSystem system;
+  system.failing_opens = -1;
+  system.interrupt_at = 1000;
+  EXPECT_EQ(RunTimesync("", system, Script(1)), 1);
+  EXPECT_EQ(system.open_attempts_at.size(), 4u);  // at 0, 300, 600 and 900 ms
+  EXPECT_EQ(system.now, 1001u);
+  EXPECT_TRUE(system.messages.empty());
+}
+
 }  // namespace

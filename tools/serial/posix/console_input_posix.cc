@@ -1,29 +1,16 @@
 #include "tools/serial/posix/console_input.h"
 
 #include <cerrno>
-#include <csignal>
 #include <poll.h>
 #include <unistd.h>
 
-namespace {
+#include "platform/interrupt.h"
 
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) { g_interrupted = 1; }
-
-}  // namespace
-
-ConsoleInput::ConsoleInput() {
-  g_interrupted = 0;
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-}
+ConsoleInput::ConsoleInput() { CatchInterrupt(); }
 
 ConsoleInput::Event ConsoleInput::Poll(int timeout_ms) {
-  if (g_interrupted) {
-    g_interrupted = 0;
+  if (InterruptRequested() && !interrupt_reported_) {
+    interrupt_reported_ = true;
     ended_ = true;
     return Event::kInterrupt;
   }

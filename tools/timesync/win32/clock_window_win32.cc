@@ -12,6 +12,11 @@ namespace {
 
 const int kTextIds[] = {IDC_CLOCK_LABEL, IDC_CLOCK_DATE, IDC_CLOCK_TIME, IDC_CLOCK_QUESTION};
 
+// How long one pump may wait for a message: the clock and the answer are
+// still seen within a fraction of a second, and the loops that pump the
+// window no longer spin a processor core (and as much again of Wine's server).
+constexpr DWORD kPumpWaitMs = 20;
+
 class Win32ClockWindow : public ClockWindow {
  public:
   Win32ClockWindow()
@@ -24,14 +29,17 @@ class Win32ClockWindow : public ClockWindow {
 
   void ShowClock(const std::string& date, const std::string& time) override {
     if (!dialog_.IsOpen()) return;
-    // The loop runs without pause; setting an unchanged text would only flicker.
+    // The loop calls this on every pass; setting an unchanged text would only flicker.
     if (date != date_) SetDlgItemTextA(dialog_.handle(), IDC_CLOCK_DATE, date.c_str());
     if (time != time_) SetDlgItemTextA(dialog_.handle(), IDC_CLOCK_TIME, time.c_str());
     date_ = date;
     time_ = time;
   }
 
-  void Pump() override { dialog_.Pump(); }
+  void Pump() override {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, kPumpWaitMs, QS_ALLINPUT);
+    dialog_.Pump();
+  }
   int LastCommand() const override { return last_command_; }
   // Also true when the window could not be made.
   bool StopConfirmed() const override { return !dialog_.IsOpen(); }

@@ -1,0 +1,11 @@
+#pragma once
+// Diagnostics as the lines a terminal and an editor read:
+//   FILE:LINE:COL: warning: TEXT [-Wname]
+//   FILE:LINE:COL: note: TEXT
+// LINE and COL are left out where they are not known.
+#include <string>
+
+#include "compiler/diagnostics/diagnostic.h"
+
+// The lines of `d` and its notes, each ended by "\n".
+std::string DiagnosticLines(const Diagnostic& d);

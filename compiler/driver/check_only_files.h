@@ -1,0 +1,20 @@
+#pragma once
+// The file system of a check-only run: reads go to the real files, while
+// every file the run would create, rename or remove is only pretended, so
+// that nothing on disk is written or touched.
+#include "platform/file_system.h"
+
+class CheckOnlyFileSystem : public FileSystem {
+ public:
+  explicit CheckOnlyFileSystem(FileSystem& real) : real_(real) {}
+  std::optional<std::string> ReadFile(const std::string& path) override { return real_.ReadFile(path); }
+  std::unique_ptr<OutputFile> Create(const std::string& path) override;
+  bool Rename(const std::string&, const std::string&) override { return true; }
+  bool Remove(const std::string&) override { return true; }
+  bool Exists(const std::string& path) override { return real_.Exists(path); }
+  bool IsReadOnly(const std::string& path) override { return real_.IsReadOnly(path); }
+  std::optional<std::string> Locate(const std::string& path) override { return real_.Locate(path); }
+
+ private:
+  FileSystem& real_;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// Where the diagnostics of one run go, by the tool options: text lines as
+// they come, or one SARIF log when the run ends; and what becomes of the
+// run's message boxes when a box cannot or must not be shown.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "compiler/diagnostics/diagnostic.h"
+#include "compiler/diagnostics/sarif_log.h"
+#include "compiler/model/compile_options.h"
+
+class DiagnosticOutput {
+ public:
+  // `write` puts text on the standard error; `boxes_share_it`: the platform
+  // shows message boxes there too, so a SARIF log must take them in.
+  DiagnosticOutput(const ToolOptions& tool, std::function<void(std::string_view)> write, bool boxes_share_it);
+
+  void Report(const Diagnostic& d);
+  // A message box of the run: true when it is to be shown as a box.
+  bool TakeBox(const std::string& text);
+  // Writes what is still held (the SARIF log) for a run that ended with `exit_code`.
+  void Finish(int exit_code);
+
+ private:
+  bool sarif_, check_, boxesShareIt_;
+  std::function<void(std::string_view)> write_;
+  SarifRun log_;
+  bool reportedError_ = false;
+};

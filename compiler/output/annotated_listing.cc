@@ -1,0 +1,441 @@
+#include "compiler/output/annotated_listing.h"
+
+#include <charconv>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <optional>
+#include <queue>
+#include <span>
+#include <vector>
+
+#include "compiler/code/firmware_routines.h"
+#include "compiler/cpu8051/decoder.h"
+#include "compiler/cpu8051/opcode_table.h"
+#include "compiler/operands/operand_parser.h"
+#include "compiler/state/compilation.h"
+
+namespace {
+
+constexpr const char* kEol = "\r\n";
+
+// The names an address is known by.
+struct Names {
+  std::map<uint32_t, std::string> routines;       // code address of a firmware routine
+  std::multimap<uint32_t, std::string> bytes;     // data byte -> operand labels
+  std::multimap<uint32_t, std::string> bits;      // 8 * data byte + bit -> operand labels
+  std::multimap<uint32_t, std::string> programs;  // linear code address -> program labels
+};
+
+Names CollectNames(Compilation& c) {
+  Names names;
+  for (const FirmwareRoutine& r : kFirmwareRoutines)
+    names.routines.emplace(c.model.RoutineAddress(r, c.options), std::string(r.instruction));
+  const HighWaterMarks marks = c.state.marks;
+  for (size_t i = 0; i < c.operandLabels.size(); ++i) {
+    const OperandLabelEntry label = c.operandLabels.Entry(i);
+    const OperandInfo r = ParseOperand(c, label.operand, "", "=");
+    if (r.IsBit) names.bits.emplace(r.Address * 8 + r.BitNo, std::string(label.name));
+    else if (r.IsByte && !RowOf(r.Area).constant) names.bytes.emplace(r.Address, std::string(label.name));
+  }
+  c.state.marks = marks;
+  for (const ProgramLabelEntry& label : c.programLabels.entries())
+    names.programs.emplace(label.address, std::string(label.name));
+  return names;
+}
+
+std::string Joined(const std::multimap<uint32_t, std::string>& map, uint32_t key) {
+  std::string text;
+  for (auto [at, end] = map.equal_range(key); at != end; ++at) text += (text.empty() ? "" : " ") + at->second;
+  return text;
+}
+
+// Where the CPU sees a linear address: its bank and the offset in it.
+struct CpuAddress {
+  uint32_t bank = 0;
+  uint16_t offset = 0;
+};
+
+CpuAddress CpuAddressOf(const std::vector<CodeRange>& ranges, uint32_t at) {
+  for (const CodeRange& r : ranges)
+    if (at >= r.from && at < r.to) return {r.Bank(), static_cast<uint16_t>(r.Offset(at))};
+  return {0, static_cast<uint16_t>(at)};
+}
+
+// How control leaves an instruction: on to the next one and/or to a target
+// in the same code space; a call returns, so it only goes on.
+struct Flow {
+  bool next = true;
+  std::optional<uint16_t> target;
+  std::optional<uint16_t> called;
+};
+
+Flow FlowOf(std::span<const uint8_t> code, uint16_t address) {
+  const cpu8051::OpcodeRow& row = cpu8051::kOpcodes[code[0]];
+  const std::string_view p = row.pattern;
+  Flow flow;
+  const uint16_t next = static_cast<uint16_t>(address + row.length);
+  std::optional<uint16_t> to;
+  if (size_t at = p.find('{'); at != std::string_view::npos) {
+    for (; at != std::string_view::npos; at = p.find('{', at + 1)) {
+      const char kind = p[at + 1];
+      const size_t n = static_cast<size_t>(p[at + 2] - '0');
+      if (kind == 'r') to = static_cast<uint16_t>(next + static_cast<int8_t>(code[n]));
+      if (kind == 'l') to = static_cast<uint16_t>(code[n] << 8 | code[n + 1]);
+      if (kind == 'p') to = static_cast<uint16_t>((next & 0xF800u) | (code[0] >> 5u) << 8 | code[n]);
+    }
+  }
+  const bool call = p.starts_with("LCALL") || p.starts_with("ACALL");
+  const bool jump = p.starts_with("SJMP") || p.starts_with("LJMP") || p.starts_with("AJMP");
+  if (call) flow.called = to;
+  else flow.target = to;
+  flow.next = !(jump || p == "RET" || p == "RETI" || p == "JMP @A+DPTR");
+  return flow;
+}
+
+// One decoded instruction of a statement, or a run of data bytes.
+struct Piece {
+  uint32_t at = 0;  // linear
+  uint32_t length = 0;
+  bool data = false;
+  cpu8051::DecodedInstruction decoded;
+  Flow flow;
+};
+
+// The instruction at offset `i` of a statement's code.
+Piece DecodeAt(std::span<const uint8_t> code, uint32_t start, uint16_t cpu_start, size_t i) {
+  Piece p;
+  p.at = start + static_cast<uint32_t>(i);
+  const uint16_t cpu = static_cast<uint16_t>(cpu_start + i);
+  p.decoded = cpu8051::Decode(code.subspan(i), cpu);
+  p.length = p.decoded.length;
+  p.flow = p.decoded.cycles ? FlowOf(code.subspan(i), cpu) : Flow{false, {}, {}};
+  return p;
+}
+
+// Most statements run straight through, or jump only to the end or past
+// whole instructions: decoded in one pass, when that pass explains them.
+bool DecodeStraight(std::span<const uint8_t> code, uint32_t start, uint16_t cpu_start,
+                    std::vector<Piece>& pieces) {
+  std::vector<bool> boundary(code.size() + 1, false);
+  for (size_t i = 0; i < code.size();) {
+    Piece p = DecodeAt(code, start, cpu_start, i);
+    boundary[i] = true;
+    i += p.length;
+    if (!p.flow.next && i < code.size()) return false;  // bytes after a jump may be data
+    pieces.push_back(std::move(p));
+  }
+  boundary[code.size()] = true;
+  for (const Piece& p : pieces) {
+    if (!p.flow.target || *p.flow.target < cpu_start) continue;
+    const size_t to = *p.flow.target - cpu_start;
+    if (to < code.size() && !boundary[to]) return false;
+  }
+  return true;
+}
+
+// The instructions that control reaches from the statement's first byte
+// while it stays in the statement; the bytes between them are data.
+std::vector<Piece> DecodeStatement(std::span<const uint8_t> code, uint32_t start, uint16_t cpu_start) {
+  std::vector<Piece> straight;
+  if (DecodeStraight(code, start, cpu_start, straight)) return straight;
+  std::vector<std::optional<Piece>> at(code.size());
+  std::vector<size_t> pending{0};
+  while (!pending.empty()) {
+    const size_t i = pending.back();
+    pending.pop_back();
+    if (i >= code.size() || at[i]) continue;
+    Piece p = DecodeAt(code, start, cpu_start, i);
+    if (p.flow.next) pending.push_back(i + p.length);
+    if (p.flow.target && *p.flow.target >= cpu_start) pending.push_back(*p.flow.target - cpu_start);
+    at[i] = p;
+  }
+  std::vector<Piece> pieces;
+  for (size_t i = 0; i < code.size();) {
+    if (at[i]) {
+      pieces.push_back(*at[i]);
+      i += at[i]->length;
+      continue;
+    }
+    Piece data;
+    data.at = start + static_cast<uint32_t>(i);
+    data.data = true;
+    while (i < code.size() && !at[i]) ++i, ++data.length;
+    pieces.push_back(data);
+  }
+  return pieces;
+}
+
+// The fewest cycles from the statement's first instruction until control
+// leaves the statement (a loop counts once, a call as its LCALL alone).
+uint32_t FewestCycles(const std::vector<Piece>& pieces, uint32_t start, uint32_t end, uint16_t cpu_start) {
+  // Straight code, the most common: every instruction once.
+  bool straight = true;
+  uint32_t sum = 0;
+  for (const Piece& p : pieces) {
+    straight = straight && !p.data && p.flow.next && !p.flow.target;
+    sum += p.decoded.cycles;
+  }
+  if (straight) return sum;
+  std::map<uint32_t, size_t> index;
+  for (size_t i = 0; i < pieces.size(); ++i)
+    if (!pieces[i].data) index[pieces[i].at] = i;
+  constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+  std::vector<uint32_t> best(pieces.size(), kNone);
+  using Item = std::pair<uint32_t, size_t>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
+  uint32_t fewest = kNone;
+  auto reach = [&](uint32_t linear, uint32_t cost) {
+    if (linear < start || linear >= end) return void(fewest = std::min(fewest, cost));
+    auto it = index.find(linear);
+    if (it != index.end() && cost < best[it->second]) queue.push({best[it->second] = cost, it->second});
+  };
+  reach(start, 0);
+  while (!queue.empty()) {
+    auto [cost, i] = queue.top();
+    queue.pop();
+    if (cost != best[i]) continue;
+    const Piece& p = pieces[i];
+    const uint32_t after = cost + p.decoded.cycles;
+    if (p.flow.next) reach(p.at + p.length, after);
+    if (p.flow.target) reach(start + (static_cast<uint32_t>(*p.flow.target) - cpu_start), after);
+    if (!p.flow.next && !p.flow.target) fewest = std::min(fewest, after);  // RET, a far jump, ...
+  }
+  return fewest == kNone ? 0 : fewest;
+}
+
+// The listing is written in appends to one text: a file of several MB is
+// made without a temporary string per field.
+void AppendHex(std::string& out, uint32_t value, int digits) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 15];
+}
+
+std::string Hex(uint32_t value, int digits) {
+  std::string text;
+  AppendHex(text, value, digits);
+  return text;
+}
+
+// Appends `text`, then blanks up to `width` characters from `start`.
+void AppendPadded(std::string& out, size_t start, std::string_view text, size_t width) {
+  out += text;
+  if (out.size() - start < width) out.append(width - (out.size() - start), ' ');
+}
+
+std::string Padded(std::string text, size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+void AppendAddressColumns(std::string& out, const std::vector<CodeRange>& ranges, uint32_t at) {
+  const CpuAddress cpu = CpuAddressOf(ranges, at);
+  out += "  ";
+  out += static_cast<char>('0' + cpu.bank);  // banks 0..3
+  out += ':';
+  AppendHex(out, cpu.offset, 4);
+  out += "  ";
+  AppendHex(out, at, 5);
+  out += "  ";
+}
+
+// The bytes, each in two hex digits and a blank, padded to `width`.
+void AppendBytes(std::string& out, std::span<const uint8_t> bytes, size_t width) {
+  const size_t start = out.size();
+  for (uint8_t b : bytes) {
+    AppendHex(out, b, 2);
+    out += ' ';
+  }
+  AppendPadded(out, start, "", width);
+}
+
+// Rows of data bytes, 8 a row, with their printable characters.
+void AppendData(std::string& out, const std::vector<CodeRange>& ranges, std::span<const uint8_t> image,
+                uint32_t from, uint32_t to, const std::string& what) {
+  for (uint32_t at = from; at < to; at += 8) {
+    const uint32_t n = std::min<uint32_t>(8, to - at);
+    std::string chars;
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint8_t b = image[at + i];
+      chars += b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '.';
+    }
+    AppendAddressColumns(out, ranges, at);
+    AppendBytes(out, image.subspan(at, n), 26);
+    out += Padded("DB " + std::to_string(n) + " byte" + (n == 1 ? "" : "s"), 26) + "     " +
+           (at == from && !what.empty() ? what + " " : "") + "'" + chars + "'" + kEol;
+  }
+}
+
+struct Annotator {
+  Compilation& c;
+  const Names& names;
+  const std::vector<CodeRange> ranges;
+  // The data byte that DPTR (and the accumulator's copy of it) stands on, as
+  // the code reads in order; forgotten where a jump may arrive.
+  mutable std::optional<uint32_t> dptr;
+  mutable bool accFromDptr = false;  // A holds the byte at DPTR
+
+  std::string BitNote(uint8_t bit) const {
+    if (!dptr || !accFromDptr) return {};
+    const std::string labels = Joined(names.bits, *dptr * 8 + bit);
+    return ByteNotation(*dptr) + "." + std::to_string(bit) + (labels.empty() ? "" : " " + labels);
+  }
+
+  // MOV DPTR,#offset; MOV A,#bank; LJMP or LCALL: the far form of a flow statement.
+  bool IsFarFlow(const std::vector<Piece>& pieces, size_t i) const {
+    if (i + 2 >= pieces.size() || pieces[i + 1].data || pieces[i + 2].data) return false;
+    const std::string_view bank = cpu8051::kOpcodes[c.image[pieces[i + 1].at]].pattern;
+    const std::string_view flow = cpu8051::kOpcodes[c.image[pieces[i + 2].at]].pattern;
+    return bank == "MOV A,#{i1}" && (flow.starts_with("LJMP") || flow.starts_with("LCALL"));
+  }
+
+  // What the instruction's bytes mean, by the names the program gives them.
+  std::string Note(const std::vector<Piece>& pieces, size_t i) const {
+    const Piece& p = pieces[i];
+    const std::span<const uint8_t> bytes(c.image.data() + p.at, p.length);
+    const std::string_view pattern = cpu8051::kOpcodes[bytes[0]].pattern;
+    // The accumulator's bits are the bits of the byte loaded from DPTR.
+    if (pattern == "MOV C,{b1}" || pattern == "MOV {b1},C" || pattern.starts_with("ORL C,") ||
+        pattern.starts_with("ANL C,") || pattern == "CLR {b1}" || pattern == "SETB {b1}" ||
+        pattern == "CPL {b1}") {
+      const uint8_t bit = bytes[pattern.starts_with("MOV {b1}") || pattern.starts_with("CLR") ||
+                                        pattern.starts_with("SETB") || pattern.starts_with("CPL")
+                                    ? 1
+                                    : p.length - 1];
+      if ((bit & 0xF8) == 0xE0) return BitNote(bit & 7);
+      return {};
+    }
+    if (pattern == "MOV DPTR,#{w1}") {
+      const uint32_t value = static_cast<uint32_t>(bytes[1]) << 8 | bytes[2];
+      dptr.reset();
+      accFromDptr = false;
+      // A far jump or call: the offset in DPTR, the bank in A, then the far routine.
+      if (IsFarFlow(pieces, i)) {
+        const uint32_t target = c.image[pieces[i + 1].at + 1] * 0xE000u + value;
+        const std::string labels = Joined(names.programs, target);
+        return "far target " + Hex(target, 5) + (labels.empty() ? "" : " " + labels);
+      }
+      if (value < 0x8000) return {};
+      dptr = value;
+      const std::string labels = Joined(names.bytes, value);
+      return ByteNotation(value) + (labels.empty() ? "" : " " + labels);
+    }
+    if (p.flow.called || p.flow.target) {
+      const uint16_t to = p.flow.called ? *p.flow.called : *p.flow.target;
+      if (auto it = names.routines.find(to); it != names.routines.end()) return "firmware " + it->second;
+      const std::string labels = Joined(names.programs, CpuAddressOf(ranges, p.at).bank * 0xE000u + to);
+      if (!labels.empty() && (pattern.starts_with("LJMP") || pattern.starts_with("LCALL")))
+        return "-> " + labels;
+    }
+    return {};
+  }
+
+  // Follows what A and DPTR hold past an instruction other than a DPTR load.
+  void Track(const Piece& p) const {
+    const std::string_view pattern = cpu8051::kOpcodes[c.image[p.at]].pattern;
+    const std::string_view operands = pattern.substr(std::min(pattern.find(' '), pattern.size()));
+    if (pattern == "MOVX A,@DPTR") {
+      accFromDptr = dptr.has_value();
+    } else if (pattern == "INC DPTR" || p.flow.called) {
+      dptr.reset();
+      accFromDptr = false;
+    } else if (operands.starts_with(" A,") || operands == " A" || pattern.starts_with("POP ACC")) {
+      accFromDptr = false;
+    }
+  }
+
+  // The code of one statement; returns its fewest cycles.
+  uint32_t AppendStatement(std::string& out, uint32_t start, uint32_t length) const {
+    const std::span<const uint8_t> code(c.image.data() + start, length);
+    const uint16_t cpu_start = CpuAddressOf(ranges, start).offset;
+    const std::vector<Piece> pieces = DecodeStatement(code, start, cpu_start);
+    if (names.programs.count(start)) {
+      dptr.reset();
+      accFromDptr = false;
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const Piece& p = pieces[i];
+      if (p.data) {
+        AppendData(out, ranges, c.image, p.at, p.at + p.length, "data in the code:");
+        continue;
+      }
+      const std::span<const uint8_t> bytes(c.image.data() + p.at, p.length);
+      const std::string note = Note(pieces, i);
+      Track(p);
+      AppendAddressColumns(out, ranges, p.at);
+      AppendBytes(out, bytes, 26);
+      AppendPadded(out, out.size(), p.decoded.text, 26);
+      out += static_cast<char>('0' + p.decoded.cycles);  // 1, 2 or 4
+      if (!note.empty()) {
+        out += "    ";
+        out += note;
+      }
+      out += kEol;
+    }
+    const uint32_t cycles = FewestCycles(pieces, start, start + length, cpu_start);
+    out += Padded("", 28) + std::to_string(length) + (length == 1 ? " byte" : " bytes") + ", at least " +
+           std::to_string(cycles) + (cycles == 1 ? " cycle" : " cycles") + kEol;
+    return cycles;
+  }
+};
+
+void AppendSourceRow(std::string& out, const ListingRow& row) {
+  std::string_view text(row.PrgLine.data(), row.PrgLine.size());
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  char numbers[16];
+  AppendPadded(out, out.size(),
+               std::string_view(numbers, std::to_chars(numbers, numbers + 16, row.NumRow).ptr - numbers), 7);
+  AppendPadded(out, out.size(),
+               std::string_view(numbers, std::to_chars(numbers, numbers + 16, row.IncNumRow).ptr - numbers),
+               7);
+  out += text;
+  out += kEol;
+}
+
+}  // namespace
+
+std::string AnnotatedListingText(Compilation& c) {
+  const Names names = CollectNames(c);
+  const Annotator annotate{c, names, c.model.CodeRanges(c.state.CodeAddress), std::nullopt};
+  std::string out = "ANNOTATED LISTING - Program: " + c.options.ProgramName + kEol;
+  out.reserve(c.listing.size() * 60 + (c.state.CodeAddress - 0x2000) * 40);  // about what it takes
+  out += std::string("Model ") + std::to_string(c.options.ProgramModel) +
+         " KB. Under each source line (LINE, INCLUDE LINE)" +
+         " its code: bank:offset, linear address, bytes, instruction, machine cycles (12 clocks), meaning." +
+         kEol + kEol;
+  uint64_t total_cycles = 0, statements = 0, code_bytes = 0;
+  uint32_t statements_end = 0x2000;
+  for (const ListingRow& row : c.listing) {
+    AppendSourceRow(out, row);
+    if (row.OBJLen == 0) continue;
+    total_cycles += annotate.AppendStatement(out, row.OBJPointer, row.OBJLen);
+    ++statements;
+    code_bytes += row.OBJLen;
+    statements_end = row.OBJPointer + row.OBJLen;
+  }
+  out += kEol;
+  if (c.MessageTableAddress != 0) {
+    out += std::string("MESSAGE TABLE (3 bytes per message: length, address low, high) AND TEXTS") + kEol;
+    AppendData(out, annotate.ranges, c.image, c.MessageTableAddress, c.state.CodeAddress, "");
+    out += kEol;
+  }
+  for (const CodeRange& r : annotate.ranges) {
+    const uint32_t from = std::max(r.from, statements_end);
+    if (from < r.to && (c.MessageTableAddress == 0 || from < c.MessageTableAddress)) {
+      out += "LINK CODE TO THE NEXT BANK" + std::string(kEol);
+      AppendData(out, annotate.ranges, c.image, from, r.to, "");
+      out += kEol;
+    }
+  }
+  const uint32_t text_top = c.model.TextTopStart();
+  if (c.state.TextTop < text_top) {
+    out += "TEXT AREA (texts and the password, below the code)" + std::string(kEol);
+    AppendData(out, annotate.ranges, c.image, c.state.TextTop + 1, text_top + 1, "");
+    out += kEol;
+  }
+  out += "TOTAL: " + std::to_string(statements) + " statements, " + std::to_string(code_bytes) +
+         " bytes of code, at least " + std::to_string(total_cycles) + " machine cycles" + kEol;
+  out += "(each statement once on its shortest path, without the firmware: a lower bound of the scan time" +
+         std::string(" when every statement runs)") + kEol;
+  return out;
+}

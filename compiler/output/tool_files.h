@@ -1,0 +1,17 @@
+#pragma once
+// The files that the tool options ask for beside the object file (--hex,
+// --xref, --asm). They are
+// written with the other output files, only for a program without errors.
+#include <string>
+#include <vector>
+
+class CrossReference;
+struct Compilation;
+
+struct ToolFile {
+  std::string path;
+  std::string text;
+};
+
+// `base` is the name the program's files are opened through.
+std::vector<ToolFile> ToolFiles(Compilation& c, const std::string& base, const CrossReference* xref);

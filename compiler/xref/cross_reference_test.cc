@@ -1,0 +1,52 @@
+#include "compiler/xref/cross_reference.h"
+
+#include <gtest/gtest.h>
+
+#include "compiler/driver/command_line.h"
+#include "compiler/driver/memory_compile_testing.h"
+
+namespace {
+
+std::string CrossReferenceOf(const std::string& source, const std::string& flags, const std::string& file) {
+  MemoryFileSystem files;
+  files.Put("PROG.PRG", source);
+  files.Put("PART.PRG", "LD M.4.0\r\nGOTO DONE\r\n");
+  memory_compile_testing::CompileInMemory(files, ParseCommandLine(flags + " PROG", false).options);
+  return files.Contents(file).value_or("<none>");
+}
+
+TEST(CrossReference, ReadsWritesTestsAndJumpsWithTheirPlaces) {
+  const std::string source =
+      "SPEED = M.4   ' set point\r\n"
+      "\"A text\r\n"
+      "LD M.0.0\r\n"
+      "OUT M.0.1\r\n"
+      "MOV1 SPEED M.5\r\n"
+      "INCLUDE PART\r\n"
+      "DONE:\r\n"
+      "3 >Hello\r\n"
+      "END\r\n";
+  const std::string text = CrossReferenceOf(source, "/K64 /T20 -w --xref", "PROG.XRF");
+  const char* const expected[] = {
+      "M.0.0  at 9000H bit 0\r\n    T PROG.PRG:3 LD\r\n",
+      "M.0.1  at 9000H bit 1\r\n    W PROG.PRG:4 OUT\r\n",
+      "M.4  at 9004H byte  labels: SPEED\r\n    W PROG.PRG:5 MOV1\r\n",
+      "M.4.0  at 9004H bit 0\r\n    T PART.PRG:1 LD\r\n",
+      "M.5  at 9005H byte\r\n    R PROG.PRG:5 MOV1\r\n",
+      "SPEED = M.4  declared PROG.PRG:1\r\n",
+      "DONE  at 2022H  defined PROG.PRG:7\r\n    GOTO PART.PRG:2\r\n",
+      "MESSAGES\r\n3  PROG.PRG:8  >Hello\r\n",
+      "TEXTS\r\n0  PROG.PRG:2  \"A text\r\n",
+  };
+  for (const char* part : expected) EXPECT_NE(text.find(part), std::string::npos) << part << "\nin\n" << text;
+  const std::string json = CrossReferenceOf(source, "/K64 /T20 -w --xref=json", "PROG.XRF.JSON");
+  EXPECT_NE(
+      json.find(
+          "{\"operand\":\"M.4\",\"address\":36868,\"bit\":null,\"labels\":[\"SPEED\"],\"uses\":[{\"file\":"
+          "\"PROG.PRG\",\"line\":5,\"column\":1,\"mnemonic\":\"MOV1\",\"access\":\"write\"}]}"),
+      std::string::npos)
+      << json;
+  EXPECT_EQ(CrossReferenceOf(source, "/K64 /T20 -w --xref=json", "PROG.XRF"), "<none>");
+}
+
+}  // namespace

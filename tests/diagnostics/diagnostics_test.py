@@ -1,0 +1,299 @@
+"""The reports of `compile` read by third-party tools.
+
+    TAVRO_COMPILE=... TAVRO_SOURCE_DIR=... /usr/bin/python3 diagnostics_test.py CASE
+
+Cases: sarif (each log validates against the SARIF 2.1.0 schema and puts
+each result where its fault is), check (--check writes and touches no file
+and ends with 0, 3 or 4), hex (srec_cmp and python3-intelhex read NAME.HEX
+of both variants as the object file's bytes), asm (every instruction of
+NAME.ASL has the address, length and mnemonic that d52 finds in the same
+bytes, over the whole code area).
+"""
+import json
+import re
+import os
+import subprocess
+import sys
+import tempfile
+
+COMPILE = os.environ["TAVRO_COMPILE"]
+SOURCE_DIR = os.environ["TAVRO_SOURCE_DIR"]
+PROGRAMS = os.path.join(SOURCE_DIR, "tests", "programs")
+SCHEMA = os.path.join(SOURCE_DIR, "build", "sarif-schema", "sarif-2.1.0-rtm.5.json")
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def run(args, cwd):
+    p = subprocess.run([COMPILE] + args, cwd=cwd, capture_output=True, stdin=subprocess.DEVNULL, timeout=60)
+    return p.returncode, p.stdout.decode("latin-1"), p.stderr.decode("latin-1")
+
+
+def folder_with(names):
+    """A fresh folder holding the named test programs and the parts they include."""
+    work = tempfile.mkdtemp()
+    for name in names + os.listdir(os.path.join(PROGRAMS, "lib")):
+        src = os.path.join(PROGRAMS, name) if os.path.exists(os.path.join(PROGRAMS, name)) \
+            else os.path.join(PROGRAMS, "lib", name)
+        with open(src, "rb") as f, open(os.path.join(work, name), "wb") as g:
+            g.write(f.read())
+    return work
+
+
+def where(result):
+    """(uri, line, column) of a SARIF result's first location, or of a related location."""
+    location = (result["locations"][0] if "locations" in result else result)["physicalLocation"]
+    region = location.get("region", {})
+    return location["artifactLocation"]["uri"], region.get("startLine"), region.get("startColumn")
+
+
+def base_name(args):
+    return args[-1]
+
+
+def case_sarif():
+    import jsonschema
+    check(os.path.isfile(SCHEMA), "no SARIF schema at %s: run scripts/install-deps" % SCHEMA)
+    with open(SCHEMA) as f:
+        schema = json.load(f)
+    validator = jsonschema.Draft4Validator(schema)
+    work = folder_with(["02_latch.PRG", "04_include.PRG", "10_flow_errors.PRG"])
+    with open(os.path.join(work, "COILS.PRG"), "wb") as f:
+        f.write(b"LD M.0.0\r\nOUT M.0.1\r\nLD M.0.2\r\nOUT M.0.1\r\nEND\r\n")
+    # (arguments, exit code, the places and texts of the results, notifications)
+    cases = [
+        (["02_latch"], 0, [], 0),
+        (["10_flow_errors"], 3, [("10_flow_errors.PRG", 4, 1, "JMP at line 4 FILE: 10_flow_errors not closed by JME"),
+                                ("10_flow_errors.PRG", 3, 6, "Label not found for GOTO/GOSUB at line 3 FILE: 10_flow_"),
+                                ("10_flow_errors.PRG", 9, None, "Missing instruction END subroutine"),
+                                ("10_flow_errors.PRG", 7, 1, "program label SUB1 is never used by GOTO or GOSUB")], 1),
+        (["COILS"], 0, [("COILS.PRG", 4, 5, "double coil: M.0.1 is written by OUT/OUTNOT again, so the earlier "
+                                               "rung's result is lost")], 0),
+        (["04_include"], 3, [("OUTPUTS.PRG", 3, 1, "Instruction not valid"),
+                            ("OUTPUTS.PRG", 5, 1, "Use syntax:   LD bit   'comment"),
+                            ("04_include.PRG", 5, 1, "Include file MISSING.PRG not found"),
+                            ("04_include.PRG", 6, 1, "Include file OUTPUTS.PRG.PRG not found"),
+                            ("04_include.PRG", 7, 1, "Use syntax:   INCLUDE file.PRG   'comment")], 1),
+        (["NOSUCH"], 3, [], 1),
+        (["/K128", "02_latch"], 4, [], 1),
+    ]
+    for args, code, expected, notifications in cases:
+        for mode in ([], ["--check"]):
+            line = ["--diagnostics-format=sarif"] + mode + args
+            got, out, err = run(line, work)
+            what = "compile %s" % " ".join(line)
+            check(got == code, "%s: exit %d, expected %d; stderr:\n%s" % (what, got, code, err))
+            log = json.loads(err)  # stderr holds the log and nothing else
+            errors = sorted(validator.iter_errors(log), key=lambda e: list(e.path))
+            check(not errors, "%s: the log breaks the SARIF 2.1.0 schema: %s at %s" %
+                  (what, errors[0].message if errors else "", list(errors[0].path) if errors else ""))
+            results = log["runs"][0]["results"]
+            shown = [where(r) + (r["message"]["text"],) for r in results]
+            check(shown == expected, "%s: results %r, expected %r" % (what, shown, expected))
+            invocation = log["runs"][0]["invocations"][0]
+            check(invocation["exitCode"] == code, "%s: the log's exit code is %r" % (what, invocation["exitCode"]))
+            check(len(invocation.get("toolExecutionNotifications", [])) == notifications,
+                  "%s: notifications %r" % (what, invocation.get("toolExecutionNotifications")))
+            rules = [r["id"] for r in log["runs"][0]["tool"]["driver"]["rules"]]
+            for r in results:
+                # A warning names its rule, by id and by index; an error has none.
+                check(r["level"] == ("warning" if "ruleId" in r else "error"), "%s: %r" % (what, r))
+                check("ruleId" not in r or rules[r["ruleIndex"]] == r["ruleId"], "%s: rule of %r" % (what, r))
+            if base_name(args) == "COILS":
+                related = results[0]["relatedLocations"][0]
+                check(where(related) == ("COILS.PRG", 2, 5) and results[0]["ruleId"] == "double-coil",
+                      "%s: the double coil's first place %r" % (what, related))
+            print("%s: valid SARIF 2.1.0, %d results" % (what, len(results)))
+
+
+def snapshot(folder):
+    """Every file's name, size, modification time and bytes."""
+    state = {}
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        st = os.stat(path)
+        with open(path, "rb") as f:
+            state[name] = (st.st_size, st.st_mtime_ns, f.read())
+    return state
+
+
+def case_check():
+    work = folder_with(["02_latch.PRG", "10_flow_errors.PRG"])
+    # Files of an earlier compile stand beside the sources and must stay as they are.
+    code, _, _ = run(["/L", "02_latch"], work)
+    check(code == 0, "the first compile of 02_latch failed")
+    cases = [
+        (["--check", "/L", "--hex", "--xref", "--asm", "02_latch"], 0, ""),
+        (["--check", "10_flow_errors"], 3,
+         "10_flow_errors.PRG:4:1: error: JMP at line 4 FILE: 10_flow_errors not closed by JME\n"
+         "10_flow_errors.PRG:3:6: error: Label not found for GOTO/GOSUB at line 3 FILE: 10_flow_\n"
+         "10_flow_errors.PRG:9: error: Missing instruction END subroutine\n"
+         "10_flow_errors.PRG:7:1: warning: program label SUB1 is never used by GOTO or GOSUB [-Wunused-label]\n"),
+        (["--check", "NOSUCH"], 3, "compile: error: Source file NOSUCH.PRG not found\n"),
+        (["--check", "/K128", "02_latch"], 4, "compile: error: bad command line (see compile --help)\n"),
+        (["--check", "--nonsense", "02_latch"], 4, "compile: error: bad command line (see compile --help)\n"),
+    ]
+    for args, expected_code, expected_err in cases:
+        before = snapshot(work)
+        code, out, err = run(args, work)
+        what = "compile %s" % " ".join(args)
+        check(code == expected_code, "%s: exit %d, expected %d" % (what, code, expected_code))
+        check(err == expected_err, "%s: stderr %r, expected %r" % (what, err, expected_err))
+        check(out == "", "%s: stdout %r" % (what, out))
+        after = snapshot(work)
+        check(after == before, "%s: files changed: %r" %
+              (what, sorted(set(after) ^ set(before)) or [n for n in after if after[n] != before.get(n)]))
+        print("%s: exit %d, no file written or touched" % (what, code))
+
+
+def options_of(path):
+    with open(path, "rb") as f:
+        first = f.readline().decode("latin-1").strip()
+    prefix = "' OPTIONS:"
+    return first[len(prefix):].split() if first.startswith(prefix) else ["/K64", "/L"]
+
+
+BANK = 0xE000
+
+
+def case_hex():
+    from intelhex import IntelHex
+    names = sorted(n for n in os.listdir(PROGRAMS) if n.endswith(".PRG") and n[:2].isdigit()) + ["EVERYOP.PRG"]
+    work = folder_with(names + ["EVERYINC.PRG"])
+    # About 90 KB of code: the 256-KB model places it in two banks.
+    with open(os.path.join(work, "TWOBANKS.PRG"), "wb") as f:
+        f.write(b"' OPTIONS: /K256\r\n" + b"LD M.0.0\r\nOUT M.0.1\r\n" * 10000 + b"END\r\n")
+    compiled = 0
+    for name in names + ["TWOBANKS.PRG"]:
+        base = name[:-4]
+        options = options_of(os.path.join(work, name))
+        for variant in ("image", "code"):
+            code, _, err = run(["--hex=%s" % variant] + options + [base], work)
+            hex_path, obj_path = os.path.join(work, base + ".HEX"), os.path.join(work, base + ".OBJ")
+            if code != 0:
+                check(not os.path.exists(hex_path), "%s: a HEX file beside errors" % name)
+                continue
+            with open(obj_path, "rb") as f:
+                obj = f.read()
+            ih = IntelHex(hex_path)
+            segments = ih.segments()
+            what = "%s --hex=%s" % (name, variant)
+            if variant == "image":
+                check(segments == [(0, len(obj))], "%s: segments %r" % (what, segments))
+                check(ih.tobinstr() == obj, "%s: intelhex reads other bytes than the object file" % what)
+                cmp = subprocess.run(["srec_cmp", obj_path, "-binary", hex_path, "-intel"], capture_output=True)
+                check(cmp.returncode == 0, "%s: srec_cmp: %s" % (what, cmp.stderr.decode()))
+            elif "/K256" in options:
+                # Each bank's code at (bank << 16) + its offset within the bank.
+                check(segments[0][0] == 0x2000, "%s: starts at %#x" % (what, segments[0][0]))
+                for start, end in segments:
+                    bank, offset = start >> 16, start & 0xFFFF
+                    linear = bank * BANK + offset
+                    check(offset + (end - start) <= BANK, "%s: segment %#x..%#x leaves its bank" % (what, start, end))
+                    check(ih.tobinstr(start=start, end=end - 1) == obj[linear:linear + end - start],
+                          "%s: bank %d differs from the object file" % (what, bank))
+                last_bank, last_end = segments[-1][0] >> 16, segments[-1][1] & 0xFFFF
+                rest = obj[last_bank * BANK + last_end:len(obj) - 8]
+                check(rest == b"\xff" * len(rest), "%s: code past the HEX file's end" % what)
+            else:
+                check(len(segments) == 1 and segments[0][0] == 0x2000, "%s: segments %r" % (what, segments))
+                end = segments[0][1]
+                cmp = subprocess.run(["srec_cmp", obj_path, "-binary", "-crop", "0x2000", hex(end), hex_path, "-intel"],
+                                     capture_output=True)
+                check(cmp.returncode == 0, "%s: srec_cmp: %s" % (what, cmp.stderr.decode()))
+                rest = obj[end:len(obj) - 8]
+                check(rest == b"\xff" * len(rest), "%s: code past the HEX file's end at %#x" % (what, end))
+            print("%s: %s equal to the object file" % (what, ", ".join("%#x..%#x" % s for s in segments)))
+            compiled += 1
+    check(compiled >= 18, "only %d programs compiled" % compiled)
+
+
+ASL_CODE = re.compile(r"^  (\d+):([0-9A-F]{4})  ([0-9A-F]{5})  ((?:[0-9A-F]{2} )+)\s+(\S+)")
+D52_LINE = re.compile(r"^(?:\w+:)?\t(\w+)\b.*;\s*([0-9a-f]{4})\s+((?:[0-9a-f]{2} )*[0-9a-f]{2})")
+
+
+def asl_code(path):
+    """{linear address: (length, mnemonic)} of the instructions, and the data ranges."""
+    instructions, data = {}, []
+    with open(path, "rb") as f:
+        for line in f.read().decode("latin-1").split("\r\n"):
+            m = ASL_CODE.match(line)
+            if not m:
+                continue
+            at, length, mnemonic = int(m.group(3), 16), len(m.group(4).split()), m.group(5)
+            if mnemonic == "DB":
+                data.append((at, at + length))
+            else:
+                instructions[at] = (length, mnemonic)
+    return instructions, data
+
+
+def d52_code(work, hex_path, data):
+    """{address: (length, mnemonic)} of the instructions d52 finds, the data ranges given as bytes."""
+    for name in os.listdir(work):
+        if name.startswith("d52."):
+            os.remove(os.path.join(work, name))
+    # d52 reads only a lower-case .hex name, and the control file beside it.
+    with open(hex_path, "rb") as f, open(os.path.join(work, "d52.hex"), "wb") as g:
+        g.write(f.read())
+    with open(os.path.join(work, "d52.ctl"), "w") as f:
+        for start, end in data:
+            f.write("b %04x-%04x\n" % (start, end - 1))
+    p = subprocess.run(["d52", "-d", "d52.hex"], cwd=work, capture_output=True, timeout=60)
+    check(p.returncode == 0, "d52 failed: %s" % p.stderr.decode("latin-1"))
+    found = {}
+    with open(os.path.join(work, "d52.d52"), "rb") as f:
+        for line in f.read().decode("latin-1").splitlines():
+            m = D52_LINE.match(line)
+            if m and m.group(1) not in ("db", "dw", "org", "end", "equ"):
+                found[int(m.group(2), 16)] = (len(m.group(3).split()), m.group(1))
+    return found
+
+
+def case_asm():
+    work = folder_with(sorted(n for n in os.listdir(PROGRAMS) if n.endswith(".PRG")))
+    runs = [(name[:-4], options_of(os.path.join(PROGRAMS, name)))
+            for name in sorted(os.listdir(PROGRAMS)) if name.endswith(".PRG") and name[:2].isdigit()]
+    runs += [("EVERYOP", ["/K64", "/T20"]), ("EVERYOP", ["/K32", "/E"]), ("ZRVOPS", ["/K64", "/ZRV"])]
+    compared = 0
+    for base, options in runs:
+        code, _, _ = run(["--asm", "--hex=code"] + options + [base], work)
+        if code != 0:
+            continue
+        what = "%s %s" % (base, " ".join(options))
+        instructions, data = asl_code(os.path.join(work, base + ".ASL"))
+        found = d52_code(work, os.path.join(work, base + ".HEX"), [r for r in data if r[0] >= 0x2000])
+        check(instructions, "%s: no instruction in the annotated listing" % what)
+        for at, (length, mnemonic) in sorted(instructions.items()):
+            theirs = found.get(at)
+            check(theirs is not None, "%s: d52 finds no instruction at %04X (%s)" % (what, at, mnemonic))
+            check(theirs == (length, mnemonic.lower()),
+                  "%s at %04X: %d bytes %s, d52 %d bytes %s" % (what, at, length, mnemonic, theirs[0], theirs[1]))
+        # d52 also shows the targets outside the file (the firmware's routines) as code.
+        extra = sorted(a for a in set(found) - set(instructions) if a >= 0x2000)
+        check(not extra, "%s: d52 finds instructions the listing shows as data or not at all: %s" %
+              (what, ", ".join("%04X" % a for a in extra[:5])))
+        print("%s: %d instructions agree with d52" % (what, len(instructions)))
+        compared += 1
+    check(compared >= 9, "only %d programs compared" % compared)
+
+
+def main():
+    cases = {"sarif": case_sarif, "check": case_check, "hex": case_hex, "asm": case_asm}
+    try:
+        cases[sys.argv[1]]()
+    except Failure as e:
+        print("FAIL: %s" % e)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
