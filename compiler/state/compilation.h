@@ -40,9 +40,7 @@ struct Statement {
   std::string Upper;       // the line in capitals when it has small letters
   StatementWords words;    // views into SourceLine or Upper
   StatementCode code;      // what the statement emits
-  std::string ErrorText;   // empty, or the statement's message
-  bool OperandError = false;
-  StatementEffects Effects;  // everything else it does, committed once it is placed
+  StatementEffects Effects;  // its failure and everything else it does, committed once it is placed
 };
 
 // Compiler-wide scalar state. Cheap to copy: a statement that moves to the
