@@ -62,15 +62,19 @@ void ProgramWarnings::Observe(Compilation& c, const PlaceView& place) {
   const InstructionRow* row = FindInstruction(w.Word1);
   for (const LabelDefinition& d : effects.Definitions()) {
     if (d.Of == LabelDefinition::kProgram) {
-      programLabels_.emplace_back(d.Name, Keep(place));
+      if (const ProgramLabelEntry* label = c.programLabels.Find(d.Name))
+        programLabels_.emplace_back(label->name, Keep(place));
       afterEnd_ = false;
-    } else {
-      operandLabels_.emplace_back(d.Name, Keep(place));
-      usedOperandLabels_.emplace(d.Name, false);
+    } else if (const std::optional<size_t> entry = c.operandLabels.IndexOf(d.Name)) {
+      operandLabels_.emplace_back(*entry, Keep(place));
     }
   }
-  for (const LabelUse& use : effects.LabelUses())
-    if (auto it = usedOperandLabels_.find(use.Name); it != usedOperandLabels_.end()) it->second = true;
+  for (const LabelUse& use : effects.LabelUses()) {
+    const std::optional<size_t> entry = c.operandLabels.IndexOf(use.Name);
+    if (!entry) continue;
+    if (*entry >= usedOperandLabels_.size()) usedOperandLabels_.resize(c.operandLabels.size());
+    usedOperandLabels_[*entry] = true;
+  }
   if (afterEnd_ && !c.stmt.code.empty()) {
     Warn(Warning::kUnreachable, Keep(place),
          "code after END or RET is never run: no program label stands before it",
@@ -129,13 +133,13 @@ void ProgramWarnings::CheckIndirectConstants(Compilation& c, const InstructionRo
 
 std::vector<Diagnostic> ProgramWarnings::Finish(const Compilation& c) {
   std::vector<Diagnostic> all = std::move(found_);
-  for (const auto& [name, spot] : operandLabels_) {
-    if (!usedOperandLabels_.find(name)->second)
-      all.push_back({PlaceOf(spot),
-                     Severity::kWarning,
-                     "operand label " + name + " is never used",
-                     {},
-                     RowOf(Warning::kUnusedLabel).Name});
+  for (const auto& [entry, spot] : operandLabels_) {
+    if (entry < usedOperandLabels_.size() && usedOperandLabels_[entry]) continue;
+    all.push_back({PlaceOf(spot),
+                   Severity::kWarning,
+                   "operand label " + std::string(c.operandLabels.Entry(entry).name) + " is never used",
+                   {},
+                   RowOf(Warning::kUnusedLabel).Name});
   }
   std::unordered_set<std::string_view> referenced;
   for (const LabelReferenceEntry& ref : c.references.entries()) referenced.insert(ref.name);
@@ -143,7 +147,7 @@ std::vector<Diagnostic> ProgramWarnings::Finish(const Compilation& c) {
     if (!referenced.count(name))
       all.push_back({PlaceOf(spot),
                      Severity::kWarning,
-                     "program label " + name + " is never used by GOTO or GOSUB",
+                     "program label " + std::string(name) + " is never used by GOTO or GOSUB",
                      {},
                      RowOf(Warning::kUnusedLabel).Name});
   }

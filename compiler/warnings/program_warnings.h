@@ -31,10 +31,6 @@ class ProgramWarnings {
     Spot spot;
     std::string operand;
   };
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
 
   Spot Keep(const PlaceView& place);
   SourcePlace PlaceOf(const Spot& spot) const;
@@ -48,10 +44,12 @@ class ProgramWarnings {
   std::vector<Diagnostic> found_;
   std::unordered_map<uint64_t, Written> coils_;     // bit (8 * byte + bit) -> first OUT/OUTNOT
   std::unordered_map<uint64_t, Written> counters_;  // counter input byte -> first TIM/CNT
-  // Labels as declared, in source order, and the operand labels used.
-  std::vector<std::pair<std::string, Spot>> operandLabels_, programLabels_;
-  // Every declared operand label, true once used.
-  std::unordered_map<std::string, bool, NameHash, std::equal_to<>> usedOperandLabels_;
+  // Labels as declared, in source order, through the compile's tables,
+  // whose texts stay put until its end: an operand label by its entry, a
+  // program label by the table's copy of its name. A label costs no copy.
+  std::vector<std::pair<size_t, Spot>> operandLabels_;
+  std::vector<std::pair<std::string_view, Spot>> programLabels_;
+  std::vector<bool> usedOperandLabels_;  // by operand label entry: used since
   bool afterEnd_ = false;  // an END or RET was the last statement with code
   Spot end_;
 };
