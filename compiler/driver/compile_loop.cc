@@ -167,6 +167,7 @@ void ReportWarnings(Compilation& c, ErrorReport& report, ProgramWarnings& warnin
     if (tool.WarningsAsErrors) RecordWarningAsError(c, report, std::move(d));
     else if (report.Env && report.Env->report) report.Env->report(d);
   }
+  if (report.Env && report.Env->flushReports) report.Env->flushReports();
 }
 
 bool AnyWarningOn(const ToolOptions& tool) {

@@ -43,6 +43,7 @@ CompileResult Compile(const CompileOptions& options, FileSystem& files) {
   CompileEnvironment env{tool.Check ? check_files : files, *window};
   DiagnosticOutput output(tool, WriteStandardError, MessageBoxesUseStandardError());
   env.report = [&output](const Diagnostic& d) { output.Report(d); };
+  env.flushReports = [&output] { output.Flush(); };
   env.messageBox = [&output](const std::string& caption, const std::string& text) {
     if (output.TakeBox(text)) ShowMessageBox(caption, text);
   };

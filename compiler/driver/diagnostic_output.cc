@@ -23,12 +23,24 @@ DiagnosticOutput::DiagnosticOutput(const ToolOptions& tool, std::function<void(s
 }
 
 void DiagnosticOutput::Report(const Diagnostic& d) {
+  constexpr size_t kHeldAtMost = 64 * 1024;
   if (d.Level == Severity::kError) reportedError_ = true;
-  if (sarif_) log_.Results.push_back(d);
-  else write_(DiagnosticLines(d));
+  if (sarif_) {
+    log_.Results.push_back(d);
+    return;
+  }
+  held_ += DiagnosticLines(d);
+  if (d.Level != Severity::kWarning || held_.size() >= kHeldAtMost) Flush();
+}
+
+void DiagnosticOutput::Flush() {
+  if (held_.empty()) return;
+  write_(held_);
+  held_.clear();
 }
 
 bool DiagnosticOutput::TakeBox(const std::string& text) {
+  Flush();
   if (sarif_) log_.Notifications.push_back(text);
   else if (check_ && !IsErrorSummary(text)) write_("compile: error: " + text + "\n");
   if (check_) return false;
@@ -36,6 +48,7 @@ bool DiagnosticOutput::TakeBox(const std::string& text) {
 }
 
 void DiagnosticOutput::Finish(int exit_code) {
+  Flush();
   if (!sarif_) return;
   log_.ExitCode = exit_code;
   log_.Successful = exit_code == kCompileOk || (exit_code == kCompileFailed && reportedError_);

@@ -16,7 +16,11 @@ class DiagnosticOutput {
   // shows message boxes there too, so a SARIF log must take them in.
   DiagnosticOutput(const ToolOptions& tool, std::function<void(std::string_view)> write, bool boxes_share_it);
 
+  // Warnings come in a burst at the end of a compile: their lines are held
+  // and written together by Flush, by the next other diagnostic or box, or
+  // once they fill 64 KiB, so that each costs no write of its own.
   void Report(const Diagnostic& d);
+  void Flush();
   // A message box of the run: true when it is to be shown as a box.
   bool TakeBox(const std::string& text);
   // Writes what is still held (the SARIF log) for a run that ended with `exit_code`.
@@ -27,4 +31,5 @@ class DiagnosticOutput {
   std::function<void(std::string_view)> write_;
   SarifRun log_;
   bool reportedError_ = false;
+  std::string held_;  // warning lines not yet written
 };

@@ -22,6 +22,8 @@ struct CompileEnvironment {
   // Receives every error and warning with the place in the source that
   // holds it; may be empty.
   std::function<void(const Diagnostic&)> report;
+  // Writes what `report` holds back of a burst of warnings; may be empty.
+  std::function<void()> flushReports;
   // The name the program's own files are opened through, without extension;
   // empty: ProgramName. Differs once the run has moved into the program's folder.
   std::string programPath;
