@@ -4,11 +4,14 @@
 #include <map>
 #include <sstream>
 
+#include "compiler/cpu8051/decoder.h"
+#include "compiler/cpu8051/opcode_table.h"
 #include "simulator/run_plan.h"
 
 namespace {
 
 constexpr uint32_t kProgramStart = 0x2000;
+constexpr uint8_t kJnc = cpu8051::OpcodeOf("JNC {r1}");
 
 // Mnemonics, with their short forms, whose first operand is a bit they
 // write.
@@ -146,17 +149,29 @@ std::vector<std::string> CoverageNotes(const CompiledProgram& program, const std
       notes.push_back(where + "never executed");
       continue;
     }
-    // A conditional part: a JNC that jumps to the statement's end, fetched
-    // while the bytes behind it never were.
-    const uint32_t base = s.address - kProgramStart;
-    for (uint32_t i = 0; i + 2 <= s.length; ++i) {
-      if (base + i + 2 >= fetches.size() || program.image[s.address + i] != 0x50) continue;
-      if (i + 2 + program.image[s.address + i + 1] != s.length) continue;
-      if (fetches[base + i] > 0 && fetches[base + i + 2] == 0 && i + 2 < s.length) {
+    if (const std::optional<ConditionalPart> part = ConditionalPartOf(program, s)) {
+      const uint32_t jnc = part->jnc - kProgramStart, body = part->body - kProgramStart;
+      if (body < fetches.size() && fetches[jnc] > 0 && fetches[body] == 0) {
         notes.push_back(where + "rung never true: its conditional part never ran");
-        break;
       }
     }
   }
   return notes;
+}
+
+std::optional<ConditionalPart> ConditionalPartOf(const CompiledProgram& program, const StatementPlace& s) {
+  const uint32_t end = s.address + s.length;
+  if (end > program.image.size()) return std::nullopt;
+  const std::span<const uint8_t> code(program.image.data() + s.address, s.length);
+  for (uint32_t at = 0; at < s.length;) {
+    const uint16_t here = static_cast<uint16_t>(s.address + at);
+    const cpu8051::DecodedInstruction d = cpu8051::Decode(code.subspan(at), here);
+    if (d.cycles == 0) return std::nullopt;  // not code: a data byte in the statement
+    const uint32_t next = s.address + at + d.length;
+    if (code[at] == kJnc && next < end && next + static_cast<int8_t>(code[at + 1]) == end) {
+      return ConditionalPart{s.address + at, next};
+    }
+    at += d.length;
+  }
+  return std::nullopt;
 }
