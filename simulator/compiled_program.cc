@@ -6,7 +6,9 @@
 
 #include "compiler/driver/command_line.h"
 #include "compiler/driver/memory_compile_testing.h"
+#include "compiler/model/code_model.h"
 #include "platform/memory_file_system.h"
+#include "simulator/stand_in.h"
 
 namespace {
 
@@ -110,6 +112,11 @@ const StatementPlace* CompiledProgram::At(uint32_t address) const {
   return address < it->address + it->length ? &*it : nullptr;
 }
 
+uint32_t LinearAddress(const CompiledProgram& program, uint16_t pc, uint8_t bank) {
+  if (program.options.ProgramModel != 256 || pc < standin::kWindowStart) return pc;
+  return bank * standin::kBankSize + (pc - standin::kWindowStart);
+}
+
 std::string PlaceOf(const CompiledProgram& program, uint32_t address) {
   if (const StatementPlace* s = program.At(address)) return s->file + ":" + std::to_string(s->line);
   char text[16];
@@ -124,7 +131,7 @@ CompiledProgram CompileForRun(const std::string& compile_options, FileSystem& fi
     program.errors = "not a compile command line: " + compile_options;
     return program;
   }
-  program.options = parsed.options;
+  program.options = ModelFor(parsed.options.ProgramModel).EffectiveOptions(parsed.options);
   CompileOptions options = parsed.options;
   options.ListingFile = true;  // its rows map code addresses to lines
   MemoryFileSystem written;

@@ -21,7 +21,7 @@ struct StatementPlace {
 };
 
 struct CompiledProgram {
-  CompileOptions options;
+  CompileOptions options;                   // as the model applies them (/K256 implies /E)
   std::vector<uint8_t> image;               // the object image, as NAME.OBJ holds it
   std::vector<StatementPlace> statements;   // statements with code, in address order
   std::vector<std::pair<std::string, std::string>> labels;  // operand label, operand text, as declared
@@ -34,6 +34,11 @@ struct CompiledProgram {
 // Compiles with the options of `compile` (e.g. "/K64 /E examples/TEST");
 // `files` gives the sources. A compile with errors has `errors` set.
 CompiledProgram CompileForRun(const std::string& compile_options, FileSystem& files);
+
+// The program's (linear) address of code address `pc` while the window
+// shows `bank`: in the 256-KB model, bank offset pc - 0x2000 (see
+// stand_in.h); otherwise pc itself.
+uint32_t LinearAddress(const CompiledProgram& program, uint16_t pc, uint8_t bank);
 
 // "FILE:LINE" of the statement at `address`, or the address in hex.
 std::string PlaceOf(const CompiledProgram& program, uint32_t address);

@@ -99,9 +99,9 @@ std::vector<std::string> CallNotes(const Trace& trace, const CompiledProgram& pr
     const Trace::Call* first = nullptr;
     size_t count = 0;
   };
-  std::map<std::pair<uint16_t, uint16_t>, Site> sites;
+  std::map<std::pair<uint32_t, uint16_t>, Site> sites;
   for (const Trace::Call& call : trace.calls) {
-    Site& site = sites[{static_cast<uint16_t>(call.returnAddress - 3), call.routine}];
+    Site& site = sites[{LinearAddress(program, call.returnAddress, call.bank) - 3, call.routine}];
     if (!site.first) site.first = &call;
     ++site.count;
   }
@@ -126,11 +126,11 @@ std::string EndMessage(const Trace& trace, const CompiledProgram& program) {
     case Trace::End::kStrict: {
       const Trace::Call& c = trace.calls.back();
       std::string name = RoutineNameAt(c.routine, program.options.EntryPointTable);
-      return PlaceOf(program, static_cast<uint16_t>(c.returnAddress - 3)) + ": error: " + when + ": " +
+      return PlaceOf(program, LinearAddress(program, c.returnAddress, c.bank) - 3) + ": error: " + when + ": " +
              (name.empty() ? Hex4(c.routine) : name) + " is not modelled (--strict stops at the first call)";
     }
     case Trace::End::kRunaway:
-      return PlaceOf(program, trace.runawayPc) + ": error: " + when +
+      return PlaceOf(program, LinearAddress(program, trace.runawayPc, trace.runawayBank)) + ": error: " + when +
              ": the program did not return to the firmware within " + std::to_string(standin::kWatchdogCycles) +
              " machine cycles; it was at PC " + Hex4(trace.runawayPc);
     case Trace::End::kRestart:

@@ -13,14 +13,17 @@ constexpr uint16_t kProgramStart = 0x2000;
 constexpr uint32_t kDefaultRunMs = 1000;
 constexpr uint16_t kClockByte = 0x9F00;
 
-// The clock bits of byte 0x9F00 in the 32- and 64-KB models.
+// The clock bits of byte 0x9F00; T.10 and T.20 only in models with fast
+// pulse bits (256 KB).
 struct ClockRow {
   const char* name;
   int bit;
   uint32_t periodMs;
+  bool fast = false;
 };
 constexpr ClockRow kClockBits[] = {{"T.50", 0, 50},     {"T.100", 1, 100},   {"T.200", 2, 200},
-                                   {"T.500", 3, 500},   {"T.1000", 4, 1000}, {"T.2000", 5, 2000}};
+                                   {"T.500", 3, 500},   {"T.1000", 4, 1000}, {"T.2000", 5, 2000},
+                                   {"T.10", 6, 10, true}, {"T.20", 7, 20, true}};
 
 std::string Upper(std::string text) {
   for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -208,6 +211,7 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus, const 
   // driven: the others cost a write every few scans and change nothing.
   std::vector<const ClockRow*> driven;
   for (const ClockRow& row : kClockBits) {
+    if (row.fast && !model.HasFastPulseBits()) continue;
     const StatementPlace* use = FirstUse(program, row);
     if (!use && !Observed(row, shown, stimulus)) continue;
     if (options.scanMs * 2 <= row.periodMs) {
@@ -248,11 +252,30 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus, const 
     if (std::find(p.stubs.begin(), p.stubs.end(), address) == p.stubs.end()) p.stubs.push_back(address);
   }
 
-  size_t end = std::min<size_t>(program.image.size(), model.ObjectLimit());
-  while (end > kProgramStart && program.image[end - 1] == 0xFF) --end;
   uint32_t code_end = kProgramStart;
   for (const StatementPlace& s : program.statements) code_end = std::max(code_end, s.address + s.length);
-  if (end > kProgramStart) plan.programCode.assign(program.image.begin() + kProgramStart, program.image.begin() + end);
+  const size_t image_end = std::min<size_t>(program.image.size(), model.ObjectLimit());
+  auto load = [&](int bank, uint32_t from, uint32_t to, uint16_t at) {
+    size_t end = std::min<size_t>(to, image_end);
+    while (end > from && program.image[end - 1] == 0xFF) --end;
+    if (end > from) plan.programCode.push_back({bank, at, {program.image.begin() + from, program.image.begin() + end}});
+  };
+  p.banked = program.options.ProgramModel == 256;
+  if (!p.banked) {
+    load(-1, kProgramStart, static_cast<uint32_t>(image_end), kProgramStart);
+  } else {
+    for (int bank = 0; bank < standin::kProgramBanks; ++bank) {
+      const uint32_t first = bank * standin::kBankSize;
+      const uint32_t from = bank == 0 ? kProgramStart : first;
+      load(bank, from, first + standin::kBankSize, static_cast<uint16_t>(standin::kWindowStart + (from - first)));
+    }
+    // The tables lie in a bank of their own.
+    p.tableAddress = standin::kWindowStart;
+    if (const size_t size = standin::Tables(p).size(); size > standin::kBankSize) {
+      plan.error = "the stimulus table of " + std::to_string(size) + " bytes does not fit its code bank";
+    }
+    return plan;
+  }
   const size_t table_size = standin::Tables(p).size();
   p.tableAddress = static_cast<uint16_t>(FreeCodeSpace(program.image, code_end, table_size));
   if (p.tableAddress == 0) plan.error = "no free code memory for the stimulus table of " + std::to_string(table_size) + " bytes";

@@ -15,6 +15,21 @@ constexpr const char* kLatch =
     "START = M.0.0\nSTOP = M.0.2\nMOTOR = M.0.1\n"
     "ld START\nor MOTOR\nandnot STOP\nout MOTOR\nEND\n";
 
+// Statements enough to fill the first code bank of the 256-KB model: OUTs
+// that leave C as it is, on two bytes so that none is cached.
+std::string BankFiller() {
+  std::string text;
+  for (int i = 0; i < 3600; ++i) text += "out M.5." + std::to_string(i % 8) + "\nout M.6." + std::to_string(i % 8) + "\n";
+  return text;
+}
+// A latch whose rung runs on through the link code into bank 1 (line 7206).
+const std::string kFarLatch = std::string(kLatch).substr(0, std::string(kLatch).find("andnot")) + BankFiller() +
+                              "andnot STOP\nout MOTOR\nEND\n";
+// A GOSUB from bank 0 to a subroutine in bank 1 (lines 7207-7210) that
+// calls a routine and returns.
+const std::string kFarGosub = "ld M.0.0\ngosub SUB\nld M.0.3\nout M.0.4\nEND\n" + BankFiller() +
+                              "SUB:\nld M.0.0\nout M.0.1\nmov2 M.10 M.12\nRET\n";
+
 struct Case {
   const char* name;
   const char* program;   // P.PRG
@@ -148,7 +163,25 @@ const Case kCases[] = {
      {"P.SIM:2: error: time goes backwards: 10ms after 20 ms"}},
     {"a value too wide for its operand", kLatch, "at 0ms START=2\n", {}, 2, {},
      {"P.SIM:1: error: value of START must be 0 to 1: '2'"}},
-    {"the 256-KB model is refused", kLatch, nullptr, {"/K256"}, 2, {}, {"the 256-KB model is not simulated"}},
+    {"256 KB: a latch whose rung runs on into the next bank", kFarLatch.c_str(),
+     "at 100ms START=1\nat 200ms START=0\nat 300ms expect MOTOR=1\nat 1s STOP=1\nat 1010ms expect MOTOR=1\n",
+     {"/K256", "--quiet"},
+     1,
+     {"assumption: code banks are seen at 0x2000-0xFFFF", "1 of 2 expectations hold"},
+     {"P.SIM:5: error: at 1010 ms (scan 101): MOTOR is 0, expected 1 (last written by P.PRG:7207)"}},
+    {"256 KB: a far GOSUB into bank 1 returns, and its routine call is placed in bank 1", kFarGosub.c_str(),
+     "at 0ms M.0.0=1 M.0.3=1\nat 0ms expect M.0.1=1 M.0.4=1\nat 50ms M.0.0=0\nat 50ms expect M.0.1=1\nend 100ms\n",
+     {"/K256", "--quiet"},
+     0,
+     {"P.PRG:7209: note: MOV2 not modelled: called 5 times, first at 0 ms (scan 0)", "3 of 3 expectations hold"},
+     {}},
+    {"256 KB: coverage of a program in one bank", "ld M.0.0\nset M.0.1\nEND\n", nullptr,
+     {"/K256", "--coverage", "--time=50ms"},
+     0,
+     {"P.PRG:2: note: rung never true"},
+     {}},
+    {"256 KB: no coverage when the code spans banks", kFarLatch.c_str(), nullptr, {"/K256", "--coverage"}, 2, {},
+     {"--coverage needs the program's code in one bank"}},
     {"a program that does not compile", "ld M.0.0\nout\nEND\n", nullptr, {}, 2, {}, {"P.PRG:2: error:"}},
     {"a scan too slow for a pulse the program uses", "ld T.50\nout M.0.0\nEND\n", nullptr, {"--scan=30"}, 2, {},
      {"longer than half the period of T.50, which P.PRG:1 uses"}},

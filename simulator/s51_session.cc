@@ -1,5 +1,6 @@
 #include "simulator/s51_session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,6 +57,21 @@ std::string CheckLoads(const std::vector<std::string>& lines, const std::vector<
     }
   }
   return {};
+}
+
+// The chip, the switch and its banks.
+std::string BankingCommands(const Banking& b) {
+  int mask = 1;
+  while (mask < b.banks) mask <<= 1;
+  std::ostringstream out;
+  out << "memory create chip banks " << Hex(b.banks * b.bankSize) << " 8\n";
+  out << "memory create banker sfr " << Hex(b.selector) << ' ' << Hex(mask - 1) << " rom " << Hex(b.windowStart)
+      << " 0xffff\n";
+  for (int n = 0; n < mask; ++n) {
+    out << "memory create bank rom " << Hex(b.windowStart) << ' ' << n << " banks "
+        << Hex(std::min(n, b.banks - 1) * b.bankSize) << '\n';
+  }
+  return out.str();
 }
 
 }  // namespace
@@ -133,7 +149,13 @@ Result Run(const Request& request) {
     }
     loads.emplace_back(file, DataBytes(ReadText(file)));
   }
-  for (const auto& load : loads) commands << "load \"" << load.first << "\"\n";
+  if (request.banking) commands << BankingCommands(*request.banking);
+  for (size_t i = 0; i < loads.size(); ++i) {
+    if (i < request.images.size() && request.images[i].bank >= 0 && request.banking) {
+      commands << "set mem sfr " << Hex(request.banking->selector) << ' ' << request.images[i].bank << '\n';
+    }
+    commands << "load \"" << loads[i].first << "\"\n";
+  }
   for (const Fill& f : request.fills) {
     commands << "fill " << f.space << ' ' << Hex(f.from) << ' ' << Hex(f.to) << ' ' << unsigned{f.value} << '\n';
   }

@@ -9,7 +9,14 @@
 //   the same from run to run;
 // - its answers interleave with the echo of its commands: results are read
 //   between marker lines (expr of a number no command prints otherwise);
-// - a run is stopped after a wall-time limit.
+// - a run is stopped after a wall-time limit;
+// - code banks: `memory create chip/banker/bank` maps a window of the code
+//   space to one of several stretches of a chip, chosen by the value of an
+//   SFR cell; a write to that cell by the program switches at once, and
+//   `load` writes into the bank shown when it runs. Fetch statistics
+//   (`statistic rom`) are per code address, summed over the banks, and a
+//   console read or write of a banked code cell (`dump rom`, `set mem rom`)
+//   crashes s51 0.6.4, so banked code is only ever loaded and run.
 // s51 runs in batch mode from one command file, started without a shell.
 #include <cstdint>
 #include <optional>
@@ -23,6 +30,17 @@ inline constexpr const char* kPackage = "sdcc-ucsim";
 struct Image {
   uint32_t address = 0;
   std::vector<uint8_t> bytes;
+  int bank = -1;  // with banking: the bank the window shows while it loads
+};
+
+// Code banks: `banks` stretches of `bankSize` bytes of one chip, one at a
+// time seen at code addresses windowStart..0xFFFF, chosen by the low bits of
+// SFR `selector`; selector values past the last bank show the last one.
+struct Banking {
+  uint8_t selector = 0;
+  int banks = 1;
+  uint32_t bankSize = 0;
+  uint32_t windowStart = 0;
 };
 
 struct Fill {
@@ -33,6 +51,7 @@ struct Fill {
 
 struct Request {
   std::string program = "s51";       // the simulator, looked up on the search path
+  std::optional<Banking> banking;    // made before anything loads
   std::vector<Image> images;         // written as Intel HEX and loaded in order
   std::vector<std::string> hexFiles;  // loaded after the images
   std::vector<Fill> fills;           // after loading, before any command
