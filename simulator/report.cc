@@ -132,7 +132,10 @@ std::string EndMessage(const Trace& trace, const CompiledProgram& program) {
     case Trace::End::kRunaway:
       return PlaceOf(program, LinearAddress(program, trace.runawayPc, trace.runawayBank)) + ": error: " + when +
              ": the program did not return to the firmware within " + std::to_string(standin::kWatchdogCycles) +
-             " machine cycles; it was at PC " + Hex4(trace.runawayPc);
+             " machine cycles; it was at PC " + Hex4(trace.runawayPc) +
+             (LinearAddress(program, trace.runawayPc, trace.runawayBank) != trace.runawayPc
+                  ? " of bank " + std::to_string(trace.runawayBank)
+                  : "");
     case Trace::End::kRestart:
       return "error: " + when + ": execution reached address 0x0000 again (a jump or return into empty code memory)";
     case Trace::End::kCut:
