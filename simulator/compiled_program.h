@@ -1,8 +1,8 @@
 #pragma once
 // A program compiled for a run: the compiler's own compile in memory (its
-// sources read from disk, nothing written), with its listing rows, which
-// give every statement's file, line and code addresses, and its operand
-// labels.
+// sources read from disk, nothing written), with what the compile recorded
+// of every statement as it placed it: file, line, code address and length,
+// the operands it writes, and the operand labels.
 #include <cstdint>
 #include <utility>
 #include <optional>
@@ -12,12 +12,23 @@
 #include "compiler/model/compile_options.h"
 #include "platform/file_system.h"
 
+// A bit (bit >= 0) or `width` bytes that a statement's code writes: bit
+// outputs, the IN bit of TIM and CNT, and the destination of a data
+// instruction (written by the routine it calls). Writes through a pointer
+// and block routines, which take an address, are not counted.
+struct OperandWrite {
+  uint16_t address = 0;
+  int bit = -1;
+  int width = 1;
+};
+
 struct StatementPlace {
   std::string file;  // file name as the compiler's messages give it
   uint32_t line = 0;
   uint32_t address = 0;
   uint32_t length = 0;
-  std::string text;  // the line as written, first 80 characters, blanks trimmed
+  std::string text;  // the line as written, blanks trimmed
+  std::vector<OperandWrite> writes;
 };
 
 struct CompiledProgram {

@@ -1,5 +1,6 @@
 #include "simulator/report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -12,15 +13,6 @@ namespace {
 
 constexpr uint32_t kProgramStart = 0x2000;
 constexpr uint8_t kJnc = cpu8051::OpcodeOf("JNC {r1}");
-
-// Mnemonics, with their short forms, whose first operand is a bit they
-// write.
-constexpr const char* kBitWriters[] = {"OUT", "=", "OUTNOT", "=N", "SET", "S", "RES", "R", "CPL", "C", "TIM", "CNT"};
-
-std::string Upper(std::string text) {
-  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return text;
-}
 
 std::string Hex4(uint32_t value) {
   char text[16];
@@ -46,20 +38,15 @@ bool Executed(const StatementPlace& s, const std::vector<uint32_t>& fetches) {
 }  // namespace
 
 std::vector<const StatementPlace*> WritersOf(const CompiledProgram& program, const OperandRef& operand) {
+  const uint32_t first = operand.address, end = first + (operand.IsBit() ? 1 : operand.width);
+  auto writes = [&](const OperandWrite& w) {
+    if (w.bit >= 0 && operand.IsBit()) return w.address == operand.address && w.bit == operand.bit;
+    const uint32_t w_end = w.address + (w.bit >= 0 ? 1u : static_cast<uint32_t>(w.width));
+    return w.address < end && first < w_end;
+  };
   std::vector<const StatementPlace*> writers;
   for (const StatementPlace& s : program.statements) {
-    std::istringstream in(Upper(s.text.substr(0, s.text.find('\''))));
-    std::string mnemonic, first;
-    if (!(in >> mnemonic >> first)) continue;
-    bool writes = false;
-    for (const char* w : kBitWriters) writes |= mnemonic == w;
-    if (!writes) continue;
-    std::string ignored;
-    std::optional<OperandRef> target = ResolveOperandRef(program, first, &ignored);
-    if (!target || target->address != operand.address) continue;
-    // TIM and CNT write the IN bit of the block and read the rest.
-    if (operand.IsBit() && target->bit != operand.bit && mnemonic != "TIM" && mnemonic != "CNT") continue;
-    writers.push_back(&s);
+    if (std::any_of(s.writes.begin(), s.writes.end(), writes)) writers.push_back(&s);
   }
   return writers;
 }

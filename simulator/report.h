@@ -36,6 +36,6 @@ std::optional<ConditionalPart> ConditionalPartOf(const CompiledProgram& program,
 // conditional part's JNC was fetched, and the instruction behind it never.
 std::vector<std::string> CoverageNotes(const CompiledProgram& program, const std::vector<uint32_t>& fetches);
 
-// The statements that write `operand`, in address order (bit outputs,
-// and the counter inputs of TIM and CNT).
+// The statements whose recorded writes touch `operand`, in address order: a
+// bit, or any byte of a byte operand (see OperandWrite).
 std::vector<const StatementPlace*> WritersOf(const CompiledProgram& program, const OperandRef& operand);

@@ -29,7 +29,7 @@ TEST(ConditionalPart, DecodedFromTheStatementStart) {
     CompiledProgram program;
     program.image.assign(0x2000, 0xFF);
     program.image.insert(program.image.end(), c.code.begin(), c.code.end());
-    const StatementPlace s{"P.PRG", 1, 0x2000, static_cast<uint32_t>(c.code.size()), ""};
+    const StatementPlace s{"P.PRG", 1, 0x2000, static_cast<uint32_t>(c.code.size()), "", {}};
     const std::optional<ConditionalPart> part = ConditionalPartOf(program, s);
     if (c.jnc < 0) {
       EXPECT_FALSE(part) << c.name;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 #include <new>
 
 #include "compiler/state/compilation.h"
@@ -81,7 +82,9 @@ std::optional<uint32_t> PlaceStatement(Compilation& c, const CompilerState& save
 // Places the statement's code, commits its effects and records its error.
 // The effects of a statement whose code did not fit are committed too: its
 // references then still name their labels at the end of the source.
-void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, const CompilerState& saved) {
+// Returns where the code went and its length.
+std::pair<uint32_t, uint16_t> ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row,
+                                                const CompilerState& saved) {
   Statement& s = c.stmt;
   uint32_t start = c.state.CodeAddress;
   uint16_t length = 0;
@@ -109,12 +112,14 @@ void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, con
     row->OBJPointer = start;
     row->OBJLen = length;
   }
+  return {start, length};
 }
 
 // The statement's strings and code buffer are cleared, not replaced, and
 // `saved` is assigned over, so that a line costs no allocation once the
 // buffers have grown to the longest line.
-void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, CompilerState& saved) {
+void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, CompilerState& saved,
+                 const CompileEnvironment& env) {
   ListingRow* row = StartRow(c, report, line);
   Statement& s = c.stmt;
   s.SourceLine.assign(line);
@@ -126,7 +131,8 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
     saved = c.state;
     DispatchStatement(c);
   }
-  ConcludeStatement(c, report, row, saved);
+  const auto [start, length] = ConcludeStatement(c, report, row, saved);
+  if (env.statementPlaced) env.statementPlaced({c.Position(), line, start, length, s.Effects});
 }
 
 // The next line of the source, from the included file while one is open;
@@ -177,7 +183,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   CompilerState saved;
   uint32_t shown_step = 1;  // no multiple of 100: the first count is shown
   while (NextLine(c, run, line)) {
-    CompileLine(c, report, line, saved);
+    CompileLine(c, report, line, saved, env);
     StatementEffects& effects = c.stmt.Effects;
     if (effects.Fatal()) return EndWithFatal(report, effects.Fatal());
     if (std::optional<IncludedFile>& file = effects.Include()) {
