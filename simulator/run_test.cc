@@ -208,6 +208,47 @@ TEST_P(RunTest, Runs) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, RunTest, ::testing::ValuesIn(kCases));
 
+// --step: one scan per line of input in an s51 console, a row each; the
+// stand-in's own stop ends the steps.
+TEST(RunSteps, OneScanPerLine) {
+  if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
+  struct StepCase {
+    const char* program;
+    const char* stimulus;
+    std::vector<std::string> options;
+    const char* input;
+    int exitCode;
+    std::string out, err;  // out: the rows after the header lines; err: a substring
+  };
+  const StepCase cases[] = {
+      {kLatch, "at 10ms START=1\nat 20ms START=0\nend 1s\n", {"--force=STOP=0"}, "\n\n\nq\n\n", 0,
+       "time ms   scan    START  STOP*  MOTOR\n* forced: written before and after every scan\n"
+       "0         0       0      0      0\n10        1       1      0      1\n20        2       0      0      1\n",
+       ""},
+      {kLatch, "end 20ms\n", {}, "\n\n\n\n", 0,
+       "time ms   scan    START  STOP  MOTOR\n0         0       0      0     0\n10        1       0      0     0\n", ""},
+      {"ld M.0.0\nmov2 M.10 M.12\nEND\n", "at 10ms M.0.0=1\nwatch M.0.0\n", {"--strict"}, "\n\n\n", 1,
+       "time ms   scan    M.0.0\n0         0       0\n", "in scan 1 the run stopped at PC"},
+  };
+  for (const StepCase& c : cases) {
+    MemoryFileSystem files;
+    files.Put("P.PRG", CrLf(c.program));
+    files.Put("P.SIM", c.stimulus);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--step", "P"});
+    ParsedRunOptions parsed = ParseRunOptions(args);
+    ASSERT_EQ(parsed.error, "");
+    std::istringstream in(c.input);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSimulation(parsed.options, files, in, out, err), c.exitCode) << c.program << err.str();
+    const std::string text = out.str();
+    size_t rows = 0;
+    for (int i = 0; i < 2; ++i) rows = text.find('\n', rows) + 1;  // past the header lines
+    EXPECT_EQ(text.substr(rows), c.out) << c.program;
+    EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+  }
+}
+
 // NAME.OBJ beside the program is compared with what the run compiled.
 TEST(RunFiles, AnObjectFileThatDiffersIsNamed) {
   if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";

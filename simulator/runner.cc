@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
+#include <sstream>
 
 #include "simulator/compiled_program.h"
 #include "simulator/report.h"
@@ -11,6 +12,7 @@
 #include "simulator/s51_session.h"
 #include "simulator/scratch_folder.h"
 #include "simulator/stand_in.h"
+#include "simulator/step_mode.h"
 #include "simulator/trace.h"
 #include "simulator/trace_writers.h"
 
@@ -144,6 +146,12 @@ void CheckObjectFile(const CompiledProgram& program, FileSystem& files, std::ost
 }  // namespace
 
 int RunSimulation(const RunOptions& options, FileSystem& files, std::ostream& out, std::ostream& err) {
+  std::istringstream no_input;
+  return RunSimulation(options, files, no_input, out, err);
+}
+
+int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in, std::ostream& out,
+                  std::ostream& err) {
   CompiledProgram program = CompileForRun(options.compileTail, files);
   if (!program.errors.empty()) {
     err << program.errors << "simulate: the program did not compile\n";
@@ -212,6 +220,10 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::ostream& ou
   request.seed = options.seed;
   request.interface = standin::kSifAddress;
   request.timeLimitSeconds = options.timeLimitSeconds;
+  if (options.step) {
+    out << Header(program, plan, options, models);
+    return RunSteps(request, stand_in.scanEnd, options.scanMs, plan, program, in, out, err);
+  }
   request.commands = {"run", s51::MarkerCommand(kRunMarker)};
   if (statistics && fetch_end > fetch_start) {
     request.commands.push_back("statistic rom " + std::to_string(fetch_start) + " " + std::to_string(fetch_end - 1));

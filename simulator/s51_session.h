@@ -17,11 +17,16 @@
 //   (`statistic rom`) are per code address, summed over the banks, and a
 //   console read or write of a banked code cell (`dump rom`, `set mem rom`)
 //   crashes s51 0.6.4, so banked code is only ever loaded and run.
-// s51 runs in batch mode from one command file, started without a shell.
+// s51 runs in batch mode from one command file, started without a shell;
+// for step mode it runs as a console (see Console).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+class InteractiveChild;
+class ScratchFolder;
 
 namespace s51 {
 
@@ -68,6 +73,32 @@ struct Result {
   bool missing = false;       // s51 is not installed
   std::vector<std::string> lines;  // what s51 printed
   std::string interfaceOutput;     // bytes the program wrote through the interface
+};
+
+// s51 kept running for step mode: the request's images, fills, interface
+// and commands are set up by one `exec` of a command file, and each
+// Command waits for s51's prompt (a line "N> "), within the request's time
+// limit. A round trip costs about 100 ms (s51 polls its console), so a step
+// is one `exec` of a prepared file, not one command per value. In a console
+// s51 reports its loads ("N words read") only once a run starts.
+class Console {
+ public:
+  static std::unique_ptr<Console> Open(const Request& request, std::string* error, bool* missing);
+  ~Console();
+  // The reply's lines before the prompt; nullopt when s51 ended or took too long.
+  std::optional<std::vector<std::string>> Command(const std::string& command);
+  // A load that read fewer bytes than its file holds, from the replies so far.
+  std::string LoadError() const;
+  // Where files for `exec` may go.
+  std::string Folder() const;
+
+ private:
+  explicit Console(const Request& request);
+  Request request_;
+  std::unique_ptr<ScratchFolder> scratch_;
+  std::unique_ptr<InteractiveChild> child_;
+  std::vector<std::pair<std::string, size_t>> loads_;
+  std::vector<std::string> seen_;
 };
 
 // Whether s51 loads a file of this name.

@@ -349,6 +349,7 @@ void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   for (const ByteWrite& w : plan.forces) Apply(b, w);
   CounterModel(b, plan);
   Watch(b, plan);
+  b.Label("scan_end");
   for (int i = 0; i < 3; ++i) b.DjnzDirect(static_cast<uint8_t>(kScansLeft + i), "again");
   WriteTag(b, kEndRecord);
   Stop(b, "done");
@@ -474,6 +475,7 @@ Image Build(const Plan& plan) {
   if (!b.Finish(&image.error)) return image;
   image.code = b.bytes();
   image.table = layout.bytes;
+  image.scanEnd = b.AddressOf("scan_end");
   return image;
 }
 

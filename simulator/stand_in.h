@@ -115,6 +115,7 @@ struct Plan {
 struct Image {
   std::vector<uint8_t> code;   // from 0x0000
   std::vector<uint8_t> table;  // at Plan::tableAddress
+  uint16_t scanEnd = 0;        // reached once per scan, after the watch (a breakpoint for step mode)
   std::string error;
 };
 
