@@ -228,7 +228,8 @@ TEST(RunSteps, OneScanPerLine) {
       {kLatch, "end 20ms\n", {}, "\n\n\n\n", 0,
        "time ms   scan    START  STOP  MOTOR\n0         0       0      0     0\n10        1       0      0     0\n", ""},
       {"ld M.0.0\nmov2 M.10 M.12\nEND\n", "at 10ms M.0.0=1\nwatch M.0.0\n", {"--strict"}, "\n\n\n", 1,
-       "time ms   scan    M.0.0\n0         0       0\n", "in scan 1 the run stopped at PC"},
+       "time ms   scan    M.0.0\n0         0       0\n",
+       "P.PRG:2: error: at 10 ms (scan 1): MOV2 is not modelled (--strict stops at the first call)"},
   };
   for (const StepCase& c : cases) {
     MemoryFileSystem files;

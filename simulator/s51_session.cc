@@ -243,6 +243,7 @@ std::unique_ptr<Console> Console::Open(const Request& request, std::string* erro
     return nullptr;
   }
   console->loads_ = prepared.loads;
+  console->interfaceFile_ = prepared.interfaceFile;
   const std::string setup = (folder / "setup.txt").string();
   std::ofstream(setup) << prepared.commands;
   console->child_ = InteractiveChild::Start({request.program, "-t", "8051", "-R", std::to_string(request.seed)});

@@ -91,6 +91,9 @@ class Console {
   std::string LoadError() const;
   // Where files for `exec` may go.
   std::string Folder() const;
+  // The file the simulator interface writes to (s51 0.6.4 writes it through
+  // byte by byte, so it is complete whenever s51 waits at its prompt).
+  std::string InterfaceFile() const { return interfaceFile_; }
 
  private:
   explicit Console(const Request& request);
@@ -99,6 +102,7 @@ class Console {
   std::unique_ptr<InteractiveChild> child_;
   std::vector<std::pair<std::string, size_t>> loads_;
   std::vector<std::string> seen_;
+  std::string interfaceFile_;
 };
 
 // Whether s51 loads a file of this name.

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <istream>
+#include <iterator>
 #include <ostream>
 
+#include "simulator/report.h"
 #include "simulator/runner.h"
 #include "simulator/trace.h"
 #include "simulator/trace_writers.h"
@@ -70,8 +72,12 @@ int RunSteps(s51::Request request, uint16_t scan_end, uint32_t scan_ms, const Ru
     }
     const s51::Stop stop = s51::LastStop(*reply, 0, reply->size());
     if (!stop.found || stop.pc != scan_end) {
-      err << PlaceOf(program, stop.pc) << ": error: in scan " << scan << " the run stopped at PC " << Hex4(stop.pc)
-          << (stop.reason.empty() ? "" : ": " + stop.reason) << " (run without --step for its account)\n";
+      // The stand-in stopped the run: its records say why, as in a batch run.
+      std::ifstream records(console->InterfaceFile(), std::ios::binary);
+      const std::string stream((std::istreambuf_iterator<char>(records)), std::istreambuf_iterator<char>());
+      const std::string ended = EndMessage(DecodeTrace(stream, plan.watchedBytes, scan_ms, plan.standIn.scans), program);
+      if (!ended.empty()) err << ended << "\n";
+      else err << "error: in scan " << scan << " the simulator stopped at PC " << Hex4(stop.pc) << ": " << stop.reason << "\n";
       return kRunFailed;
     }
     Trace trace;
