@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,8 +8,7 @@
 
 #include "simulator/child_process.h"
 #include "simulator/interactive_child.h"
-
-extern char** environ;
+#include "simulator/posix/spawn_posix.h"
 
 namespace {
 
@@ -71,15 +69,11 @@ std::unique_ptr<InteractiveChild> InteractiveChild::Start(const std::vector<std:
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const bool spawned = SpawnWithActions(argv, &actions, &pid);
   close(in[0]);
   close(out[1]);
-  if (spawned != 0) {
+  if (!spawned) {
     close(in[1]);
     close(out[0]);
     return nullptr;
