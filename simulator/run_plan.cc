@@ -64,11 +64,11 @@ std::vector<standin::ByteWrite> WritesOf(const Assignment& a) {
 }
 
 // The first free stretch of code memory (0xFF fill) after the program's
-// code that holds `size` bytes.
-uint32_t FreeCodeSpace(const std::vector<uint8_t>& image, uint32_t code_end, size_t size) {
+// code that holds `size` bytes and ends by `limit`.
+uint32_t FreeCodeSpace(const std::vector<uint8_t>& image, uint32_t code_end, size_t size, uint32_t limit = 0x10000) {
   constexpr uint32_t kMargin = 16;
   uint32_t at = (code_end + kMargin + 15) & ~15u;
-  while (at + size <= 0x10000) {
+  while (at + size <= limit) {
     bool free = true;
     for (uint32_t i = at; i < at + size && free; ++i) free = i >= image.size() || image[i] == 0xFF;
     if (free) return at;
@@ -269,10 +269,24 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus, const 
       const uint32_t from = bank == 0 ? kProgramStart : first;
       load(bank, from, first + standin::kBankSize, static_cast<uint16_t>(standin::kWindowStart + (from - first)));
     }
-    // The tables lie in a bank of their own.
-    p.tableAddress = standin::kWindowStart;
-    if (const size_t size = standin::Tables(p).size(); size > standin::kBankSize) {
-      plan.error = "the stimulus table of " + std::to_string(size) + " bytes does not fit its code bank";
+    plan.switchesBanks = plan.programCode.size() > 1;
+    if (plan.switchesBanks) {
+      // The tables lie in a bank of their own.
+      p.tableAddress = standin::kWindowStart;
+      if (const size_t size = standin::Tables(p).size(); size > standin::kBankSize) {
+        plan.error = "the stimulus table of " + std::to_string(size) + " bytes does not fit its code bank";
+      }
+      return plan;
+    }
+    // Code in bank 0 alone needs no switching, and a switch costs s51 about
+    // 0.1 ms (two per scan would cost more than the scan): bank 0 is loaded
+    // as plain code memory and the tables go behind the code, in the window.
+    for (CodeLoad& l : plan.programCode) l.bank = -1;
+    const size_t table_size = standin::Tables(p).size();
+    const uint32_t free = FreeCodeSpace(program.image, code_end, table_size, standin::kBankSize);
+    p.tableAddress = free ? static_cast<uint16_t>(standin::kWindowStart + free) : 0;
+    if (p.tableAddress == 0) {
+      plan.error = "no free code memory for the stimulus table of " + std::to_string(table_size) + " bytes";
     }
     return plan;
   }

@@ -23,6 +23,7 @@ struct RunPlan {
   std::vector<Signal> signals;  // what the trace shows
   std::vector<uint16_t> watchedBytes;
   std::vector<CodeLoad> programCode;  // the image from 0x2000 (per bank), trailing fill dropped
+  bool switchesBanks = false;         // code in more than one bank: s51 maps the banks
   std::string error;  // why no run can be made
   std::vector<std::string> warnings;
 };

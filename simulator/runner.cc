@@ -210,8 +210,8 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
   request.program = options.s51;
   request.images = {{0, stand_in.code}};
   for (const CodeLoad& load : plan.programCode) request.images.push_back({load.address, load.bytes, load.bank});
-  request.images.push_back({plan.standIn.tableAddress, stand_in.table, plan.standIn.banked ? standin::kTableBank : -1});
-  if (plan.standIn.banked) {
+  request.images.push_back({plan.standIn.tableAddress, stand_in.table, plan.switchesBanks ? standin::kTableBank : -1});
+  if (plan.switchesBanks) {
     request.banking = s51::Banking{standin::kBankSelector, standin::kTableBank + 1, standin::kBankSize,
                                    standin::kWindowStart};
   }

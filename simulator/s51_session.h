@@ -13,7 +13,9 @@
 // - code banks: `memory create chip/banker/bank` maps a window of the code
 //   space to one of several stretches of a chip, chosen by the value of an
 //   SFR cell; a write to that cell by the program switches at once, and
-//   `load` writes into the bank shown when it runs. Fetch statistics
+//   `load` writes into the bank shown when it runs; a switch costs about
+//   0.1 ms (measured: 6,000 scans of two switches took 1.4 s more than
+//   without banks), fetches between switches run at full speed. Fetch statistics
 //   (`statistic rom`) are per code address, summed over the banks, and a
 //   console read or write of a banked code cell (`dump rom`, `set mem rom`)
 //   crashes s51 0.6.4, so banked code is only ever loaded and run.
