@@ -26,8 +26,10 @@
 //
 // With `banked` (the 256-KB model) the program's code lies in banks of
 // kBankSize bytes, each seen in turn at kWindowStart..0xFFFF (bank offset o
-// at kWindowStart + o) as SFR kBankSelector chooses; the stand-in's tables
-// lie in a bank of their own, kTableBank. The far jump, call and return
+// at kWindowStart + o) as SFR kBankSelector chooses; when the code spans
+// banks, the stand-in's tables lie in a bank of their own, kTableBank (code
+// in bank 0 alone is loaded without banks, and the selector is then a plain
+// cell that still names the bank). The far jump, call and return
 // routines switch the bank: far jump and far call take the bank in A and
 // the offset in DPTR (far call pushes the caller's bank above its return
 // address), far return pops the bank and returns; C and the other flags
