@@ -57,6 +57,7 @@ ListingRow* StartRow(Compilation& c, ErrorReport& report, std::string_view line)
 // Drops what a compile of the statement produced, before it is compiled again.
 void ClearStatementResult(Compilation& c) {
   c.stmt.ErrorText.clear();
+  c.stmt.Note.reset();
   c.stmt.code.clear();
   c.stmt.OperandError = false;
   c.stmt.Effects.Clear();
@@ -106,7 +107,7 @@ void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, con
     }
   }
   CommitStatementEffects(c);
-  if (!s.ErrorText.empty()) RecordError(c, report, s.ErrorText, WordColumn(s.SourceLine, 1));
+  if (!s.ErrorText.empty()) RecordError(c, report, s.ErrorText, WordColumn(s.SourceLine, 1), s.Note ? &*s.Note : nullptr);
   if (row) {
     row->NumStep = c.state.StepCount;
     row->OBJPointer = start;

@@ -12,6 +12,7 @@
 #include "compiler/code/statement_code.h"
 #include "compiler/model/code_model.h"
 #include "compiler/model/compile_options.h"
+#include "compiler/symbols/declaration_places.h"
 #include "compiler/symbols/label_tables.h"
 #include "compiler/source/statement_scan.h"
 #include "compiler/state/statement_effects.h"
@@ -31,12 +32,22 @@ enum FatalFailure : int {
 };
 
 
+// What an error's note points at: the first declaration of a name declared
+// again, its file named as the tables name files.
+struct ErrorNote {
+  std::string File;
+  uint32_t Line = 0;
+  uint32_t Column = 0;
+  std::string Text;
+};
+
 // Per-statement state, cleared before each statement.
 struct Statement {
   std::string SourceLine;  // as read, letters not converted, no line end
   StatementWords words;
   StatementCode code;      // what the statement emits
   std::string ErrorText;   // empty, or the statement's message
+  std::optional<ErrorNote> Note;  // a place that explains ErrorText
   bool OperandError = false;
   StatementEffects Effects;  // everything else it does, committed once it is placed
 };
@@ -101,6 +112,7 @@ struct Compilation {
   Statement stmt;
 
   OperandLabelTable operandLabels;
+  DeclarationPlaces operandLabelPlaces;  // entry by entry
   ProgramLabelTable programLabels;
   LabelReferenceTable references;
 
@@ -135,9 +147,9 @@ struct Compilation {
   }
 };
 
-// Applies the statement's effects to the compile: its labels and GOTO/GOSUB
-// references enter their tables and its patches the image. The handlers have
-// checked that the tables have room.
+// Applies the statement's effects to the compile: its labels (operand labels
+// with their places) and GOTO/GOSUB references enter their tables and its
+// patches the image. The handlers have checked that the tables have room.
 void CommitRecordedEffects(Compilation& c);
 inline void CommitStatementEffects(Compilation& c) {
   if (!c.stmt.Effects.Empty()) CommitRecordedEffects(c);  // most lines record nothing

@@ -51,6 +51,7 @@ struct LabelDefinition {
   std::string_view Comment;  // operand labels: as the label file keeps it
   uint32_t Address = 0;      // program labels
   SourcePosition At;
+  uint32_t Column = 0;  // of the name, for reports
 };
 
 // A GOTO/GOSUB whose target address bytes lie at PatchPosition, patched at

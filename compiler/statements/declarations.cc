@@ -16,6 +16,9 @@ constexpr size_t kCommentLength = 80;
 
 std::string_view Cut(std::string_view text, size_t length) { return text.substr(0, length); }
 
+// A label's name is the statement's first word.
+uint32_t NameColumn(const Compilation& c) { return WordColumn(c.stmt.SourceLine, 1); }
+
 }  // namespace
 
 void DeclareText(Compilation& c) {
@@ -52,16 +55,18 @@ void DeclareOperandLabel(Compilation& c) {
     c.stmt.ErrorText = "Label operand too long (Max " + std::to_string(kOperandTextLength) + " characters)";
     return;
   }
-  if (c.operandLabels.Find(w.Word1)) {
+  if (const size_t first = c.operandLabels.EntryNumber(w.Word1); first != NameSlots::kAbsent) {
     c.stmt.ErrorText = "Label " + w.Word1 + " already defined";
+    if (const std::optional<DeclarationPlace> at = c.operandLabelPlaces.At(first))
+      c.stmt.Note = ErrorNote{std::string(at->File), at->Line, at->Column, "first declared here"};
     return;
   }
   if (c.operandLabels.size() >= OperandLabelTable::kCapacity) {
     c.stmt.ErrorText = kOperandLabelsFull;
     return;
   }
-  c.stmt.Effects.Define(
-      {LabelDefinition::kOperand, w.Word1, w.Word3, Cut(w.Comment, kCommentLength), 0, c.Position()});
+  c.stmt.Effects.Define({LabelDefinition::kOperand, w.Word1, w.Word3, Cut(w.Comment, kCommentLength), 0,
+                         c.Position(), NameColumn(c)});
 }
 
 void DeclareProgramLabel(Compilation& c) {
@@ -71,7 +76,8 @@ void DeclareProgramLabel(Compilation& c) {
     c.stmt.ErrorText = kProgramLabelsFull;
     return;
   }
-  c.stmt.Effects.Define({LabelDefinition::kProgram, name, {}, {}, c.state.CodeAddress, c.Position()});
+  c.stmt.Effects.Define(
+      {LabelDefinition::kProgram, name, {}, {}, c.state.CodeAddress, c.Position(), NameColumn(c)});
   c.state.CachedAddress = 0;  // a jump may arrive here
   if (c.state.EndCount > 0 && !c.state.InSubroutine) {
     ++c.state.SubroutineCount;

@@ -97,8 +97,12 @@ TableAdd OperandLabelTable::Add(OperandLabelEntry entry) {
   return TableAdd::kAdded;
 }
 
+size_t OperandLabelTable::EntryNumber(std::string_view name) const {
+  return index_.Find(name, NameSlots::Hash(name), [this](size_t e) { return NameOf(e); });
+}
+
 std::optional<std::string_view> OperandLabelTable::Find(std::string_view name) const {
-  size_t i = index_.Find(name, NameSlots::Hash(name), [this](size_t e) { return NameOf(e); });
+  const size_t i = EntryNumber(name);
   if (i == NameSlots::kAbsent) return std::nullopt;
   return Entry(i).operand;
 }

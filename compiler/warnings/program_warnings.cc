@@ -63,6 +63,12 @@ void ProgramWarnings::Observe(Compilation& c, const PlaceView& place) {
   for (const LabelDefinition& d : effects.Definitions()) {
     if (d.Of == LabelDefinition::kProgram) {
       programLabels_.emplace_back(d.Name, Keep(place));
+      auto [first, added] = firstProgramLabels_.try_emplace(std::string(d.Name), programLabels_.size() - 1);
+      if (!added) {
+        Warn(Warning::kDuplicateLabel, programLabels_.back().second,
+             "program label " + std::string(d.Name) + " is already defined: GOTO and GOSUB go to the first",
+             {{PlaceOf(programLabels_[first->second].second), "first declared here"}});
+      }
       afterEnd_ = false;
     } else {
       operandLabels_.emplace_back(d.Name, Keep(place));

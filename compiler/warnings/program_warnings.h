@@ -50,6 +50,8 @@ class ProgramWarnings {
   std::unordered_map<uint64_t, Written> counters_;  // counter input byte -> first TIM/CNT
   // Labels as declared, in source order, and the operand labels used.
   std::vector<std::pair<std::string, Spot>> operandLabels_, programLabels_;
+  // Each program label's first declaration, by its index in programLabels_.
+  std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> firstProgramLabels_;
   // Every declared operand label, true once used.
   std::unordered_map<std::string, bool, NameHash, std::equal_to<>> usedOperandLabels_;
   bool afterEnd_ = false;  // an END or RET was the last statement with code
