@@ -2,11 +2,13 @@
 // LD pushes the older value into bit 0x70 + depth, ANDLD/ORLD combine C with
 // the value the last LD saved. The stack exists only at compile time: no
 // instruction pops at run time, a new rung overwrites from 0x71 upward.
+#include "compiler/codegen/bit_logic.h"
+
 #include <string>
 
 #include "compiler/codegen/bit_operand.h"
 #include "compiler/codegen/data_frame.h"
-#include "compiler/codegen/handlers.h"
+#include "compiler/codegen/instruction_table.h"
 #include "compiler/state/compilation.h"
 #include "compiler/operands/operand_access.h"
 
@@ -19,7 +21,7 @@ void Load(Compilation& c, const InstructionRow& row, bool negate) {
   CompilerState& s = c.state;
   const int depth = s.RungClosed ? 0 : s.BitDepth;
   if (depth >= kBitStackDepth) {
-    c.stmt.ErrorText = "Too many LD(NOT) instructions: stack owerflow";
+    c.stmt.Effects.Fail("Too many LD(NOT) instructions: stack owerflow");
     return;
   }
   StatementCode& code = c.stmt.code;
@@ -44,7 +46,7 @@ void CombineStack(Compilation& c, const InstructionRow& row, BitOperation operat
   if (!CheckUsage(c, row, c.stmt.words.Operand(1).empty())) return;
   CompilerState& s = c.state;
   if (s.BitDepth < 2) {
-    c.stmt.ErrorText = std::string(row.mnemonic) + " requires two or more values in bit stack";
+    c.stmt.Effects.Fail(std::string(row.mnemonic) + " requires two or more values in bit stack");
     return;
   }
   (c.stmt.code.*operation)(static_cast<uint8_t>(kBitStackBase + s.BitDepth - 1));

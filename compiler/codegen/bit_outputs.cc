@@ -2,9 +2,11 @@
 // accumulator already holds it), changes the bit in A and writes the byte
 // back. OUT/OUTNOT always run; SET/RES/CPL sit behind a JNC and act only
 // while the rung is true.
+#include "compiler/codegen/bit_outputs.h"
+
 #include "compiler/codegen/bit_operand.h"
 #include "compiler/codegen/data_frame.h"
-#include "compiler/codegen/handlers.h"
+#include "compiler/codegen/instruction_table.h"
 #include "compiler/state/compilation.h"
 #include "compiler/operands/operand_access.h"
 

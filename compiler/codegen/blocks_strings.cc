@@ -2,12 +2,14 @@
 // stores an operand's address as a pointer, MOVASC copies a text written in
 // the statement into memory. The block routines (MOVBLK, CMPBLK, RESMEM) are
 // the frame over their rows.
+#include "compiler/codegen/blocks_strings.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "compiler/codegen/data_frame.h"
-#include "compiler/codegen/handlers.h"
+#include "compiler/codegen/instruction_table.h"
 #include "compiler/operands/operand_access.h"
 #include "compiler/state/compilation.h"
 #include "compiler/operands/operand_area.h"
@@ -66,10 +68,10 @@ void HandleMOVADD(Compilation& c, const InstructionRow& row) {
   FrameOperands operands = BuildOperandCode(c, row);
   OperandInfo target = AddressOperand(c, c.stmt.words.Operand(2));
   // A word after byte2 is refused like every other extra operand.
-  bool valid = !c.stmt.OperandError && target.IsByte && !target.Indirect;
+  bool valid = operands.valid && target.IsByte && !target.Indirect;
   if (!CheckUsage(c, row, valid && c.stmt.words.Operand(3).empty())) return;
   if (!RowOf(target.Area).pointerAddress) {  // a constant has no address
-    c.stmt.ErrorText = "Byte2 not valid: address not found";
+    c.stmt.Effects.Fail("Byte2 not valid: address not found");
     return;
   }
   NoteOperandUse(c, OperandUse::kAddress, 0, c.stmt.words.Operand(2), target);
@@ -85,7 +87,7 @@ void HandleMOVASC(Compilation& c, const InstructionRow& row) {
   // The text may hold blanks, so the words after the first operand are not
   // looked at.
   std::optional<std::string> text = BarredText(c.stmt.SourceLine);
-  if (!CheckUsage(c, row, !c.stmt.OperandError && text) || !CheckRung(c, row)) return;
+  if (!CheckUsage(c, row, operands.valid && text) || !CheckRung(c, row)) return;
   StatementCode body = operands.pointer;
   EmitTextCopy(*text, body);
   EmitConditional(c, body);

@@ -6,7 +6,6 @@
 #include <cassert>
 #include <string>
 
-#include "compiler/codegen/handlers.h"
 #include "compiler/codegen/instruction_table.h"
 #include "compiler/state/compilation.h"
 #include "compiler/operands/operand_access.h"
@@ -17,10 +16,10 @@ FrameOperands BuildOperandCode(Compilation& c, const InstructionRow& row) {
     const std::string& text = c.stmt.words.Operand(slot + 1);
     switch (row.roles[slot]) {
       case Role::kNone: continue;
-      case Role::kDest: PointToOperand(c, text, row.width, operands.pointer); break;
-      case Role::kWork1: LoadOperand(c, text, row.width, kWork1, operands.work1); break;
-      case Role::kWork2: LoadOperand(c, text, row.width, kWork2, operands.work2); break;
-      case Role::kAddress: LoadOperandAddress(c, text, operands.work1); break;
+      case Role::kDest: operands.valid &= PointToOperand(c, text, row.width, operands.pointer); break;
+      case Role::kWork1: operands.valid &= LoadOperand(c, text, row.width, kWork1, operands.work1); break;
+      case Role::kWork2: operands.valid &= LoadOperand(c, text, row.width, kWork2, operands.work2); break;
+      case Role::kAddress: operands.valid &= LoadOperandAddress(c, text, operands.work1); break;
     }
     operands.count = slot + 1;
   }
@@ -28,18 +27,18 @@ FrameOperands BuildOperandCode(Compilation& c, const InstructionRow& row) {
 }
 
 bool CheckUsage(Compilation& c, const InstructionRow& row, bool valid) {
-  if (!valid) c.stmt.ErrorText = UsageMessage(row);
+  if (!valid) c.stmt.Effects.Fail(UsageMessage(row));
   return valid;
 }
 
 bool CheckRung(Compilation& c, const InstructionRow& row) {
   if (c.state.BitDepth > 0) return true;
-  c.stmt.ErrorText = MissingRungMessage(row);
+  c.stmt.Effects.Fail(MissingRungMessage(row));
   return false;
 }
 
-bool PassesFrameChecks(Compilation& c, const InstructionRow& row, int operand_count) {
-  bool valid = !c.stmt.OperandError && c.stmt.words.Operand(operand_count + 1).empty();
+bool PassesFrameChecks(Compilation& c, const InstructionRow& row, const FrameOperands& operands) {
+  bool valid = operands.valid && c.stmt.words.Operand(operands.count + 1).empty();
   return CheckUsage(c, row, valid) && CheckRung(c, row);
 }
 
@@ -69,13 +68,13 @@ void EndDataInstruction(Compilation& c) {
 
 bool TakesOneOperand(Compilation& c, const InstructionRow& row) {
   if (c.stmt.words.Operand(2).empty()) return true;
-  c.stmt.ErrorText = std::string(row.mnemonic) + " requires only one operand";
+  c.stmt.Effects.Fail(std::string(row.mnemonic) + " requires only one operand");
   return false;
 }
 
 void HandleDataInstruction(Compilation& c, const InstructionRow& row) {
   FrameOperands operands = BuildOperandCode(c, row);
-  if (!PassesFrameChecks(c, row, operands.count)) return;
+  if (!PassesFrameChecks(c, row, operands)) return;
   StatementCode body = OperandBody(operands);
   CallRoutine(c, row, body);
   EmitConditional(c, body);
@@ -85,7 +84,7 @@ void HandleDataInstruction(Compilation& c, const InstructionRow& row) {
 // place, the same with and without the entry-point table.
 void HandleSWAP(Compilation& c, const InstructionRow& row) {
   FrameOperands operands = BuildOperandCode(c, row);
-  if (!PassesFrameChecks(c, row, operands.count)) return;
+  if (!PassesFrameChecks(c, row, operands)) return;
   StatementCode body = OperandBody(operands);
   body.MovxAFromDptr().SwapA().MovxDptrFromA();
   EmitConditional(c, body);

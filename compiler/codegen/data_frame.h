@@ -18,10 +18,11 @@ struct FrameOperands {
   StatementCode work2;    // Work2Code
   StatementCode pointer;  // PointerCode
   int count = 0;          // operands the row takes
+  bool valid = true;      // false when an operand is not one the row takes
 };
 
 // Builds the code of every operand the row's roles name, at the row's width.
-// A bad operand sets OperandError; the others are still parsed.
+// A bad operand clears `valid`; the others are still parsed.
 FrameOperands BuildOperandCode(Compilation& c, const InstructionRow& row);
 
 // ErrorText = the row's usage message unless `valid`; returns `valid`.
@@ -30,7 +31,7 @@ bool CheckUsage(Compilation& c, const InstructionRow& row, bool valid);
 bool CheckRung(Compilation& c, const InstructionRow& row);
 // The frame's checks in their order: a bad operand or a word after the last
 // operand taken, then the rung. A usage error therefore wins.
-bool PassesFrameChecks(Compilation& c, const InstructionRow& row, int operand_count);
+bool PassesFrameChecks(Compilation& c, const InstructionRow& row, const FrameOperands& operands);
 
 // The body with the work registers loaded first: loading them moves DPTR.
 StatementCode OperandBody(const FrameOperands& operands);
@@ -48,3 +49,8 @@ void EndDataInstruction(Compilation& c);
 // The statement's word after its mnemonic and first operand is empty; else
 // ErrorText = "<mnemonic> requires only one operand".
 bool TakesOneOperand(Compilation& c, const InstructionRow& row);
+
+// Handlers of the instruction table (see Handler there): the frame alone over
+// the row's roles, width and routine, and SWAP.
+void HandleDataInstruction(Compilation& c, const InstructionRow& row);
+void HandleSWAP(Compilation& c, const InstructionRow& row);

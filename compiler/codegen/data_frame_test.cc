@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/codegen/instruction_table.h"
 #include "compiler/driver/statement_testing.h"
-#include "compiler/codegen/handlers.h"
 
 namespace {
 
@@ -73,6 +73,9 @@ TEST(DataFrame, LeavesTheStateAloneOnAnError) {
   EXPECT_TRUE(d.c.stmt.code.empty());
   EXPECT_EQ(d.c.state.CachedAddress, 0x9000u);
   EXPECT_FALSE(d.c.state.RungClosed);
+  // The bad destination does not keep the source from being parsed.
+  ASSERT_EQ(d.c.stmt.Effects.Operands().size(), 1u);
+  EXPECT_EQ(d.c.stmt.Effects.Operands()[0].Text, "M.2");
 }
 
 // The frame calls the row's routine: a row without one would have nothing

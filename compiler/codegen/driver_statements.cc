@@ -1,5 +1,7 @@
 // The statements of the driver: INCLUDE and PASSW.
-#include "compiler/codegen/handlers.h"
+#include "compiler/codegen/driver_statements.h"
+
+#include "compiler/codegen/instruction_table.h"
 #include "compiler/state/compilation.h"
 #include "compiler/source/file_names.h"
 #include "compiler/statements/password.h"
@@ -10,7 +12,7 @@
 void HandlePASSW(Compilation& c, const InstructionRow& row) {
   const StatementWords& w = c.stmt.words;
   if (w.Word2.empty() || w.Word2.size() > kPasswordLength || !w.Word3.empty()) {
-    c.stmt.ErrorText = UsageMessage(row, "  ");  // two blanks before the comment in this one
+    c.stmt.Effects.Fail(UsageMessage(row, "  "));  // two blanks before the comment in this one
     return;
   }
   std::string characters = w.Word2;
@@ -23,7 +25,7 @@ void HandlePASSW(Compilation& c, const InstructionRow& row) {
 void HandleINCLUDE(Compilation& c, const InstructionRow& row) {
   const StatementWords& w = c.stmt.words;
   if (w.Word2.empty() || !w.Word3.empty()) {
-    c.stmt.ErrorText = UsageMessage(row);
+    c.stmt.Effects.Fail(UsageMessage(row));
     return;
   }
   if (c.reading.IncludeActive) {
@@ -40,7 +42,7 @@ void HandleINCLUDE(Compilation& c, const InstructionRow& row) {
     }
   }
   if (!file) {
-    c.stmt.ErrorText = "Include file " + w.Word2 + ".PRG not found";
+    c.stmt.Effects.Fail("Include file " + w.Word2 + ".PRG not found");
     return;
   }
   c.stmt.Effects.RequestInclude(std::move(*file));

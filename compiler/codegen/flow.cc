@@ -2,10 +2,12 @@
 // and GOSUB is the program model's (near here, far in the banked model), its
 // target patched later: JMP by its JME, GOTO/GOSUB at the end of the source.
 // SFR is the data frame over its row: DPTR on the byte, then the routine.
+#include "compiler/codegen/flow.h"
+
 #include <string>
 
 #include "compiler/codegen/data_frame.h"
-#include "compiler/codegen/handlers.h"
+#include "compiler/codegen/instruction_table.h"
 #include "compiler/state/compilation.h"
 #include "compiler/source/statement_scan.h"
 #include "compiler/statements/declarations.h"
@@ -36,11 +38,11 @@ void HandleJMP(Compilation& c, const InstructionRow& row) {
   if (!TakesNoOperand(c, row)) return;
   CompilerState& s = c.state;
   if (s.JmpOpen) {
-    c.stmt.ErrorText = "Previous JMP not closed by JME";
+    c.stmt.Effects.Fail("Previous JMP not closed by JME");
     return;
   }
   if (s.BitDepth == 0) {  // the message names JME, not JMP
-    c.stmt.ErrorText = "JME requires at least one previous LD(NOT)";
+    c.stmt.Effects.Fail("JME requires at least one previous LD(NOT)");
     return;
   }
   s.JmpPatchPos = s.CodeAddress + c.model.EmitFlow(c.stmt.code, FlowKind::kJmp);
@@ -56,7 +58,7 @@ void HandleJME(Compilation& c, const InstructionRow& row) {
   if (!TakesNoOperand(c, row)) return;
   CompilerState& s = c.state;
   if (!s.JmpOpen) {
-    c.stmt.ErrorText = "JME not opened by previous JMP";
+    c.stmt.Effects.Fail("JME not opened by previous JMP");
     return;
   }
   c.stmt.Effects.PatchTarget({s.JmpPatchPos, s.CodeAddress});
@@ -81,7 +83,7 @@ void HandleSFR(Compilation& c, const InstructionRow& row) { HandleDataInstructio
 // END and RET are one instruction; its usage message names END for both.
 void HandleEND(Compilation& c, const InstructionRow&) {
   if (!c.stmt.words.Operand(1).empty()) {
-    c.stmt.ErrorText = UsageMessage(*FindInstruction("END"));
+    c.stmt.Effects.Fail(UsageMessage(*FindInstruction("END")));
     return;
   }
   c.model.EmitEnd(c.stmt.code);

@@ -5,7 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "compiler/codegen/handlers.h"
+#include "compiler/codegen/arithmetic.h"
+#include "compiler/codegen/bit_logic.h"
+#include "compiler/codegen/bit_outputs.h"
+#include "compiler/codegen/blocks_strings.h"
+#include "compiler/codegen/data_frame.h"
+#include "compiler/codegen/driver_statements.h"
+#include "compiler/codegen/flow.h"
+#include "compiler/codegen/timers_counters.h"
 #include "compiler/statements/syntax_message.h"
 
 namespace {

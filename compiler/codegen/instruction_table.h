@@ -13,6 +13,11 @@
 struct Compilation;
 struct InstructionRow;
 
+// A statement handler, declared in the header of its source and named only
+// by this table. It is called with StatementCode and the statement's effects
+// cleared; it ends with StatementCode set (possibly empty) or a failure in the
+// effects, and records everything else it does there (the loop commits it):
+// it never writes the object image or the label tables itself.
 using Handler = void (*)(Compilation& c, const InstructionRow& row);
 
 // Where a data instruction puts an operand (byte1..byte3).

@@ -2,13 +2,15 @@
 // to the firmware: IN follows the rung on every pass; CKUP and the preset are
 // written only while the rung is true. A timer is a counter of the 100-ms
 // pulse bit.
+#include "compiler/codegen/timers_counters.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "compiler/codegen/bit_operand.h"
 #include "compiler/codegen/data_frame.h"
-#include "compiler/codegen/handlers.h"
+#include "compiler/codegen/instruction_table.h"
 #include "compiler/state/compilation.h"
 #include "compiler/operands/operand_access.h"
 #include "compiler/operands/operand_parser.h"
@@ -79,8 +81,8 @@ void HandleTIM(Compilation& c, const InstructionRow& row) {
   if (!CheckUsage(c, row, counter && c.stmt.words.Operand(3).empty())) return;
   if (!CheckRung(c, row)) return;
   StatementCode preset;
-  if (!LoadOperand(c, c.stmt.words.Operand(2), 2, kWork1, preset) || c.stmt.OperandError) {
-    c.stmt.ErrorText = PresetUsageMessage(row, *counter, "  byte(x 0.1 second)");
+  if (!LoadOperand(c, c.stmt.words.Operand(2), 2, kWork1, preset)) {
+    c.stmt.Effects.Fail(PresetUsageMessage(row, *counter, "  byte(x 0.1 second)"));
     return;
   }
   c.stmt.code = CounterDrive(counter->controlByte, kPulseByte, kPulseBit, preset, kWork1);
@@ -94,8 +96,8 @@ void HandleCNT(Compilation& c, const InstructionRow& row) {
   if (!CheckUsage(c, row, input.IsBit) || !CheckRung(c, row)) return;
   NoteOperandUse(c, OperandUse::kRead, 0, c.stmt.words.Operand(2), input);
   StatementCode preset;
-  if (!LoadOperand(c, c.stmt.words.Operand(3), 2, kWork2, preset) || c.stmt.OperandError) {
-    c.stmt.ErrorText = PresetUsageMessage(row, *counter, "  bit  byte");
+  if (!LoadOperand(c, c.stmt.words.Operand(3), 2, kWork2, preset)) {
+    c.stmt.Effects.Fail(PresetUsageMessage(row, *counter, "  bit  byte"));
     return;
   }
   auto input_byte = static_cast<uint16_t>(input.Address);

@@ -56,10 +56,7 @@ ListingRow* StartRow(Compilation& c, ErrorReport& report, std::string_view line)
 
 // Drops what a compile of the statement produced, before it is compiled again.
 void ClearStatementResult(Compilation& c) {
-  c.stmt.ErrorText.clear();
-  c.stmt.Note.reset();
   c.stmt.code.clear();
-  c.stmt.OperandError = false;
   c.stmt.Effects.Clear();
 }
 
@@ -76,7 +73,7 @@ std::optional<uint32_t> PlaceStatement(Compilation& c, const CompilerState& save
   c.state.CachedAddress = 0;
   ClearStatementResult(c);
   DispatchStatement(c);
-  if (!c.stmt.ErrorText.empty() || c.stmt.code.empty()) return c.state.CodeAddress;
+  if (c.stmt.Effects.Failed() || c.stmt.code.empty()) return c.state.CodeAddress;
   placed = c.model.Place(c.state.CodeAddress, c.stmt.code.size());
   if (placed && *placed != c.state.CodeAddress) return std::nullopt;  // moves only once
   return placed;
@@ -89,9 +86,9 @@ void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, con
   Statement& s = c.stmt;
   uint32_t start = c.state.CodeAddress;
   uint16_t length = 0;
-  if (s.ErrorText.empty() && !s.code.empty()) {
+  if (!s.Effects.Failed() && !s.code.empty()) {
     std::optional<uint32_t> placed = PlaceStatement(c, saved);
-    if (s.ErrorText.empty() && !s.code.empty()) {
+    if (!s.Effects.Failed() && !s.code.empty()) {
       const std::vector<uint8_t>& bytes = s.code.bytes();
       if (placed && *placed + bytes.size() <= c.image.size()) {
         std::copy(bytes.begin(), bytes.end(), c.image.begin() + *placed);
@@ -100,14 +97,18 @@ void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, con
         c.state.CodeAddress = *placed + static_cast<uint32_t>(bytes.size());
         ++c.state.StepCount;
       } else {
-        s.ErrorText = "Out of Object Memory";
+        s.Effects.Fail("Out of Object Memory");
       }
     } else {
       start = c.state.CodeAddress;
     }
   }
   CommitStatementEffects(c);
-  if (!s.ErrorText.empty()) RecordError(c, report, s.ErrorText, WordColumn(s.SourceLine, 1), s.Note ? &*s.Note : nullptr);
+  const std::optional<StatementFailure>& failure = s.Effects.Failure();
+  if (failure && !failure->Fatal) {
+    RecordError(c, report, failure->ErrorText, WordColumn(s.SourceLine, 1),
+                failure->Note ? &*failure->Note : nullptr);
+  }
   if (row) {
     row->NumStep = c.state.StepCount;
     row->OBJPointer = start;
@@ -151,7 +152,7 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
     DispatchStatement(c);
   }
   ConcludeStatement(c, report, row, saved);
-  if ((readers.warnings || readers.xref) && s.ErrorText.empty() && !s.words.Word1.empty()) {
+  if ((readers.warnings || readers.xref) && !s.Effects.Failed() && !s.words.Word1.empty()) {
     const PlaceView place = readers.Place(c, report, WordColumn(s.SourceLine, 1));
     if (readers.warnings) readers.warnings->Observe(c, place);
     if (readers.xref) readers.xref->Observe(c, place);

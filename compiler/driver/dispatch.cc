@@ -47,7 +47,7 @@ void DispatchDeclaration(Compilation& c) {
   } else if (const auto& body = UserInstructionBody(c, w.Word1)) {
     CompileUserInstruction(c, *body);
   } else {
-    c.stmt.ErrorText = "Instruction not valid";
+    c.stmt.Effects.Fail("Instruction not valid");
   }
 }
 
@@ -58,9 +58,9 @@ void DispatchStatement(Compilation& c) {
   if (w.Word1.empty()) return;
   if (const InstructionRow* row = FindRow(c, w.Word1)) {
     if (row->variant == Variant::kNotZrv && c.options.ZrvLogic) {
-      c.stmt.ErrorText = "Instruction not valid for ZRV logic";
+      c.stmt.Effects.Fail("Instruction not valid for ZRV logic");
     } else if (row->variant == Variant::kZrvOnly && !c.options.ZrvLogic) {
-      c.stmt.ErrorText = "Instruction valid only for ZRV logic";
+      c.stmt.Effects.Fail("Instruction valid only for ZRV logic");
     } else {
       row->handler(c, *row);
     }

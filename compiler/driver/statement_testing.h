@@ -6,6 +6,7 @@
 // real files.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -43,6 +44,12 @@ struct TestCompile {
     return c.stmt;
   }
 
+  // The statement's message; empty when it did not fail or failed fatally.
+  std::string Message() const {
+    const std::optional<StatementFailure>& failure = c.stmt.Effects.Failure();
+    return failure ? failure->ErrorText : std::string();
+  }
+
   // Prepares `line`, runs `step` on it instead of the dispatch, commits its
   // effects and returns the statement's message.
   template <typename Step>
@@ -50,7 +57,7 @@ struct TestCompile {
     Prepare(line);
     step(c);
     CommitStatementEffects(c);
-    return c.stmt.ErrorText;
+    return Message();
   }
 
   // A statement of one GOTO/GOSUB reference to `name` at `position`, its
@@ -67,9 +74,9 @@ struct TestCompile {
     c.reading.MainLineNo++;
     Prepare(line);
     DispatchStatement(c);
-    if (!c.stmt.ErrorText.empty()) {
+    if (c.stmt.Effects.Failed()) {
       CommitStatementEffects(c);
-      return c.stmt.ErrorText;
+      return Message();
     }
     const auto& bytes = c.stmt.code.bytes();
     std::copy(bytes.begin(), bytes.end(), c.image.begin() + c.state.CodeAddress);

@@ -12,15 +12,11 @@
 
 namespace {
 
-// The byte operand `text` if its row's `widths` column holds `width`;
-// otherwise the statement is marked as having a bad operand.
+// The byte operand `text` if its row's `widths` column holds `width`.
 std::optional<OperandInfo> AcceptedOperand(Compilation& c, std::string_view text, Widths AreaRow::*widths,
                                            int width) {
   const OperandInfo operand = ByteOperand(c, text);
-  if (!operand.IsByte || !HasWidth(RowOf(operand.Area).*widths, width)) {
-    c.stmt.OperandError = true;
-    return std::nullopt;
-  }
+  if (!operand.IsByte || !HasWidth(RowOf(operand.Area).*widths, width)) return std::nullopt;
   return operand;
 }
 

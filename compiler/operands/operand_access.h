@@ -2,8 +2,9 @@
 // Code fragments that bring an operand where a handler's code expects it,
 // and the accumulator cache. Each fragment builder takes its operand text,
 // parses it (resolving a label when needed) and either appends its bytes to
-// `out` or sets the statement's OperandError and appends nothing. They leave
-// CachedAddress alone: the handler that emits them clears it.
+// `out` and returns true, or appends nothing and returns false: the handler
+// then fails the statement with its own message. They leave CachedAddress
+// alone: the handler that emits them clears it.
 #include <cstdint>
 #include <string_view>
 
@@ -18,11 +19,12 @@ inline constexpr uint8_t kWork1 = 0x1C;  // internal RAM 0x1C..0x1F
 inline constexpr uint8_t kWork2 = 0x18;  // internal RAM 0x18..0x1B
 
 // DPTR on the destination operand (width 1, 2 or 4 selects the areas).
-bool PointToOperand(Compilation& c, std::string_view text, int width, StatementCode& out);
+[[nodiscard]] bool PointToOperand(Compilation& c, std::string_view text, int width, StatementCode& out);
 // The value of a source operand into WORK1 or WORK2 (`work` is kWork1/kWork2).
-bool LoadOperand(Compilation& c, std::string_view text, int width, uint8_t work, StatementCode& out);
+[[nodiscard]] bool LoadOperand(Compilation& c, std::string_view text, int width, uint8_t work,
+                               StatementCode& out);
 // The address of a source operand into WORK1 (2 bytes).
-bool LoadOperandAddress(Compilation& c, std::string_view text, StatementCode& out);
+[[nodiscard]] bool LoadOperandAddress(Compilation& c, std::string_view text, StatementCode& out);
 
 // The pointer sequence for a byte operand: MOV DPTR,#a, or the indirect load.
 void EmitPointer(const OperandInfo& operand, StatementCode& out);

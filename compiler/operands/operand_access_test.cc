@@ -80,7 +80,7 @@ TEST(OperandAccess, Fragments) {
     std::string expected = *t.code ? std::string("00 ") + t.code : "00";
     SCOPED_TRACE(std::string(t.mnemonic) + " " + t.text + " width " + std::to_string(t.width));
     EXPECT_EQ(ok, *t.code != '\0');
-    EXPECT_EQ(f.c.stmt.OperandError, !ok);
+    EXPECT_FALSE(f.c.stmt.Effects.Failed());  // the handler gives the message
     EXPECT_EQ(out.Hex(), expected);
   }
 }
@@ -95,18 +95,7 @@ TEST(OperandAccess, LabelsResolveWhenNotAByteAsWritten) {
   EXPECT_TRUE(LoadOperand(f.c, "SPEED", 2, kWork1, out));
   EXPECT_TRUE(PointToOperand(f.c, "@TANK", 2, out));
   EXPECT_EQ(out.Hex(), "75 1C FB 75 1D FF 90 94 02 E0 F5 F0 A3 E0 F5 83 85 F0 82");
-  EXPECT_FALSE(f.c.stmt.OperandError);
   EXPECT_FALSE(PointToOperand(f.c, "LAMP", 1, out));
-  EXPECT_TRUE(f.c.stmt.OperandError);
-}
-
-TEST(OperandAccess, OperandErrorStaysForTheStatement) {
-  TestCompile f;
-  f.c.stmt.words.Word1 = "MOV1";
-  StatementCode out;
-  EXPECT_FALSE(PointToOperand(f.c, "SXS", 1, out));
-  EXPECT_TRUE(LoadOperand(f.c, "M.0", 1, kWork1, out));
-  EXPECT_TRUE(f.c.stmt.OperandError);
 }
 
 TEST(FetchBitByte, FetchesOnlyWhenTheByteIsNotCached) {

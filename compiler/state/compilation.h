@@ -32,24 +32,12 @@ enum FatalFailure : int {
 };
 
 
-// What an error's note points at: the first declaration of a name declared
-// again, its file named as the tables name files.
-struct ErrorNote {
-  std::string File;
-  uint32_t Line = 0;
-  uint32_t Column = 0;
-  std::string Text;
-};
-
 // Per-statement state, cleared before each statement.
 struct Statement {
   std::string SourceLine;  // as read, letters not converted, no line end
   StatementWords words;
   StatementCode code;      // what the statement emits
-  std::string ErrorText;   // empty, or the statement's message
-  std::optional<ErrorNote> Note;  // a place that explains ErrorText
-  bool OperandError = false;
-  StatementEffects Effects;  // everything else it does, committed once it is placed
+  StatementEffects Effects;  // its failure and everything else it does, committed once it is placed
 };
 
 // Compiler-wide scalar state. Cheap to copy: a statement that moves to the

@@ -8,6 +8,6 @@ void StatementEffects::ClearAll() {
   patches_.clear();
   target_patches_.clear();
   include_.reset();
-  fatal_ = 0;
+  failure_.reset();
   any_ = false;
 }

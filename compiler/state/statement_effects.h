@@ -77,6 +77,23 @@ struct TargetPatch {
   uint32_t Target = 0;
 };
 
+// What an error's note points at: the first declaration of a name declared
+// again, its file named as the tables name files.
+struct ErrorNote {
+  std::string File;
+  uint32_t Line = 0;
+  uint32_t Column = 0;
+  std::string Text;
+};
+
+// How a statement failed: the message the error list shows for it, or a
+// FatalFailure that ends the run after it. A failed statement places no code.
+struct StatementFailure {
+  std::string ErrorText;  // empty for a fatal failure
+  int Fatal = 0;          // a FatalFailure; 0 for a listed error
+  std::optional<ErrorNote> Note;  // a place that explains ErrorText; reports show it, the error list not
+};
+
 // A source file that an INCLUDE statement opened, read whole.
 struct IncludedFile {
   std::string Path;  // as opened
@@ -98,9 +115,14 @@ class StatementEffects {
     any_ = true;
     include_ = std::move(file);
   }
+  // The statement's one failure; a later one replaces an earlier one.
+  void Fail(std::string error_text, std::optional<ErrorNote> note = std::nullopt) {
+    any_ = true;
+    failure_ = StatementFailure{std::move(error_text), 0, std::move(note)};
+  }
   void FailFatally(int failure) {
     any_ = true;
-    fatal_ = failure;
+    failure_ = StatementFailure{{}, failure};
   }
 
   const std::vector<OperandUse>& Operands() const { return operands_; }
@@ -112,8 +134,10 @@ class StatementEffects {
   // The file to read next, line by line, until its end.
   std::optional<IncludedFile>& Include() { return include_; }
   const std::optional<IncludedFile>& Include() const { return include_; }
+  const std::optional<StatementFailure>& Failure() const { return failure_; }
+  bool Failed() const { return failure_.has_value(); }
   // A FatalFailure: the run ends after this statement; 0 for none.
-  int Fatal() const { return fatal_; }
+  int Fatal() const { return failure_ ? failure_->Fatal : 0; }
 
   bool Empty() const { return !any_; }
   // Empties the record; the lists keep their capacity.
@@ -137,5 +161,5 @@ class StatementEffects {
   std::vector<ImagePatch> patches_;
   std::vector<TargetPatch> target_patches_;
   std::optional<IncludedFile> include_;
-  int fatal_ = 0;
+  std::optional<StatementFailure> failure_;
 };

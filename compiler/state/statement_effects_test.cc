@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,9 @@ Effects Describe(const StatementEffects& e) {
     out.push_back("patch " + Hex(p.At) + " " + std::to_string(p.Bytes.size()) + " bytes");
   for (const TargetPatch& p : e.TargetPatches()) out.push_back("target " + Hex(p.Position) + " -> " + Hex(p.Target));
   if (e.Include()) out.push_back("include " + e.Include()->Path);
-  if (e.Fatal()) out.push_back("fatal " + std::to_string(e.Fatal()));
+  if (const std::optional<StatementFailure>& f = e.Failure()) {
+    out.push_back(f->Fatal ? "fatal " + std::to_string(f->Fatal) : "error " + f->ErrorText);
+  }
   return out;
 }
 
@@ -57,7 +60,9 @@ struct EffectsCase {
 TEST(StatementEffects, WhatEachKindOfStatementRecords) {
   const EffectsCase cases[] = {
       {"", "LD M.10.3", {"read bit M.10.3 = M 900A.3 @TEST:1"}},
-      {"DOOR = M.0.1 'the door", "OUT DOOR", {"write bit DOOR = M 9000.1 @TEST:2", "use DOOR @TEST:2"}},
+      {"DOOR = M.0.1 'the door\nLD M.0.0",
+       "OUT DOOR",
+       {"write bit DOOR = M 9000.1 @TEST:3", "use DOOR @TEST:3"}},
       {"", "DOOR = M.0.1 'the door", {"operand label DOOR = M.0.1 @TEST:1"}},
       {"LD M.0.0", "MOV1 M.5 K.7", {"write 1 M.5 = M 9005 @TEST:2", "read 1 K.7 = K1 0000 @TEST:2"}},
       {"LD M.0.0", "ADD2 @M.5 M.6 H.1",
@@ -74,7 +79,11 @@ TEST(StatementEffects, WhatEachKindOfStatementRecords) {
        {"write bit C.1.IN = IN 9805.0 @TEST:2", "read bit M.0.3 = M 9000.3 @TEST:2", "read 2 K.9 = K2 0000 @TEST:2"}},
       {"LD M.0.0", "MOVADD M.20 H.5", {"write 2 M.20 = M 9014 @TEST:2", "address 0 H.5 = H 9405 @TEST:2"}},
       {"", "BEEP M.0.4", {"address bit M.0.4 = M 9000.4 @TEST:1"}},  // a user instruction
-      {"", "BAD = M.0.1 M.0.2", {}},  // refused: nothing recorded
+      {"", "BAD = M.0.1 M.0.2", {"error Use syntax:   LABEL = byte/bit   'comment"}},  // nothing else
+      // A bad operand fails the statement; the others are still parsed.
+      {"LD M.0.0",
+       "MOV1 K.1 M.2",
+       {"read 1 M.2 = M 9002 @TEST:2", "error Use syntax:   MOV1 byte1 byte2   'comment"}},
   };
   for (const EffectsCase& k : cases) {
     statement_testing::TestCompile t;

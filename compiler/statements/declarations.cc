@@ -31,7 +31,7 @@ void DeclareText(Compilation& c) {
   const int64_t top = static_cast<int32_t>(c.state.TextTop);
   const int64_t bottom = top - static_cast<int64_t>(scrambled.size()) + 1;
   if (bottom < 0) {
-    c.stmt.ErrorText = "Out of Text Memory";
+    c.stmt.Effects.Fail("Out of Text Memory");
     return;
   }
   c.stmt.Effects.Patch({static_cast<uint32_t>(bottom), scrambled});
@@ -42,27 +42,28 @@ void DeclareOperandLabel(Compilation& c) {
   const StatementWords& w = c.stmt.words;
   const OperandInfo operand = ParseOperand(c, w.Word3, w.Word1, "=");
   if ((!operand.IsBit && !operand.IsByte) || !w.Word4.empty()) {
-    c.stmt.ErrorText = SyntaxMessage("LABEL = byte/bit");
+    c.stmt.Effects.Fail(SyntaxMessage("LABEL = byte/bit"));
     return;
   }
   if (w.Word1.size() > kNameLength) {
-    c.stmt.ErrorText = "Label too long (Max " + std::to_string(kNameLength) + " characters)";
+    c.stmt.Effects.Fail("Label too long (Max " + std::to_string(kNameLength) + " characters)");
     return;
   }
   // The label file keeps 35 characters of the operand: a longer text would
   // name another operand there than the one the code uses.
   if (w.Word3.size() > kOperandTextLength) {
-    c.stmt.ErrorText = "Label operand too long (Max " + std::to_string(kOperandTextLength) + " characters)";
+    c.stmt.Effects.Fail("Label operand too long (Max " + std::to_string(kOperandTextLength) + " characters)");
     return;
   }
   if (const size_t first = c.operandLabels.EntryNumber(w.Word1); first != NameSlots::kAbsent) {
-    c.stmt.ErrorText = "Label " + w.Word1 + " already defined";
+    std::optional<ErrorNote> note;
     if (const std::optional<DeclarationPlace> at = c.operandLabelPlaces.At(first))
-      c.stmt.Note = ErrorNote{std::string(at->File), at->Line, at->Column, "first declared here"};
+      note = ErrorNote{std::string(at->File), at->Line, at->Column, "first declared here"};
+    c.stmt.Effects.Fail("Label " + w.Word1 + " already defined", std::move(note));
     return;
   }
   if (c.operandLabels.size() >= OperandLabelTable::kCapacity) {
-    c.stmt.ErrorText = kOperandLabelsFull;
+    c.stmt.Effects.Fail(kOperandLabelsFull);
     return;
   }
   c.stmt.Effects.Define({LabelDefinition::kOperand, w.Word1, w.Word3, Cut(w.Comment, kCommentLength), 0,
@@ -73,7 +74,7 @@ void DeclareProgramLabel(Compilation& c) {
   const std::string_view word = c.stmt.words.Word1;
   const std::string_view name = word.substr(0, word.empty() ? 0 : word.size() - 1);  // without the ":"
   if (c.programLabels.size() >= ProgramLabelTable::kCapacity) {
-    c.stmt.ErrorText = kProgramLabelsFull;
+    c.stmt.Effects.Fail(kProgramLabelsFull);
     return;
   }
   c.stmt.Effects.Define(
@@ -93,7 +94,7 @@ void CountEnd(Compilation& c) {
 bool AddLabelReference(Compilation& c, std::string_view name, uint32_t position) {
   StatementEffects& effects = c.stmt.Effects;
   if (c.references.size() + effects.References().size() >= LabelReferenceTable::kCapacity) {
-    c.stmt.ErrorText = kReferencesFull;
+    c.stmt.Effects.Fail(kReferencesFull);
     return false;
   }
   // The label is the statement's second word.

@@ -153,7 +153,7 @@ TEST(AddLabelReference, FullTableSaysSo) {
   TestCompile t;
   for (int i = 0; i < 10000; ++i) ASSERT_TRUE(t.Reference("L", 0x2003));
   EXPECT_FALSE(t.Reference("L", 0x2003));
-  EXPECT_EQ(t.c.stmt.ErrorText, "Too many GOTO/GOSUB (Max 10000)");
+  EXPECT_EQ(t.Message(), "Too many GOTO/GOSUB (Max 10000)");
   EXPECT_EQ(t.c.references.size(), 10000u);
 }
 

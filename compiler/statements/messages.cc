@@ -40,12 +40,12 @@ void DeclareMessage(Compilation& c) {
   const size_t mark = line.find('>');
   const size_t length = mark == std::string::npos ? 0 : line.size() - mark - 1;
   if (!number || length == 0 || length > static_cast<size_t>(c.options.TerminalLength)) {
-    c.stmt.ErrorText = SyntaxMessage("0-" + std::to_string(MessageLimit(c) - 1) + " >MESSAGE (max " +
-                                     std::to_string(c.options.TerminalLength) + " characters)");
+    c.stmt.Effects.Fail(SyntaxMessage("0-" + std::to_string(MessageLimit(c) - 1) + " >MESSAGE (max " +
+                                      std::to_string(c.options.TerminalLength) + " characters)"));
     return;
   }
   if (*number >= static_cast<uint32_t>(kMessageTableCapacity)) {
-    c.stmt.ErrorText = kMessageNumberTooHigh;
+    c.stmt.Effects.Fail(kMessageNumberTooHigh);
     return;
   }
   if (c.messages.empty()) c.messages.resize(kMessageTableCapacity);

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "compiler/codegen/handlers.h"
+#include "compiler/codegen/instruction_table.h"
 #include "compiler/statements/scramble_text.h"
 #include "compiler/driver/statement_testing.h"
 

@@ -21,11 +21,11 @@ void AppendBody(StatementCode& code, const std::string& body) {
 bool ThreeOperands(Compilation& c, int width, StatementCode& code) {
   const StatementWords& w = c.stmt.words;
   StatementCode pointer, work1, work2;
-  PointToOperand(c, w.Word2, width, pointer);
-  LoadOperand(c, w.Word3, width, kWork1, work1);
-  LoadOperand(c, w.Word4, width, kWork2, work2);
-  if (c.stmt.OperandError || !w.Word5.empty()) {
-    c.stmt.ErrorText = SyntaxMessage(w.Word1 + " byte1 byte2 byte3");
+  bool valid = PointToOperand(c, w.Word2, width, pointer);
+  valid &= LoadOperand(c, w.Word3, width, kWork1, work1);  // each operand is parsed
+  valid &= LoadOperand(c, w.Word4, width, kWork2, work2);
+  if (!valid || !w.Word5.empty()) {
+    c.stmt.Effects.Fail(SyntaxMessage(w.Word1 + " byte1 byte2 byte3"));
     return false;
   }
   code.Append(work1).Append(work2).Append(pointer);
@@ -38,7 +38,7 @@ bool OneOperand(Compilation& c, StatementCode& code) {
   const StatementWords& w = c.stmt.words;
   const OperandInfo operand = ByteOperand(c, w.Word2);
   if (!operand.IsByte && !operand.IsBit) {
-    c.stmt.ErrorText = SyntaxMessage(w.Word1 + " byte/bit");
+    c.stmt.Effects.Fail(SyntaxMessage(w.Word1 + " byte/bit"));
     return false;
   }
   NoteOperandUse(c, OperandUse::kAddress, 0, w.Word2, operand);
@@ -60,7 +60,7 @@ void CompileUserInstruction(Compilation& c, const std::string& body) {
   } else if (w.Word3.empty()) {
     ok = OneOperand(c, code);
   } else {
-    c.stmt.ErrorText = SyntaxMessage(w.Word1 + " byte/bit");
+    c.stmt.Effects.Fail(SyntaxMessage(w.Word1 + " byte/bit"));
     ok = false;
   }
   if (!ok) return;

@@ -187,12 +187,12 @@ int FuzzOperand(const uint8_t* data, size_t size) {
   FUZZ_CHECK(c.state.marks.counterCount <= 128 && c.state.marks.impulseCount <= 128);
   FUZZ_CHECK(c.state.marks.highestSlave >= 0 && c.state.marks.highestSlave <= 31);
 
-  // Each builder either emits bytes or sets OperandError and emits nothing.
+  // Each builder either emits bytes or returns false and emits nothing; it
+  // never fails the statement itself.
   auto check_fragment = [&c](auto&& build) {
-    c.stmt.OperandError = false;
     StatementCode out;
     const bool ok = build(out);
-    FUZZ_CHECK(ok == !c.stmt.OperandError);
+    FUZZ_CHECK(!c.stmt.Effects.Failed());
     if (!ok) FUZZ_CHECK(out.bytes().empty());
   };
   check_fragment([&](StatementCode& out) { return PointToOperand(c, text, width, out); });
