@@ -208,14 +208,20 @@ TEST(RunCompile, LabelDeclaredAgainNotesTheFirstDeclaration) {
     const char* listed;
   };
   const Case cases[] = {
-      {"SPEED = M.10\r\n  SPEED = M.11\r\nEND\r\n", "",
-       {"sub/PROG.PRG:2:3: error: Label SPEED already defined", "sub/PROG.PRG:1:1: note: first declared here"},
+      {"SPEED = M.10\r\n  SPEED = M.11\r\nEND\r\n",
+       "",
+       {"sub/PROG.PRG:2:3: error: Label SPEED already defined",
+        "sub/PROG.PRG:1:1: note: first declared here"},
        "2             Label SPEED already defined\r\n"},
-      {"INCLUDE PART\r\nSPEED = M.11\r\nEND\r\n", "LD M.0.0\r\n\tSPEED = M.10\r\n",
-       {"sub/PROG.PRG:2:1: error: Label SPEED already defined", "sub/part.prg:2:2: note: first declared here"},
+      {"INCLUDE PART\r\nSPEED = M.11\r\nEND\r\n",
+       "LD M.0.0\r\n\tSPEED = M.10\r\n",
+       {"sub/PROG.PRG:2:1: error: Label SPEED already defined",
+        "sub/part.prg:2:2: note: first declared here"},
        "2             Label SPEED already defined\r\n"},
-      {"SPEED = M.10\r\nINCLUDE PART\r\nEND\r\n", "SPEED = M.11\r\n",
-       {"sub/part.prg:1:1: error: Label SPEED already defined", "sub/PROG.PRG:1:1: note: first declared here"},
+      {"SPEED = M.10\r\nINCLUDE PART\r\nEND\r\n",
+       "SPEED = M.11\r\n",
+       {"sub/part.prg:1:1: error: Label SPEED already defined",
+        "sub/PROG.PRG:1:1: note: first declared here"},
        "2             INCLUDE FILE: PART\r\n1             > Label SPEED already defined\r\n"},
   };
   for (const Case& t : cases) {

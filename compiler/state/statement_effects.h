@@ -91,7 +91,8 @@ struct ErrorNote {
 struct StatementFailure {
   std::string ErrorText;  // empty for a fatal failure
   int Fatal = 0;          // a FatalFailure; 0 for a listed error
-  std::optional<ErrorNote> Note;  // a place that explains ErrorText; reports show it, the error list not
+  // A place that explains ErrorText: reports show it, the error list does not.
+  std::optional<ErrorNote> Note;
 };
 
 // A source file that an INCLUDE statement opened, read whole.
