@@ -100,7 +100,7 @@ struct Compilation {
   Statement stmt;
 
   OperandLabelTable operandLabels;
-  DeclarationPlaces operandLabelPlaces;  // entry by entry
+  DeclarationPlaces operandLabelPlaces{OperandLabelTable::kCapacity};  // entry by entry
   ProgramLabelTable programLabels;
   LabelReferenceTable references;
 

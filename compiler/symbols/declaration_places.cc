@@ -12,6 +12,7 @@ uint16_t DeclarationPlaces::FileIndex(std::string_view file) {
 
 void DeclarationPlaces::Add(const DeclarationPlace& place) {
   constexpr uint32_t kMost = std::numeric_limits<uint16_t>::max();
+  if (entries_.empty()) entries_.reserve(capacity_);
   const uint16_t file = files_.size() < kMost ? FileIndex(place.File) : kMost;
   entries_.push_back({place.Line, file, static_cast<uint16_t>(place.Column <= kMost ? place.Column : 0)});
 }

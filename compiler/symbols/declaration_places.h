@@ -17,6 +17,9 @@ struct DeclarationPlace {
 
 class DeclarationPlaces {
  public:
+  // `capacity`: the table's, reserved at the first Add, so that the places
+  // never stand in an old and a new array at once.
+  explicit DeclarationPlaces(size_t capacity) : capacity_(capacity) {}
   // The place of the next entry of the table.
   void Add(const DeclarationPlace& place);
   // The place of entry `entry`; nullopt for an entry added without one. Its
@@ -31,6 +34,7 @@ class DeclarationPlaces {
   };
   uint16_t FileIndex(std::string_view file);
 
+  size_t capacity_;
   std::vector<std::string> files_;
   std::vector<Kept> entries_;
 };
