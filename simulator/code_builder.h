@@ -53,6 +53,7 @@ class CodeBuilder {
   CodeBuilder& PopDirect(uint8_t d) { return Emit({0xD0, d}); }
   CodeBuilder& ClrC() { return Emit({0xC3}); }
   CodeBuilder& Reti() { return Emit({0x32}); }
+  CodeBuilder& JmpAtADptr() { return Emit({0x73}); }
 
   // Flow to labels
   CodeBuilder& Sjmp(const std::string& label) { return Relative({0x80}, label); }

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 
 #include "compiler/driver/command_line.h"
 #include "compiler/driver/memory_compile_testing.h"
+#include "compiler/model/code_model.h"
 #include "platform/memory_file_system.h"
+#include "simulator/stand_in.h"
 
 namespace {
 
@@ -50,45 +51,24 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Listing rows: five number columns of 12 characters, then the line. Rows of
-// the included file carry its line number in the second column; the file is
-// the one the last INCLUDE statement named.
-void ReadListing(const std::string& listing, const std::string& program_file, CompiledProgram& program) {
-  std::istringstream in(listing);
-  std::string row, included;
-  constexpr size_t kTextColumn = 60;
-  while (std::getline(in, row)) {
-    row = Trimmed(row);
-    if (row.size() < kTextColumn || row[0] != ' ') continue;
-    unsigned long num = 0, inc = 0, step = 0, length = 0;
-    unsigned int address = 0;
-    if (std::sscanf(row.c_str(), "%lu %lu %lu %xH %lu", &num, &inc, &step, &address, &length) != 5) continue;
-    const std::string text = Trimmed(row.substr(kTextColumn));
-    std::istringstream words(Upper(text));
-    std::string first, second;
-    words >> first >> second;
-    if (first == "INCLUDE") included = second;
-    if (length == 0) continue;
-    StatementPlace place;
-    place.file = inc ? included : program_file;
-    place.line = static_cast<uint32_t>(inc ? inc : num);
-    place.address = address;
-    place.length = static_cast<uint32_t>(length);
-    place.text = text;
-    program.statements.push_back(place);
+// What the compile recorded of each statement with code; operand labels
+// from their declarations.
+void Follow(const PlacedStatement& placed, const std::string& program_name, CompiledProgram& program) {
+  for (const LabelDefinition& d : placed.Effects.Definitions()) {
+    if (d.Of == LabelDefinition::kOperand) program.labels.emplace_back(Upper(std::string(d.Name)), Upper(std::string(d.Operand)));
   }
-  std::stable_sort(program.statements.begin(), program.statements.end(),
-                   [](const StatementPlace& a, const StatementPlace& b) { return a.address < b.address; });
-}
-
-// Label file rows: the name, the operand text, the comment.
-void ReadLabels(const std::string& text, CompiledProgram& program) {
-  std::istringstream in(text);
-  for (std::string row; std::getline(in, row);) {
-    std::istringstream words(row);
-    std::string name, operand;
-    if (words >> name >> operand) program.labels.emplace_back(name, operand);
+  if (placed.Length == 0) return;
+  StatementPlace place;
+  place.file = placed.At.File == program_name ? BaseName(program_name) + ".PRG" : Upper(std::string(placed.At.File));
+  place.line = placed.At.Line;
+  place.address = placed.Address;
+  place.length = placed.Length;
+  place.text = Trimmed(std::string(placed.Line));
+  for (const OperandUse& use : placed.Effects.Operands()) {
+    if (use.Use != OperandUse::kWrite || use.Indirect) continue;
+    place.writes.push_back({static_cast<uint16_t>(use.Address), use.Bit, use.Width ? use.Width : 1});
   }
+  program.statements.push_back(std::move(place));
 }
 
 int CounterCount(const std::string& err) {
@@ -110,6 +90,11 @@ const StatementPlace* CompiledProgram::At(uint32_t address) const {
   return address < it->address + it->length ? &*it : nullptr;
 }
 
+uint32_t LinearAddress(const CompiledProgram& program, uint16_t pc, uint8_t bank) {
+  if (program.options.ProgramModel != 256 || pc < standin::kWindowStart) return pc;
+  return bank * standin::kBankSize + (pc - standin::kWindowStart);
+}
+
 std::string PlaceOf(const CompiledProgram& program, uint32_t address) {
   if (const StatementPlace* s = program.At(address)) return s->file + ":" + std::to_string(s->line);
   char text[16];
@@ -124,13 +109,16 @@ CompiledProgram CompileForRun(const std::string& compile_options, FileSystem& fi
     program.errors = "not a compile command line: " + compile_options;
     return program;
   }
-  program.options = parsed.options;
-  CompileOptions options = parsed.options;
-  options.ListingFile = true;  // its rows map code addresses to lines
+  program.options = ModelFor(parsed.options.ProgramModel).EffectiveOptions(parsed.options);
+  const CompileOptions& options = parsed.options;
   MemoryFileSystem written;
   ReadThroughFileSystem through(files, written);
-  memory_compile_testing::CompileOutput out =
-      memory_compile_testing::CompileInMemory(written, options, nullptr, {}, &through);
+  memory_compile_testing::CompileOutput out = memory_compile_testing::CompileInMemory(
+      written, options, nullptr,
+      [&](CompileEnvironment& env) {
+        env.statementPlaced = [&](const PlacedStatement& placed) { Follow(placed, options.ProgramName, program); };
+      },
+      &through);
   for (const auto& e : out.echoes) program.errors += e.file + ":" + std::to_string(e.line) + ": error: " + e.text + "\n";
   for (const auto& box : out.boxes) program.errors += box.caption + ": " + box.text + "\n";
   if (out.exitCode != kCompileOk || out.obj.empty()) {
@@ -139,9 +127,10 @@ CompiledProgram CompileForRun(const std::string& compile_options, FileSystem& fi
   }
   program.errors.clear();
   program.image = out.obj;
-  ReadListing(written.Contents(options.ProgramName + ".LST").value_or(""), BaseName(options.ProgramName) + ".PRG",
-              program);
-  ReadLabels(written.Contents(options.ProgramName + ".LBL").value_or(""), program);
+  // Statements are placed in source order, which a bank change never
+  // reverses; lookups by address want them sorted all the same.
+  std::stable_sort(program.statements.begin(), program.statements.end(),
+                   [](const StatementPlace& a, const StatementPlace& b) { return a.address < b.address; });
   program.counters = CounterCount(out.err);
   return program;
 }

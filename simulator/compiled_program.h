@@ -1,8 +1,8 @@
 #pragma once
 // A program compiled for a run: the compiler's own compile in memory (its
-// sources read from disk, nothing written), with its listing rows, which
-// give every statement's file, line and code addresses, and its operand
-// labels.
+// sources read from disk, nothing written), with what the compile recorded
+// of every statement as it placed it: file, line, code address and length,
+// the operands it writes, and the operand labels.
 #include <cstdint>
 #include <utility>
 #include <optional>
@@ -12,16 +12,27 @@
 #include "compiler/model/compile_options.h"
 #include "platform/file_system.h"
 
+// A bit (bit >= 0) or `width` bytes that a statement's code writes: bit
+// outputs, the IN bit of TIM and CNT, and the destination of a data
+// instruction (written by the routine it calls). Writes through a pointer
+// and block routines, which take an address, are not counted.
+struct OperandWrite {
+  uint16_t address = 0;
+  int bit = -1;
+  int width = 1;
+};
+
 struct StatementPlace {
   std::string file;  // file name as the compiler's messages give it
   uint32_t line = 0;
   uint32_t address = 0;
   uint32_t length = 0;
-  std::string text;  // the line as written, first 80 characters, blanks trimmed
+  std::string text;  // the line as written, blanks trimmed
+  std::vector<OperandWrite> writes;
 };
 
 struct CompiledProgram {
-  CompileOptions options;
+  CompileOptions options;                   // as the model applies them (/K256 implies /E)
   std::vector<uint8_t> image;               // the object image, as NAME.OBJ holds it
   std::vector<StatementPlace> statements;   // statements with code, in address order
   std::vector<std::pair<std::string, std::string>> labels;  // operand label, operand text, as declared
@@ -34,6 +45,11 @@ struct CompiledProgram {
 // Compiles with the options of `compile` (e.g. "/K64 /E examples/TEST");
 // `files` gives the sources. A compile with errors has `errors` set.
 CompiledProgram CompileForRun(const std::string& compile_options, FileSystem& files);
+
+// The program's (linear) address of code address `pc` while the window
+// shows `bank`: in the 256-KB model, bank offset pc - 0x2000 (see
+// stand_in.h); otherwise pc itself.
+uint32_t LinearAddress(const CompiledProgram& program, uint16_t pc, uint8_t bank);
 
 // "FILE:LINE" of the statement at `address`, or the address in hex.
 std::string PlaceOf(const CompiledProgram& program, uint32_t address);

@@ -18,5 +18,5 @@ int main(int argc, char** argv) {
     std::cerr << "simulate: " << parsed.error << "\n" << RunUsageText();
     return kRunNotMade;
   }
-  return RunSimulation(parsed.options, RealFileSystem(), std::cout, std::cerr);
+  return RunSimulation(parsed.options, RealFileSystem(), std::cin, std::cout, std::cerr);
 }

@@ -1,23 +1,18 @@
 #include "simulator/report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
 
+#include "compiler/cpu8051/decoder.h"
+#include "compiler/cpu8051/opcode_table.h"
 #include "simulator/run_plan.h"
 
 namespace {
 
 constexpr uint32_t kProgramStart = 0x2000;
-
-// Mnemonics, with their short forms, whose first operand is a bit they
-// write.
-constexpr const char* kBitWriters[] = {"OUT", "=", "OUTNOT", "=N", "SET", "S", "RES", "R", "CPL", "C", "TIM", "CNT"};
-
-std::string Upper(std::string text) {
-  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return text;
-}
+constexpr uint8_t kJnc = cpu8051::OpcodeOf("JNC {r1}");
 
 std::string Hex4(uint32_t value) {
   char text[16];
@@ -43,20 +38,15 @@ bool Executed(const StatementPlace& s, const std::vector<uint32_t>& fetches) {
 }  // namespace
 
 std::vector<const StatementPlace*> WritersOf(const CompiledProgram& program, const OperandRef& operand) {
+  const uint32_t first = operand.address, end = first + (operand.IsBit() ? 1 : operand.width);
+  auto writes = [&](const OperandWrite& w) {
+    if (w.bit >= 0 && operand.IsBit()) return w.address == operand.address && w.bit == operand.bit;
+    const uint32_t w_end = w.address + (w.bit >= 0 ? 1u : static_cast<uint32_t>(w.width));
+    return w.address < end && first < w_end;
+  };
   std::vector<const StatementPlace*> writers;
   for (const StatementPlace& s : program.statements) {
-    std::istringstream in(Upper(s.text.substr(0, s.text.find('\''))));
-    std::string mnemonic, first;
-    if (!(in >> mnemonic >> first)) continue;
-    bool writes = false;
-    for (const char* w : kBitWriters) writes |= mnemonic == w;
-    if (!writes) continue;
-    std::string ignored;
-    std::optional<OperandRef> target = ResolveOperandRef(program, first, &ignored);
-    if (!target || target->address != operand.address) continue;
-    // TIM and CNT write the IN bit of the block and read the rest.
-    if (operand.IsBit() && target->bit != operand.bit && mnemonic != "TIM" && mnemonic != "CNT") continue;
-    writers.push_back(&s);
+    if (std::any_of(s.writes.begin(), s.writes.end(), writes)) writers.push_back(&s);
   }
   return writers;
 }
@@ -96,9 +86,9 @@ std::vector<std::string> CallNotes(const Trace& trace, const CompiledProgram& pr
     const Trace::Call* first = nullptr;
     size_t count = 0;
   };
-  std::map<std::pair<uint16_t, uint16_t>, Site> sites;
+  std::map<std::pair<uint32_t, uint16_t>, Site> sites;
   for (const Trace::Call& call : trace.calls) {
-    Site& site = sites[{static_cast<uint16_t>(call.returnAddress - 3), call.routine}];
+    Site& site = sites[{LinearAddress(program, call.returnAddress, call.bank) - 3, call.routine}];
     if (!site.first) site.first = &call;
     ++site.count;
   }
@@ -123,13 +113,16 @@ std::string EndMessage(const Trace& trace, const CompiledProgram& program) {
     case Trace::End::kStrict: {
       const Trace::Call& c = trace.calls.back();
       std::string name = RoutineNameAt(c.routine, program.options.EntryPointTable);
-      return PlaceOf(program, static_cast<uint16_t>(c.returnAddress - 3)) + ": error: " + when + ": " +
+      return PlaceOf(program, LinearAddress(program, c.returnAddress, c.bank) - 3) + ": error: " + when + ": " +
              (name.empty() ? Hex4(c.routine) : name) + " is not modelled (--strict stops at the first call)";
     }
     case Trace::End::kRunaway:
-      return PlaceOf(program, trace.runawayPc) + ": error: " + when +
+      return PlaceOf(program, LinearAddress(program, trace.runawayPc, trace.runawayBank)) + ": error: " + when +
              ": the program did not return to the firmware within " + std::to_string(standin::kWatchdogCycles) +
-             " machine cycles; it was at PC " + Hex4(trace.runawayPc);
+             " machine cycles; it was at PC " + Hex4(trace.runawayPc) +
+             (LinearAddress(program, trace.runawayPc, trace.runawayBank) != trace.runawayPc
+                  ? " of bank " + std::to_string(trace.runawayBank)
+                  : "");
     case Trace::End::kRestart:
       return "error: " + when + ": execution reached address 0x0000 again (a jump or return into empty code memory)";
     case Trace::End::kCut:
@@ -146,17 +139,29 @@ std::vector<std::string> CoverageNotes(const CompiledProgram& program, const std
       notes.push_back(where + "never executed");
       continue;
     }
-    // A conditional part: a JNC that jumps to the statement's end, fetched
-    // while the bytes behind it never were.
-    const uint32_t base = s.address - kProgramStart;
-    for (uint32_t i = 0; i + 2 <= s.length; ++i) {
-      if (base + i + 2 >= fetches.size() || program.image[s.address + i] != 0x50) continue;
-      if (i + 2 + program.image[s.address + i + 1] != s.length) continue;
-      if (fetches[base + i] > 0 && fetches[base + i + 2] == 0 && i + 2 < s.length) {
+    if (const std::optional<ConditionalPart> part = ConditionalPartOf(program, s)) {
+      const uint32_t jnc = part->jnc - kProgramStart, body = part->body - kProgramStart;
+      if (body < fetches.size() && fetches[jnc] > 0 && fetches[body] == 0) {
         notes.push_back(where + "rung never true: its conditional part never ran");
-        break;
       }
     }
   }
   return notes;
+}
+
+std::optional<ConditionalPart> ConditionalPartOf(const CompiledProgram& program, const StatementPlace& s) {
+  const uint32_t end = s.address + s.length;
+  if (end > program.image.size()) return std::nullopt;
+  const std::span<const uint8_t> code(program.image.data() + s.address, s.length);
+  for (uint32_t at = 0; at < s.length;) {
+    const uint16_t here = static_cast<uint16_t>(s.address + at);
+    const cpu8051::DecodedInstruction d = cpu8051::Decode(code.subspan(at), here);
+    if (d.cycles == 0) return std::nullopt;  // not code: a data byte in the statement
+    const uint32_t next = s.address + at + d.length;
+    if (code[at] == kJnc && next < end && next + static_cast<int8_t>(code[at + 1]) == end) {
+      return ConditionalPart{s.address + at, next};
+    }
+    at += d.length;
+  }
+  return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // The messages of a finished run, each "FILE:LINE: kind: text" where a
 // source line is known: failed expectations, routine calls that nothing
 // modelled, how a run that did not finish ended, and coverage.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,21 @@ std::vector<std::string> CallNotes(const Trace& trace, const CompiledProgram& pr
 // Why the run ended early; empty when every scan ran.
 std::string EndMessage(const Trace& trace, const CompiledProgram& program);
 
-// Statements never executed and rungs never true.
+// A statement's conditional part: the JNC that skips to the statement's
+// end, and the first instruction behind it. Found by decoding the
+// statement from its first byte, so an operand byte that happens to be a
+// JNC opcode is never taken for one; a statement whose bytes are not all
+// instructions has none.
+struct ConditionalPart {
+  uint32_t jnc = 0;
+  uint32_t body = 0;
+};
+std::optional<ConditionalPart> ConditionalPartOf(const CompiledProgram& program, const StatementPlace& statement);
+
+// Statements never executed, and rungs never true: the statement ran, its
+// conditional part's JNC was fetched, and the instruction behind it never.
 std::vector<std::string> CoverageNotes(const CompiledProgram& program, const std::vector<uint32_t>& fetches);
 
-// The statements that write `operand`, in address order (bit outputs,
-// and the counter inputs of TIM and CNT).
+// The statements whose recorded writes touch `operand`, in address order: a
+// bit, or any byte of a byte operand (see OperandWrite).
 std::vector<const StatementPlace*> WritersOf(const CompiledProgram& program, const OperandRef& operand);

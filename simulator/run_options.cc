@@ -87,6 +87,8 @@ const OptionRow kOptions[] = {
      [](RunOptions& o, const std::string& v, std::string*) { o.routineModels.push_back(v); return true; }},
     {"coverage", Value::kNone, "  list statements never executed and rungs never true",
      [](RunOptions& o, const std::string&, std::string*) { o.coverage = true; return true; }},
+    {"step", Value::kNone, "  interactive: one scan per Enter (q quits), showing the watched operands",
+     [](RunOptions& o, const std::string&, std::string*) { o.step = true; return true; }},
     {"seed", Value::kRequired, "N  seed of the simulator's memory (default 1)",
      [](RunOptions& o, const std::string& v, std::string* e) {
        if (Number(v, 0, 999999999, &o.seed)) return true;
@@ -110,7 +112,7 @@ const OptionRow kOptions[] = {
 }  // namespace
 
 std::string RunUsageText() {
-  std::string text = "Use: simulate [OPTION...] [/K32|/K64] [/E] [/X] [/Tnn] [/ZRV] PATH/NAME\n";
+  std::string text = "Use: simulate [OPTION...] [/K32|/K64|/K256] [/E] [/X] [/Tnn] [/ZRV] PATH/NAME\n";
   text += "Compiles NAME.PRG as compile does and runs it scan by scan in the 8051 simulator s51.\n";
   for (const OptionRow& row : kOptions) text += std::string("  --") + row.name + row.help + "\n";
   text += "Exit code: 0 every expectation holds, 1 one failed or the program failed, 2 no run was made.\n";

@@ -25,6 +25,7 @@ struct RunOptions {
   bool counterModel = false;
   std::vector<std::string> routineModels;  // sdas8051 sources
   bool coverage = false;
+  bool step = false;         // one scan per line of input, in an s51 console
   uint32_t seed = 1;
   double timeLimitSeconds = 60;
   std::string s51 = "s51";

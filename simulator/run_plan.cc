@@ -13,14 +13,17 @@ constexpr uint16_t kProgramStart = 0x2000;
 constexpr uint32_t kDefaultRunMs = 1000;
 constexpr uint16_t kClockByte = 0x9F00;
 
-// The clock bits of byte 0x9F00 in the 32- and 64-KB models.
+// The clock bits of byte 0x9F00; T.10 and T.20 only in models with fast
+// pulse bits (256 KB).
 struct ClockRow {
   const char* name;
   int bit;
   uint32_t periodMs;
+  bool fast = false;
 };
 constexpr ClockRow kClockBits[] = {{"T.50", 0, 50},     {"T.100", 1, 100},   {"T.200", 2, 200},
-                                   {"T.500", 3, 500},   {"T.1000", 4, 1000}, {"T.2000", 5, 2000}};
+                                   {"T.500", 3, 500},   {"T.1000", 4, 1000}, {"T.2000", 5, 2000},
+                                   {"T.10", 6, 10, true}, {"T.20", 7, 20, true}};
 
 std::string Upper(std::string text) {
   for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -61,11 +64,11 @@ std::vector<standin::ByteWrite> WritesOf(const Assignment& a) {
 }
 
 // The first free stretch of code memory (0xFF fill) after the program's
-// code that holds `size` bytes.
-uint32_t FreeCodeSpace(const std::vector<uint8_t>& image, uint32_t code_end, size_t size) {
+// code that holds `size` bytes and ends by `limit`.
+uint32_t FreeCodeSpace(const std::vector<uint8_t>& image, uint32_t code_end, size_t size, uint32_t limit = 0x10000) {
   constexpr uint32_t kMargin = 16;
   uint32_t at = (code_end + kMargin + 15) & ~15u;
-  while (at + size <= 0x10000) {
+  while (at + size <= limit) {
     bool free = true;
     for (uint32_t i = at; i < at + size && free; ++i) free = i >= image.size() || image[i] == 0xFF;
     if (free) return at;
@@ -208,6 +211,7 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus, const 
   // driven: the others cost a write every few scans and change nothing.
   std::vector<const ClockRow*> driven;
   for (const ClockRow& row : kClockBits) {
+    if (row.fast && !model.HasFastPulseBits()) continue;
     const StatementPlace* use = FirstUse(program, row);
     if (!use && !Observed(row, shown, stimulus)) continue;
     if (options.scanMs * 2 <= row.periodMs) {
@@ -248,11 +252,44 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus, const 
     if (std::find(p.stubs.begin(), p.stubs.end(), address) == p.stubs.end()) p.stubs.push_back(address);
   }
 
-  size_t end = std::min<size_t>(program.image.size(), model.ObjectLimit());
-  while (end > kProgramStart && program.image[end - 1] == 0xFF) --end;
   uint32_t code_end = kProgramStart;
   for (const StatementPlace& s : program.statements) code_end = std::max(code_end, s.address + s.length);
-  if (end > kProgramStart) plan.programCode.assign(program.image.begin() + kProgramStart, program.image.begin() + end);
+  const size_t image_end = std::min<size_t>(program.image.size(), model.ObjectLimit());
+  auto load = [&](int bank, uint32_t from, uint32_t to, uint16_t at) {
+    size_t end = std::min<size_t>(to, image_end);
+    while (end > from && program.image[end - 1] == 0xFF) --end;
+    if (end > from) plan.programCode.push_back({bank, at, {program.image.begin() + from, program.image.begin() + end}});
+  };
+  p.banked = program.options.ProgramModel == 256;
+  if (!p.banked) {
+    load(-1, kProgramStart, static_cast<uint32_t>(image_end), kProgramStart);
+  } else {
+    for (int bank = 0; bank < standin::kProgramBanks; ++bank) {
+      const uint32_t first = bank * standin::kBankSize;
+      const uint32_t from = bank == 0 ? kProgramStart : first;
+      load(bank, from, first + standin::kBankSize, static_cast<uint16_t>(standin::kWindowStart + (from - first)));
+    }
+    plan.switchesBanks = plan.programCode.size() > 1;
+    if (plan.switchesBanks) {
+      // The tables lie in a bank of their own.
+      p.tableAddress = standin::kWindowStart;
+      if (const size_t size = standin::Tables(p).size(); size > standin::kBankSize) {
+        plan.error = "the stimulus table of " + std::to_string(size) + " bytes does not fit its code bank";
+      }
+      return plan;
+    }
+    // Code in bank 0 alone needs no switching, and a switch costs s51 about
+    // 0.1 ms (two per scan would cost more than the scan): bank 0 is loaded
+    // as plain code memory and the tables go behind the code, in the window.
+    for (CodeLoad& l : plan.programCode) l.bank = -1;
+    const size_t table_size = standin::Tables(p).size();
+    const uint32_t free = FreeCodeSpace(program.image, code_end, table_size, standin::kBankSize);
+    p.tableAddress = free ? static_cast<uint16_t>(standin::kWindowStart + free) : 0;
+    if (p.tableAddress == 0) {
+      plan.error = "no free code memory for the stimulus table of " + std::to_string(table_size) + " bytes";
+    }
+    return plan;
+  }
   const size_t table_size = standin::Tables(p).size();
   p.tableAddress = static_cast<uint16_t>(FreeCodeSpace(program.image, code_end, table_size));
   if (p.tableAddress == 0) plan.error = "no free code memory for the stimulus table of " + std::to_string(table_size) + " bytes";

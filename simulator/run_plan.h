@@ -11,11 +11,19 @@
 #include "simulator/stimulus.h"
 #include "simulator/trace_writers.h"
 
+// Program code for one load: at `address`, into `bank` (-1: no banks).
+struct CodeLoad {
+  int bank = -1;
+  uint16_t address = 0;
+  std::vector<uint8_t> bytes;
+};
+
 struct RunPlan {
   standin::Plan standIn;
   std::vector<Signal> signals;  // what the trace shows
   std::vector<uint16_t> watchedBytes;
-  std::vector<uint8_t> programCode;  // the image from 0x2000, trailing fill dropped
+  std::vector<CodeLoad> programCode;  // the image from 0x2000 (per bank), trailing fill dropped
+  bool switchesBanks = false;         // code in more than one bank: s51 maps the banks
   std::string error;  // why no run can be made
   std::vector<std::string> warnings;
 };

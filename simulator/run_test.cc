@@ -15,6 +15,21 @@ constexpr const char* kLatch =
     "START = M.0.0\nSTOP = M.0.2\nMOTOR = M.0.1\n"
     "ld START\nor MOTOR\nandnot STOP\nout MOTOR\nEND\n";
 
+// Statements enough to fill the first code bank of the 256-KB model: OUTs
+// that leave C as it is, on two bytes so that none is cached.
+std::string BankFiller() {
+  std::string text;
+  for (int i = 0; i < 3600; ++i) text += "out M.5." + std::to_string(i % 8) + "\nout M.6." + std::to_string(i % 8) + "\n";
+  return text;
+}
+// A latch whose rung runs on through the link code into bank 1 (line 7206).
+const std::string kFarLatch = std::string(kLatch).substr(0, std::string(kLatch).find("andnot")) + BankFiller() +
+                              "andnot STOP\nout MOTOR\nEND\n";
+// A GOSUB from bank 0 to a subroutine in bank 1 (lines 7207-7210) that
+// calls a routine and returns.
+const std::string kFarGosub = "ld M.0.0\ngosub SUB\nld M.0.3\nout M.0.4\nEND\n" + BankFiller() +
+                              "SUB:\nld M.0.0\nout M.0.1\nmov2 M.10 M.12\nRET\n";
+
 struct Case {
   const char* name;
   const char* program;   // P.PRG
@@ -118,6 +133,13 @@ const Case kCases[] = {
      0,
      {"routine models: MOV2", "1 of 1 expectations hold"},
      {}},
+    {"a data instruction is a writer too: the last one that ran is named",
+     "ld M.1.0\nout M.0.1\nld M.1.1\nmov2 M.0 M.12\nEND\n",
+     "at 0ms M.1.0=1 M.1.1=1\nat 0ms expect M.0.1=1\n",
+     {"--routines=mov2.asm"},
+     1,
+     {},
+     {"P.SIM:2: error: at 0 ms (scan 0): M.0.1 is 0, expected 1 (last written by P.PRG:4)"}},
     {"a forced output holds against the program", kLatch,
      "force MOTOR=0\nat 0ms START=1\nat 100ms expect MOTOR=0\n",
      {"--watch=START,MOTOR"},
@@ -148,7 +170,25 @@ const Case kCases[] = {
      {"P.SIM:2: error: time goes backwards: 10ms after 20 ms"}},
     {"a value too wide for its operand", kLatch, "at 0ms START=2\n", {}, 2, {},
      {"P.SIM:1: error: value of START must be 0 to 1: '2'"}},
-    {"the 256-KB model is refused", kLatch, nullptr, {"/K256"}, 2, {}, {"the 256-KB model is not simulated"}},
+    {"256 KB: a latch whose rung runs on into the next bank", kFarLatch.c_str(),
+     "at 100ms START=1\nat 200ms START=0\nat 300ms expect MOTOR=1\nat 1s STOP=1\nat 1010ms expect MOTOR=1\n",
+     {"/K256", "--quiet"},
+     1,
+     {"assumption: code banks are seen at 0x2000-0xFFFF", "1 of 2 expectations hold"},
+     {"P.SIM:5: error: at 1010 ms (scan 101): MOTOR is 0, expected 1 (last written by P.PRG:7207)"}},
+    {"256 KB: a far GOSUB into bank 1 returns, and its routine call is placed in bank 1", kFarGosub.c_str(),
+     "at 0ms M.0.0=1 M.0.3=1\nat 0ms expect M.0.1=1 M.0.4=1\nat 50ms M.0.0=0\nat 50ms expect M.0.1=1\nend 100ms\n",
+     {"/K256", "--quiet"},
+     0,
+     {"P.PRG:7209: note: MOV2 not modelled: called 5 times, first at 0 ms (scan 0)", "3 of 3 expectations hold"},
+     {}},
+    {"256 KB: coverage of a program in one bank", "ld M.0.0\nset M.0.1\nEND\n", nullptr,
+     {"/K256", "--coverage", "--time=50ms"},
+     0,
+     {"P.PRG:2: note: rung never true"},
+     {}},
+    {"256 KB: no coverage when the code spans banks", kFarLatch.c_str(), nullptr, {"/K256", "--coverage"}, 2, {},
+     {"--coverage needs the program's code in one bank"}},
     {"a program that does not compile", "ld M.0.0\nout\nEND\n", nullptr, {}, 2, {}, {"P.PRG:2: error:"}},
     {"a scan too slow for a pulse the program uses", "ld T.50\nout M.0.0\nEND\n", nullptr, {"--scan=30"}, 2, {},
      {"longer than half the period of T.50, which P.PRG:1 uses"}},
@@ -167,6 +207,48 @@ TEST_P(RunTest, Runs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, RunTest, ::testing::ValuesIn(kCases));
+
+// --step: one scan per line of input in an s51 console, a row each; the
+// stand-in's own stop ends the steps.
+TEST(RunSteps, OneScanPerLine) {
+  if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
+  struct StepCase {
+    const char* program;
+    const char* stimulus;
+    std::vector<std::string> options;
+    const char* input;
+    int exitCode;
+    std::string out, err;  // out: the rows after the header lines; err: a substring
+  };
+  const StepCase cases[] = {
+      {kLatch, "at 10ms START=1\nat 20ms START=0\nend 1s\n", {"--force=STOP=0"}, "\n\n\nq\n\n", 0,
+       "time ms   scan    START  STOP*  MOTOR\n* forced: written before and after every scan\n"
+       "0         0       0      0      0\n10        1       1      0      1\n20        2       0      0      1\n",
+       ""},
+      {kLatch, "end 20ms\n", {}, "\n\n\n\n", 0,
+       "time ms   scan    START  STOP  MOTOR\n0         0       0      0     0\n10        1       0      0     0\n", ""},
+      {"ld M.0.0\nmov2 M.10 M.12\nEND\n", "at 10ms M.0.0=1\nwatch M.0.0\n", {"--strict"}, "\n\n\n", 1,
+       "time ms   scan    M.0.0\n0         0       0\n",
+       "P.PRG:2: error: at 10 ms (scan 1): MOV2 is not modelled (--strict stops at the first call)"},
+  };
+  for (const StepCase& c : cases) {
+    MemoryFileSystem files;
+    files.Put("P.PRG", CrLf(c.program));
+    files.Put("P.SIM", c.stimulus);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--step", "P"});
+    ParsedRunOptions parsed = ParseRunOptions(args);
+    ASSERT_EQ(parsed.error, "");
+    std::istringstream in(c.input);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSimulation(parsed.options, files, in, out, err), c.exitCode) << c.program << err.str();
+    const std::string text = out.str();
+    size_t rows = 0;
+    for (int i = 0; i < 2; ++i) rows = text.find('\n', rows) + 1;  // past the header lines
+    EXPECT_EQ(text.substr(rows), c.out) << c.program;
+    EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+  }
+}
 
 // NAME.OBJ beside the program is compared with what the run compiled.
 TEST(RunFiles, AnObjectFileThatDiffersIsNamed) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
+#include <sstream>
 
 #include "simulator/compiled_program.h"
 #include "simulator/report.h"
@@ -11,6 +12,7 @@
 #include "simulator/s51_session.h"
 #include "simulator/scratch_folder.h"
 #include "simulator/stand_in.h"
+#include "simulator/step_mode.h"
 #include "simulator/trace.h"
 #include "simulator/trace_writers.h"
 
@@ -82,6 +84,10 @@ std::string Header(const CompiledProgram& program, const RunPlan& plan, const Ru
   text += "firmware: a stand-in; clock bits are square waves from simulated time; routine calls";
   text += models.names.empty() ? "" : " without a model";
   text += options.strict ? " stop the run (--strict)\n" : " are recorded, not modelled\n";
+  if (plan.standIn.banked) {
+    text += "assumption: code banks are seen at 0x2000-0xFFFF (bank offset + 0x2000) through the stand-in's far "
+            "jump, call and return, not the logic's firmware\n";
+  }
   if (options.counterModel) {
     text += "assumption: counters follow the built-in counter model (--model=counters), not the logic's firmware\n";
   }
@@ -140,14 +146,15 @@ void CheckObjectFile(const CompiledProgram& program, FileSystem& files, std::ost
 }  // namespace
 
 int RunSimulation(const RunOptions& options, FileSystem& files, std::ostream& out, std::ostream& err) {
+  std::istringstream no_input;
+  return RunSimulation(options, files, no_input, out, err);
+}
+
+int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in, std::ostream& out,
+                  std::ostream& err) {
   CompiledProgram program = CompileForRun(options.compileTail, files);
   if (!program.errors.empty()) {
     err << program.errors << "simulate: the program did not compile\n";
-    return kRunNotMade;
-  }
-  if (program.options.ProgramModel == 256) {
-    err << "simulate: the 256-KB model is not simulated (its code banks and far jumps have no stand-in here); "
-           "compile with /K64 to run the program's logic\n";
     return kRunNotMade;
   }
   CheckObjectFile(program, files, err);
@@ -187,19 +194,39 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::ostream& ou
     return kRunNotMade;
   }
 
-  const bool statistics = options.coverage || !stimulus.expects.empty();
-  const uint32_t code_end = kProgramStart + static_cast<uint32_t>(plan.programCode.size());
+  // s51 counts fetches per code address, whatever bank is shown: the counts
+  // name statements only while the code lies in one bank.
+  const bool one_bank = plan.programCode.size() <= 1;
+  if (options.coverage && !one_bank) {
+    err << "simulate: --coverage needs the program's code in one bank: s51 counts fetches per code address, "
+           "summed over the banks\n";
+    return kRunNotMade;
+  }
+  const bool statistics = one_bank && (options.coverage || !stimulus.expects.empty());
+  const uint32_t fetch_start = plan.programCode.empty() ? kProgramStart : plan.programCode.front().address;
+  const uint32_t fetch_end =
+      plan.programCode.empty() ? fetch_start : fetch_start + static_cast<uint32_t>(plan.programCode.front().bytes.size());
   s51::Request request;
   request.program = options.s51;
-  request.images = {{0, stand_in.code}, {kProgramStart, plan.programCode}, {plan.standIn.tableAddress, stand_in.table}};
+  request.images = {{0, stand_in.code}};
+  for (const CodeLoad& load : plan.programCode) request.images.push_back({load.address, load.bytes, load.bank});
+  request.images.push_back({plan.standIn.tableAddress, stand_in.table, plan.switchesBanks ? standin::kTableBank : -1});
+  if (plan.switchesBanks) {
+    request.banking = s51::Banking{standin::kBankSelector, standin::kTableBank + 1, standin::kBankSize,
+                                   standin::kWindowStart};
+  }
   request.hexFiles = models.hexFiles;
   request.fills = {{"xram", 0x8000, 0xFFFF, 0}, {"iram", 0x00, 0x7F, 0}};
   request.seed = options.seed;
   request.interface = standin::kSifAddress;
   request.timeLimitSeconds = options.timeLimitSeconds;
+  if (options.step) {
+    out << Header(program, plan, options, models);
+    return RunSteps(request, stand_in.scanEnd, options.scanMs, plan, program, in, out, err);
+  }
   request.commands = {"run", s51::MarkerCommand(kRunMarker)};
-  if (statistics && code_end > kProgramStart) {
-    request.commands.push_back("statistic rom 0x2000 " + std::to_string(code_end - 1));
+  if (statistics && fetch_end > fetch_start) {
+    request.commands.push_back("statistic rom " + std::to_string(fetch_start) + " " + std::to_string(fetch_end - 1));
   }
   request.commands.push_back(s51::MarkerCommand(kStatisticsMarker));
   for (int i = 0; i < 3; ++i) request.commands.push_back(UnrecordedCommand(i));
@@ -212,7 +239,7 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::ostream& ou
   const size_t statistics_end = s51::FindMarker(result.lines, kStatisticsMarker, run_end);
   std::vector<uint32_t> fetches;
   if (statistics) {
-    fetches = s51::FetchCounts(result.lines, run_end, statistics_end, kProgramStart, code_end - kProgramStart);
+    fetches = s51::FetchCounts(result.lines, run_end, statistics_end, fetch_start, fetch_end - fetch_start);
   }
 
   const Trace trace = DecodeTrace(result.interfaceOutput, plan.watchedBytes, options.scanMs, plan.standIn.scans);
@@ -237,7 +264,7 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::ostream& ou
   std::string ended = EndMessage(trace, program);
   if (trace.end == Trace::End::kCut) {
     const s51::Stop stop = s51::LastStop(result.lines, 0, run_end);
-    if (stop.found) {
+    if (stop.found && (!plan.standIn.banked || stop.pc < standin::kWindowStart)) {
       char pc[16];
       std::snprintf(pc, sizeof pc, "0x%04X", stop.pc);
       ended = PlaceOf(program, stop.pc) + ": error: the simulator stopped at PC " + pc + ": " + stop.reason;

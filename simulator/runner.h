@@ -13,3 +13,6 @@ inline constexpr int kRunNotMade = 2;   // bad input, a compile error, no simula
 // Reads sources and the stimulus through `files`; writes the trace files
 // through `files` too; prints the trace and notes to `out`, errors to `err`.
 int RunSimulation(const RunOptions& options, FileSystem& files, std::ostream& out, std::ostream& err);
+// With --step, each scan waits for a line of `in`.
+int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in, std::ostream& out,
+                  std::ostream& err);

@@ -1,5 +1,7 @@
 #include "simulator/s51_session.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +10,7 @@
 
 #include "compiler/output/intel_hex.h"
 #include "simulator/child_process.h"
+#include "simulator/interactive_child.h"
 #include "simulator/scratch_folder.h"
 
 namespace s51 {
@@ -58,6 +61,21 @@ std::string CheckLoads(const std::vector<std::string>& lines, const std::vector<
   return {};
 }
 
+// The chip, the switch and its banks.
+std::string BankingCommands(const Banking& b) {
+  int mask = 1;
+  while (mask < b.banks) mask <<= 1;
+  std::ostringstream out;
+  out << "memory create chip banks " << Hex(b.banks * b.bankSize) << " 8\n";
+  out << "memory create banker sfr " << Hex(b.selector) << ' ' << Hex(mask - 1) << " rom " << Hex(b.windowStart)
+      << " 0xffff\n";
+  for (int n = 0; n < mask; ++n) {
+    out << "memory create bank rom " << Hex(b.windowStart) << ' ' << n << " banks "
+        << Hex(std::min(n, b.banks - 1) * b.bankSize) << '\n';
+  }
+  return out.str();
+}
+
 }  // namespace
 
 bool LoadableName(const std::string& path) {
@@ -103,47 +121,91 @@ std::vector<uint32_t> FetchCounts(const std::vector<std::string>& lines, size_t 
   return counts;
 }
 
-Result Run(const Request& request) {
-  Result result;
-  if (!ProgramFound(request.program)) {
-    result.missing = true;
-    result.error = "the 8051 simulator " + request.program + " is not installed (install the package " +
-                   std::string(kPackage) + ")";
-    return result;
-  }
-  ScratchFolder scratch;
-  const std::filesystem::path folder = scratch.path();
-  if (folder.empty()) {
-    result.error = "no scratch folder for the simulator";
-    return result;
-  }
+namespace {
+
+// The images written as files and the command text that loads them, fills
+// memory, sets up the interface and runs the request's commands.
+struct Prepared {
+  std::string error;
+  bool missing = false;
   std::vector<std::pair<std::string, size_t>> loads;
+  std::string commands;
+  std::string interfaceFile;
+};
+
+Prepared Prepare(const Request& request, const std::filesystem::path& folder) {
+  Prepared p;
+  if (!ProgramFound(request.program)) {
+    p.missing = true;
+    p.error = "the 8051 simulator " + request.program + " is not installed (install the package " +
+              std::string(kPackage) + ")";
+    return p;
+  }
+  if (folder.empty()) {
+    p.error = "no scratch folder for the simulator";
+    return p;
+  }
   std::ostringstream commands;
   for (size_t i = 0; i < request.images.size(); ++i) {
     const Image& image = request.images[i];
     const std::string file = (folder / ("image" + std::to_string(i) + ".ihx")).string();
     const HexSegment segment{image.address, image.bytes};
     std::ofstream(file) << IntelHex({&segment, 1}, "\n");
-    loads.emplace_back(file, image.bytes.size());
+    p.loads.emplace_back(file, image.bytes.size());
   }
   for (const std::string& file : request.hexFiles) {
     if (!request.allowAnyName && !LoadableName(file)) {
-      result.error = "s51 loads only files named in lower case .hex or .ihx: " + file;
-      return result;
+      p.error = "s51 loads only files named in lower case .hex or .ihx: " + file;
+      return p;
     }
-    loads.emplace_back(file, DataBytes(ReadText(file)));
+    p.loads.emplace_back(file, DataBytes(ReadText(file)));
   }
-  for (const auto& load : loads) commands << "load \"" << load.first << "\"\n";
+  if (request.banking) commands << BankingCommands(*request.banking);
+  for (size_t i = 0; i < p.loads.size(); ++i) {
+    if (i < request.images.size() && request.images[i].bank >= 0 && request.banking) {
+      commands << "set mem sfr " << Hex(request.banking->selector) << ' ' << request.images[i].bank << '\n';
+    }
+    commands << "load \"" << p.loads[i].first << "\"\n";
+  }
   for (const Fill& f : request.fills) {
     commands << "fill " << f.space << ' ' << Hex(f.from) << ' ' << Hex(f.to) << ' ' << unsigned{f.value} << '\n';
   }
-  const std::string interface_file = (folder / "interface.bin").string();
+  p.interfaceFile = (folder / "interface.bin").string();
   if (request.interface) {
     commands << "set hw simif xram " << Hex(*request.interface) << "\n";
-    commands << "set hw simif fout \"" << interface_file << "\"\n";
+    commands << "set hw simif fout \"" << p.interfaceFile << "\"\n";
   }
   for (const std::string& c : request.commands) commands << c << '\n';
-  commands << MarkerCommand(kDoneMarker) << "\nquit\n";
+  p.commands = commands.str();
+  return p;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace
+
+Result Run(const Request& request) {
+  Result result;
+  ScratchFolder scratch;
+  const std::filesystem::path folder = scratch.path();
+  const Prepared prepared = Prepare(request, folder);
+  if (!prepared.error.empty()) {
+    result.error = prepared.error;
+    result.missing = prepared.missing;
+    return result;
+  }
+  const auto& loads = prepared.loads;
+  const std::string& interface_file = prepared.interfaceFile;
+  std::ostringstream commands;
+  commands << prepared.commands << MarkerCommand(kDoneMarker) << "\nquit\n";
   const std::string command_file = (folder / "commands.txt").string();
   const std::string output_file = (folder / "output.txt").string();
   std::ofstream(command_file) << commands.str();
@@ -151,11 +213,7 @@ Result Run(const Request& request) {
   const ChildResult child = RunChild({request.program, "-t", "8051", "-b", "-R", std::to_string(request.seed), "-C",
                                       command_file},
                                      output_file, request.timeLimitSeconds);
-  std::istringstream out(ReadText(output_file));
-  for (std::string line; std::getline(out, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    result.lines.push_back(line);
-  }
+  result.lines = Lines(ReadText(output_file));
   result.interfaceOutput = ReadText(interface_file);
   if (!child.started) {
     result.error = "s51 could not be started";
@@ -169,5 +227,59 @@ Result Run(const Request& request) {
   }
   return result;
 }
+
+Console::Console(const Request& request) : request_(request), scratch_(std::make_unique<ScratchFolder>()) {}
+Console::~Console() {
+  if (child_) child_->Send("quit\n");
+}
+
+std::unique_ptr<Console> Console::Open(const Request& request, std::string* error, bool* missing) {
+  std::unique_ptr<Console> console(new Console(request));
+  const std::filesystem::path folder = console->scratch_->path();
+  const Prepared prepared = Prepare(request, folder);
+  *missing = prepared.missing;
+  if (!prepared.error.empty()) {
+    *error = prepared.error;
+    return nullptr;
+  }
+  console->loads_ = prepared.loads;
+  console->interfaceFile_ = prepared.interfaceFile;
+  const std::string setup = (folder / "setup.txt").string();
+  std::ofstream(setup) << prepared.commands;
+  console->child_ = InteractiveChild::Start({request.program, "-t", "8051", "-R", std::to_string(request.seed)});
+  std::optional<std::vector<std::string>> reply;
+  // Without it s51 prompts only on a terminal.
+  if (console->child_) reply = console->Command("set console interactive on");
+  if (reply) reply = console->Command("exec \"" + setup + "\"");
+  if (!reply) {
+    *error = "s51 could not be started as a console";
+    return nullptr;
+  }
+  return console;
+}
+
+std::optional<std::vector<std::string>> Console::Command(const std::string& command) {
+  if (!child_->Send(command + "\n")) return std::nullopt;
+  std::string reply;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(request_.timeLimitSeconds);
+  // The reply ends in the prompt: a line of a number and "> ".
+  auto prompted = [&] {
+    const size_t start = reply.find_last_of('\n') + 1;
+    const std::string last = reply.substr(start);
+    return last.size() >= 2 && last.compare(last.size() - 2, 2, "> ") == 0 &&
+           last.find_first_not_of("0123456789") == last.size() - 2;
+  };
+  while (!prompted()) {
+    if (std::chrono::steady_clock::now() > deadline || !child_->Receive(reply, 0.05)) return std::nullopt;
+    reply.erase(std::remove(reply.begin(), reply.end(), '\0'), reply.end());
+  }
+  std::vector<std::string> lines = Lines(reply.substr(0, reply.find_last_of('\n') + 1));
+  seen_.insert(seen_.end(), lines.begin(), lines.end());
+  return lines;
+}
+
+std::string Console::LoadError() const { return CheckLoads(seen_, loads_); }
+
+std::string Console::Folder() const { return scratch_->path(); }
 
 }  // namespace s51

@@ -9,12 +9,26 @@
 //   the same from run to run;
 // - its answers interleave with the echo of its commands: results are read
 //   between marker lines (expr of a number no command prints otherwise);
-// - a run is stopped after a wall-time limit.
-// s51 runs in batch mode from one command file, started without a shell.
+// - a run is stopped after a wall-time limit;
+// - code banks: `memory create chip/banker/bank` maps a window of the code
+//   space to one of several stretches of a chip, chosen by the value of an
+//   SFR cell; a write to that cell by the program switches at once, and
+//   `load` writes into the bank shown when it runs; a switch costs about
+//   0.1 ms (measured: 6,000 scans of two switches took 1.4 s more than
+//   without banks), fetches between switches run at full speed. Fetch statistics
+//   (`statistic rom`) are per code address, summed over the banks, and a
+//   console read or write of a banked code cell (`dump rom`, `set mem rom`)
+//   crashes s51 0.6.4, so banked code is only ever loaded and run.
+// s51 runs in batch mode from one command file, started without a shell;
+// for step mode it runs as a console (see Console).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+class InteractiveChild;
+class ScratchFolder;
 
 namespace s51 {
 
@@ -23,6 +37,17 @@ inline constexpr const char* kPackage = "sdcc-ucsim";
 struct Image {
   uint32_t address = 0;
   std::vector<uint8_t> bytes;
+  int bank = -1;  // with banking: the bank the window shows while it loads
+};
+
+// Code banks: `banks` stretches of `bankSize` bytes of one chip, one at a
+// time seen at code addresses windowStart..0xFFFF, chosen by the low bits of
+// SFR `selector`; selector values past the last bank show the last one.
+struct Banking {
+  uint8_t selector = 0;
+  int banks = 1;
+  uint32_t bankSize = 0;
+  uint32_t windowStart = 0;
 };
 
 struct Fill {
@@ -33,6 +58,7 @@ struct Fill {
 
 struct Request {
   std::string program = "s51";       // the simulator, looked up on the search path
+  std::optional<Banking> banking;    // made before anything loads
   std::vector<Image> images;         // written as Intel HEX and loaded in order
   std::vector<std::string> hexFiles;  // loaded after the images
   std::vector<Fill> fills;           // after loading, before any command
@@ -49,6 +75,36 @@ struct Result {
   bool missing = false;       // s51 is not installed
   std::vector<std::string> lines;  // what s51 printed
   std::string interfaceOutput;     // bytes the program wrote through the interface
+};
+
+// s51 kept running for step mode: the request's images, fills, interface
+// and commands are set up by one `exec` of a command file, and each
+// Command waits for s51's prompt (a line "N> "), within the request's time
+// limit. A round trip costs about 100 ms (s51 polls its console), so a step
+// is one `exec` of a prepared file, not one command per value. In a console
+// s51 reports its loads ("N words read") only once a run starts.
+class Console {
+ public:
+  static std::unique_ptr<Console> Open(const Request& request, std::string* error, bool* missing);
+  ~Console();
+  // The reply's lines before the prompt; nullopt when s51 ended or took too long.
+  std::optional<std::vector<std::string>> Command(const std::string& command);
+  // A load that read fewer bytes than its file holds, from the replies so far.
+  std::string LoadError() const;
+  // Where files for `exec` may go.
+  std::string Folder() const;
+  // The file the simulator interface writes to (s51 0.6.4 writes it through
+  // byte by byte, so it is complete whenever s51 waits at its prompt).
+  std::string InterfaceFile() const { return interfaceFile_; }
+
+ private:
+  explicit Console(const Request& request);
+  Request request_;
+  std::unique_ptr<ScratchFolder> scratch_;
+  std::unique_ptr<InteractiveChild> child_;
+  std::vector<std::pair<std::string, size_t>> loads_;
+  std::vector<std::string> seen_;
+  std::string interfaceFile_;
 };
 
 // Whether s51 loads a file of this name.

@@ -50,6 +50,36 @@ std::vector<uint8_t> DjnzCount(uint32_t n, int bytes) {
   return counters;
 }
 
+// A = the bank the window shows (0 without banks).
+void BankToA(CodeBuilder& b, const Plan& plan) {
+  if (plan.banked) b.code().MovADirect(kBankSelector);
+  else b.ClrA();
+}
+
+// DPTR = the window address of offset DPTR, then on to it; PSW is kept,
+// since a rung's result in C runs on through the link code.
+void JumpIntoWindow(CodeBuilder& b) {
+  b.PushDirect(kPsw);
+  b.code().MovADirect(kDph);
+  b.AddImmediate(Hi(kWindowStart)).code().MovDirectA(kDph);
+  b.PopDirect(kPsw);
+  b.ClrA().JmpAtADptr();
+}
+
+// At the fixed addresses the compiled code calls.
+void FarRoutines(CodeBuilder& b) {
+  b.Org(kFarJump);
+  b.code().MovDirectA(kBankSelector);
+  JumpIntoWindow(b);
+  b.Org(kFarCall);
+  b.PushDirect(kBankSelector);
+  b.code().MovDirectA(kBankSelector);
+  JumpIntoWindow(b);
+  b.Org(kFarReturn);
+  b.PopDirect(kBankSelector);
+  b.code().Ret();
+}
+
 void Apply(CodeBuilder& b, const ByteWrite& w) {
   b.code().MovDptr(w.address).MovxAFromDptr();
   b.AnlImmediate(w.keep).OrlImmediate(w.set);
@@ -302,6 +332,7 @@ void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   StreamStart(b, plan.periodic, kPeriodicState, layout.periodic);
   StreamStart(b, plan.clock, kClockState, layout.clock);
   b.code().MovDirectImmediate(kWatchdog, kWatchdogOverflows);
+  if (plan.banked) b.code().MovDirectImmediate(kBankSelector, kTableBank);
   b.code().MovDirectImmediate(kTmod, 0x01).MovDirectImmediate(kIe, 0x82).SetbBit(kTr0Bit);
 
   b.Label("scan");
@@ -310,10 +341,15 @@ void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   StreamCheck(b, plan.once, kOnceState, "once_done");
   StreamCheck(b, plan.periodic, kPeriodicState, "periodic_done");
   for (const ByteWrite& w : plan.forces) Apply(b, w);
-  b.code().Lcall(kProgramStart);
+  if (plan.banked) {
+    b.code().MovDptr(kProgramStart).MovAImmediate(0).Lcall(kFarCall);
+  } else {
+    b.code().Lcall(kProgramStart);
+  }
   for (const ByteWrite& w : plan.forces) Apply(b, w);
   CounterModel(b, plan);
   Watch(b, plan);
+  b.Label("scan_end");
   for (int i = 0; i < 3; ++i) b.DjnzDirect(static_cast<uint8_t>(kScansLeft + i), "again");
   WriteTag(b, kEndRecord);
   Stop(b, "done");
@@ -367,6 +403,8 @@ void Recorder(CodeBuilder& b, const Plan& plan) {
     b.Label(loop);
     b.MovAAtR0().Lcall("put").IncRn(0).CjneRnImmediate(0, static_cast<uint8_t>(from + 4), loop);
   }
+  BankToA(b, plan);
+  b.Lcall("put");
   if (plan.strict) {
     WriteTag(b, kStrictRecord);
     Stop(b, "strict_halt");
@@ -378,13 +416,15 @@ void Recorder(CodeBuilder& b, const Plan& plan) {
 }
 
 // Leaves A, PSW and DPTR alone unless the program is found running away.
-void Watchdog(CodeBuilder& b) {
+void Watchdog(CodeBuilder& b, const Plan& plan) {
   b.Label("watchdog");
   b.Jbc(kProgressBit, "watchdog_fine");
   b.DjnzDirect(kWatchdog, "watchdog_return");
   b.Lcall("scan_record");
   WriteTag(b, kRunawayRecord);
   b.MovRnDirect(0, kSp).MovAAtR0().Lcall("put").DecRn(0).MovAAtR0().Lcall("put");
+  BankToA(b, plan);
+  b.Lcall("put");
   Stop(b, "watchdog_halt");
   b.Label("watchdog_fine");
   b.code().MovDirectImmediate(kWatchdog, kWatchdogOverflows);
@@ -412,11 +452,12 @@ Image Build(const Plan& plan) {
   b.Ljmp("start");
   b.Org(kTimer0Vector);
   b.Ljmp("watchdog");
+  if (plan.banked) FarRoutines(b);
   b.Org(kCodeStart);
   Start(b, plan, layout);
   Subroutines(b);
   Recorder(b, plan);
-  Watchdog(b);
+  Watchdog(b, plan);
   if (b.Here() > kCodeLimit) {
     image.error = "the stand-in firmware does not fit below the routines: watch or force fewer operands";
     return image;
@@ -434,6 +475,7 @@ Image Build(const Plan& plan) {
   if (!b.Finish(&image.error)) return image;
   image.code = b.bytes();
   image.table = layout.bytes;
+  image.scanEnd = b.AddressOf("scan_end");
   return image;
 }
 

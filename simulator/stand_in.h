@@ -24,6 +24,19 @@
 // records where the program was and stops. Code that reaches 0x0000 again
 // is recorded as a restart.
 //
+// With `banked` (the 256-KB model) the program's code lies in banks of
+// kBankSize bytes, each seen in turn at kWindowStart..0xFFFF (bank offset o
+// at kWindowStart + o) as SFR kBankSelector chooses; when the code spans
+// banks, the stand-in's tables lie in a bank of their own, kTableBank (code
+// in bank 0 alone is loaded without banks, and the selector is then a plain
+// cell that still names the bank). The far jump, call and return
+// routines switch the bank: far jump and far call take the bank in A and
+// the offset in DPTR (far call pushes the caller's bank above its return
+// address), far return pops the bank and returns; C and the other flags
+// pass unchanged. The scan calls the program by far call at bank 0, offset
+// 0x2000. This mapping is the stand-in's: the logic's firmware may map its
+// banks otherwise, which a program cannot tell apart.
+//
 // Memory the stand-in owns: internal RAM 0x08-0x17, 0x20-0x2D, 0x2F,
 // 0x30-0x4F and the stack from 0x50, and external RAM from kOwnXram (last
 // values of watched bytes past those kept in internal RAM, count-input
@@ -46,18 +59,24 @@ inline constexpr int kMaxWatched = 255;
 inline constexpr uint32_t kMaxScans = 0xFFFFFF;
 inline constexpr int kWatchdogOverflows = 16;
 inline constexpr long kWatchdogCycles = kWatchdogOverflows * 65536L;
+inline constexpr uint8_t kBankSelector = 0xA1;  // an SFR address the 8051 leaves unused
+inline constexpr uint16_t kWindowStart = 0x2000;
+inline constexpr uint32_t kBankSize = 0xE000;
+inline constexpr int kProgramBanks = 4;
+inline constexpr int kTableBank = 4;
+inline constexpr uint16_t kFarJump = 0x0080, kFarCall = 0x00A0, kFarReturn = 0x00C0;
 
 // The records of the interface stream; each begins with its tag byte.
 enum Record : uint8_t {
   kScanRecord = 1,     // scans left (3 bytes, see ScanOf): the records after it belong to that scan
   kValueRecord = 2,    // watched index, new value
-  kCallRecord = 3,     // routine address (hi, lo), return address (hi, lo), DPL, DPH, WORK1[4], WORK2[4]
+  kCallRecord = 3,     // routine address (hi, lo), return address (hi, lo), DPL, DPH, WORK1[4], WORK2[4], bank
   kEndRecord = 4,      // every scan ran
   kStrictRecord = 5,   // stopped after the first routine call
-  kRunawayRecord = 6,  // PC (hi, lo) where the watchdog found the program
+  kRunawayRecord = 6,  // PC (hi, lo) where the watchdog found the program, bank
   kRestartRecord = 7,  // execution reached 0x0000 again
 };
-inline constexpr int kCallRecordSize = 14;  // bytes after the tag
+inline constexpr int kCallRecordSize = 15;  // bytes after the tag
 
 // The scan that a scan record's three bytes name, in a run of `scans`.
 uint32_t ScanOf(const uint8_t left[3], uint32_t scans);
@@ -91,12 +110,14 @@ struct Plan {
   int counters = 0;               // counters 0..counters-1 run by the counter model
   std::vector<uint16_t> stubs;    // routine addresses that get a recording stub
   bool strict = false;
+  bool banked = false;            // the 256-KB model's banks and far routines
   uint16_t tableAddress = 0;      // code address of the stream tables
 };
 
 struct Image {
   std::vector<uint8_t> code;   // from 0x0000
   std::vector<uint8_t> table;  // at Plan::tableAddress
+  uint16_t scanEnd = 0;        // reached once per scan, after the watch (a breakpoint for step mode)
   std::string error;
 };
 

@@ -36,6 +36,7 @@ Trace DecodeTrace(const std::string& stream, const std::vector<uint16_t>& bytes,
         call.dptr = static_cast<uint16_t>(byte(at + 4) | byte(at + 5) << 8);
         for (int i = 0; i < 4; ++i) call.work1[i] = byte(at + 6 + i);
         for (int i = 0; i < 4; ++i) call.work2[i] = byte(at + 10 + i);
+        call.bank = byte(at + 14);
         trace.calls.push_back(call);
         at += standin::kCallRecordSize;
         break;
@@ -47,9 +48,10 @@ Trace DecodeTrace(const std::string& stream, const std::vector<uint16_t>& bytes,
         trace.end = Trace::End::kStrict;
         return trace;
       case standin::kRunawayRecord:
-        if (left < 2) return trace;
+        if (left < 3) return trace;
         trace.end = Trace::End::kRunaway;
         trace.runawayPc = static_cast<uint16_t>(byte(at) << 8 | byte(at + 1));
+        trace.runawayBank = byte(at + 2);
         return trace;
       case standin::kRestartRecord:
         trace.end = Trace::End::kRestart;

@@ -19,6 +19,7 @@ struct Trace {
     uint16_t returnAddress = 0;  // in the program: the call is the 3 bytes before
     uint16_t dptr = 0;
     uint8_t work1[4] = {}, work2[4] = {};
+    uint8_t bank = 0;            // the bank the return address lies in (256-KB model)
   };
   enum class End { kComplete, kStrict, kRunaway, kRestart, kCut };
 
@@ -29,6 +30,7 @@ struct Trace {
   End end = End::kCut;
   uint32_t lastScan = 0;  // the scan the run ended in
   uint16_t runawayPc = 0;
+  uint8_t runawayBank = 0;
 };
 
 // Decodes the stream of a run of `scans`; the watched bytes start at 0.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 #include <new>
 
 #include "compiler/state/compilation.h"
@@ -82,7 +83,9 @@ std::optional<uint32_t> PlaceStatement(Compilation& c, const CompilerState& save
 // Places the statement's code, commits its effects and records its error.
 // The effects of a statement whose code did not fit are committed too: its
 // references then still name their labels at the end of the source.
-void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, const CompilerState& saved) {
+// Returns where the code went and its length.
+std::pair<uint32_t, uint16_t> ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row,
+                                                const CompilerState& saved) {
   Statement& s = c.stmt;
   uint32_t start = c.state.CodeAddress;
   uint16_t length = 0;
@@ -114,6 +117,7 @@ void ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row, con
     row->OBJPointer = start;
     row->OBJLen = length;
   }
+  return {start, length};
 }
 
 // The statement's strings and code buffer are cleared, not replaced, and
@@ -139,7 +143,7 @@ struct StatementReaders {
 };
 
 void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, CompilerState& saved,
-                 StatementReaders& readers) {
+                 StatementReaders& readers, const CompileEnvironment& env) {
   ListingRow* row = StartRow(c, report, line);
   Statement& s = c.stmt;
   s.SourceLine.assign(line);
@@ -151,7 +155,8 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
     saved = c.state;
     DispatchStatement(c);
   }
-  ConcludeStatement(c, report, row, saved);
+  const auto [start, length] = ConcludeStatement(c, report, row, saved);
+  if (env.statementPlaced) env.statementPlaced({c.Position(), line, start, length, s.Effects});
   if ((readers.warnings || readers.xref) && !s.Effects.Failed() && !s.words.Word1.empty()) {
     const PlaceView place = readers.Place(c, report, WordColumn(s.SourceLine, 1));
     if (readers.warnings) readers.warnings->Observe(c, place);
@@ -229,7 +234,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   if (c.options.Tool.Xref != XrefFormat::kNone) xref.emplace();
   StatementReaders readers{warnings ? &*warnings : nullptr, xref ? &*xref : nullptr, {}, {}};
   while (NextLine(c, run, line)) {
-    CompileLine(c, report, line, saved, readers);
+    CompileLine(c, report, line, saved, readers, env);
     StatementEffects& effects = c.stmt.Effects;
     if (effects.Fatal()) return EndWithFatal(report, effects.Fatal());
     if (std::optional<IncludedFile>& file = effects.Include()) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "simulator/child_process.h"
+#include "simulator/posix/spawn_posix.h"
 
 extern char** environ;
 
@@ -45,6 +46,15 @@ bool ProgramFound(const std::string& program) {
   return false;
 }
 
+bool SpawnWithActions(const std::vector<std::string>& argv, posix_spawn_file_actions_t* actions, pid_t* pid) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const int spawned = posix_spawnp(pid, argv[0].c_str(), actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(actions);
+  return spawned == 0;
+}
+
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& output_path, double limit_seconds) {
   ChildResult result;
   if (argv.empty() || !ProgramFound(argv[0])) return result;
@@ -53,13 +63,8 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& ou
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return result;
+  if (!SpawnWithActions(argv, &actions, &pid)) return result;
   result.started = true;
   // Polled rather than waited on with a signal: no handler to install, and
   // a run lasts far longer than the poll step.

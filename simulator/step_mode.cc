@@ -1,0 +1,99 @@
+#include "simulator/step_mode.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+#include "simulator/report.h"
+#include "simulator/runner.h"
+#include "simulator/trace.h"
+#include "simulator/trace_writers.h"
+
+namespace {
+
+std::string Hex4(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04X", value);
+  return text;
+}
+
+// The byte of a "dump xram A A" answer ("0x9000    01    ."), or -1.
+int DumpedByte(const std::string& line, uint16_t address) {
+  if (line.rfind("0x", 0) != 0) return -1;
+  char* end = nullptr;
+  if (std::strtoul(line.c_str(), &end, 16) != address) return -1;
+  char* after = nullptr;
+  const unsigned long value = std::strtoul(end, &after, 16);
+  return after == end || value > 0xFF ? -1 : static_cast<int>(value);
+}
+
+// The second line of a table of one row: the row itself.
+std::string RowLine(const std::string& table) {
+  const size_t from = table.find('\n') + 1;
+  return table.substr(from, table.find('\n', from) - from);
+}
+
+}  // namespace
+
+int RunSteps(s51::Request request, uint16_t scan_end, uint32_t scan_ms, const RunPlan& plan, const CompiledProgram& program,
+             std::istream& in, std::ostream& out, std::ostream& err) {
+  request.commands = {"break " + Hex4(scan_end)};
+  std::string error;
+  bool missing = false;
+  const std::unique_ptr<s51::Console> console = s51::Console::Open(request, &error, &missing);
+  if (!console) {
+    err << "simulate: " << error << "\n";
+    return kRunNotMade;
+  }
+  const std::string step_file = console->Folder() + "/step.txt";
+  {
+    std::ofstream step(step_file);
+    step << "run\n";
+    for (uint16_t b : plan.watchedBytes) step << "dump xram " << Hex4(b) << ' ' << Hex4(b) << '\n';
+  }
+  TraceRows rows;
+  rows.signals = plan.signals;
+  rows.scanMs = scan_ms;
+  out << TextTable(rows) << std::flush;
+  for (uint32_t scan = 0; scan < plan.standIn.scans; ++scan) {
+    std::string line;
+    if (!std::getline(in, line) || line == "q") break;
+    const std::optional<std::vector<std::string>> reply = console->Command("exec \"" + step_file + "\"");
+    if (!reply) {
+      err << "simulate: at scan " << scan << " the simulator did not answer\n";
+      return kRunNotMade;
+    }
+    if (std::string load_error = console->LoadError(); scan == 0 && !load_error.empty()) {
+      err << "simulate: " << load_error << "\n";
+      return kRunNotMade;
+    }
+    const s51::Stop stop = s51::LastStop(*reply, 0, reply->size());
+    if (!stop.found || stop.pc != scan_end) {
+      // The stand-in stopped the run: its records say why, as in a batch run.
+      std::ifstream records(console->InterfaceFile(), std::ios::binary);
+      const std::string stream((std::istreambuf_iterator<char>(records)), std::istreambuf_iterator<char>());
+      const std::string ended = EndMessage(DecodeTrace(stream, plan.watchedBytes, scan_ms, plan.standIn.scans), program);
+      if (!ended.empty()) err << ended << "\n";
+      else err << "error: in scan " << scan << " the simulator stopped at PC " << Hex4(stop.pc) << ": " << stop.reason << "\n";
+      return kRunFailed;
+    }
+    Trace trace;
+    trace.bytes = plan.watchedBytes;
+    for (size_t i = 0; i < plan.watchedBytes.size(); ++i) {
+      for (const std::string& r : *reply) {
+        const int value = DumpedByte(r, plan.watchedBytes[i]);
+        if (value >= 0) trace.changes.push_back({scan, static_cast<uint16_t>(i), static_cast<uint8_t>(value)});
+      }
+    }
+    ValueCursor cursor(trace);
+    cursor.After(scan);
+    TraceRows::Row row{scan, {}};
+    for (const Signal& s : plan.signals) row.values.push_back(cursor.Value(s.operand));
+    rows.rows = {row};
+    out << RowLine(TextTable(rows)) << "\n" << std::flush;
+  }
+  return kRunPassed;
+}
