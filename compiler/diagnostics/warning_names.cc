@@ -9,6 +9,8 @@ constexpr WarningRow kWarnings[] = {
     {Warning::kCounterReuse, "counter-reuse", "one timer/counter number driven by two TIM/CNT statements"},
     {Warning::kIndirectConstant, "indirect-constant", "'@' in front of a constant, which has no effect"},
     {Warning::kMovascComment, "movasc-comment", "a MOVASC whose text comes from bars inside its comment"},
+    {Warning::kDuplicateLabel, "duplicate-label",
+     "a program label defined again (GOTO/GOSUB go to the first)"},
 };
 
 // The rows stand in the order of the enum, so that an id is its row's index.

@@ -12,6 +12,7 @@ enum class Warning : uint8_t {
   kCounterReuse,
   kIndirectConstant,
   kMovascComment,
+  kDuplicateLabel,
 };
 
 struct WarningRow {

@@ -108,7 +108,10 @@ std::pair<uint32_t, uint16_t> ConcludeStatement(Compilation& c, ErrorReport& rep
   }
   CommitStatementEffects(c);
   const std::optional<StatementFailure>& failure = s.Effects.Failure();
-  if (failure && !failure->Fatal) RecordError(c, report, failure->ErrorText, WordColumn(s.SourceLine, 1));
+  if (failure && !failure->Fatal) {
+    RecordError(c, report, failure->ErrorText, WordColumn(s.SourceLine, 1),
+                failure->Note ? &*failure->Note : nullptr);
+  }
   if (row) {
     row->NumStep = c.state.StepCount;
     row->OBJPointer = start;

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "compiler/code/statement_code.h"
+#include "compiler/diagnostics/diagnostic_text.h"
 #include "compiler/driver/command_line.h"
 #include "compiler/statements/password.h"
 #include "compiler/statements/scramble_text.h"
@@ -194,6 +196,55 @@ TEST(RunCompile, EndOfSourceErrorsReportedWhereTheFaultIs) {
                      "4             Label not found for GOTO/GOSUB at line 2 FILE: PART    \r\n"),
             std::string::npos)
       << err;
+}
+
+// An operand label declared again is reported there, with a note at its
+// first declaration, in whichever file each stands; the list shows no note.
+TEST(RunCompile, LabelDeclaredAgainNotesTheFirstDeclaration) {
+  struct Case {
+    const char* main;
+    const char* part;
+    Lines reported;  // "file:line:col: level: text"
+    const char* listed;
+  };
+  const Case cases[] = {
+      {"SPEED = M.10\r\n  SPEED = M.11\r\nEND\r\n",
+       "",
+       {"sub/PROG.PRG:2:3: error: Label SPEED already defined",
+        "sub/PROG.PRG:1:1: note: first declared here"},
+       "2             Label SPEED already defined\r\n"},
+      {"INCLUDE PART\r\nSPEED = M.11\r\nEND\r\n",
+       "LD M.0.0\r\n\tSPEED = M.10\r\n",
+       {"sub/PROG.PRG:2:1: error: Label SPEED already defined",
+        "sub/part.prg:2:2: note: first declared here"},
+       "2             Label SPEED already defined\r\n"},
+      {"SPEED = M.10\r\nINCLUDE PART\r\nEND\r\n",
+       "SPEED = M.11\r\n",
+       {"sub/part.prg:1:1: error: Label SPEED already defined",
+        "sub/PROG.PRG:1:1: note: first declared here"},
+       "2             INCLUDE FILE: PART\r\n1             > Label SPEED already defined\r\n"},
+  };
+  for (const Case& t : cases) {
+    MemoryFileSystem files;
+    files.Put("PROG.PRG", t.main);
+    files.Put("part.prg", t.part);
+    CompileOptions o = ParseCommandLine("/K64 -w sub/PROG", true).options;
+    memory_compile_testing::CompileOutput out =
+        memory_compile_testing::CompileInMemory(files, o, nullptr, [](CompileEnvironment& env) {
+          env.programPath = "PROG";
+          env.displayFolder = "sub/";
+        });
+    Lines reported;
+    for (const Diagnostic& d : out.diagnostics) {
+      std::istringstream lines(DiagnosticLines(d));
+      for (std::string line; std::getline(lines, line);) reported.push_back(line);
+    }
+    EXPECT_EQ(reported, t.reported) << t.main;
+    const std::string err = files.Contents("PROG.ERR").value_or("");
+    EXPECT_NE(err.find("ERROR TYPE\r\n" + std::string(80, '-') + "\r\n" + t.listed + std::string(80, '-')),
+              std::string::npos)
+        << err;
+  }
 }
 
 TEST(RunCompile, EachIncludeGetsItsOwnHeading) {

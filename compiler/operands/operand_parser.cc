@@ -442,16 +442,16 @@ OperandInfo ResolveOperand(Compilation& c, std::string_view text, std::string_vi
                            std::string_view second_word) {
   const bool indirect = !text.empty() && text[0] == '@';
   const std::string_view name = text.substr(indirect ? 1 : 0);
-  const std::optional<size_t> label = c.operandLabels.IndexOf(name);
-  if (!label) return ParseOperand(c, text, mnemonic, second_word);
+  const size_t label = c.operandLabels.EntryNumber(name);
+  if (label == NameSlots::kAbsent) return ParseOperand(c, text, mnemonic, second_word);
   c.stmt.Effects.UseLabel({name, c.Position()});
   OperandInfo declared;
-  if (const uint32_t kept = c.operandLabels.Attached(*label)) {
+  if (const uint32_t kept = c.operandLabels.Attached(label)) {
     // The declaration raised the high-water marks of its operand already.
     declared = Unpacked(kept);
   } else {
-    declared = ParseOperand(c, TrimRight(c.operandLabels.Entry(*label).operand), mnemonic, second_word);
-    if (const uint32_t packed = Packed(declared)) c.operandLabels.Attach(*label, packed);
+    declared = ParseOperand(c, TrimRight(c.operandLabels.Entry(label).operand), mnemonic, second_word);
+    if (const uint32_t packed = Packed(declared)) c.operandLabels.Attach(label, packed);
   }
   if (!indirect) return declared;
   // "@" before the declared text: a pointer at the declared operand, unless

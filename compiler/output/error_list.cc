@@ -57,8 +57,10 @@ void ListError(Compilation& c, ErrorReport& report, const std::string& text) {
   report.WriteErrorList(lines);
 }
 
-void Report(const ErrorReport& report, SourcePlace place, const std::string& text) {
-  if (report.Env && report.Env->report) report.Env->report({std::move(place), Severity::kError, text, {}, {}});
+void Report(const ErrorReport& report, SourcePlace place, const std::string& text,
+            std::vector<DiagnosticNote> notes = {}) {
+  if (report.Env && report.Env->report)
+    report.Env->report({std::move(place), Severity::kError, text, std::move(notes), {}});
 }
 
 }  // namespace
@@ -75,9 +77,13 @@ SourcePlace CurrentPlace(const Compilation& c, const ErrorReport& report, uint32
   return {ShownPath(report, opened), c.CurrentLine(), column};
 }
 
-void RecordError(Compilation& c, ErrorReport& report, const std::string& text, uint32_t column) {
+void RecordError(Compilation& c, ErrorReport& report, const std::string& text, uint32_t column,
+                 const ErrorNote* note) {
   ListError(c, report, text);
-  if (report.Env) Report(report, CurrentPlace(c, report, column), text);
+  if (!report.Env) return;
+  std::vector<DiagnosticNote> notes;
+  if (note) notes.push_back({{ShownSourceFile(c, report, note->File), note->Line, note->Column}, note->Text});
+  Report(report, CurrentPlace(c, report, column), text, std::move(notes));
 }
 
 void RecordErrorAt(Compilation& c, ErrorReport& report, const std::string& text, const std::string& file,

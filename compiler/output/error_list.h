@@ -9,14 +9,17 @@
 
 class ErrorReport;
 struct Compilation;
+struct ErrorNote;
 
 // Counts one error and writes its line: the line number padded to the next
 // multiple of 14 columns, then the text; a line of an included file gets its
 // heading once and "> " before the text. Errors found after the end of the
 // source carry the main file's last line number. The report of the error
 // names the line being read and, when known, the `column` of the word that
-// failed (from 1; 0: not known).
-void RecordError(Compilation& c, ErrorReport& report, const std::string& text, uint32_t column = 0);
+// failed (from 1; 0: not known), with the `note` if one is given; the list
+// never shows notes.
+void RecordError(Compilation& c, ErrorReport& report, const std::string& text, uint32_t column = 0,
+                 const ErrorNote* note = nullptr);
 
 // As RecordError, for an error found once the whole source was read whose
 // fault lies at `line` and `column` of the source `file` (a name as the

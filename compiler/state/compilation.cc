@@ -5,8 +5,9 @@
 void CommitRecordedEffects(Compilation& c) {
   const StatementEffects& e = c.stmt.Effects;
   for (const LabelDefinition& d : e.Definitions()) {
-    if (d.Of == LabelDefinition::kOperand) c.operandLabels.Add({d.Name, d.Operand, d.Comment, d.Kept});
-    else c.programLabels.Add(d.Name, d.Address);
+    if (d.Of != LabelDefinition::kOperand) c.programLabels.Add(d.Name, d.Address);
+    else if (c.operandLabels.Add({d.Name, d.Operand, d.Comment, d.Kept}) == TableAdd::kAdded)
+      c.operandLabelPlaces.Add({d.At.File, d.At.Line, d.Column});
   }
   for (const LabelReference& r : e.References()) {
     c.references.Add({r.Name, r.PatchPosition, r.At.Line, r.At.File, r.Column});

@@ -13,6 +13,7 @@
 #include "compiler/code/statement_code.h"
 #include "compiler/model/code_model.h"
 #include "compiler/model/compile_options.h"
+#include "compiler/symbols/declaration_places.h"
 #include "compiler/symbols/label_tables.h"
 #include "compiler/source/statement_scan.h"
 #include "compiler/state/statement_effects.h"
@@ -106,6 +107,7 @@ struct Compilation {
   Statement stmt;
 
   OperandLabelTable operandLabels;
+  DeclarationPlaces operandLabelPlaces{OperandLabelTable::kCapacity};  // entry by entry
   ProgramLabelTable programLabels;
   LabelReferenceTable references;
 
@@ -140,9 +142,9 @@ struct Compilation {
   }
 };
 
-// Applies the statement's effects to the compile: its labels and GOTO/GOSUB
-// references enter their tables and its patches the image. The handlers have
-// checked that the tables have room.
+// Applies the statement's effects to the compile: its labels (operand labels
+// with their places) and GOTO/GOSUB references enter their tables and its
+// patches the image. The handlers have checked that the tables have room.
 void CommitRecordedEffects(Compilation& c);
 inline void CommitStatementEffects(Compilation& c) {
   if (!c.stmt.Effects.Empty()) CommitRecordedEffects(c);  // most lines record nothing

@@ -51,6 +51,7 @@ struct LabelDefinition {
   std::string_view Comment;  // operand labels: as the label file keeps it
   uint32_t Address = 0;      // program labels
   SourcePosition At;
+  uint32_t Column = 0;  // of the name, for reports
   uint32_t Kept = 0;  // operand labels: the operand as the operand parser keeps it (0: parsed at each use)
 };
 
@@ -77,11 +78,22 @@ struct TargetPatch {
   uint32_t Target = 0;
 };
 
+// What an error's note points at: the first declaration of a name declared
+// again, its file named as the tables name files.
+struct ErrorNote {
+  std::string File;
+  uint32_t Line = 0;
+  uint32_t Column = 0;
+  std::string Text;
+};
+
 // How a statement failed: the message the error list shows for it, or a
 // FatalFailure that ends the run after it. A failed statement places no code.
 struct StatementFailure {
   std::string ErrorText;  // empty for a fatal failure
   int Fatal = 0;          // a FatalFailure; 0 for a listed error
+  // A place that explains ErrorText: reports show it, the error list does not.
+  std::optional<ErrorNote> Note;
 };
 
 // A source file that an INCLUDE statement opened, read whole.
@@ -106,9 +118,9 @@ class StatementEffects {
     include_ = std::move(file);
   }
   // The statement's one failure; a later one replaces an earlier one.
-  void Fail(std::string error_text) {
+  void Fail(std::string error_text, std::optional<ErrorNote> note = std::nullopt) {
     any_ = true;
-    failure_ = StatementFailure{std::move(error_text), 0};
+    failure_ = StatementFailure{std::move(error_text), 0, std::move(note)};
   }
   void FailFatally(int failure) {
     any_ = true;

@@ -16,6 +16,9 @@ constexpr size_t kCommentLength = 80;
 
 std::string_view Cut(std::string_view text, size_t length) { return text.substr(0, length); }
 
+// A label's name is the statement's first word.
+uint32_t NameColumn(const Compilation& c) { return WordColumn(c.stmt.SourceLine, 1); }
+
 }  // namespace
 
 void DeclareText(Compilation& c) {
@@ -52,8 +55,11 @@ void DeclareOperandLabel(Compilation& c) {
     c.stmt.Effects.Fail("Label operand too long (Max " + std::to_string(kOperandTextLength) + " characters)");
     return;
   }
-  if (c.operandLabels.Find(w.Word1)) {
-    c.stmt.Effects.Fail("Label " + std::string(w.Word1) + " already defined");
+  if (const size_t first = c.operandLabels.EntryNumber(w.Word1); first != NameSlots::kAbsent) {
+    std::optional<ErrorNote> note;
+    if (const std::optional<DeclarationPlace> at = c.operandLabelPlaces.At(first))
+      note = ErrorNote{std::string(at->File), at->Line, at->Column, "first declared here"};
+    c.stmt.Effects.Fail("Label " + std::string(w.Word1) + " already defined", std::move(note));
     return;
   }
   if (c.operandLabels.size() >= OperandLabelTable::kCapacity) {
@@ -61,7 +67,7 @@ void DeclareOperandLabel(Compilation& c) {
     return;
   }
   c.stmt.Effects.Define({LabelDefinition::kOperand, w.Word1, w.Word3, Cut(w.Comment, kCommentLength), 0,
-                         c.Position(), KeptOperand(operand)});
+                         c.Position(), NameColumn(c), KeptOperand(operand)});
 }
 
 void DeclareProgramLabel(Compilation& c) {
@@ -71,7 +77,8 @@ void DeclareProgramLabel(Compilation& c) {
     c.stmt.Effects.Fail(kProgramLabelsFull);
     return;
   }
-  c.stmt.Effects.Define({LabelDefinition::kProgram, name, {}, {}, c.state.CodeAddress, c.Position()});
+  c.stmt.Effects.Define(
+      {LabelDefinition::kProgram, name, {}, {}, c.state.CodeAddress, c.Position(), NameColumn(c)});
   c.state.CachedAddress = 0;  // a jump may arrive here
   if (c.state.EndCount > 0 && !c.state.InSubroutine) {
     ++c.state.SubroutineCount;

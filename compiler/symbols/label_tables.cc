@@ -141,16 +141,14 @@ TableAdd OperandLabelTable::Add(OperandLabelEntry entry) {
   return TableAdd::kAdded;
 }
 
-std::optional<size_t> OperandLabelTable::IndexOf(std::string_view name) const {
-  size_t i = index_.Find(name, NameSlots::Hash(name), [this](size_t e) { return NameOf(e); });
-  if (i == NameSlots::kAbsent) return std::nullopt;
-  return i;
+size_t OperandLabelTable::EntryNumber(std::string_view name) const {
+  return index_.Find(name, NameSlots::Hash(name), [this](size_t e) { return NameOf(e); });
 }
 
 std::optional<std::string_view> OperandLabelTable::Find(std::string_view name) const {
-  const std::optional<size_t> i = IndexOf(name);
-  if (!i) return std::nullopt;
-  return Entry(*i).operand;
+  const size_t i = EntryNumber(name);
+  if (i == NameSlots::kAbsent) return std::nullopt;
+  return Entry(i).operand;
 }
 
 ProgramLabelTable::ProgramLabelTable(const ProgramLabelTable& other) : first_(other.first_) {

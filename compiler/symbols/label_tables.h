@@ -95,8 +95,8 @@ class OperandLabelTable {
   TableAdd Add(OperandLabelEntry entry);
   // The operand text of the label `name`, if declared.
   std::optional<std::string_view> Find(std::string_view name) const;
-  // The entry number of the label `name`, if declared.
-  std::optional<size_t> IndexOf(std::string_view name) const;
+  // The entry number of the label `name`, or NameSlots::kAbsent.
+  size_t EntryNumber(std::string_view name) const;
   OperandLabelEntry Entry(size_t i) const;
   size_t size() const { return entries_.size(); }
   // A word that the table's user keeps with entry i, not read here (the

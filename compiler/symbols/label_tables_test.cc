@@ -18,10 +18,10 @@ TEST(OperandLabelTable, EveryNameFoundAcrossGrowthAndDuplicatesRefused) {
     const std::optional<std::string_view> operand = table.Find("OPERAND_LABEL_" + std::to_string(i));
     ASSERT_TRUE(operand) << i;
     EXPECT_EQ(*operand, "M." + std::to_string(i));
-    EXPECT_EQ(table.IndexOf("OPERAND_LABEL_" + std::to_string(i)), i);
+    EXPECT_EQ(table.EntryNumber("OPERAND_LABEL_" + std::to_string(i)), i);
   }
   EXPECT_FALSE(table.Find("OPERAND_LABEL_"));
-  EXPECT_FALSE(table.IndexOf("OPERAND_LABEL_"));
+  EXPECT_EQ(table.EntryNumber("OPERAND_LABEL_"), NameSlots::kAbsent);
   EXPECT_FALSE(table.Find(""));
   EXPECT_EQ(table.Add({"OPERAND_LABEL_5", "H.0", ""}), TableAdd::kDuplicate);
   EXPECT_EQ(*table.Find("OPERAND_LABEL_5"), "M.5");

@@ -62,18 +62,25 @@ void ProgramWarnings::Observe(Compilation& c, const PlaceView& place) {
   const InstructionRow* row = FindInstruction(w.Word1);
   for (const LabelDefinition& d : effects.Definitions()) {
     if (d.Of == LabelDefinition::kProgram) {
-      if (const ProgramLabelEntry* label = c.programLabels.Find(d.Name))
+      if (const ProgramLabelEntry* label = c.programLabels.Find(d.Name)) {
         programLabels_.emplace_back(label->name, Keep(place));
+        auto [first, added] = firstProgramLabels_.try_emplace(label->name, programLabels_.size() - 1);
+        if (!added) {
+          Warn(Warning::kDuplicateLabel, programLabels_.back().second,
+               "program label " + std::string(d.Name) + " is already defined: GOTO and GOSUB go to the first",
+               {{PlaceOf(programLabels_[first->second].second), "first declared here"}});
+        }
+      }
       afterEnd_ = false;
-    } else if (const std::optional<size_t> entry = c.operandLabels.IndexOf(d.Name)) {
-      operandLabels_.emplace_back(*entry, Keep(place));
+    } else if (const size_t entry = c.operandLabels.EntryNumber(d.Name); entry != NameSlots::kAbsent) {
+      operandLabels_.emplace_back(entry, Keep(place));
     }
   }
   for (const LabelUse& use : effects.LabelUses()) {
-    const std::optional<size_t> entry = c.operandLabels.IndexOf(use.Name);
-    if (!entry) continue;
-    if (*entry >= usedOperandLabels_.size()) usedOperandLabels_.resize(c.operandLabels.size());
-    usedOperandLabels_[*entry] = true;
+    const size_t entry = c.operandLabels.EntryNumber(use.Name);
+    if (entry == NameSlots::kAbsent) continue;
+    if (entry >= usedOperandLabels_.size()) usedOperandLabels_.resize(c.operandLabels.size());
+    usedOperandLabels_[entry] = true;
   }
   if (afterEnd_ && !c.stmt.code.empty()) {
     Warn(Warning::kUnreachable, Keep(place),

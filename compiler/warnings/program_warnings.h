@@ -49,6 +49,8 @@ class ProgramWarnings {
   // program label by the table's copy of its name. A label costs no copy.
   std::vector<std::pair<size_t, Spot>> operandLabels_;
   std::vector<std::pair<std::string_view, Spot>> programLabels_;
+  // Each program label's first declaration, by its index in programLabels_.
+  std::unordered_map<std::string_view, size_t> firstProgramLabels_;
   std::vector<bool> usedOperandLabels_;  // by operand label entry: used since
   bool afterEnd_ = false;  // an END or RET was the last statement with code
   Spot end_;

@@ -67,6 +67,13 @@ def case_sarif():
     work = folder_with(["02_latch.PRG", "04_include.PRG", "10_flow_errors.PRG"])
     with open(os.path.join(work, "COILS.PRG"), "wb") as f:
         f.write(b"LD M.0.0\r\nOUT M.0.1\r\nLD M.0.2\r\nOUT M.0.1\r\nEND\r\n")
+    with open(os.path.join(work, "LABELS.PRG"), "wb") as f:
+        f.write(b"SPEED = M.10.0\r\nSPEED = M.11.0\r\nLD SPEED\r\nGOSUB S\r\nEND\r\nS:\r\nS:\r\nRET\r\n")
+    # The places each result's relatedLocations point at, by program.
+    related_places = {
+        "COILS": [[("COILS.PRG", 2, 5, "M.0.1 is first written here")]],
+        "LABELS": [[("LABELS.PRG", 1, 1, "first declared here")], [("LABELS.PRG", 6, 1, "first declared here")]],
+    }
     # (arguments, exit code, the places and texts of the results, notifications)
     cases = [
         (["02_latch"], 0, [], 0),
@@ -76,6 +83,9 @@ def case_sarif():
                                 ("10_flow_errors.PRG", 7, 1, "program label SUB1 is never used by GOTO or GOSUB")], 1),
         (["COILS"], 0, [("COILS.PRG", 4, 5, "double coil: M.0.1 is written by OUT/OUTNOT again, so the earlier "
                                                "rung's result is lost")], 0),
+        (["LABELS"], 3, [("LABELS.PRG", 2, 1, "Label SPEED already defined"),
+                        ("LABELS.PRG", 7, 1, "program label S is already defined: GOTO and GOSUB go to the first")],
+         1),
         (["04_include"], 3, [("OUTPUTS.PRG", 3, 1, "Instruction not valid"),
                             ("OUTPUTS.PRG", 5, 1, "Use syntax:   LD bit   'comment"),
                             ("04_include.PRG", 5, 1, "Include file MISSING.PRG not found"),
@@ -106,10 +116,10 @@ def case_sarif():
                 # A warning names its rule, by id and by index; an error has none.
                 check(r["level"] == ("warning" if "ruleId" in r else "error"), "%s: %r" % (what, r))
                 check("ruleId" not in r or rules[r["ruleIndex"]] == r["ruleId"], "%s: rule of %r" % (what, r))
-            if base_name(args) == "COILS":
-                related = results[0]["relatedLocations"][0]
-                check(where(related) == ("COILS.PRG", 2, 5) and results[0]["ruleId"] == "double-coil",
-                      "%s: the double coil's first place %r" % (what, related))
+            if base_name(args) in related_places:
+                related = [[where(n) + (n["message"]["text"],) for n in r.get("relatedLocations", [])]
+                           for r in results]
+                check(related == related_places[base_name(args)], "%s: related locations %r" % (what, related))
             print("%s: valid SARIF 2.1.0, %d results" % (what, len(results)))
 
 

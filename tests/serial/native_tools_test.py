@@ -260,6 +260,9 @@ def case_stale_bytes_are_no_answer(workdir):
     # and the rest of an answer that an earlier run left unread.
     with SimulatedLogic(workdir, answer=None) as logic:
         logic.send(b"\x55")
+        # socat must have relayed the noise to the tool's end before the tool
+        # opens it; otherwise the byte arrives after the probe, as an answer.
+        time.sleep(0.5)
         code, out, err = finish_in_time(start("TIMESYNC", ["/P2"], {"TAVRO_COM2": logic.port}), stdin_text=b"\n")
         logic.wait_quiet(0.2)
         check(code == 1 and err == "[Error] Timeout: Logic not responding\n",

@@ -1,0 +1,40 @@
+#pragma once
+// Where the entries of a label table were declared, for the notes that point
+// at a first declaration. Eight bytes an entry: the file as an index into the
+// few files of a compile, the line, and the column (0 when past 65,535).
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct DeclarationPlace {
+  std::string_view File;  // as the tables name files: the program or an included part
+  uint32_t Line = 0;
+  uint32_t Column = 0;
+};
+
+class DeclarationPlaces {
+ public:
+  // `capacity`: the table's, reserved at the first Add, so that the places
+  // never stand in an old and a new array at once.
+  explicit DeclarationPlaces(size_t capacity) : capacity_(capacity) {}
+  // The place of the next entry of the table.
+  void Add(const DeclarationPlace& place);
+  // The place of entry `entry`; nullopt for an entry added without one. Its
+  // file stays valid until the next Add.
+  std::optional<DeclarationPlace> At(size_t entry) const;
+
+ private:
+  struct Kept {
+    uint32_t line = 0;
+    uint16_t file = 0;
+    uint16_t column = 0;
+  };
+  uint16_t FileIndex(std::string_view file);
+
+  size_t capacity_;
+  std::vector<std::string> files_;
+  std::vector<Kept> entries_;
+};
