@@ -52,7 +52,7 @@ struct LabelDefinition {
   uint32_t Address = 0;      // program labels
   SourcePosition At;
   uint32_t Column = 0;  // of the name, for reports
-  uint32_t Kept = 0;  // operand labels: the operand as the operand parser keeps it (0: parsed at each use)
+  uint32_t Kept = 0;    // operand labels: the operand as the operand parser keeps it (0: parsed at each use)
 };
 
 // A GOTO/GOSUB whose target address bytes lie at PatchPosition, patched at
