@@ -29,10 +29,10 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // Reads the whole file; nullopt if it cannot be opened or read.
   virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
-  // The same bytes as ReadFile, for a caller that only reads them: a
-  // platform may map the file instead of copying it (a file cut short by
-  // another program while it is mapped may then end the reading program).
-  // Null where ReadFile gives nullopt. By default, ReadFile's copy.
+  // The same bytes as ReadFile, for a caller that only reads them. Null
+  // where ReadFile gives nullopt. Every platform gives ReadFile's copy: a
+  // mapped file that another program cuts short (an editor saving in place)
+  // would end the reader with a bus error instead of a message.
   virtual std::unique_ptr<FileBytes> ReadBytes(const std::string& path);
   // Creates (truncates) a file for writing; null on failure.
   virtual std::unique_ptr<OutputFile> Create(const std::string& path) = 0;

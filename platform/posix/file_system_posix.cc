@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,20 +36,6 @@ class PosixOutputFile : public OutputFile {
   bool failed_ = false;
 };
 
-// A file mapped whole and read-only. MAP_POPULATE enters every page at
-// once: the source is read from its first byte to its last, and one call
-// costs less than a fault per page.
-class MappedBytes : public FileBytes {
- public:
-  MappedBytes(void* at, size_t size) : at_(at), size_(size) {}
-  ~MappedBytes() override { ::munmap(at_, size_); }
-  std::string_view Bytes() const override { return {static_cast<const char*>(at_), size_}; }
-
- private:
-  void* at_;
-  size_t size_;
-};
-
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -82,19 +67,6 @@ class PosixFileSystem : public FileSystem {
     }
     ::close(fd);
     return data;
-  }
-  std::unique_ptr<FileBytes> ReadBytes(const std::string& path) override {
-    if (!IsRegularFile(path)) return nullptr;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return nullptr;
-    struct stat info;
-    void* at = MAP_FAILED;
-    // An empty file cannot be mapped; it is read as usual.
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-      at = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    ::close(fd);
-    if (at == MAP_FAILED) return FileSystem::ReadBytes(path);
-    return std::make_unique<MappedBytes>(at, static_cast<size_t>(info.st_size));
   }
   std::unique_ptr<OutputFile> Create(const std::string& path) override {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
