@@ -124,7 +124,7 @@ class StatementEffects {
   }
   void FailFatally(int failure) {
     any_ = true;
-    failure_ = StatementFailure{{}, failure};
+    failure_ = StatementFailure{{}, failure, std::nullopt};
   }
 
   const std::vector<OperandUse>& Operands() const { return operands_; }

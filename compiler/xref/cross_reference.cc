@@ -13,10 +13,6 @@ namespace {
 
 constexpr const char* kEol = "\r\n";
 
-bool OneOf(std::string_view word, std::initializer_list<std::string_view> list) {
-  return std::find(list.begin(), list.end(), word) != list.end();
-}
-
 const char* AccessOf(const OperandUse& use) {
   switch (use.Use) {
     case OperandUse::kWrite: return "write";

@@ -6,6 +6,7 @@
 // placed statement, with its effect record; Text and Json write NAME.XRF
 // and NAME.XRF.JSON. A bit that a statement reads is shown as tested.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,7 +51,9 @@ class CrossReference {
   std::string UseJson(const Use& u) const;
 
   std::vector<std::string> files_;
-  std::vector<std::string> userMnemonics_;  // the names of user instructions, kept for their uses
+  // The names of user instructions, kept for their uses: a deque, since the
+  // uses view the strings and a short string lives inside its element.
+  std::deque<std::string> userMnemonics_;
 
   std::map<OperandKey, std::vector<Use>> operands_;
   std::map<OperandKey, std::vector<std::string>> labelsOf_;

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "compiler/driver/command_line.h"
 #include "compiler/driver/memory_compile_testing.h"
 
 namespace {
 
-std::string CrossReferenceOf(const std::string& source, const std::string& flags, const std::string& file) {
+std::string CrossReferenceOf(const std::string& source, const std::string& flags, const std::string& file,
+                             const std::vector<std::string>& user_instructions = {}) {
   MemoryFileSystem files;
   files.Put("PROG.PRG", source);
+  for (const std::string& name : user_instructions) files.Put(name + ".IOF", "\x22");
   files.Put("PART.PRG", "LD M.4.0\r\nGOTO DONE\r\n");
   memory_compile_testing::CompileInMemory(files, ParseCommandLine(flags + " PROG", false).options);
   return files.Contents(file).value_or("<none>");
@@ -47,6 +52,23 @@ TEST(CrossReference, ReadsWritesTestsAndJumpsWithTheirPlaces) {
       std::string::npos)
       << json;
   EXPECT_EQ(CrossReferenceOf(source, "/K64 /T20 -w --xref=json", "PROG.XRF"), "<none>");
+}
+
+TEST(CrossReference, EveryUseOfAUserInstructionKeepsItsName) {
+  // Many names, each used in turn: the kept names must not move while the
+  // uses that name them are still to be written.
+  std::vector<std::string> names;
+  std::string source;
+  for (int i = 0; i < 40; ++i) {
+    names.push_back(std::string("USER") + static_cast<char>('A' + i / 26) + static_cast<char>('A' + i % 26));
+    source += names.back() + " M." + std::to_string(i) + "\r\n";
+  }
+  source += "END\r\n";
+  const std::string text = CrossReferenceOf(source, "/K64 -w --xref", "PROG.XRF", names);
+  for (int i = 0; i < 40; ++i) {
+    const std::string use = " PROG.PRG:" + std::to_string(i + 1) + " " + names[i] + "\r\n";
+    EXPECT_NE(text.find(use), std::string::npos) << use << "in\n" << text;
+  }
 }
 
 }  // namespace
