@@ -48,7 +48,7 @@ build: win32 native
 run: deps native
 	scripts/run-example
 
-test: deps win32 native asan fuzz-build
+test: deps format-check win32 native asan fuzz-build
 	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE wine
 	tests/fuzz/run-fuzz $(FUZZ) 15

@@ -34,7 +34,8 @@ bool IsBatchFile(std::string_view path) {
   std::size_t dot = path.rfind('.');
   if (dot == std::string_view::npos || path.size() - dot != 4) return false;
   std::string extension;
-  for (char c : path.substr(dot + 1)) extension += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char c : path.substr(dot + 1))
+    extension += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return extension == "BAT" || extension == "CMD";
 }
 
@@ -59,9 +60,9 @@ std::string ProgramName(ToolValues& v) { return QuotedWord(StripExtension(v.Setu
 // A program started by its bare name; the IDE waits for it to end.
 ToolStart Bare(std::string name, std::string tail) {
   ToolStart start;
-  start.command_line = name + tail;
-  start.program = std::move(name);
-  start.wait = true;
+  start.CommandLine = name + tail;
+  start.Program = std::move(name);
+  start.Wait = true;
   return start;
 }
 
@@ -71,8 +72,8 @@ ToolStart Compile(ToolValues& v) {
   for (std::string_view prefix : {"/K", "/E", "/X", "/T", "/Z"}) options += v.Option(prefix);
   std::string program_name = StripExtension(program);
   ToolStart start = Bare("COMPILE", " " + options + QuotedWord(program_name));
-  start.working_folder = FolderOf(program);
-  if (!program_name.empty()) start.error_list = program_name + ".ERR";
+  start.WorkingFolder = FolderOf(program);
+  if (!program_name.empty()) start.ErrorList = program_name + ".ERR";
   return start;
 }
 
@@ -101,16 +102,16 @@ ToolStart WithMemory(std::string name, ToolValues& v) {
 // A program at a path of the setup file; the IDE does not wait for it.
 ToolStart Configured(std::string path, std::string tail) {
   ToolStart start;
-  start.command_line = QuotedWord(path) + tail;
-  start.program = std::move(path);
-  start.wait = false;
+  start.CommandLine = QuotedWord(path) + tail;
+  start.Program = std::move(path);
+  start.Wait = false;
   return start;
 }
 
 ToolStart User(std::string_view key, ToolValues& v) {
   std::string path = v.Setup(key);
   ToolStart start = Configured(path, "");
-  start.working_folder = FolderOf(path);
+  start.WorkingFolder = FolderOf(path);
   return start;
 }
 
@@ -124,42 +125,31 @@ ToolStart BuildToolStart(Tool tool, ToolValues& v, const std::string& ide_folder
       tail += QuotedWord(v.Setup(ck::kProgram));
       return Configured(editor, tail);
     }
-    case Tool::kCompile:
-      return Compile(v);
+    case Tool::kCompile: return Compile(v);
     case Tool::kDownload: {
       std::string tail = PortAndBaud(v);
       tail += v.Option("/K");
       tail += ProgramName(v);
       return Bare("DOWNLOAD", tail);
     }
-    case Tool::kRun:
-      return Bare("RUN", PortAndBaud(v));
-    case Tool::kStop:
-      return Bare("STOP", PortAndBaud(v));
+    case Tool::kRun: return Bare("RUN", PortAndBaud(v));
+    case Tool::kStop: return Bare("STOP", PortAndBaud(v));
     case Tool::kMonitor: {
       std::string monitor = v.Setup(ck::kMonitor);
       std::string tail = PortAndBaud(v);
       tail += ProgramName(v);
       ToolStart start = Configured(monitor, tail);
-      start.working_folder = ide_folder.substr(0, ide_folder.empty() ? 0 : ide_folder.size() - 1);
+      start.WorkingFolder = ide_folder.substr(0, ide_folder.empty() ? 0 : ide_folder.size() - 1);
       return start;
     }
-    case Tool::kUpload:
-      return WithPassword("UPLOAD", v);
-    case Tool::kCompare:
-      return WithPassword("COMPARE", v);
-    case Tool::kBackup:
-      return WithMemory("BACKUP", v);
-    case Tool::kRestore:
-      return WithMemory("RESTORE", v);
-    case Tool::kTimeSync:
-      return Bare("TIMESYNC", PortAndBaud(v));
-    case Tool::kStopping:
-      return Bare("STOPPING", PortAndBaud(v));
-    case Tool::kUser1:
-      return User(ck::kUser1, v);
-    case Tool::kUser2:
-      return User(ck::kUser2, v);
+    case Tool::kUpload: return WithPassword("UPLOAD", v);
+    case Tool::kCompare: return WithPassword("COMPARE", v);
+    case Tool::kBackup: return WithMemory("BACKUP", v);
+    case Tool::kRestore: return WithMemory("RESTORE", v);
+    case Tool::kTimeSync: return Bare("TIMESYNC", PortAndBaud(v));
+    case Tool::kStopping: return Bare("STOPPING", PortAndBaud(v));
+    case Tool::kUser1: return User(ck::kUser1, v);
+    case Tool::kUser2: return User(ck::kUser2, v);
   }
   return {};
 }

@@ -5,15 +5,15 @@
 #include <string>
 #include <string_view>
 
-// One program start: `program` is the bare tool name or the configured path
-// as the setup file holds it (the name the user is shown), `command_line`
+// One program start: `Program` is the bare tool name or the configured path
+// as the setup file holds it (the name the user is shown), `CommandLine`
 // the whole line it receives.
 struct ToolStart {
-  std::string program;
-  std::string command_line;
-  std::optional<std::string> working_folder;  // made current first; none: unchanged
-  bool wait = false;
-  std::string error_list;  // COMPILE only: the error list P + ".ERR" it writes
+  std::string Program;
+  std::string CommandLine;
+  std::optional<std::string> WorkingFolder;  // made current first; none: unchanged
+  bool Wait = false;
+  std::string ErrorList;  // COMPILE only: the error list P + ".ERR" it writes
 };
 
 // Where a tool's values come from: the setup file and LogicOption.
@@ -25,8 +25,20 @@ class ToolValues {
 };
 
 enum class Tool {
-  kEdit, kCompile, kDownload, kRun, kStop, kMonitor,
-  kUpload, kCompare, kBackup, kRestore, kTimeSync, kStopping, kUser1, kUser2,
+  kEdit,
+  kCompile,
+  kDownload,
+  kRun,
+  kStop,
+  kMonitor,
+  kUpload,
+  kCompare,
+  kBackup,
+  kRestore,
+  kTimeSync,
+  kStopping,
+  kUser1,
+  kUser2,
 };
 
 // The start of `tool`; `ide_folder` is IdeFolder (the monitor runs there).

@@ -13,9 +13,9 @@ namespace {
 
 TEST(CommandLines, StripExtensionAndFolderOf) {
   const struct {
-    const char* path;
-    const char* stripped;
-    const char* folder;
+    const char* Path;
+    const char* Stripped;
+    const char* Folder;
   } cases[] = {
       {"C:\\WORK\\TEST.PRG", "C:\\WORK\\TEST", "C:\\WORK\\"},
       {"C:\\A.B\\TEST", "C:\\A", "C:\\A.B\\"},
@@ -27,8 +27,8 @@ TEST(CommandLines, StripExtensionAndFolderOf) {
       {"", "", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(StripExtension(c.path), c.stripped) << c.path;
-    EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
+    EXPECT_EQ(StripExtension(c.Path), c.Stripped) << c.Path;
+    EXPECT_EQ(FolderOf(c.Path), c.Folder) << c.Path;
   }
 }
 
@@ -53,33 +53,33 @@ std::string ReadExample(const char* name) {
 class ExampleSetup : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs.Put(ide.IniFile(), ReadExample("TAVROW32.INI"));
-    fs.Put(ide.setup_file, ReadExample("DEFAULT.SET"));
-    ASSERT_FALSE(fs.Contents(ide.IniFile()).value_or("").empty());
-    ASSERT_FALSE(fs.Contents(ide.setup_file).value_or("").empty());
+    Fs.Put(Ide_.IniFile(), ReadExample("TAVROW32.INI"));
+    Fs.Put(Ide_.SetupFile, ReadExample("DEFAULT.SET"));
+    ASSERT_FALSE(Fs.Contents(Ide_.IniFile()).value_or("").empty());
+    ASSERT_FALSE(Fs.Contents(Ide_.SetupFile).value_or("").empty());
   }
   void Set(std::string_view key, std::string_view value) {
-    ASSERT_TRUE(WriteConfigItem(fs, ui, ide.setup_file, key, value));
+    ASSERT_TRUE(WriteConfigItem(Fs, Ui, Ide_.SetupFile, key, value));
   }
   std::string Start(Tool tool) {
-    starter.log.clear();
-    actions.StartTool(tool);
-    return starter.log.at(0);
+    Starter.Log.clear();
+    Actions.StartTool(tool);
+    return Starter.Log.at(0);
   }
 
-  MemoryFileSystem fs;
-  FakeUi ui;
-  Ide ide{fs, ui, "C:\\TAVROW32\\EXAMPLE\\", "C:\\TAVROW32\\EXAMPLE\\DEFAULT.SET"};
-  FakeStarter starter;
-  MainActions actions{ide, starter, nullptr};
+  MemoryFileSystem Fs;
+  FakeUi Ui;
+  Ide Ide_{Fs, Ui, "C:\\TAVROW32\\EXAMPLE\\", "C:\\TAVROW32\\EXAMPLE\\DEFAULT.SET"};
+  FakeStarter Starter;
+  MainActions Actions{Ide_, Starter, nullptr};
 };
 
 TEST_F(ExampleSetup, EveryToolGetsItsCommandLine) {
-  starter.folder = "<unchanged>";
+  Starter.Folder = "<unchanged>";
   // Folder | command line | program | wait; the folder stays until changed.
   const struct {
-    Tool tool;
-    const char* expected;
+    Tool Tool_;
+    const char* Expected;
   } cases[] = {
       {Tool::kEdit,
        "<unchanged>|C:\\WINDOWS\\NOTEPAD.EXE C:\\TAVROW32\\EXAMPLE\\TEST.PRG|"
@@ -109,8 +109,8 @@ TEST_F(ExampleSetup, EveryToolGetsItsCommandLine) {
       {Tool::kUser1, "C:\\TAVROW32\\|C:\\TAVROW32\\USER_1.EXE|C:\\TAVROW32\\USER_1.EXE|nowait"},
       {Tool::kUser2, "C:\\TAVROW32\\|C:\\TAVROW32\\USER_2.EXE|C:\\TAVROW32\\USER_2.EXE|nowait"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Start(c.tool), c.expected);
-  EXPECT_TRUE(ui.shown.empty());
+  for (const auto& c : cases) EXPECT_EQ(Start(c.Tool_), c.Expected);
+  EXPECT_TRUE(Ui.Shown_.empty());
 }
 
 TEST_F(ExampleSetup, OptionsFollowTheLogicType) {
@@ -123,11 +123,11 @@ TEST_F(ExampleSetup, OptionsFollowTheLogicType) {
             "C:\\TAVROW32\\EXAMPLE\\|RESTORE /P2 /B38400 /X /SH0 /EH1023 /SX0 /EX8191 "
             "C:\\TAVROW32\\EXAMPLE\\TEST|RESTORE|wait");
   // No /B word: the port digit and one trailing blank.
-  ASSERT_TRUE(WriteConfigItem(fs, ui, ide.IniFile(), "T32_OPTIONS", "/K32"));
+  ASSERT_TRUE(WriteConfigItem(Fs, Ui, Ide_.IniFile(), "T32_OPTIONS", "/K32"));
   Set("LOGIC", "T32");
   Set("PORT", "COM7");
   EXPECT_EQ(Start(Tool::kRun), "C:\\TAVROW32\\EXAMPLE\\|RUN /P7 |RUN|wait");
-  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_TRUE(Ui.Shown_.empty());
 }
 
 // Paths with a blank become one quoted word; option values stay as they are.
@@ -140,24 +140,25 @@ TEST_F(ExampleSetup, PathsWithBlanksAreQuoted) {
   Set("START_H", "1 2");
   const std::string p = "\"C:\\WORK A\\PROG 1\"";
   const struct {
-    Tool tool;
-    std::string expected;
+    Tool Tool_;
+    std::string Expected;
   } cases[] = {
-      {Tool::kEdit, "|\"C:\\PROGRAM FILES\\ED\\ED.EXE\" \"C:\\WORK A\\PROG 1.PRG\"|"
-                    "C:\\PROGRAM FILES\\ED\\ED.EXE|nowait"},
+      {Tool::kEdit,
+       "|\"C:\\PROGRAM FILES\\ED\\ED.EXE\" \"C:\\WORK A\\PROG 1.PRG\"|"
+       "C:\\PROGRAM FILES\\ED\\ED.EXE|nowait"},
       {Tool::kCompile, "C:\\WORK A\\|COMPILE /K64 /E /T20 " + p + "|COMPILE|wait"},
       {Tool::kDownload, "C:\\WORK A\\|DOWNLOAD /P2 /B38400 /K64 " + p + "|DOWNLOAD|wait"},
       {Tool::kMonitor, "C:\\TAVROW32\\EXAMPLE|\"C:\\MY TOOLS\\MON.EXE\" /P2 /B38400 " + p +
                            "|\"C:\\MY TOOLS\\MON.EXE\"|nowait"},
       {Tool::kUpload, "C:\\TAVROW32\\EXAMPLE|UPLOAD /P2 /B38400 /K64 /WA B " + p + "|UPLOAD|wait"},
       {Tool::kCompare, "C:\\TAVROW32\\EXAMPLE|COMPARE /P2 /B38400 /K64 /WA B " + p + "|COMPARE|wait"},
-      {Tool::kBackup, "C:\\TAVROW32\\EXAMPLE|BACKUP /P2 /B38400 /SH1 2 /EH1023 /SX0 /EX8191 " + p +
-                          "|BACKUP|wait"},
-      {Tool::kRestore, "C:\\TAVROW32\\EXAMPLE|RESTORE /P2 /B38400 /SH1 2 /EH1023 /SX0 /EX8191 " + p +
-                           "|RESTORE|wait"},
+      {Tool::kBackup,
+       "C:\\TAVROW32\\EXAMPLE|BACKUP /P2 /B38400 /SH1 2 /EH1023 /SX0 /EX8191 " + p + "|BACKUP|wait"},
+      {Tool::kRestore,
+       "C:\\TAVROW32\\EXAMPLE|RESTORE /P2 /B38400 /SH1 2 /EH1023 /SX0 /EX8191 " + p + "|RESTORE|wait"},
       {Tool::kUser1, "C:\\MY TOOLS\\|\"C:\\MY TOOLS\\U1.EXE\"|C:\\MY TOOLS\\U1.EXE|nowait"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Start(c.tool), c.expected);
+  for (const auto& c : cases) EXPECT_EQ(Start(c.Tool_), c.Expected);
 }
 
 TEST(CommandLines, QuotedWordsProgramFilesAndBatchFiles) {
@@ -168,25 +169,26 @@ TEST(CommandLines, QuotedWordsProgramFilesAndBatchFiles) {
   EXPECT_EQ(ProgramFile("\"C:\\A B\\ED.EXE\""), "C:\\A B\\ED.EXE");
   EXPECT_EQ(ProgramFile("C:\\A B\\ED.EXE"), "C:\\A B\\ED.EXE");
   EXPECT_EQ(ProgramFile("\""), "\"");
-  for (const char* path : {"C:\\X\\GO.BAT", "C:\\X\\go.bat", "RUN.Cmd"}) EXPECT_TRUE(IsBatchFile(path)) << path;
+  for (const char* path : {"C:\\X\\GO.BAT", "C:\\X\\go.bat", "RUN.Cmd"})
+    EXPECT_TRUE(IsBatchFile(path)) << path;
   for (const char* path : {"C:\\X\\GO.EXE", "C:\\X.BAT\\GO", "GO.BATCH", "BAT", ""})
     EXPECT_FALSE(IsBatchFile(path)) << path;
 }
 
 TEST_F(ExampleSetup, MissingItemsLeaveGapsAfterTheirMessages) {
-  fs.Put(ide.setup_file, "PROGRAM=C:\\W\\T.PRG\r\nLOGIC=T64\r\n");
+  Fs.Put(Ide_.SetupFile, "PROGRAM=C:\\W\\T.PRG\r\nLOGIC=T64\r\n");
   EXPECT_EQ(Start(Tool::kDownload), "|DOWNLOAD /P /B38400 /K64 C:\\W\\T|DOWNLOAD|wait");
-  ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0], (FakeUi::Shown{"stop", "Configuration read", "Item PORT not found"}));
+  ASSERT_EQ(Ui.Shown_.size(), 1u);
+  EXPECT_EQ(Ui.Shown_[0], (FakeUi::Shown{"stop", "Configuration read", "Item PORT not found"}));
 }
 
 // The boxes come in the order the items stand in the command line.
 TEST_F(ExampleSetup, MissingItemsAreReportedFromLeftToRight) {
-  fs.Put(ide.setup_file, "LOGIC=T64\r\n");
+  Fs.Put(Ide_.SetupFile, "LOGIC=T64\r\n");
   Start(Tool::kUpload);
   Start(Tool::kBackup);
   std::vector<std::string> items;
-  for (const FakeUi::Shown& shown : ui.shown) items.push_back(shown.text);
+  for (const FakeUi::Shown& shown : Ui.Shown_) items.push_back(shown.Text);
   EXPECT_EQ(items, (std::vector<std::string>{
                        "Item PORT not found", "Item PASSWORD not found", "Item PROGRAM not found",
                        "Item PORT not found", "Item START_H not found", "Item END_H not found",

@@ -18,14 +18,14 @@ bool ReplaceConfigFile(FileSystem& fs, const std::string& path, std::string_view
 }  // namespace
 
 bool ConfigLineReader::Next(std::string_view& line) {
-  if (rest_.empty()) return false;
-  std::size_t end = rest_.find('\n');
+  if (Rest.empty()) return false;
+  std::size_t end = Rest.find('\n');
   if (end == std::string_view::npos) {
-    line = rest_;
-    rest_ = {};
+    line = Rest;
+    Rest = {};
   } else {
-    line = rest_.substr(0, end);
-    rest_.remove_prefix(end + 1);
+    line = Rest.substr(0, end);
+    Rest.remove_prefix(end + 1);
   }
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return true;
@@ -89,8 +89,7 @@ ConfigEdit EditConfigFile(FileSystem& fs, const std::string& file, std::string_v
   return ReplaceConfigFile(fs, file, rewritten) ? ConfigEdit::kReplaced : ConfigEdit::kNotWritten;
 }
 
-std::string ConfigEditMessage(ConfigEdit edit, const std::string& shown_file,
-                              std::string_view key) {
+std::string ConfigEditMessage(ConfigEdit edit, const std::string& shown_file, std::string_view key) {
   const std::string item(key);
   switch (edit) {
     case ConfigEdit::kReplaced: return {};
@@ -101,8 +100,8 @@ std::string ConfigEditMessage(ConfigEdit edit, const std::string& shown_file,
       return "File " + shown_file + " has more than " + std::to_string(kMaxConfigLines) +
              " lines and was not changed";
     case ConfigEdit::kLineTooLong:
-      return "File " + shown_file + " has a line of more than " +
-             std::to_string(kMaxConfigLineLength) + " characters and was not changed";
+      return "File " + shown_file + " has a line of more than " + std::to_string(kMaxConfigLineLength) +
+             " characters and was not changed";
     case ConfigEdit::kItemTooLong:
       return "Item " + item + " would be longer than " + std::to_string(kMaxConfigLineLength) +
              " characters; file " + shown_file + " was not changed";
@@ -110,8 +109,7 @@ std::string ConfigEditMessage(ConfigEdit edit, const std::string& shown_file,
   return {};
 }
 
-std::string ReadConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file,
-                           std::string_view key) {
+std::string ReadConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file, std::string_view key) {
   std::optional<std::string> text = ReadIfExists(fs, file);
   if (!text) {
     ui.ShowStop(kReadCaption, "File " + file + " not found");

@@ -23,11 +23,11 @@ inline constexpr std::size_t kMaxConfigLineLength = 299;
 // is dropped; a last line without LF still counts.
 class ConfigLineReader {
  public:
-  explicit ConfigLineReader(std::string_view text) : rest_(text) {}
+  explicit ConfigLineReader(std::string_view text) : Rest(text) {}
   bool Next(std::string_view& line);
 
  private:
-  std::string_view rest_;
+  std::string_view Rest;
 };
 
 // The value of `line` when it holds an item with exactly `key`.
@@ -67,8 +67,7 @@ std::string ConfigEditMessage(ConfigEdit edit, const std::string& shown_file, st
 
 // The value of the first item with `key` in `file`; empty text after a
 // message box ("Configuration read") when the file or the key is missing.
-std::string ReadConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file,
-                           std::string_view key);
+std::string ReadConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file, std::string_view key);
 
 // EditConfigFile with a message box ("Configuration write") for a missing
 // file or key, a file over the limits, a read-only file and a failed write;

@@ -8,9 +8,9 @@
 namespace {
 
 struct ReadCase {
-  const char* text;
-  const char* key;
-  std::optional<std::string> value;
+  const char* Text;
+  const char* Key;
+  std::optional<std::string> Value;
 };
 
 TEST(ConfigFile, FindsTheFirstItemWithTheExactKey) {
@@ -29,33 +29,33 @@ TEST(ConfigFile, FindsTheFirstItemWithTheExactKey) {
       {"", "KEY", std::nullopt},
   };
   for (const ReadCase& c : cases)
-    EXPECT_EQ(FindConfigValue(c.text, c.key), c.value) << c.text << " / " << c.key;
+    EXPECT_EQ(FindConfigValue(c.Text, c.Key), c.Value) << c.Text << " / " << c.Key;
 }
 
 class ConfigFileOnDisk : public ::testing::Test {
  protected:
-  MemoryFileSystem fs;
-  FakeUi ui;
-  const std::string file = "C:\\IDE\\TEST.SET";
+  MemoryFileSystem Fs;
+  FakeUi Ui;
+  const std::string File = "C:\\IDE\\TEST.SET";
 };
 
 TEST_F(ConfigFileOnDisk, ReadReportsAMissingFileOrKey) {
-  EXPECT_EQ(ReadConfigItem(fs, ui, file, "PORT"), "");
-  fs.Put(file, "PORTS=1\r\n");
-  EXPECT_EQ(ReadConfigItem(fs, ui, file, "PORT"), "");
+  EXPECT_EQ(ReadConfigItem(Fs, Ui, File, "PORT"), "");
+  Fs.Put(File, "PORTS=1\r\n");
+  EXPECT_EQ(ReadConfigItem(Fs, Ui, File, "PORT"), "");
   std::vector<FakeUi::Shown> expected = {
       {"stop", "Configuration read", "File C:\\IDE\\TEST.SET not found"},
       {"stop", "Configuration read", "Item PORT not found"},
   };
-  EXPECT_EQ(ui.shown, expected);
+  EXPECT_EQ(Ui.Shown_, expected);
 }
 
 TEST_F(ConfigFileOnDisk, WriteChangesOnlyTheFirstItemAndEndsLinesWithCrLf) {
-  fs.Put(file, "[SETUP]\nLOGIC=X\r\nNO ITEM\r\nLOGIC=Y\r\n[LOGIC=H]");
-  EXPECT_TRUE(WriteConfigItem(fs, ui, file, "LOGIC", "Z=1"));
-  EXPECT_EQ(fs.Contents(file).value_or(""), "[SETUP]\r\nLOGIC=Z=1\r\nNO ITEM\r\nLOGIC=Y\r\n[LOGIC=H]\r\n");
-  EXPECT_TRUE(ui.shown.empty());
-  EXPECT_FALSE(fs.Exists(TemporaryNameFor(file)));
+  Fs.Put(File, "[SETUP]\nLOGIC=X\r\nNO ITEM\r\nLOGIC=Y\r\n[LOGIC=H]");
+  EXPECT_TRUE(WriteConfigItem(Fs, Ui, File, "LOGIC", "Z=1"));
+  EXPECT_EQ(Fs.Contents(File).value_or(""), "[SETUP]\r\nLOGIC=Z=1\r\nNO ITEM\r\nLOGIC=Y\r\n[LOGIC=H]\r\n");
+  EXPECT_TRUE(Ui.Shown_.empty());
+  EXPECT_FALSE(Fs.Exists(TemporaryNameFor(File)));
 }
 
 TEST_F(ConfigFileOnDisk, WriteRefusalsLeaveTheFileByteForByte) {
@@ -65,10 +65,10 @@ TEST_F(ConfigFileOnDisk, WriteRefusalsLeaveTheFileByteForByte) {
     return s;
   }();
   struct Case {
-    std::string text;
-    const char* key;
-    std::string value;
-    const char* message;
+    std::string Text;
+    const char* Key;
+    std::string Value;
+    const char* Message;
   } cases[] = {
       {"PORT=COM1\r\n", "port", "COM2", "Item port not found"},
       {lines_1000 + "ONE MORE", "KEY", "2",
@@ -79,70 +79,74 @@ TEST_F(ConfigFileOnDisk, WriteRefusalsLeaveTheFileByteForByte) {
        "Item KEY would be longer than 299 characters; file C:\\IDE\\TEST.SET was not changed"},
   };
   for (const Case& c : cases) {
-    fs.Put(file, c.text);
-    ui.shown.clear();
-    EXPECT_FALSE(WriteConfigItem(fs, ui, file, c.key, c.value)) << c.message;
-    EXPECT_EQ(fs.Contents(file).value_or(""), c.text) << c.message;
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0], (FakeUi::Shown{"stop", "Configuration write", c.message}));
+    Fs.Put(File, c.Text);
+    Ui.Shown_.clear();
+    EXPECT_FALSE(WriteConfigItem(Fs, Ui, File, c.Key, c.Value)) << c.Message;
+    EXPECT_EQ(Fs.Contents(File).value_or(""), c.Text) << c.Message;
+    ASSERT_EQ(Ui.Shown_.size(), 1u);
+    EXPECT_EQ(Ui.Shown_[0], (FakeUi::Shown{"stop", "Configuration write", c.Message}));
   }
   // At the limits the file is still written.
-  fs.Put(file, lines_1000);
-  EXPECT_TRUE(WriteConfigItem(fs, ui, file, "KEY", std::string(295, 'v')));
+  Fs.Put(File, lines_1000);
+  EXPECT_TRUE(WriteConfigItem(Fs, Ui, File, "KEY", std::string(295, 'v')));
 }
 
 TEST_F(ConfigFileOnDisk, WriteReportsAMissingFileAndAFailedWrite) {
-  ui.shown.clear();
-  EXPECT_FALSE(WriteConfigItem(fs, ui, file, "KEY", "1"));
-  EXPECT_FALSE(fs.Exists(file));
-  fs.Put(file, "KEY=0\r\n");
-  fs.FailNth(MemoryFileSystem::Operation::kCreate, 1);
-  EXPECT_FALSE(WriteConfigItem(fs, ui, file, "KEY", "1"));
-  EXPECT_EQ(fs.Contents(file).value_or(""), "KEY=0\r\n");
+  Ui.Shown_.clear();
+  EXPECT_FALSE(WriteConfigItem(Fs, Ui, File, "KEY", "1"));
+  EXPECT_FALSE(Fs.Exists(File));
+  Fs.Put(File, "KEY=0\r\n");
+  Fs.FailNth(MemoryFileSystem::Operation::kCreate, 1);
+  EXPECT_FALSE(WriteConfigItem(Fs, Ui, File, "KEY", "1"));
+  EXPECT_EQ(Fs.Contents(File).value_or(""), "KEY=0\r\n");
   std::vector<FakeUi::Shown> expected = {
       {"stop", "Configuration write", "File C:\\IDE\\TEST.SET not found"},
       {"stop", "Configuration write", "File C:\\IDE\\TEST.SET could not be written"},
   };
-  EXPECT_EQ(ui.shown, expected);
+  EXPECT_EQ(Ui.Shown_, expected);
 }
 
 TEST_F(ConfigFileOnDisk, AReadOnlyFileIsNeverReplaced) {
   // Under Wine the rename of the temporary file replaces a read-only file,
   // as the fake's rename does: only the mark may stop the write.
   const std::string other = "C:\\IDE\\OTHER.SET";
-  fs.Put(file, "KEY=0\r\n");
-  fs.Put(other, "KEY=2\r\n");
-  fs.SetReadOnly(file, true);
-  EXPECT_FALSE(WriteConfigItem(fs, ui, file, "KEY", "1"));
-  EXPECT_FALSE(WriteConfigItem(fs, ui, file, "NONE", "1"));
-  EXPECT_FALSE(CopyConfigFile(fs, ui, other, file));
-  EXPECT_EQ(fs.Contents(file).value_or(""), "KEY=0\r\n");
-  EXPECT_FALSE(fs.Exists(TemporaryNameFor(file)));
+  Fs.Put(File, "KEY=0\r\n");
+  Fs.Put(other, "KEY=2\r\n");
+  Fs.SetReadOnly(File, true);
+  EXPECT_FALSE(WriteConfigItem(Fs, Ui, File, "KEY", "1"));
+  EXPECT_FALSE(WriteConfigItem(Fs, Ui, File, "NONE", "1"));
+  EXPECT_FALSE(CopyConfigFile(Fs, Ui, other, File));
+  EXPECT_EQ(Fs.Contents(File).value_or(""), "KEY=0\r\n");
+  EXPECT_FALSE(Fs.Exists(TemporaryNameFor(File)));
   std::vector<FakeUi::Shown> expected = {
       {"stop", "Configuration write", "File C:\\IDE\\TEST.SET could not be written"},
       {"stop", "Configuration write", "Item NONE not found"},
       {"stop", "Error", "File C:\\IDE\\TEST.SET could not be written"},
   };
-  EXPECT_EQ(ui.shown, expected);
+  EXPECT_EQ(Ui.Shown_, expected);
   // Reading it, and writing a copy of it, stay as they were.
-  EXPECT_TRUE(CopyConfigFile(fs, ui, file, other));
-  EXPECT_EQ(ReadConfigItem(fs, ui, other, "KEY"), "0");
-  EXPECT_EQ(ui.shown.size(), 3u);
+  EXPECT_TRUE(CopyConfigFile(Fs, Ui, File, other));
+  EXPECT_EQ(ReadConfigItem(Fs, Ui, other, "KEY"), "0");
+  EXPECT_EQ(Ui.Shown_.size(), 3u);
 }
 
 TEST(LogicOption, PicksTheFirstWordContainingThePrefix) {
   const struct {
-    const char* options;
-    const char* prefix;
-    const char* word;
+    const char* Options;
+    const char* Prefix;
+    const char* Word;
   } cases[] = {
-      {"/B38400 /K64 /E /T20", "/K", "/K64 "}, {"/B38400 /K64 /E /T20", "/B", "/B38400 "},
-      {"/B38400 /K64 /E /T20", "/E", "/E "},   {"/B38400 /K64 /E /T20", "/X", ""},
-      {"/B38400 /K64 /E /T20", "/T", "/T20 "}, {"/K32 /ZRV", "/Z", "/ZRV "},
-      {"/E /EX", "/E", "/E "},                 {"", "/B", ""},
+      {"/B38400 /K64 /E /T20", "/K", "/K64 "},
+      {"/B38400 /K64 /E /T20", "/B", "/B38400 "},
+      {"/B38400 /K64 /E /T20", "/E", "/E "},
+      {"/B38400 /K64 /E /T20", "/X", ""},
+      {"/B38400 /K64 /E /T20", "/T", "/T20 "},
+      {"/K32 /ZRV", "/Z", "/ZRV "},
+      {"/E /EX", "/E", "/E "},
+      {"", "/B", ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(PickOption(c.options, c.prefix), c.word) << c.options << " / " << c.prefix;
+    EXPECT_EQ(PickOption(c.Options, c.Prefix), c.Word) << c.Options << " / " << c.Prefix;
 }
 
 TEST(LogicOption, ReadsTheSavedSetupFileAndTheIniFile) {
@@ -155,8 +159,8 @@ TEST(LogicOption, ReadsTheSavedSetupFileAndTheIniFile) {
   EXPECT_EQ(LogicOption(ide, "/K"), "/K64 ");
   fs.Put("C:\\IDE\\A.SET", "LOGIC=T16\r\n");
   EXPECT_EQ(LogicOption(ide, "/K"), "");
-  ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0].text, "Item T16_OPTIONS not found");
+  ASSERT_EQ(ui.Shown_.size(), 1u);
+  EXPECT_EQ(ui.Shown_[0].Text, "Item T16_OPTIONS not found");
 }
 
 TEST(StartupCheck, NeedsTheIniFileAndFallsBackToTheDefaultSetup) {
@@ -164,23 +168,23 @@ TEST(StartupCheck, NeedsTheIniFileAndFallsBackToTheDefaultSetup) {
   FakeUi ui;
   Ide ide{fs, ui, "", ""};
   EXPECT_FALSE(StartupCheck(ide, "C:\\IDE"));
-  EXPECT_EQ(ui.shown.at(0), (FakeUi::Shown{"stop", "Startup verify", "File TAVROW32.INI not found"}));
+  EXPECT_EQ(ui.Shown_.at(0), (FakeUi::Shown{"stop", "Startup verify", "File TAVROW32.INI not found"}));
 
-  ui.shown.clear();
+  ui.Shown_.clear();
   fs.Put("C:\\IDE\\TAVROW32.INI", "[IDE]\r\nSETUP=C:\\GONE.SET\r\n");
   EXPECT_TRUE(StartupCheck(ide, "C:\\IDE"));
-  EXPECT_EQ(ide.ide_folder, "C:\\IDE\\");
-  EXPECT_EQ(ide.setup_file, "C:\\IDE\\DEFAULT.SET");
+  EXPECT_EQ(ide.IdeFolder, "C:\\IDE\\");
+  EXPECT_EQ(ide.SetupFile, "C:\\IDE\\DEFAULT.SET");
   EXPECT_EQ(fs.Contents("C:\\IDE\\TAVROW32.INI").value_or(""), "[IDE]\r\nSETUP=C:\\IDE\\DEFAULT.SET\r\n");
-  EXPECT_EQ(ui.shown.at(0), (FakeUi::Shown{"info", "Startup verify",
-                                           "Setup file C:\\GONE.SET not existing. Used DEFAULT.SET"}));
+  EXPECT_EQ(ui.Shown_.at(0), (FakeUi::Shown{"info", "Startup verify",
+                                            "Setup file C:\\GONE.SET not existing. Used DEFAULT.SET"}));
 
-  ui.shown.clear();
+  ui.Shown_.clear();
   fs.Put("C:\\IDE\\B.SET", "");
   fs.Put("C:\\IDE\\TAVROW32.INI", "SETUP=C:\\IDE\\B.SET\r\n");
   EXPECT_TRUE(StartupCheck(ide, "C:\\IDE"));
-  EXPECT_EQ(ide.setup_file, "C:\\IDE\\B.SET");
-  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(ide.SetupFile, "C:\\IDE\\B.SET");
+  EXPECT_TRUE(ui.Shown_.empty());
 }
 
 }  // namespace

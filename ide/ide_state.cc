@@ -3,20 +3,18 @@
 #include "ide/config_file.h"
 #include "ide/config_keys.h"
 
-std::string Ide::IniFile() const { return ide_folder + std::string(kIniFileName); }
-std::string Ide::DefaultSetup() const { return ide_folder + std::string(kDefaultSetupName); }
-std::string Ide::WorkingCopy() const { return ide_folder + std::string(kWorkingCopyName); }
-std::string Ide::Manual() const { return ide_folder + std::string(kManualName); }
+std::string Ide::IniFile() const { return IdeFolder + std::string(kIniFileName); }
+std::string Ide::DefaultSetup() const { return IdeFolder + std::string(kDefaultSetupName); }
+std::string Ide::WorkingCopy() const { return IdeFolder + std::string(kWorkingCopyName); }
+std::string Ide::Manual() const { return IdeFolder + std::string(kManualName); }
 
-std::string Ide::ReadIni(std::string_view key) { return ReadConfigItem(fs, ui, IniFile(), key); }
+std::string Ide::ReadIni(std::string_view key) { return ReadConfigItem(Fs, Ui, IniFile(), key); }
 
 bool Ide::WriteIni(std::string_view key, std::string_view value) {
-  return WriteConfigItem(fs, ui, IniFile(), key, value);
+  return WriteConfigItem(Fs, Ui, IniFile(), key, value);
 }
 
-std::string Ide::ReadSetup(std::string_view key) {
-  return ReadConfigItem(fs, ui, setup_file, key);
-}
+std::string Ide::ReadSetup(std::string_view key) { return ReadConfigItem(Fs, Ui, SetupFile, key); }
 
 std::string PickOption(std::string_view options_text, std::string_view prefix) {
   std::string options = std::string(options_text) + " ";
@@ -37,17 +35,17 @@ std::string LogicOption(Ide& ide, std::string_view prefix) {
 }
 
 bool StartupCheck(Ide& ide, const std::string& current_directory) {
-  ide.ide_folder = current_directory + "\\";
-  if (!ide.fs.Exists(ide.IniFile())) {
-    ide.ui.ShowStop("Startup verify", "File TAVROW32.INI not found");
+  ide.IdeFolder = current_directory + "\\";
+  if (!ide.Fs.Exists(ide.IniFile())) {
+    ide.Ui.ShowStop("Startup verify", "File TAVROW32.INI not found");
     return false;
   }
-  ide.setup_file = ide.ReadIni(config_key::kSetup);
-  if (ide.setup_file.empty() || !ide.fs.Exists(ide.setup_file)) {
-    ide.ui.ShowInformation("Startup verify", "Setup file " + ide.setup_file +
-                                                 " not existing. Used DEFAULT.SET");
-    ide.setup_file = ide.DefaultSetup();
-    ide.WriteIni(config_key::kSetup, ide.setup_file);
+  ide.SetupFile = ide.ReadIni(config_key::kSetup);
+  if (ide.SetupFile.empty() || !ide.Fs.Exists(ide.SetupFile)) {
+    ide.Ui.ShowInformation("Startup verify",
+                           "Setup file " + ide.SetupFile + " not existing. Used DEFAULT.SET");
+    ide.SetupFile = ide.DefaultSetup();
+    ide.WriteIni(config_key::kSetup, ide.SetupFile);
   }
   return true;
 }

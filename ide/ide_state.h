@@ -8,10 +8,10 @@
 #include "platform/file_system.h"
 
 struct Ide {
-  FileSystem& fs;
-  IdeUi& ui;
-  std::string ide_folder;  // IdeFolder: the start folder with "\" appended
-  std::string setup_file;  // SetupFile: full path of the current setup file
+  FileSystem& Fs;
+  IdeUi& Ui;
+  std::string IdeFolder;  // IdeFolder: the start folder with "\" appended
+  std::string SetupFile;  // SetupFile: full path of the current setup file
 
   std::string IniFile() const;
   std::string DefaultSetup() const;

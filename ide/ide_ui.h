@@ -5,9 +5,9 @@
 #include <string>
 
 struct FileChooserSpec {
-  std::string title;
-  std::string filter;  // "description|pattern", as one filter pair
-  std::string default_extension;
+  std::string Title;
+  std::string Filter;  // "description|pattern", as one filter pair
+  std::string DefaultExtension;
 };
 
 class IdeUi {

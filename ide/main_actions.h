@@ -29,12 +29,12 @@ class ProgramStarter {
 // Tool values read from the current setup file at every use.
 class IdeToolValues : public ToolValues {
  public:
-  explicit IdeToolValues(Ide& ide) : ide_(ide) {}
-  std::string Setup(std::string_view key) override { return ide_.ReadSetup(key); }
-  std::string Option(std::string_view prefix) override { return LogicOption(ide_, prefix); }
+  explicit IdeToolValues(Ide& ide) : Ide_(ide) {}
+  std::string Setup(std::string_view key) override { return Ide_.ReadSetup(key); }
+  std::string Option(std::string_view prefix) override { return LogicOption(Ide_, prefix); }
 
  private:
-  Ide& ide_;
+  Ide& Ide_;
 };
 
 // The error list `program_name` + ".ERR" is missing (after a message box) or
@@ -45,8 +45,7 @@ class MainActions {
  public:
   // `run_state_changed` lets the window redraw the RUN caption before the
   // IDE blocks in a start.
-  MainActions(Ide& ide, ProgramStarter& starter,
-              std::function<void(RunButtonState)> run_state_changed);
+  MainActions(Ide& ide, ProgramStarter& starter, std::function<void(RunButtonState)> run_state_changed);
 
   // The plain starts: EDIT, MONITOR and the utility window's buttons. A
   // program that cannot be started, or a batch file, gets the box "Program
@@ -61,7 +60,7 @@ class MainActions {
   void Run();
   void Auto();
   void Help();
-  RunButtonState run_state() const { return run_state_; }
+  RunButtonState run_state() const { return RunState; }
 
  private:
   // Starts `start`; when it cannot be started, `on_failure` runs before the
@@ -72,18 +71,18 @@ class MainActions {
   // IDE run, when there was one.
   bool Failed();
 
-  Ide& ide_;
-  ProgramStarter& starter_;
-  IdeToolValues values_;
-  std::function<void(RunButtonState)> run_state_changed_;
-  RunButtonState run_state_ = RunButtonState::kRun;
-  std::string failed_compile_;  // the error list of the last compile, when it failed
+  Ide& Ide_;
+  ProgramStarter& Starter;
+  IdeToolValues Values;
+  std::function<void(RunButtonState)> RunStateChanged;
+  RunButtonState RunState = RunButtonState::kRun;
+  std::string FailedCompile;  // the error list of the last compile, when it failed
 };
 
 // The main window's position in dialog units.
 struct DialogPoint {
-  int x = 0;
-  int y = 0;
+  int X = 0;
+  int Y = 0;
 };
 
 // A stored coordinate: a decimal number, anything else counts as 0.
@@ -91,22 +90,22 @@ int ParsePosition(std::string_view text);
 
 // A rectangle in dialog units, right and bottom exclusive.
 struct DialogRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
 };
 
 struct DialogSize {
-  int width = 0;
-  int height = 0;
+  int Width = 0;
+  int Height = 0;
 };
 
 // The screens the main window may open on, in its dialog units.
 struct ScreenLayout {
-  int desktop_width = 0;  // the main monitor
-  int desktop_height = 0;
-  std::vector<DialogRect> monitors;  // every monitor of the virtual screen
+  int DesktopWidth = 0;  // the main monitor
+  int DesktopHeight = 0;
+  std::vector<DialogRect> Monitors;  // every monitor of the virtual screen
 };
 
 // True when some part of a window of `size` at `at` lies on one of `monitors`.

@@ -3,12 +3,10 @@
 #include "platform/process.h"
 #include "platform/working_directory.h"
 
-void PlatformProgramStarter::SetWorkingFolder(const std::string& folder) {
-  ChangeWorkingDirectory(folder);
-}
+void PlatformProgramStarter::SetWorkingFolder(const std::string& folder) { ChangeWorkingDirectory(folder); }
 
 ProgramRun PlatformProgramStarter::Start(const ToolStart& start) {
-  return StartProgram(ProgramFile(start.program), start.command_line, start.wait);
+  return StartProgram(ProgramFile(start.Program), start.CommandLine, start.Wait);
 }
 
 void PlatformProgramStarter::OpenDocument(const std::string& path) { ::OpenDocument(path); }

@@ -18,8 +18,7 @@ constexpr char kLoadTitle[] = "Load setup file";
 constexpr char kSaveTitle[] = "Save as setup file";
 
 const PathChooser kPathChoosers[] = {
-    {PathButton::kProgram, ck::kProgram, "Select source program", "Source file (*.prg)|*.prg",
-     "prg"},
+    {PathButton::kProgram, ck::kProgram, "Select source program", "Source file (*.prg)|*.prg", "prg"},
     {PathButton::kEditor, ck::kEditor, "Select editor program", kExecutables, "EXE"},
     {PathButton::kMonitor, ck::kMonitor, "Select monitor program", kExecutables, "EXE"},
     {PathButton::kUser1, ck::kUser1, "Select user program 1", kExecutables, "EXE"},
@@ -29,8 +28,7 @@ const PathChooser kPathChoosers[] = {
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -51,86 +49,85 @@ std::string ShortenPath(std::string_view path) {
       break;
     }
   }
-  if (a == std::string_view::npos || b == std::string_view::npos || a >= b)
-    return std::string(path);
+  if (a == std::string_view::npos || b == std::string_view::npos || a >= b) return std::string(path);
   return std::string(path.substr(0, a + 1)) + "..." + std::string(path.substr(b));
 }
 
 const PathChooser& ChooserFor(PathButton button) {
   for (const PathChooser& c : kPathChoosers)
-    if (c.button == button) return c;
+    if (c.Button == button) return c;
   return kPathChoosers[0];
 }
 
 std::string PortName(int index) { return "COM" + std::to_string(index + 1); }
 
-SetupSession::SetupSession(Ide& ide) : ide_(ide) { RefreshWorkingCopy(); }
+SetupSession::SetupSession(Ide& ide) : Ide_(ide) { RefreshWorkingCopy(); }
 
 SetupSession::~SetupSession() { Close(); }
 
 void SetupSession::Close() {
-  if (closed_) return;
-  closed_ = true;
-  ide_.fs.Remove(ide_.WorkingCopy());
+  if (Closed) return;
+  Closed = true;
+  Ide_.Fs.Remove(Ide_.WorkingCopy());
 }
 
 void SetupSession::RefreshWorkingCopy() {
   // An old copy must not stand in for the setup file when the copy fails.
-  ide_.fs.Remove(ide_.WorkingCopy());
-  CopyConfigFile(ide_.fs, ide_.ui, ide_.setup_file, ide_.WorkingCopy());
-  limits_reported_ = false;
+  Ide_.Fs.Remove(Ide_.WorkingCopy());
+  CopyConfigFile(Ide_.Fs, Ide_.Ui, Ide_.SetupFile, Ide_.WorkingCopy());
+  LimitsReported = false;
 }
 
 void SetupSession::WriteWorking(std::string_view key, std::string_view value) {
-  ConfigEdit edit = EditConfigFile(ide_.fs, ide_.WorkingCopy(), key, value);
+  ConfigEdit edit = EditConfigFile(Ide_.Fs, Ide_.WorkingCopy(), key, value);
   if (edit == ConfigEdit::kReplaced) return;
-  std::string shown = ide_.WorkingCopy();
+  std::string shown = Ide_.WorkingCopy();
   if (edit == ConfigEdit::kTooManyLines || edit == ConfigEdit::kLineTooLong) {
-    if (limits_reported_) return;
-    limits_reported_ = true;
-    shown = ide_.setup_file;
+    if (LimitsReported) return;
+    LimitsReported = true;
+    shown = Ide_.SetupFile;
   }
-  ide_.ui.ShowStop(kConfigWriteCaption, ConfigEditMessage(edit, shown, key));
+  Ide_.Ui.ShowStop(kConfigWriteCaption, ConfigEditMessage(edit, shown, key));
 }
 
 std::string SetupSession::ReadWorking(std::string_view key) {
-  std::string value = ReadConfigItem(ide_.fs, ide_.ui, ide_.WorkingCopy(), key);
-  known_[std::string(key)] = value;
+  std::string value = ReadConfigItem(Ide_.Fs, Ide_.Ui, Ide_.WorkingCopy(), key);
+  Known[std::string(key)] = value;
   return value;
 }
 
 SetupView SetupSession::Fill() {
   SetupView view;
-  int total = ParsePosition(ide_.ReadIni(ck::kLogicTotal));
+  int total = ParsePosition(Ide_.ReadIni(ck::kLogicTotal));
   if (total > kMaxLogicTypes) total = kMaxLogicTypes;
   for (int i = 1; i <= total; ++i)
-    view.logic_types.push_back(ide_.ReadIni(std::string(ck::kLogicPrefix) + std::to_string(i)));
+    view.LogicTypes.push_back(Ide_.ReadIni(std::string(ck::kLogicPrefix) + std::to_string(i)));
   std::string logic = ReadWorking(ck::kLogic);
-  for (std::size_t i = 0; i < view.logic_types.size(); ++i) {
-    if (SameTextIgnoringCase(view.logic_types[i], logic)) {
-      view.logic_selected = static_cast<int>(i);
+  for (std::size_t i = 0; i < view.LogicTypes.size(); ++i) {
+    if (SameTextIgnoringCase(view.LogicTypes[i], logic)) {
+      view.LogicSelected = static_cast<int>(i);
       break;
     }
   }
   std::string port = ReadWorking(ck::kPort);
   if (!port.empty() && port.back() >= '1' && port.back() <= '0' + kPortCount)
-    view.port_selected = port.back() - '1';
-  view.caption = "SETUP - " + ShortenPath(ide_.setup_file);
-  view.program = ShortenPath(ReadWorking(ck::kProgram));
-  view.editor = ShortenPath(ReadWorking(ck::kEditor));
-  view.monitor = ShortenPath(ReadWorking(ck::kMonitor));
-  view.user1 = ShortenPath(ReadWorking(ck::kUser1));
-  view.user2 = ShortenPath(ReadWorking(ck::kUser2));
-  view.password = ReadWorking(ck::kPassword);
-  view.start_h = ReadWorking(ck::kStartH);
-  view.end_h = ReadWorking(ck::kEndH);
-  view.start_x = ReadWorking(ck::kStartX);
-  view.end_x = ReadWorking(ck::kEndX);
+    view.PortSelected = port.back() - '1';
+  view.Caption = "SETUP - " + ShortenPath(Ide_.SetupFile);
+  view.Program = ShortenPath(ReadWorking(ck::kProgram));
+  view.Editor = ShortenPath(ReadWorking(ck::kEditor));
+  view.Monitor = ShortenPath(ReadWorking(ck::kMonitor));
+  view.User1 = ShortenPath(ReadWorking(ck::kUser1));
+  view.User2 = ShortenPath(ReadWorking(ck::kUser2));
+  view.Password = ReadWorking(ck::kPassword);
+  view.StartH = ReadWorking(ck::kStartH);
+  view.EndH = ReadWorking(ck::kEndH);
+  view.StartX = ReadWorking(ck::kStartX);
+  view.EndX = ReadWorking(ck::kEndX);
   return view;
 }
 
 void SetupSession::Edit(std::string_view key, std::string_view value) {
-  auto [known, added] = known_.try_emplace(std::string(key));
+  auto [known, added] = Known.try_emplace(std::string(key));
   if (!added && known->second == value) return;
   known->second = std::string(value);
   WriteWorking(key, value);
@@ -138,36 +135,35 @@ void SetupSession::Edit(std::string_view key, std::string_view value) {
 
 std::optional<std::string> SetupSession::ChoosePath(PathButton button) {
   const PathChooser& chooser = ChooserFor(button);
-  std::string current = ReadWorking(chooser.key);
-  std::optional<std::string> picked = ide_.ui.ChooseFileToOpen(
-      {chooser.title, chooser.filter, chooser.default_extension}, current, kStartFolder);
+  std::string current = ReadWorking(chooser.Key);
+  std::optional<std::string> picked = Ide_.Ui.ChooseFileToOpen(
+      {chooser.Title, chooser.Filter, chooser.DefaultExtension}, current, kStartFolder);
   if (!picked) return std::nullopt;
-  known_[std::string(chooser.key)] = *picked;
-  WriteWorking(chooser.key, *picked);
+  Known[std::string(chooser.Key)] = *picked;
+  WriteWorking(chooser.Key, *picked);
   return ShortenPath(*picked);
 }
 
 bool SetupSession::RefuseWorkingCopy(const char* title, const std::string& path) {
   // TEMP.SET is deleted when the window closes and cannot be a setup file.
-  if (!SameTextIgnoringCase(path, ide_.WorkingCopy())) return false;
-  ide_.ui.ShowStop(title, "File " + path + " is the working copy of this window");
+  if (!SameTextIgnoringCase(path, Ide_.WorkingCopy())) return false;
+  Ide_.Ui.ShowStop(title, "File " + path + " is the working copy of this window");
   return true;
 }
 
 void SetupSession::SwitchTo(const std::string& path) {
-  ide_.setup_file = path;
-  ide_.WriteIni(ck::kSetup, path);
+  Ide_.SetupFile = path;
+  Ide_.WriteIni(ck::kSetup, path);
 }
 
 bool SetupSession::Load() {
   std::optional<std::string> picked =
-      ide_.ui.ChooseFileToOpen(SetupFileChooser(kLoadTitle), ide_.setup_file, kStartFolder);
+      Ide_.Ui.ChooseFileToOpen(SetupFileChooser(kLoadTitle), Ide_.SetupFile, kStartFolder);
   if (!picked || RefuseWorkingCopy(kLoadTitle, *picked)) return false;
-  if (!ide_.fs.Exists(*picked)) {
-    if (!ide_.ui.AskOkCancel(kLoadTitle,
-                             *picked + " not existing. Create new from DEFAULT.SET?"))
+  if (!Ide_.Fs.Exists(*picked)) {
+    if (!Ide_.Ui.AskOkCancel(kLoadTitle, *picked + " not existing. Create new from DEFAULT.SET?"))
       return false;
-    if (!CopyConfigFile(ide_.fs, ide_.ui, ide_.DefaultSetup(), *picked)) return false;
+    if (!CopyConfigFile(Ide_.Fs, Ide_.Ui, Ide_.DefaultSetup(), *picked)) return false;
   }
   SwitchTo(*picked);
   RefreshWorkingCopy();
@@ -176,17 +172,17 @@ bool SetupSession::Load() {
 
 bool SetupSession::SaveAs() {
   std::optional<std::string> picked =
-      ide_.ui.ChooseFileToSave(SetupFileChooser(kSaveTitle), ide_.setup_file, kStartFolder);
+      Ide_.Ui.ChooseFileToSave(SetupFileChooser(kSaveTitle), Ide_.SetupFile, kStartFolder);
   if (!picked || RefuseWorkingCopy(kSaveTitle, *picked)) return false;
-  if (ide_.fs.Exists(*picked) &&
-      !ide_.ui.AskOkCancel(kSaveTitle, "Replace existing copy of " + *picked + "?"))
+  if (Ide_.Fs.Exists(*picked) &&
+      !Ide_.Ui.AskOkCancel(kSaveTitle, "Replace existing copy of " + *picked + "?"))
     return false;
-  if (!CopyConfigFile(ide_.fs, ide_.ui, ide_.WorkingCopy(), *picked)) return false;
+  if (!CopyConfigFile(Ide_.Fs, Ide_.Ui, Ide_.WorkingCopy(), *picked)) return false;
   SwitchTo(*picked);
   return true;
 }
 
 bool SetupSession::Ok() {
   // A failed commit keeps the window and its working copy, so no edit is lost.
-  return CopyConfigFile(ide_.fs, ide_.ui, ide_.WorkingCopy(), ide_.setup_file);
+  return CopyConfigFile(Ide_.Fs, Ide_.Ui, Ide_.WorkingCopy(), Ide_.SetupFile);
 }

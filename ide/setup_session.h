@@ -15,12 +15,12 @@ std::string ShortenPath(std::string_view path);
 
 // What FillSetupWindow puts into the window.
 struct SetupView {
-  std::string caption;
-  std::vector<std::string> logic_types;  // in "LOGIC_" 1 .. n order
-  int logic_selected = -1;               // -1: none
-  int port_selected = -1;                // 0 .. 7 for COM1 .. COM8, -1: none
-  std::string program, editor, monitor, user1, user2;  // shortened
-  std::string password, start_h, end_h, start_x, end_x;
+  std::string Caption;
+  std::vector<std::string> LogicTypes;                 // in "LOGIC_" 1 .. n order
+  int LogicSelected = -1;                              // -1: none
+  int PortSelected = -1;                               // 0 .. 7 for COM1 .. COM8, -1: none
+  std::string Program, Editor, Monitor, User1, User2;  // shortened
+  std::string Password, StartH, EndH, StartX, EndX;
 };
 
 // The buttons that choose a program path.
@@ -28,11 +28,11 @@ enum class PathButton { kProgram, kEditor, kMonitor, kUser1, kUser2 };
 
 // The key a path button sets and its chooser.
 struct PathChooser {
-  PathButton button;
-  std::string_view key;
-  const char* title;
-  const char* filter;
-  const char* default_extension;
+  PathButton Button;
+  std::string_view Key;
+  const char* Title;
+  const char* Filter;
+  const char* DefaultExtension;
 };
 const PathChooser& ChooserFor(PathButton button);
 
@@ -79,8 +79,8 @@ class SetupSession {
   bool RefuseWorkingCopy(const char* title, const std::string& path);
   void SwitchTo(const std::string& path);
 
-  Ide& ide_;
-  bool closed_ = false;
-  bool limits_reported_ = false;  // for the setup file in the working copy
-  std::unordered_map<std::string, std::string> known_;  // key -> value shown or last written
+  Ide& Ide_;
+  bool Closed = false;
+  bool LimitsReported = false;                         // for the setup file in the working copy
+  std::unordered_map<std::string, std::string> Known;  // key -> value shown or last written
 };

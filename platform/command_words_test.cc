@@ -7,8 +7,8 @@ namespace {
 TEST(SplitCommandWords, BlanksSeparateAndQuotesGroup) {
   using Words = std::vector<std::string>;
   const struct {
-    const char* line;
-    Words words;
+    const char* Line;
+    Words Words_;
   } cases[] = {
       {"", {}},
       {" \t ", {}},
@@ -18,7 +18,7 @@ TEST(SplitCommandWords, BlanksSeparateAndQuotesGroup) {
       {"A \"\" B", {"A", "B"}},
       {"\"open end", {"open end"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(SplitCommandWords(c.line), c.words) << c.line;
+  for (const auto& c : cases) EXPECT_EQ(SplitCommandWords(c.Line), c.Words_) << c.Line;
 }
 
 }  // namespace

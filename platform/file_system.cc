@@ -4,11 +4,11 @@ namespace {
 
 class StringBytes : public FileBytes {
  public:
-  explicit StringBytes(std::string text) : text_(std::move(text)) {}
-  std::string_view Bytes() const override { return text_; }
+  explicit StringBytes(std::string text) : Text(std::move(text)) {}
+  std::string_view Bytes() const override { return Text; }
 
  private:
-  std::string text_;
+  std::string Text;
 };
 
 }  // namespace

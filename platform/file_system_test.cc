@@ -18,13 +18,13 @@ TEST(RealFileSystem, ReadOnlyIsTheAbsenceOfEveryWriteBit) {
   FileSystem& fs = RealFileSystem();
   // Root may write any of these; the mark is what counts.
   const struct {
-    mode_t mode;
-    bool read_only;
-  } cases[] = {{0444, true}, {0400, true}, {0000, true}, {0644, false},
+    mode_t Mode;
+    bool ReadOnly;
+  } cases[] = {{0444, true},  {0400, true},  {0000, true}, {0644, false},
                {0200, false}, {0464, false}, {0446, false}};
   for (const auto& c : cases) {
-    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
-    EXPECT_EQ(fs.IsReadOnly(path), c.read_only) << std::oct << c.mode;
+    ASSERT_EQ(chmod(path.c_str(), c.Mode), 0);
+    EXPECT_EQ(fs.IsReadOnly(path), c.ReadOnly) << std::oct << c.Mode;
   }
   EXPECT_FALSE(fs.IsReadOnly(path + ".missing"));
   ASSERT_EQ(chmod(path.c_str(), 0644), 0);

@@ -3,13 +3,13 @@
 #include <cstdint>
 
 struct LocalTime {
-  int year = 0;     // four digits
-  int month = 0;    // 1..12
-  int day = 0;      // 1..31
-  int weekday = 0;  // 0 = Sunday .. 6 = Saturday
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
+  int Year = 0;     // four digits
+  int Month = 0;    // 1..12
+  int Day = 0;      // 1..31
+  int Weekday = 0;  // 0 = Sunday .. 6 = Saturday
+  int Hour = 0;
+  int Minute = 0;
+  int Second = 0;
 };
 
 LocalTime ReadLocalTime();

@@ -6,24 +6,24 @@ namespace {
 
 class MemoryOutputFile : public OutputFile {
  public:
-  MemoryOutputFile(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+  MemoryOutputFile(MemoryFileSystem& fs, std::string path) : Fs(fs), Path(std::move(path)) {}
   bool Write(std::string_view bytes) override {
-    if (closed_ || fs_.ShouldFail(MemoryFileSystem::Operation::kWrite)) return failed_ = true, false;
-    fs_.Append(path_, bytes);
+    if (Closed || Fs.ShouldFail(MemoryFileSystem::Operation::kWrite)) return Failed = true, false;
+    Fs.Append(Path, bytes);
     return true;
   }
   bool Close() override {
-    if (closed_) return false;
-    closed_ = true;
-    if (fs_.ShouldFail(MemoryFileSystem::Operation::kClose)) return false;
-    return !failed_;
+    if (Closed) return false;
+    Closed = true;
+    if (Fs.ShouldFail(MemoryFileSystem::Operation::kClose)) return false;
+    return !Failed;
   }
 
  private:
-  MemoryFileSystem& fs_;
-  std::string path_;
-  bool closed_ = false;
-  bool failed_ = false;
+  MemoryFileSystem& Fs;
+  std::string Path;
+  bool Closed = false;
+  bool Failed = false;
 };
 
 bool SameLetters(std::string_view a, std::string_view b) {
@@ -42,79 +42,77 @@ std::string::size_type LeafStart(const std::string& path) {
 }  // namespace
 
 void MemoryFileSystem::Put(const std::string& path, std::string contents) {
-  entries_[path] = Entry{std::move(contents), true};
+  Entries[path] = Entry{std::move(contents), true};
 }
 
-void MemoryFileSystem::PutNonRegular(const std::string& path) { entries_[path] = Entry{"", false}; }
+void MemoryFileSystem::PutNonRegular(const std::string& path) { Entries[path] = Entry{"", false}; }
 
 void MemoryFileSystem::SetReadOnly(const std::string& path, bool read_only) {
-  auto it = entries_.find(path);
-  if (it != entries_.end()) it->second.read_only = read_only;
+  auto it = Entries.find(path);
+  if (it != Entries.end()) it->second.ReadOnly = read_only;
 }
 
 std::optional<std::string> MemoryFileSystem::Contents(const std::string& path) const {
-  auto it = entries_.find(path);
-  if (it == entries_.end() || !it->second.regular) return std::nullopt;
-  return it->second.contents;
+  auto it = Entries.find(path);
+  if (it == Entries.end() || !it->second.Regular) return std::nullopt;
+  return it->second.Contents;
 }
 
-void MemoryFileSystem::FailNth(Operation op, int n) { armed_[op] = n; }
+void MemoryFileSystem::FailNth(Operation op, int n) { Armed[op] = n; }
 
 std::map<std::string, std::string> MemoryFileSystem::Files() const {
   std::map<std::string, std::string> files;
-  for (const auto& [path, entry] : entries_)
-    if (entry.regular) files[path] = entry.contents;
+  for (const auto& [path, entry] : Entries)
+    if (entry.Regular) files[path] = entry.Contents;
   return files;
 }
 
 bool MemoryFileSystem::ShouldFail(Operation op) {
-  auto it = armed_.find(op);
-  if (it == armed_.end()) return false;
+  auto it = Armed.find(op);
+  if (it == Armed.end()) return false;
   if (--it->second > 0) return false;
-  armed_.erase(it);
+  Armed.erase(it);
   return true;
 }
 
 void MemoryFileSystem::Append(const std::string& path, std::string_view bytes) {
-  entries_[path].contents.append(bytes);
+  Entries[path].Contents.append(bytes);
 }
 
-std::optional<std::string> MemoryFileSystem::ReadFile(const std::string& path) {
-  return Contents(path);
-}
+std::optional<std::string> MemoryFileSystem::ReadFile(const std::string& path) { return Contents(path); }
 
 std::unique_ptr<OutputFile> MemoryFileSystem::Create(const std::string& path) {
   if (ShouldFail(Operation::kCreate)) return nullptr;
-  auto it = entries_.find(path);
-  if (it != entries_.end() && !it->second.regular) return nullptr;
+  auto it = Entries.find(path);
+  if (it != Entries.end() && !it->second.Regular) return nullptr;
   // Truncating keeps the mark, as it keeps a file's mode.
-  entries_[path] = Entry{"", true, it != entries_.end() && it->second.read_only};
+  Entries[path] = Entry{"", true, it != Entries.end() && it->second.ReadOnly};
   return std::make_unique<MemoryOutputFile>(*this, path);
 }
 
 bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
   if (ShouldFail(Operation::kRename)) return false;
-  auto it = entries_.find(from);
-  if (it == entries_.end()) return false;
+  auto it = Entries.find(from);
+  if (it == Entries.end()) return false;
   Entry moved = std::move(it->second);
-  entries_.erase(it);
-  entries_[to] = std::move(moved);
+  Entries.erase(it);
+  Entries[to] = std::move(moved);
   return true;
 }
 
-bool MemoryFileSystem::Remove(const std::string& path) { return entries_.erase(path) != 0; }
+bool MemoryFileSystem::Remove(const std::string& path) { return Entries.erase(path) != 0; }
 
-bool MemoryFileSystem::Exists(const std::string& path) { return entries_.count(path) != 0; }
+bool MemoryFileSystem::Exists(const std::string& path) { return Entries.count(path) != 0; }
 
 bool MemoryFileSystem::IsReadOnly(const std::string& path) {
-  auto it = entries_.find(path);
-  return it != entries_.end() && it->second.read_only;
+  auto it = Entries.find(path);
+  return it != Entries.end() && it->second.ReadOnly;
 }
 
 std::optional<std::string> MemoryFileSystem::Locate(const std::string& path) {
   if (Exists(path)) return path;
   const std::string::size_type leaf = LeafStart(path);
-  for (const auto& [name, entry] : entries_) {
+  for (const auto& [name, entry] : Entries) {
     if (LeafStart(name) != leaf || name.compare(0, leaf, path, 0, leaf) != 0) continue;
     if (SameLetters(std::string_view(name).substr(leaf), std::string_view(path).substr(leaf))) return name;
   }

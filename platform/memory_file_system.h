@@ -25,7 +25,7 @@ class MemoryFileSystem : public FileSystem {
   void SetReadOnly(const std::string& path, bool read_only);
   // The contents of a regular file; nullopt if there is none.
   std::optional<std::string> Contents(const std::string& path) const;
-  bool Has(const std::string& path) const { return entries_.count(path) != 0; }
+  bool Has(const std::string& path) const { return Entries.count(path) != 0; }
   // The n-th call of `op` from now on fails (1: the next one).
   void FailNth(Operation op, int n);
   // Every path that holds a regular file, in order.
@@ -45,10 +45,10 @@ class MemoryFileSystem : public FileSystem {
 
  private:
   struct Entry {
-    std::string contents;
-    bool regular = true;
-    bool read_only = false;
+    std::string Contents;
+    bool Regular = true;
+    bool ReadOnly = false;
   };
-  std::map<std::string, Entry> entries_;
-  std::map<Operation, int> armed_;  // calls left until the failure
+  std::map<std::string, Entry> Entries;
+  std::map<Operation, int> Armed;  // calls left until the failure
 };

@@ -6,8 +6,8 @@
 // What became of a start: whether the program ran at all and, for a start
 // that waited, the code it ended with.
 struct ProgramRun {
-  bool started = false;
-  unsigned long exit_code = 0;
+  bool Started = false;
+  unsigned long ExitCode = 0;
 };
 
 // Starts `program` with `command_line` as its whole command line (the first

@@ -27,8 +27,7 @@ class ProgressWindow {
   virtual void Linger(int ms) = 0;
 };
 
-std::unique_ptr<ProgressWindow> OpenProgressWindow(const std::string& caption,
-                                                   const std::string& line1,
+std::unique_ptr<ProgressWindow> OpenProgressWindow(const std::string& caption, const std::string& line1,
                                                    const std::string& line2);
 
 // A window that shows nothing and is never closed, for tests.

@@ -12,12 +12,12 @@
 
 class CodeBuilder {
  public:
-  explicit CodeBuilder(uint16_t origin) : origin_(origin) {}
+  explicit CodeBuilder(uint16_t origin) : Origin(origin) {}
 
-  uint16_t origin() const { return origin_; }
-  uint16_t Here() const { return static_cast<uint16_t>(origin_ + code_.size()); }
+  uint16_t origin() const { return Origin; }
+  uint16_t Here() const { return static_cast<uint16_t>(Origin + Code.size()); }
   // The compiler's emitters, for the instructions it knows.
-  StatementCode& code() { return code_; }
+  StatementCode& code() { return Code; }
   void Label(const std::string& name);
   // Moves the next byte to `address` (at or past Here()), filling with NOP.
   void Org(uint16_t address);
@@ -79,26 +79,26 @@ class CodeBuilder {
   // Patches every jump; false with `error` naming the first label that is
   // missing or out of reach.
   bool Finish(std::string* error);
-  const std::vector<uint8_t>& bytes() const { return code_.bytes(); }
+  const std::vector<uint8_t>& bytes() const { return Code.bytes(); }
   // The address of a placed label (0 when unknown).
   uint16_t AddressOf(const std::string& label) const;
 
  private:
   struct Fixup {
-    size_t at;         // offset of the byte to patch
-    size_t next;       // offset of the next instruction (relative jumps)
-    bool relative;
-    std::string label;
+    size_t At;    // offset of the byte to patch
+    size_t Next;  // offset of the next instruction (relative jumps)
+    bool Relative;
+    std::string Label;
   };
   CodeBuilder& Emit(std::initializer_list<uint8_t> bytes) {
-    code_.Bytes(bytes);
+    Code.Bytes(bytes);
     return *this;
   }
   CodeBuilder& Relative(std::initializer_list<uint8_t> head, const std::string& label);
   CodeBuilder& Absolute(uint8_t opcode, const std::string& label);
 
-  uint16_t origin_;
-  StatementCode code_;
-  std::map<std::string, uint16_t> labels_;
-  std::vector<Fixup> fixups_;
+  uint16_t Origin;
+  StatementCode Code;
+  std::map<std::string, uint16_t> Labels;
+  std::vector<Fixup> Fixups;
 };

@@ -14,24 +14,24 @@ namespace {
 // Reads from the real files, keeps what the compile writes in memory.
 class ReadThroughFileSystem : public FileSystem {
  public:
-  ReadThroughFileSystem(FileSystem& real, MemoryFileSystem& written) : real_(real), written_(written) {}
+  ReadThroughFileSystem(FileSystem& real, MemoryFileSystem& written) : Real(real), Written(written) {}
   std::optional<std::string> ReadFile(const std::string& path) override {
-    return written_.Has(path) ? written_.ReadFile(path) : real_.ReadFile(path);
+    return Written.Has(path) ? Written.ReadFile(path) : Real.ReadFile(path);
   }
-  std::unique_ptr<OutputFile> Create(const std::string& path) override { return written_.Create(path); }
-  bool Rename(const std::string& from, const std::string& to) override { return written_.Rename(from, to); }
-  bool Remove(const std::string& path) override { return written_.Remove(path) || !real_.Exists(path); }
-  bool Exists(const std::string& path) override { return written_.Exists(path) || real_.Exists(path); }
+  std::unique_ptr<OutputFile> Create(const std::string& path) override { return Written.Create(path); }
+  bool Rename(const std::string& from, const std::string& to) override { return Written.Rename(from, to); }
+  bool Remove(const std::string& path) override { return Written.Remove(path) || !Real.Exists(path); }
+  bool Exists(const std::string& path) override { return Written.Exists(path) || Real.Exists(path); }
   // Nothing is written to the real files, so their marks do not matter.
-  bool IsReadOnly(const std::string& path) override { return written_.IsReadOnly(path); }
+  bool IsReadOnly(const std::string& path) override { return Written.IsReadOnly(path); }
   std::optional<std::string> Locate(const std::string& path) override {
-    if (written_.Exists(path)) return path;
-    return real_.Locate(path);
+    if (Written.Exists(path)) return path;
+    return Real.Locate(path);
   }
 
  private:
-  FileSystem& real_;
-  MemoryFileSystem& written_;
+  FileSystem& Real;
+  MemoryFileSystem& Written;
 };
 
 std::string Trimmed(std::string text) {
@@ -55,20 +55,22 @@ std::string BaseName(const std::string& path) {
 // from their declarations.
 void Follow(const PlacedStatement& placed, const std::string& program_name, CompiledProgram& program) {
   for (const LabelDefinition& d : placed.Effects.Definitions()) {
-    if (d.Of == LabelDefinition::kOperand) program.labels.emplace_back(Upper(std::string(d.Name)), Upper(std::string(d.Operand)));
+    if (d.Of == LabelDefinition::kOperand)
+      program.Labels.emplace_back(Upper(std::string(d.Name)), Upper(std::string(d.Operand)));
   }
   if (placed.Length == 0) return;
   StatementPlace place;
-  place.file = placed.At.File == program_name ? BaseName(program_name) + ".PRG" : Upper(std::string(placed.At.File));
-  place.line = placed.At.Line;
-  place.address = placed.Address;
-  place.length = placed.Length;
-  place.text = Trimmed(std::string(placed.Line));
+  place.File =
+      placed.At.File == program_name ? BaseName(program_name) + ".PRG" : Upper(std::string(placed.At.File));
+  place.Line = placed.At.Line;
+  place.Address = placed.Address;
+  place.Length = placed.Length;
+  place.Text = Trimmed(std::string(placed.Line));
   for (const OperandUse& use : placed.Effects.Operands()) {
     if (use.Use != OperandUse::kWrite || use.Indirect) continue;
-    place.writes.push_back({static_cast<uint16_t>(use.Address), use.Bit, use.Width ? use.Width : 1});
+    place.Writes.push_back({static_cast<uint16_t>(use.Address), use.Bit, use.Width ? use.Width : 1});
   }
-  program.statements.push_back(std::move(place));
+  program.Statements.push_back(std::move(place));
 }
 
 int CounterCount(const std::string& err) {
@@ -83,20 +85,20 @@ int CounterCount(const std::string& err) {
 }  // namespace
 
 const StatementPlace* CompiledProgram::At(uint32_t address) const {
-  auto it = std::upper_bound(statements.begin(), statements.end(), address,
-                             [](uint32_t a, const StatementPlace& s) { return a < s.address; });
-  if (it == statements.begin()) return nullptr;
+  auto it = std::upper_bound(Statements.begin(), Statements.end(), address,
+                             [](uint32_t a, const StatementPlace& s) { return a < s.Address; });
+  if (it == Statements.begin()) return nullptr;
   --it;
-  return address < it->address + it->length ? &*it : nullptr;
+  return address < it->Address + it->Length ? &*it : nullptr;
 }
 
 uint32_t LinearAddress(const CompiledProgram& program, uint16_t pc, uint8_t bank) {
-  if (program.options.ProgramModel != 256 || pc < standin::kWindowStart) return pc;
+  if (program.Options.ProgramModel != 256 || pc < standin::kWindowStart) return pc;
   return bank * standin::kBankSize + (pc - standin::kWindowStart);
 }
 
 std::string PlaceOf(const CompiledProgram& program, uint32_t address) {
-  if (const StatementPlace* s = program.At(address)) return s->file + ":" + std::to_string(s->line);
+  if (const StatementPlace* s = program.At(address)) return s->File + ":" + std::to_string(s->Line);
   char text[16];
   std::snprintf(text, sizeof text, "0x%04X", address);
   return text;
@@ -105,32 +107,36 @@ std::string PlaceOf(const CompiledProgram& program, uint32_t address) {
 CompiledProgram CompileForRun(const std::string& compile_options, FileSystem& files) {
   CompiledProgram program;
   ParsedCommandLine parsed = ParseCommandLine(compile_options, true);
-  if (parsed.usageError || parsed.options.ProgramName.empty()) {
-    program.errors = "not a compile command line: " + compile_options;
+  if (parsed.UsageError || parsed.Options.ProgramName.empty()) {
+    program.Errors = "not a compile command line: " + compile_options;
     return program;
   }
-  program.options = ModelFor(parsed.options.ProgramModel).EffectiveOptions(parsed.options);
-  const CompileOptions& options = parsed.options;
+  program.Options = ModelFor(parsed.Options.ProgramModel).EffectiveOptions(parsed.Options);
+  const CompileOptions& options = parsed.Options;
   MemoryFileSystem written;
   ReadThroughFileSystem through(files, written);
   memory_compile_testing::CompileOutput out = memory_compile_testing::CompileInMemory(
       written, options, nullptr,
       [&](CompileEnvironment& env) {
-        env.statementPlaced = [&](const PlacedStatement& placed) { Follow(placed, options.ProgramName, program); };
+        env.StatementPlaced = [&](const PlacedStatement& placed) {
+          Follow(placed, options.ProgramName, program);
+        };
       },
       &through);
-  for (const auto& e : out.echoes) program.errors += e.file + ":" + std::to_string(e.line) + ": error: " + e.text + "\n";
-  for (const auto& box : out.boxes) program.errors += box.caption + ": " + box.text + "\n";
-  if (out.exitCode != kCompileOk || out.obj.empty()) {
-    if (program.errors.empty()) program.errors = "the compile ended with exit code " + std::to_string(out.exitCode) + "\n";
+  for (const auto& e : out.Echoes)
+    program.Errors += e.File + ":" + std::to_string(e.Line) + ": error: " + e.Text + "\n";
+  for (const auto& box : out.Boxes) program.Errors += box.Caption + ": " + box.Text + "\n";
+  if (out.ExitCode != kCompileOk || out.Obj.empty()) {
+    if (program.Errors.empty())
+      program.Errors = "the compile ended with exit code " + std::to_string(out.ExitCode) + "\n";
     return program;
   }
-  program.errors.clear();
-  program.image = out.obj;
+  program.Errors.clear();
+  program.Image = out.Obj;
   // Statements are placed in source order, which a bank change never
   // reverses; lookups by address want them sorted all the same.
-  std::stable_sort(program.statements.begin(), program.statements.end(),
-                   [](const StatementPlace& a, const StatementPlace& b) { return a.address < b.address; });
-  program.counters = CounterCount(out.err);
+  std::stable_sort(program.Statements.begin(), program.Statements.end(),
+                   [](const StatementPlace& a, const StatementPlace& b) { return a.Address < b.Address; });
+  program.Counters = CounterCount(out.Err);
   return program;
 }

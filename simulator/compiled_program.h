@@ -4,9 +4,9 @@
 // of every statement as it placed it: file, line, code address and length,
 // the operands it writes, and the operand labels.
 #include <cstdint>
-#include <utility>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler/model/compile_options.h"
@@ -17,27 +17,27 @@
 // instruction (written by the routine it calls). Writes through a pointer
 // and block routines, which take an address, are not counted.
 struct OperandWrite {
-  uint16_t address = 0;
-  int bit = -1;
-  int width = 1;
+  uint16_t Address = 0;
+  int Bit = -1;
+  int Width = 1;
 };
 
 struct StatementPlace {
-  std::string file;  // file name as the compiler's messages give it
-  uint32_t line = 0;
-  uint32_t address = 0;
-  uint32_t length = 0;
-  std::string text;  // the line as written, blanks trimmed
-  std::vector<OperandWrite> writes;
+  std::string File;  // file name as the compiler's messages give it
+  uint32_t Line = 0;
+  uint32_t Address = 0;
+  uint32_t Length = 0;
+  std::string Text;  // the line as written, blanks trimmed
+  std::vector<OperandWrite> Writes;
 };
 
 struct CompiledProgram {
-  CompileOptions options;                   // as the model applies them (/K256 implies /E)
-  std::vector<uint8_t> image;               // the object image, as NAME.OBJ holds it
-  std::vector<StatementPlace> statements;   // statements with code, in address order
-  std::vector<std::pair<std::string, std::string>> labels;  // operand label, operand text, as declared
-  int counters = 0;                         // one more than the highest counter used
-  std::string errors;                       // the compile's messages; empty when it compiled
+  CompileOptions Options;                                   // as the model applies them (/K256 implies /E)
+  std::vector<uint8_t> Image;                               // the object image, as NAME.OBJ holds it
+  std::vector<StatementPlace> Statements;                   // statements with code, in address order
+  std::vector<std::pair<std::string, std::string>> Labels;  // operand label, operand text, as declared
+  int Counters = 0;                                         // one more than the highest counter used
+  std::string Errors;                                       // the compile's messages; empty when it compiled
   // The statement whose code holds `address`, or null.
   const StatementPlace* At(uint32_t address) const;
 };

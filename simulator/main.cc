@@ -10,13 +10,13 @@
 
 int main(int argc, char** argv) {
   const ParsedRunOptions parsed = ParseRunOptions(std::vector<std::string>(argv + 1, argv + argc));
-  if (parsed.help) {
+  if (parsed.Help) {
     std::cout << RunUsageText();
     return kRunPassed;
   }
-  if (!parsed.error.empty()) {
-    std::cerr << "simulate: " << parsed.error << "\n" << RunUsageText();
+  if (!parsed.Error.empty()) {
+    std::cerr << "simulate: " << parsed.Error << "\n" << RunUsageText();
     return kRunNotMade;
   }
-  return RunSimulation(parsed.options, RealFileSystem(), std::cin, std::cout, std::cerr);
+  return RunSimulation(parsed.Options, RealFileSystem(), std::cin, std::cout, std::cerr);
 }

@@ -1,8 +1,8 @@
 #include "simulator/operand_ref.h"
 
-#include "compiler/state/compilation.h"
 #include "compiler/operands/operand_area.h"
 #include "compiler/operands/operand_parser.h"
+#include "compiler/state/compilation.h"
 #include "platform/memory_file_system.h"
 
 namespace {
@@ -17,42 +17,42 @@ std::string Upper(std::string text) {
 std::optional<OperandRef> ResolveOperandRef(const CompiledProgram& program, const std::string& text,
                                             std::string* error) {
   OperandRef ref;
-  ref.name = Upper(text);
-  std::string operand = ref.name;
+  ref.Name = Upper(text);
+  std::string operand = ref.Name;
   const size_t colon = operand.find(':');
   if (colon != std::string::npos) {
     const std::string width = operand.substr(colon + 1);
     if (width != "1" && width != "2" && width != "4") {
-      *error = "width of " + ref.name + " must be 1, 2 or 4";
+      *error = "width of " + ref.Name + " must be 1, 2 or 4";
       return std::nullopt;
     }
-    ref.width = width[0] - '0';
+    ref.Width = width[0] - '0';
     operand.resize(colon);
   }
-  for (const auto& [name, declared] : program.labels) {
+  for (const auto& [name, declared] : program.Labels) {
     if (name == operand) {
       operand = declared;
       break;
     }
   }
   MemoryFileSystem files;
-  CompileOptions options = program.options;
+  CompileOptions options = program.Options;
   if (options.ProgramModel != 32 && options.ProgramModel != 256) options.ProgramModel = 64;
   Compilation c(options, ModelFor(options.ProgramModel), files);
   const OperandInfo info = ParseOperand(c, operand, "LD", operand);
-  const bool is_constant = RowOf(info.Area).constant;
+  const bool is_constant = RowOf(info.Area).Constant;
   if ((!info.IsBit && !info.IsByte) || is_constant || info.Indirect) {
-    *error = "unknown operand or label: " + ref.name;
+    *error = "unknown operand or label: " + ref.Name;
     return std::nullopt;
   }
   if (info.IsBit && colon != std::string::npos) {
-    *error = "a bit has no width: " + ref.name;
+    *error = "a bit has no width: " + ref.Name;
     return std::nullopt;
   }
-  ref.address = static_cast<uint16_t>(info.Address);
-  if (info.IsBit) ref.bit = info.BitNo;
-  if (static_cast<uint32_t>(ref.address) + ref.width > 0x10000) {
-    *error = ref.name + " reaches past the end of memory";
+  ref.Address = static_cast<uint16_t>(info.Address);
+  if (info.IsBit) ref.Bit = info.BitNo;
+  if (static_cast<uint32_t>(ref.Address) + ref.Width > 0x10000) {
+    *error = ref.Name + " reaches past the end of memory";
     return std::nullopt;
   }
   return ref;

@@ -9,13 +9,13 @@
 #include "simulator/compiled_program.h"
 
 struct OperandRef {
-  std::string name;  // as written, in capitals
-  uint16_t address = 0;
-  int bit = -1;      // -1: a byte operand
-  int width = 1;     // bytes of a byte operand: 1, 2 or 4
-  bool IsBit() const { return bit >= 0; }
+  std::string Name;  // as written, in capitals
+  uint16_t Address = 0;
+  int Bit = -1;   // -1: a byte operand
+  int Width = 1;  // bytes of a byte operand: 1, 2 or 4
+  bool IsBit() const { return Bit >= 0; }
   // The largest value it holds.
-  uint32_t Max() const { return IsBit() ? 1 : width == 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1; }
+  uint32_t Max() const { return IsBit() ? 1 : Width == 4 ? 0xFFFFFFFFu : (1u << (8 * Width)) - 1; }
 };
 
 // Resolves `text` against `program`'s labels and options; nullopt with

@@ -31,116 +31,119 @@ std::string When(uint32_t scan, uint32_t scan_ms) {
 }
 
 bool Executed(const StatementPlace& s, const std::vector<uint32_t>& fetches) {
-  const uint32_t at = s.address - kProgramStart;
+  const uint32_t at = s.Address - kProgramStart;
   return at < fetches.size() && fetches[at] > 0;
 }
 
 }  // namespace
 
 std::vector<const StatementPlace*> WritersOf(const CompiledProgram& program, const OperandRef& operand) {
-  const uint32_t first = operand.address, end = first + (operand.IsBit() ? 1 : operand.width);
+  const uint32_t first = operand.Address, end = first + (operand.IsBit() ? 1 : operand.Width);
   auto writes = [&](const OperandWrite& w) {
-    if (w.bit >= 0 && operand.IsBit()) return w.address == operand.address && w.bit == operand.bit;
-    const uint32_t w_end = w.address + (w.bit >= 0 ? 1u : static_cast<uint32_t>(w.width));
-    return w.address < end && first < w_end;
+    if (w.Bit >= 0 && operand.IsBit()) return w.Address == operand.Address && w.Bit == operand.Bit;
+    const uint32_t w_end = w.Address + (w.Bit >= 0 ? 1u : static_cast<uint32_t>(w.Width));
+    return w.Address < end && first < w_end;
   };
   std::vector<const StatementPlace*> writers;
-  for (const StatementPlace& s : program.statements) {
-    if (std::any_of(s.writes.begin(), s.writes.end(), writes)) writers.push_back(&s);
+  for (const StatementPlace& s : program.Statements) {
+    if (std::any_of(s.Writes.begin(), s.Writes.end(), writes)) writers.push_back(&s);
   }
   return writers;
 }
 
-std::vector<std::string> CheckExpectations(const Stimulus& stimulus, const Trace& trace, const CompiledProgram& program,
+std::vector<std::string> CheckExpectations(const Stimulus& stimulus, const Trace& trace,
+                                           const CompiledProgram& program,
                                            const std::vector<uint32_t>& fetches) {
   std::vector<std::string> failures;
   std::vector<const Stimulus::Expect*> order;
-  for (const Stimulus::Expect& e : stimulus.expects) order.push_back(&e);
-  std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->ms < b->ms; });
+  for (const Stimulus::Expect& e : stimulus.Expects) order.push_back(&e);
+  std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->Ms < b->Ms; });
   ValueCursor cursor(trace);
   for (const Stimulus::Expect* e : order) {
-    const uint32_t scan = ScanAt(e->ms, trace.scanMs);
-    if (trace.end != Trace::End::kComplete && scan >= trace.lastScan) {
-      failures.push_back(stimulus.file + ":" + std::to_string(e->line) + ": error: at " + When(scan, trace.scanMs) +
-                         ": the run had ended");
+    const uint32_t scan = ScanAt(e->Ms, trace.ScanMs);
+    if (trace.End != Trace::End::kComplete && scan >= trace.LastScan) {
+      failures.push_back(stimulus.File + ":" + std::to_string(e->Line) + ": error: at " +
+                         When(scan, trace.ScanMs) + ": the run had ended");
       continue;
     }
     cursor.After(scan);
-    const uint32_t got = cursor.Value(e->want.operand);
-    if (got == e->want.value) continue;
+    const uint32_t got = cursor.Value(e->Want.Operand);
+    if (got == e->Want.Value) continue;
     std::string writer = "not written by the program";
     const StatementPlace* last = nullptr;
-    for (const StatementPlace* w : WritersOf(program, e->want.operand)) {
+    for (const StatementPlace* w : WritersOf(program, e->Want.Operand)) {
       if (fetches.empty() || Executed(*w, fetches)) last = w;
     }
-    if (last) writer = "last written by " + last->file + ":" + std::to_string(last->line);
-    failures.push_back(stimulus.file + ":" + std::to_string(e->line) + ": error: at " + std::to_string(e->ms) +
-                       " ms (scan " + std::to_string(scan) + "): " + e->want.operand.name + " is " +
-                       std::to_string(got) + ", expected " + std::to_string(e->want.value) + " (" + writer + ")");
+    if (last) writer = "last written by " + last->File + ":" + std::to_string(last->Line);
+    failures.push_back(stimulus.File + ":" + std::to_string(e->Line) + ": error: at " +
+                       std::to_string(e->Ms) + " ms (scan " + std::to_string(scan) +
+                       "): " + e->Want.Operand.Name + " is " + std::to_string(got) + ", expected " +
+                       std::to_string(e->Want.Value) + " (" + writer + ")");
   }
   return failures;
 }
 
 std::vector<std::string> CallNotes(const Trace& trace, const CompiledProgram& program) {
   struct Site {
-    const Trace::Call* first = nullptr;
-    size_t count = 0;
+    const Trace::Call* First = nullptr;
+    size_t Count = 0;
   };
   std::map<std::pair<uint32_t, uint16_t>, Site> sites;
-  for (const Trace::Call& call : trace.calls) {
-    Site& site = sites[{LinearAddress(program, call.returnAddress, call.bank) - 3, call.routine}];
-    if (!site.first) site.first = &call;
-    ++site.count;
+  for (const Trace::Call& call : trace.Calls) {
+    Site& site = sites[{LinearAddress(program, call.ReturnAddress, call.Bank) - 3, call.Routine}];
+    if (!site.First) site.First = &call;
+    ++site.Count;
   }
   std::vector<std::string> notes;
   for (const auto& [key, site] : sites) {
-    const Trace::Call& c = *site.first;
-    std::string name = RoutineNameAt(c.routine, program.options.EntryPointTable);
-    if (name.empty()) name = "routine " + Hex4(c.routine);
+    const Trace::Call& c = *site.First;
+    std::string name = RoutineNameAt(c.Routine, program.Options.EntryPointTable);
+    if (name.empty()) name = "routine " + Hex4(c.Routine);
     notes.push_back(PlaceOf(program, key.first) + ": note: " + name + " not modelled: called " +
-                    std::to_string(site.count) + (site.count == 1 ? " time" : " times") + ", first at " +
-                    When(c.scan, trace.scanMs) + " with DPTR " + Hex4(c.dptr) + ", WORK1 " + Bytes(c.work1) +
-                    ", WORK2 " + Bytes(c.work2));
+                    std::to_string(site.Count) + (site.Count == 1 ? " time" : " times") + ", first at " +
+                    When(c.Scan, trace.ScanMs) + " with DPTR " + Hex4(c.Dptr) + ", WORK1 " + Bytes(c.Work1) +
+                    ", WORK2 " + Bytes(c.Work2));
   }
   return notes;
 }
 
 std::string EndMessage(const Trace& trace, const CompiledProgram& program) {
-  const std::string when = "at " + When(trace.lastScan, trace.scanMs);
-  switch (trace.end) {
-    case Trace::End::kComplete:
-      return {};
+  const std::string when = "at " + When(trace.LastScan, trace.ScanMs);
+  switch (trace.End) {
+    case Trace::End::kComplete: return {};
     case Trace::End::kStrict: {
-      const Trace::Call& c = trace.calls.back();
-      std::string name = RoutineNameAt(c.routine, program.options.EntryPointTable);
-      return PlaceOf(program, LinearAddress(program, c.returnAddress, c.bank) - 3) + ": error: " + when + ": " +
-             (name.empty() ? Hex4(c.routine) : name) + " is not modelled (--strict stops at the first call)";
+      const Trace::Call& c = trace.Calls.back();
+      std::string name = RoutineNameAt(c.Routine, program.Options.EntryPointTable);
+      return PlaceOf(program, LinearAddress(program, c.ReturnAddress, c.Bank) - 3) + ": error: " + when +
+             ": " + (name.empty() ? Hex4(c.Routine) : name) +
+             " is not modelled (--strict stops at the first call)";
     }
     case Trace::End::kRunaway:
-      return PlaceOf(program, LinearAddress(program, trace.runawayPc, trace.runawayBank)) + ": error: " + when +
-             ": the program did not return to the firmware within " + std::to_string(standin::kWatchdogCycles) +
-             " machine cycles; it was at PC " + Hex4(trace.runawayPc) +
-             (LinearAddress(program, trace.runawayPc, trace.runawayBank) != trace.runawayPc
-                  ? " of bank " + std::to_string(trace.runawayBank)
+      return PlaceOf(program, LinearAddress(program, trace.RunawayPc, trace.RunawayBank)) +
+             ": error: " + when + ": the program did not return to the firmware within " +
+             std::to_string(standin::kWatchdogCycles) + " machine cycles; it was at PC " +
+             Hex4(trace.RunawayPc) +
+             (LinearAddress(program, trace.RunawayPc, trace.RunawayBank) != trace.RunawayPc
+                  ? " of bank " + std::to_string(trace.RunawayBank)
                   : "");
     case Trace::End::kRestart:
-      return "error: " + when + ": execution reached address 0x0000 again (a jump or return into empty code memory)";
-    case Trace::End::kCut:
-      break;
+      return "error: " + when +
+             ": execution reached address 0x0000 again (a jump or return into empty code memory)";
+    case Trace::End::kCut: break;
   }
   return "error: " + when + ": the simulator stopped before the run ended";
 }
 
 std::vector<std::string> CoverageNotes(const CompiledProgram& program, const std::vector<uint32_t>& fetches) {
   std::vector<std::string> notes;
-  for (const StatementPlace& s : program.statements) {
-    const std::string where = s.file + ":" + std::to_string(s.line) + ": note: ";
+  for (const StatementPlace& s : program.Statements) {
+    const std::string where = s.File + ":" + std::to_string(s.Line) + ": note: ";
     if (!Executed(s, fetches)) {
       notes.push_back(where + "never executed");
       continue;
     }
     if (const std::optional<ConditionalPart> part = ConditionalPartOf(program, s)) {
-      const uint32_t jnc = part->jnc - kProgramStart, body = part->body - kProgramStart;
+      const uint32_t jnc = part->Jnc - kProgramStart, body = part->Body - kProgramStart;
       if (body < fetches.size() && fetches[jnc] > 0 && fetches[body] == 0) {
         notes.push_back(where + "rung never true: its conditional part never ran");
       }
@@ -150,18 +153,18 @@ std::vector<std::string> CoverageNotes(const CompiledProgram& program, const std
 }
 
 std::optional<ConditionalPart> ConditionalPartOf(const CompiledProgram& program, const StatementPlace& s) {
-  const uint32_t end = s.address + s.length;
-  if (end > program.image.size()) return std::nullopt;
-  const std::span<const uint8_t> code(program.image.data() + s.address, s.length);
-  for (uint32_t at = 0; at < s.length;) {
-    const uint16_t here = static_cast<uint16_t>(s.address + at);
+  const uint32_t end = s.Address + s.Length;
+  if (end > program.Image.size()) return std::nullopt;
+  const std::span<const uint8_t> code(program.Image.data() + s.Address, s.Length);
+  for (uint32_t at = 0; at < s.Length;) {
+    const uint16_t here = static_cast<uint16_t>(s.Address + at);
     const cpu8051::DecodedInstruction d = cpu8051::Decode(code.subspan(at), here);
-    if (d.cycles == 0) return std::nullopt;  // not code: a data byte in the statement
-    const uint32_t next = s.address + at + d.length;
+    if (d.Cycles == 0) return std::nullopt;  // not code: a data byte in the statement
+    const uint32_t next = s.Address + at + d.Length;
     if (code[at] == kJnc && next < end && next + static_cast<int8_t>(code[at + 1]) == end) {
-      return ConditionalPart{s.address + at, next};
+      return ConditionalPart{s.Address + at, next};
     }
-    at += d.length;
+    at += d.Length;
   }
   return std::nullopt;
 }

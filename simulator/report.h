@@ -12,7 +12,8 @@
 
 // Failed expectations, one line each; `fetches` (per address from 0x2000,
 // may be empty) lets "last written by" skip writers that never ran.
-std::vector<std::string> CheckExpectations(const Stimulus& stimulus, const Trace& trace, const CompiledProgram& program,
+std::vector<std::string> CheckExpectations(const Stimulus& stimulus, const Trace& trace,
+                                           const CompiledProgram& program,
                                            const std::vector<uint32_t>& fetches);
 
 // One note per calling statement and routine: how often, and the first call.
@@ -27,10 +28,11 @@ std::string EndMessage(const Trace& trace, const CompiledProgram& program);
 // JNC opcode is never taken for one; a statement whose bytes are not all
 // instructions has none.
 struct ConditionalPart {
-  uint32_t jnc = 0;
-  uint32_t body = 0;
+  uint32_t Jnc = 0;
+  uint32_t Body = 0;
 };
-std::optional<ConditionalPart> ConditionalPartOf(const CompiledProgram& program, const StatementPlace& statement);
+std::optional<ConditionalPart> ConditionalPartOf(const CompiledProgram& program,
+                                                 const StatementPlace& statement);
 
 // Statements never executed, and rungs never true: the statement ran, its
 // conditional part's JNC was fetched, and the instruction behind it never.

@@ -6,9 +6,9 @@
 namespace {
 
 struct PartCase {
-  const char* name;
-  std::vector<uint8_t> code;  // one statement at 0x2000
-  int jnc;                    // offset of the JNC that skips to the end; -1: none
+  const char* Name;
+  std::vector<uint8_t> Code;  // one statement at 0x2000
+  int Jnc;                    // offset of the JNC that skips to the end; -1: none
 };
 
 const PartCase kParts[] = {
@@ -27,17 +27,17 @@ const PartCase kParts[] = {
 TEST(ConditionalPart, DecodedFromTheStatementStart) {
   for (const PartCase& c : kParts) {
     CompiledProgram program;
-    program.image.assign(0x2000, 0xFF);
-    program.image.insert(program.image.end(), c.code.begin(), c.code.end());
-    const StatementPlace s{"P.PRG", 1, 0x2000, static_cast<uint32_t>(c.code.size()), "", {}};
+    program.Image.assign(0x2000, 0xFF);
+    program.Image.insert(program.Image.end(), c.Code.begin(), c.Code.end());
+    const StatementPlace s{"P.PRG", 1, 0x2000, static_cast<uint32_t>(c.Code.size()), "", {}};
     const std::optional<ConditionalPart> part = ConditionalPartOf(program, s);
-    if (c.jnc < 0) {
-      EXPECT_FALSE(part) << c.name;
+    if (c.Jnc < 0) {
+      EXPECT_FALSE(part) << c.Name;
       continue;
     }
-    ASSERT_TRUE(part) << c.name;
-    EXPECT_EQ(part->jnc, 0x2000u + c.jnc) << c.name;
-    EXPECT_EQ(part->body, 0x2000u + c.jnc + 2) << c.name;
+    ASSERT_TRUE(part) << c.Name;
+    EXPECT_EQ(part->Jnc, 0x2000u + c.Jnc) << c.Name;
+    EXPECT_EQ(part->Body, 0x2000u + c.Jnc + 2) << c.Name;
   }
 }
 

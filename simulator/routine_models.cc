@@ -43,8 +43,8 @@ std::string RoutineSymbols(bool entry_table) {
   std::string text;
   char line[64];
   for (const FirmwareRoutine& r : kFirmwareRoutines) {
-    std::snprintf(line, sizeof line, "%.*s = 0x%04X\n", static_cast<int>(r.instruction.size()), r.instruction.data(),
-                  AddressOf(r, entry_table));
+    std::snprintf(line, sizeof line, "%.*s = 0x%04X\n", static_cast<int>(r.Instruction.size()),
+                  r.Instruction.data(), AddressOf(r, entry_table));
     text += line;
   }
   return text;
@@ -56,24 +56,26 @@ RoutineModels AssembleRoutineModels(const std::vector<ModelSource>& sources, boo
   RoutineModels models;
   if (sources.empty()) return models;
   if (!ProgramFound(sdas8051) || !ProgramFound(sdld)) {
-    models.error = "routine models need sdas8051 and sdld (install the package sdcc)";
+    models.Error = "routine models need sdas8051 and sdld (install the package sdcc)";
     return models;
   }
   std::set<uint32_t> filled;
   for (size_t i = 0; i < sources.size(); ++i) {
     const std::string base = folder + "/model" + std::to_string(i);
-    std::ofstream(base + ".asm") << "        .area CODE (ABS)\n" << RoutineSymbols(entry_table) << sources[i].text << "\n";
+    std::ofstream(base + ".asm") << "        .area CODE (ABS)\n"
+                                 << RoutineSymbols(entry_table) << sources[i].Text << "\n";
     const ChildResult as = RunChild({sdas8051, "-plosgff", base + ".rel", base + ".asm"}, base + ".log", 30);
-    const ChildResult ld =
-        as.exitCode == 0 ? RunChild({sdld, "-i", base + ".ihx", base + ".rel"}, base + ".ld.log", 30) : ChildResult{};
-    if (as.exitCode != 0 || ld.exitCode != 0) {
-      models.error = "the routine model " + sources[i].name + " did not assemble:\n" + ReadText(base + ".log") +
-                     ReadText(base + ".ld.log");
+    const ChildResult ld = as.ExitCode == 0
+                               ? RunChild({sdld, "-i", base + ".ihx", base + ".rel"}, base + ".ld.log", 30)
+                               : ChildResult{};
+    if (as.ExitCode != 0 || ld.ExitCode != 0) {
+      models.Error = "the routine model " + sources[i].Name + " did not assemble:\n" +
+                     ReadText(base + ".log") + ReadText(base + ".ld.log");
       return models;
     }
     const std::set<uint32_t> these = Filled(ReadText(base + ".ihx"));
     filled.insert(these.begin(), these.end());
-    models.hexFiles.push_back(base + ".ihx");
+    models.HexFiles.push_back(base + ".ihx");
   }
   // A model starts where a stretch of its code starts; code that runs over
   // another routine's address would be entered there in the middle.
@@ -81,12 +83,13 @@ RoutineModels AssembleRoutineModels(const std::vector<ModelSource>& sources, boo
     const uint16_t address = AddressOf(r, entry_table);
     if (!filled.count(address)) continue;
     if (filled.count(address - 1u)) {
-      models.error = "a routine model runs over the address of " + std::string(r.instruction) +
-                     (entry_table ? " (with /E the entries are 3 bytes apart: jump from the entry to the body)" : "");
+      models.Error =
+          "a routine model runs over the address of " + std::string(r.Instruction) +
+          (entry_table ? " (with /E the entries are 3 bytes apart: jump from the entry to the body)" : "");
       return models;
     }
-    models.covered.push_back(address);
-    models.names.emplace_back(r.instruction);
+    models.Covered.push_back(address);
+    models.Names.emplace_back(r.Instruction);
   }
   return models;
 }

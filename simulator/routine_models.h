@@ -8,15 +8,15 @@
 #include <vector>
 
 struct RoutineModels {
-  std::vector<std::string> hexFiles;  // lower-case names, as s51 needs
-  std::vector<uint16_t> covered;      // routine addresses the models start at
-  std::vector<std::string> names;     // their routine names
-  std::string error;
+  std::vector<std::string> HexFiles;  // lower-case names, as s51 needs
+  std::vector<uint16_t> Covered;      // routine addresses the models start at
+  std::vector<std::string> Names;     // their routine names
+  std::string Error;
 };
 
 struct ModelSource {
-  std::string name;  // for messages
-  std::string text;
+  std::string Name;  // for messages
+  std::string Text;
 };
 
 // Assembles `sources` in `folder`; `entry_table` picks the routine addresses.

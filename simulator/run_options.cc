@@ -10,14 +10,15 @@ namespace {
 // optional or none), and what it does with it.
 enum class Value { kNone, kRequired, kOptional };
 struct OptionRow {
-  const char* name;
-  Value value;
-  const char* help;
-  bool (*apply)(RunOptions&, const std::string&, std::string* error);
+  const char* Name;
+  Value Value_;
+  const char* Help;
+  bool (*Apply)(RunOptions&, const std::string&, std::string* error);
 };
 
 bool Number(const std::string& text, uint32_t low, uint32_t high, uint32_t* out) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 9) return false;
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 9)
+    return false;
   const unsigned long v = std::strtoul(text.c_str(), nullptr, 10);
   if (v < low || v > high) return false;
   *out = static_cast<uint32_t>(v);
@@ -38,10 +39,13 @@ std::vector<std::string> CommaList(const std::string& text) {
 
 const OptionRow kOptions[] = {
     {"stimulus", Value::kRequired, "FILE  stimulus and test file (default NAME.SIM when it exists)",
-     [](RunOptions& o, const std::string& v, std::string*) { o.stimulus = v; return true; }},
+     [](RunOptions& o, const std::string& v, std::string*) {
+       o.Stimulus = v;
+       return true;
+     }},
     {"scan", Value::kRequired, "MS  scan time in milliseconds (default 10)",
      [](RunOptions& o, const std::string& v, std::string* e) {
-       if (Number(v, 1, 60000, &o.scanMs)) return true;
+       if (Number(v, 1, 60000, &o.ScanMs)) return true;
        *e = "--scan takes 1 to 60000 (milliseconds)";
        return false;
      }},
@@ -49,7 +53,7 @@ const OptionRow kOptions[] = {
      [](RunOptions& o, const std::string& v, std::string* e) {
        std::optional<uint32_t> ms = ParseTime(v);
        if (ms && *ms > 0) {
-         o.timeMs = *ms;
+         o.TimeMs = *ms;
          return true;
        }
        *e = "--time takes a time such as 500ms, 5s or 1h";
@@ -57,41 +61,71 @@ const OptionRow kOptions[] = {
      }},
     {"watch", Value::kRequired, "NAME,...  operands of the trace (default: the program's operand labels)",
      [](RunOptions& o, const std::string& v, std::string*) {
-       for (const std::string& name : CommaList(v)) o.watch.push_back(name);
+       for (const std::string& name : CommaList(v)) o.Watch.push_back(name);
        return true;
      }},
     {"force", Value::kRequired, "NAME=VALUE  hold an operand against the program",
-     [](RunOptions& o, const std::string& v, std::string*) { o.forces.push_back(v); return true; }},
+     [](RunOptions& o, const std::string& v, std::string*) {
+       o.Forces.push_back(v);
+       return true;
+     }},
     {"every-scan", Value::kNone, "  a trace row after every scan, not only on change",
-     [](RunOptions& o, const std::string&, std::string*) { o.everyScan = true; return true; }},
+     [](RunOptions& o, const std::string&, std::string*) {
+       o.EveryScan = true;
+       return true;
+     }},
     {"quiet", Value::kNone, "  no trace table on standard output",
-     [](RunOptions& o, const std::string&, std::string*) { o.quiet = true; return true; }},
+     [](RunOptions& o, const std::string&, std::string*) {
+       o.Quiet = true;
+       return true;
+     }},
     {"csv", Value::kOptional, "[=FILE]  the trace as CSV (default NAME.CSV)",
-     [](RunOptions& o, const std::string& v, std::string*) { o.csv = v; return true; }},
+     [](RunOptions& o, const std::string& v, std::string*) {
+       o.Csv = v;
+       return true;
+     }},
     {"vcd", Value::kOptional, "[=FILE]  the trace as VCD for waveform viewers (default NAME.VCD)",
-     [](RunOptions& o, const std::string& v, std::string*) { o.vcd = v; return true; }},
+     [](RunOptions& o, const std::string& v, std::string*) {
+       o.Vcd = v;
+       return true;
+     }},
     {"svg", Value::kOptional, "[=FILE]  the trace as an SVG timing diagram (default NAME.SVG)",
-     [](RunOptions& o, const std::string& v, std::string*) { o.svg = v; return true; }},
+     [](RunOptions& o, const std::string& v, std::string*) {
+       o.Svg = v;
+       return true;
+     }},
     {"strict", Value::kNone, "  stop at the first call of a firmware routine that no model covers",
-     [](RunOptions& o, const std::string&, std::string*) { o.strict = true; return true; }},
+     [](RunOptions& o, const std::string&, std::string*) {
+       o.Strict = true;
+       return true;
+     }},
     {"model", Value::kRequired, "counters  the built-in counter model (an assumption, not the firmware)",
      [](RunOptions& o, const std::string& v, std::string* e) {
        if (v == "counters") {
-         o.counterModel = true;
+         o.CounterModel = true;
          return true;
        }
        *e = "--model knows only counters";
        return false;
      }},
     {"routines", Value::kRequired, "FILE.asm  routine models in sdas8051 assembly",
-     [](RunOptions& o, const std::string& v, std::string*) { o.routineModels.push_back(v); return true; }},
+     [](RunOptions& o, const std::string& v, std::string*) {
+       o.RoutineModels.push_back(v);
+       return true;
+     }},
     {"coverage", Value::kNone, "  list statements never executed and rungs never true",
-     [](RunOptions& o, const std::string&, std::string*) { o.coverage = true; return true; }},
+     [](RunOptions& o, const std::string&, std::string*) {
+       o.Coverage = true;
+       return true;
+     }},
     {"step", Value::kNone, "  interactive: one scan per Enter (q quits), showing the watched operands",
-     [](RunOptions& o, const std::string&, std::string*) { o.step = true; return true; }},
+     [](RunOptions& o, const std::string&, std::string*) {
+       o.Step = true;
+       return true;
+     }},
     {"seed", Value::kRequired, "N  seed of the simulator's memory (default 1)",
      [](RunOptions& o, const std::string& v, std::string* e) {
-       if (Number(v, 0, 999999999, &o.seed)) return true;
+       if (Number(v, 0, 999999999, &o.Seed)) return true;
        *e = "--seed takes a number";
        return false;
      }},
@@ -99,14 +133,17 @@ const OptionRow kOptions[] = {
      [](RunOptions& o, const std::string& v, std::string* e) {
        uint32_t s = 0;
        if (Number(v, 1, 86400, &s)) {
-         o.timeLimitSeconds = s;
+         o.TimeLimitSeconds = s;
          return true;
        }
        *e = "--time-limit takes 1 to 86400 (seconds)";
        return false;
      }},
     {"s51", Value::kRequired, "PATH  the 8051 simulator (default s51 on the search path)",
-     [](RunOptions& o, const std::string& v, std::string*) { o.s51 = v; return true; }},
+     [](RunOptions& o, const std::string& v, std::string*) {
+       o.S51 = v;
+       return true;
+     }},
 };
 
 }  // namespace
@@ -114,18 +151,18 @@ const OptionRow kOptions[] = {
 std::string RunUsageText() {
   std::string text = "Use: simulate [OPTION...] [/K32|/K64|/K256] [/E] [/X] [/Tnn] [/ZRV] PATH/NAME\n";
   text += "Compiles NAME.PRG as compile does and runs it scan by scan in the 8051 simulator s51.\n";
-  for (const OptionRow& row : kOptions) text += std::string("  --") + row.name + row.help + "\n";
+  for (const OptionRow& row : kOptions) text += std::string("  --") + row.Name + row.Help + "\n";
   text += "Exit code: 0 every expectation holds, 1 one failed or the program failed, 2 no run was made.\n";
   return text;
 }
 
 ParsedRunOptions ParseRunOptions(const std::vector<std::string>& args) {
   ParsedRunOptions parsed;
-  RunOptions& o = parsed.options;
+  RunOptions& o = parsed.Options;
   std::vector<std::string> compile_words;
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
-      parsed.help = true;
+      parsed.Help = true;
       return parsed;
     }
     if (arg.rfind("--", 0) != 0) {
@@ -136,27 +173,27 @@ ParsedRunOptions ParseRunOptions(const std::vector<std::string>& args) {
     const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
     const OptionRow* row = nullptr;
     for (const OptionRow& r : kOptions) {
-      if (name == r.name) row = &r;
+      if (name == r.Name) row = &r;
     }
     if (!row) {
-      parsed.error = "unknown option " + arg;
+      parsed.Error = "unknown option " + arg;
       return parsed;
     }
-    if (row->value == Value::kNone && eq != std::string::npos) {
-      parsed.error = "--" + name + " takes no value";
+    if (row->Value_ == Value::kNone && eq != std::string::npos) {
+      parsed.Error = "--" + name + " takes no value";
       return parsed;
     }
-    if (row->value == Value::kRequired && eq == std::string::npos) {
-      parsed.error = "--" + name + " needs a value: --" + name + "=...";
+    if (row->Value_ == Value::kRequired && eq == std::string::npos) {
+      parsed.Error = "--" + name + " needs a value: --" + name + "=...";
       return parsed;
     }
-    if (!row->apply(o, eq == std::string::npos ? "" : arg.substr(eq + 1), &parsed.error)) return parsed;
+    if (!row->Apply(o, eq == std::string::npos ? "" : arg.substr(eq + 1), &parsed.Error)) return parsed;
   }
   if (compile_words.empty()) {
-    parsed.error = "no program named";
+    parsed.Error = "no program named";
     return parsed;
   }
-  o.program = compile_words.back();
-  for (const std::string& w : compile_words) o.compileTail += (o.compileTail.empty() ? "" : " ") + w;
+  o.Program = compile_words.back();
+  for (const std::string& w : compile_words) o.CompileTail += (o.CompileTail.empty() ? "" : " ") + w;
   return parsed;
 }

@@ -11,31 +11,31 @@
 #include <vector>
 
 struct RunOptions {
-  std::string compileTail;   // the slash options and the program, for the compile
-  std::string program;       // PATH/NAME as given
-  std::string stimulus;      // empty: NAME.SIM beside the program when it exists
-  uint32_t scanMs = 10;
-  uint32_t timeMs = 0;       // 0: from the stimulus
-  std::vector<std::string> watch;
-  std::vector<std::string> forces;  // NAME=VALUE
-  bool everyScan = false;
-  bool quiet = false;        // no trace table
-  std::optional<std::string> csv, vcd, svg;  // set: write it; empty text: NAME.CSV/.VCD/.SVG
-  bool strict = false;
-  bool counterModel = false;
-  std::vector<std::string> routineModels;  // sdas8051 sources
-  bool coverage = false;
-  bool step = false;         // one scan per line of input, in an s51 console
-  uint32_t seed = 1;
-  double timeLimitSeconds = 60;
-  std::string s51 = "s51";
-  std::string sdas8051 = "sdas8051", sdld = "sdld";
+  std::string CompileTail;  // the slash options and the program, for the compile
+  std::string Program;      // PATH/NAME as given
+  std::string Stimulus;     // empty: NAME.SIM beside the program when it exists
+  uint32_t ScanMs = 10;
+  uint32_t TimeMs = 0;  // 0: from the stimulus
+  std::vector<std::string> Watch;
+  std::vector<std::string> Forces;  // NAME=VALUE
+  bool EveryScan = false;
+  bool Quiet = false;                        // no trace table
+  std::optional<std::string> Csv, Vcd, Svg;  // set: write it; empty text: NAME.CSV/.VCD/.SVG
+  bool Strict = false;
+  bool CounterModel = false;
+  std::vector<std::string> RoutineModels;  // sdas8051 sources
+  bool Coverage = false;
+  bool Step = false;  // one scan per line of input, in an s51 console
+  uint32_t Seed = 1;
+  double TimeLimitSeconds = 60;
+  std::string S51 = "s51";
+  std::string Sdas8051 = "sdas8051", Sdld = "sdld";
 };
 
 struct ParsedRunOptions {
-  RunOptions options;
-  std::string error;  // empty when the command line is valid
-  bool help = false;
+  RunOptions Options;
+  std::string Error;  // empty when the command line is valid
+  bool Help = false;
 };
 
 ParsedRunOptions ParseRunOptions(const std::vector<std::string>& args);

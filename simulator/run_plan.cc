@@ -16,13 +16,13 @@ constexpr uint16_t kClockByte = 0x9F00;
 // The clock bits of byte 0x9F00; T.10 and T.20 only in models with fast
 // pulse bits (256 KB).
 struct ClockRow {
-  const char* name;
-  int bit;
-  uint32_t periodMs;
-  bool fast = false;
+  const char* Name;
+  int Bit;
+  uint32_t PeriodMs;
+  bool Fast = false;
 };
-constexpr ClockRow kClockBits[] = {{"T.50", 0, 50},     {"T.100", 1, 100},   {"T.200", 2, 200},
-                                   {"T.500", 3, 500},   {"T.1000", 4, 1000}, {"T.2000", 5, 2000},
+constexpr ClockRow kClockBits[] = {{"T.50", 0, 50},       {"T.100", 1, 100},    {"T.200", 2, 200},
+                                   {"T.500", 3, 500},     {"T.1000", 4, 1000},  {"T.2000", 5, 2000},
                                    {"T.10", 6, 10, true}, {"T.20", 7, 20, true}};
 
 std::string Upper(std::string text) {
@@ -33,16 +33,16 @@ std::string Upper(std::string text) {
 // The statement that first uses clock bit `row`, or null: by name, through
 // a label, or (T.100) through TIM, whose count input it is.
 const StatementPlace* FirstUse(const CompiledProgram& program, const ClockRow& row) {
-  std::vector<std::string> names{row.name};
-  for (const auto& [label, text] : program.labels) {
-    if (text == row.name) names.push_back(label);
+  std::vector<std::string> names{row.Name};
+  for (const auto& [label, text] : program.Labels) {
+    if (text == row.Name) names.push_back(label);
   }
-  for (const StatementPlace& s : program.statements) {
-    std::istringstream in(Upper(s.text.substr(0, s.text.find('\''))));
+  for (const StatementPlace& s : program.Statements) {
+    std::istringstream in(Upper(s.Text.substr(0, s.Text.find('\''))));
     std::string word;
     bool first = true;
     while (in >> word) {
-      if (first && word == "TIM" && row.bit == 1) return &s;
+      if (first && word == "TIM" && row.Bit == 1) return &s;
       first = false;
       if (std::find(names.begin(), names.end(), word) != names.end()) return &s;
     }
@@ -52,20 +52,22 @@ const StatementPlace* FirstUse(const CompiledProgram& program, const ClockRow& r
 
 // The writes that set `value` into `operand`, byte by byte.
 std::vector<standin::ByteWrite> WritesOf(const Assignment& a) {
-  if (a.operand.IsBit()) {
-    const uint8_t mask = static_cast<uint8_t>(1u << a.operand.bit);
-    return {{a.operand.address, static_cast<uint8_t>(~mask), static_cast<uint8_t>(a.value ? mask : 0)}};
+  if (a.Operand.IsBit()) {
+    const uint8_t mask = static_cast<uint8_t>(1u << a.Operand.Bit);
+    return {{a.Operand.Address, static_cast<uint8_t>(~mask), static_cast<uint8_t>(a.Value ? mask : 0)}};
   }
   std::vector<standin::ByteWrite> writes;
-  for (int i = 0; i < a.operand.width; ++i) {
-    writes.push_back({static_cast<uint16_t>(a.operand.address + i), 0, static_cast<uint8_t>(a.value >> (8 * i))});
+  for (int i = 0; i < a.Operand.Width; ++i) {
+    writes.push_back(
+        {static_cast<uint16_t>(a.Operand.Address + i), 0, static_cast<uint8_t>(a.Value >> (8 * i))});
   }
   return writes;
 }
 
 // The first free stretch of code memory (0xFF fill) after the program's
 // code that holds `size` bytes and ends by `limit`.
-uint32_t FreeCodeSpace(const std::vector<uint8_t>& image, uint32_t code_end, size_t size, uint32_t limit = 0x10000) {
+uint32_t FreeCodeSpace(const std::vector<uint8_t>& image, uint32_t code_end, size_t size,
+                       uint32_t limit = 0x10000) {
   constexpr uint32_t kMargin = 16;
   uint32_t at = (code_end + kMargin + 15) & ~15u;
   while (at + size <= limit) {
@@ -90,35 +92,35 @@ standin::Stream ClockStream(const std::vector<const ClockRow*>& driven, uint32_t
     const uint64_t t = static_cast<uint64_t>(k) * scan_ms;
     uint8_t byte = 0;
     for (const ClockRow* row : driven) {
-      if (t / (row->periodMs / 2) % 2) byte |= static_cast<uint8_t>(1u << row->bit);
+      if (t / (row->PeriodMs / 2) % 2) byte |= static_cast<uint8_t>(1u << row->Bit);
     }
-    if (byte != last) stream.groups.push_back({k, {{kClockByte, 0, byte}}});
+    if (byte != last) stream.Groups.push_back({k, {{kClockByte, 0, byte}}});
     last = byte;
   }
   // Scan 0 writes 0, which the byte already holds; the cycle starts there.
-  stream.cycleScans = scans;
+  stream.CycleScans = scans;
   return stream;
 }
 
 // Adds `writes` at `scan`, in a group of their own or with the scan's others.
 void AddWrites(standin::Stream& stream, uint32_t scan, const std::vector<standin::ByteWrite>& writes) {
-  auto it = std::lower_bound(stream.groups.begin(), stream.groups.end(), scan,
-                             [](const standin::Group& g, uint32_t s) { return g.scan < s; });
-  if (it == stream.groups.end() || it->scan != scan) it = stream.groups.insert(it, {scan, {}});
-  it->writes.insert(it->writes.end(), writes.begin(), writes.end());
+  auto it = std::lower_bound(stream.Groups.begin(), stream.Groups.end(), scan,
+                             [](const standin::Group& g, uint32_t s) { return g.Scan < s; });
+  if (it == stream.Groups.end() || it->Scan != scan) it = stream.Groups.insert(it, {scan, {}});
+  it->Writes.insert(it->Writes.end(), writes.begin(), writes.end());
 }
 
 // Whether the run looks at clock bit `row` (a watched or expected operand).
 bool Observed(const ClockRow& row, const std::vector<OperandRef>& shown, const Stimulus& stimulus) {
   auto covers = [&](const OperandRef& ref) {
-    if (ref.IsBit()) return ref.address == kClockByte && ref.bit == row.bit;
-    return ref.address <= kClockByte && kClockByte < ref.address + ref.width;
+    if (ref.IsBit()) return ref.Address == kClockByte && ref.Bit == row.Bit;
+    return ref.Address <= kClockByte && kClockByte < ref.Address + ref.Width;
   };
   for (const OperandRef& ref : shown) {
     if (covers(ref)) return true;
   }
-  for (const Stimulus::Expect& e : stimulus.expects) {
-    if (covers(e.want.operand)) return true;
+  for (const Stimulus::Expect& e : stimulus.Expects) {
+    if (covers(e.Want.Operand)) return true;
   }
   return false;
 }
@@ -132,77 +134,78 @@ std::string RoutineNameAt(uint16_t address, bool entry_table) {
   options.EntryPointTable = entry_table;
   const CodeModel& model = ModelFor(64);
   for (const FirmwareRoutine& r : kFirmwareRoutines) {
-    if (model.RoutineAddress(r, options) == address) return std::string(r.instruction);
+    if (model.RoutineAddress(r, options) == address) return std::string(r.Instruction);
   }
   return {};
 }
 
-RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus, const std::vector<Assignment>& forces,
-                const std::vector<OperandRef>& watch, const RunOptions& options,
-                const std::vector<uint16_t>& modelled) {
+RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus,
+                const std::vector<Assignment>& forces, const std::vector<OperandRef>& watch,
+                const RunOptions& options, const std::vector<uint16_t>& modelled) {
   RunPlan plan;
-  standin::Plan& p = plan.standIn;
-  p.strict = options.strict;
-  p.everyScan = options.everyScan;
-  const CodeModel& model = ModelFor(program.options.ProgramModel);
+  standin::Plan& p = plan.StandIn;
+  p.Strict = options.Strict;
+  p.EveryScan = options.EveryScan;
+  const CodeModel& model = ModelFor(program.Options.ProgramModel);
 
-  uint32_t run_ms = options.timeMs ? options.timeMs : stimulus.endMs;
-  if (!run_ms) run_ms = stimulus.lastMs ? stimulus.lastMs + options.scanMs : kDefaultRunMs;
-  p.scans = ScanAt(run_ms, options.scanMs);
-  for (const Stimulus::Expect& e : stimulus.expects) {
-    if (ScanAt(e.ms, options.scanMs) >= p.scans) {
-      plan.error = stimulus.file + ":" + std::to_string(e.line) + ": error: the expectation lies after the end of the run";
+  uint32_t run_ms = options.TimeMs ? options.TimeMs : stimulus.EndMs;
+  if (!run_ms) run_ms = stimulus.LastMs ? stimulus.LastMs + options.ScanMs : kDefaultRunMs;
+  p.Scans = ScanAt(run_ms, options.ScanMs);
+  for (const Stimulus::Expect& e : stimulus.Expects) {
+    if (ScanAt(e.Ms, options.ScanMs) >= p.Scans) {
+      plan.Error = stimulus.File + ":" + std::to_string(e.Line) +
+                   ": error: the expectation lies after the end of the run";
       return plan;
     }
   }
 
-  for (const Stimulus::At& at : stimulus.at) {
-    for (const Assignment& a : at.set) AddWrites(p.once, ScanAt(at.ms, options.scanMs), WritesOf(a));
+  for (const Stimulus::At& at : stimulus.At_) {
+    for (const Assignment& a : at.Set) AddWrites(p.Once, ScanAt(at.Ms, options.ScanMs), WritesOf(a));
   }
   // The every lines together repeat after the lcm of their periods, from
   // the latest start on; before it they play once.
   uint64_t cycle = 1;
   uint32_t cycle_start = 0;
-  for (const Stimulus::Every& every : stimulus.every) {
-    const std::string where = stimulus.file + ":" + std::to_string(every.line) + ": error: ";
-    if (every.periodMs % options.scanMs || every.forMs % options.scanMs) {
-      plan.error = where + "the period and the duration must be whole numbers of scans of " +
-                   std::to_string(options.scanMs) + " ms";
+  for (const Stimulus::Every& every : stimulus.Every_) {
+    const std::string where = stimulus.File + ":" + std::to_string(every.Line) + ": error: ";
+    if (every.PeriodMs % options.ScanMs || every.ForMs % options.ScanMs) {
+      plan.Error = where + "the period and the duration must be whole numbers of scans of " +
+                   std::to_string(options.ScanMs) + " ms";
       return plan;
     }
-    cycle = std::lcm(cycle, static_cast<uint64_t>(every.periodMs / options.scanMs));
-    cycle_start = std::max(cycle_start, ScanAt(every.fromMs, options.scanMs));
+    cycle = std::lcm(cycle, static_cast<uint64_t>(every.PeriodMs / options.ScanMs));
+    cycle_start = std::max(cycle_start, ScanAt(every.FromMs, options.ScanMs));
   }
   constexpr uint64_t kMaxCycle = 1u << 20;
   if (cycle > kMaxCycle || cycle_start > kMaxCycle) {
-    plan.error = "the every lines repeat together only after " + std::to_string(cycle) +
+    plan.Error = "the every lines repeat together only after " + std::to_string(cycle) +
                  " scans: use periods with a smaller common multiple";
     return plan;
   }
-  for (const Stimulus::Every& every : stimulus.every) {
-    const uint32_t period = every.periodMs / options.scanMs, on = every.forMs / options.scanMs;
-    for (const Assignment& a : every.set) {
-      for (uint32_t scan = ScanAt(every.fromMs, options.scanMs); scan < cycle_start + cycle; scan += period) {
-        AddWrites(p.periodic, scan, WritesOf(a));
-        if (scan + on < cycle_start + cycle) AddWrites(p.periodic, scan + on, WritesOf({a.operand, 0}));
-        else AddWrites(p.periodic, scan + on - static_cast<uint32_t>(cycle), WritesOf({a.operand, 0}));
+  for (const Stimulus::Every& every : stimulus.Every_) {
+    const uint32_t period = every.PeriodMs / options.ScanMs, on = every.ForMs / options.ScanMs;
+    for (const Assignment& a : every.Set) {
+      for (uint32_t scan = ScanAt(every.FromMs, options.ScanMs); scan < cycle_start + cycle; scan += period) {
+        AddWrites(p.Periodic, scan, WritesOf(a));
+        if (scan + on < cycle_start + cycle) AddWrites(p.Periodic, scan + on, WritesOf({a.Operand, 0}));
+        else AddWrites(p.Periodic, scan + on - static_cast<uint32_t>(cycle), WritesOf({a.Operand, 0}));
       }
     }
   }
-  if (!p.periodic.groups.empty()) {
-    p.periodic.cycleScans = static_cast<uint32_t>(cycle);
-    while (p.periodic.cycleStart < p.periodic.groups.size() &&
-           p.periodic.groups[p.periodic.cycleStart].scan < cycle_start) {
-      ++p.periodic.cycleStart;
+  if (!p.Periodic.Groups.empty()) {
+    p.Periodic.CycleScans = static_cast<uint32_t>(cycle);
+    while (p.Periodic.CycleStart < p.Periodic.Groups.size() &&
+           p.Periodic.Groups[p.Periodic.CycleStart].Scan < cycle_start) {
+      ++p.Periodic.CycleStart;
     }
   }
   for (const Assignment& a : forces) {
-    for (const standin::ByteWrite& w : WritesOf(a)) p.forces.push_back(w);
+    for (const standin::ByteWrite& w : WritesOf(a)) p.Forces.push_back(w);
   }
 
   std::vector<OperandRef> shown = watch;
   if (shown.empty()) {
-    for (const auto& [label, text] : program.labels) {
+    for (const auto& [label, text] : program.Labels) {
       std::string ignored;
       if (std::optional<OperandRef> ref = ResolveOperandRef(program, label, &ignored)) shown.push_back(*ref);
     }
@@ -211,87 +214,91 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus, const 
   // driven: the others cost a write every few scans and change nothing.
   std::vector<const ClockRow*> driven;
   for (const ClockRow& row : kClockBits) {
-    if (row.fast && !model.HasFastPulseBits()) continue;
+    if (row.Fast && !model.HasFastPulseBits()) continue;
     const StatementPlace* use = FirstUse(program, row);
     if (!use && !Observed(row, shown, stimulus)) continue;
-    if (options.scanMs * 2 <= row.periodMs) {
+    if (options.ScanMs * 2 <= row.PeriodMs) {
       driven.push_back(&row);
     } else if (use) {
-      plan.error = "the scan time of " + std::to_string(options.scanMs) + " ms is longer than half the period of " +
-                   row.name + ", which " + use->file + ":" + std::to_string(use->line) + " uses";
+      plan.Error = "the scan time of " + std::to_string(options.ScanMs) +
+                   " ms is longer than half the period of " + row.Name + ", which " + use->File + ":" +
+                   std::to_string(use->Line) + " uses";
       return plan;
     } else {
-      plan.warnings.push_back("the scan time is longer than half the period of " + std::string(row.name) +
+      plan.Warnings.push_back("the scan time is longer than half the period of " + std::string(row.Name) +
                               ": it is left at 0");
     }
   }
-  p.clock = ClockStream(driven, options.scanMs);
+  p.Clock = ClockStream(driven, options.ScanMs);
 
   for (const OperandRef& ref : shown) {
     Signal signal{ref, false};
     for (const Assignment& f : forces) {
-      signal.forced |= f.operand.address == ref.address && (f.operand.bit == ref.bit || !f.operand.IsBit());
+      signal.Forced |= f.Operand.Address == ref.Address && (f.Operand.Bit == ref.Bit || !f.Operand.IsBit());
     }
-    plan.signals.push_back(signal);
+    plan.Signals.push_back(signal);
   }
   auto watch_bytes = [&](const OperandRef& ref) {
     for (uint16_t b : BytesOf(ref)) {
-      if (std::find(plan.watchedBytes.begin(), plan.watchedBytes.end(), b) == plan.watchedBytes.end()) {
-        plan.watchedBytes.push_back(b);
+      if (std::find(plan.WatchedBytes.begin(), plan.WatchedBytes.end(), b) == plan.WatchedBytes.end()) {
+        plan.WatchedBytes.push_back(b);
       }
     }
   };
-  for (const Signal& s : plan.signals) watch_bytes(s.operand);
-  for (const Stimulus::Expect& e : stimulus.expects) watch_bytes(e.want.operand);
-  p.watched = plan.watchedBytes;
-  if (options.counterModel) p.counters = std::max(program.counters, 0);
+  for (const Signal& s : plan.Signals) watch_bytes(s.Operand);
+  for (const Stimulus::Expect& e : stimulus.Expects) watch_bytes(e.Want.Operand);
+  p.Watched = plan.WatchedBytes;
+  if (options.CounterModel) p.Counters = std::max(program.Counters, 0);
 
   for (const FirmwareRoutine& r : kFirmwareRoutines) {
-    const uint16_t address = model.RoutineAddress(r, program.options);
+    const uint16_t address = model.RoutineAddress(r, program.Options);
     if (std::find(modelled.begin(), modelled.end(), address) != modelled.end()) continue;
-    if (std::find(p.stubs.begin(), p.stubs.end(), address) == p.stubs.end()) p.stubs.push_back(address);
+    if (std::find(p.Stubs.begin(), p.Stubs.end(), address) == p.Stubs.end()) p.Stubs.push_back(address);
   }
 
   uint32_t code_end = kProgramStart;
-  for (const StatementPlace& s : program.statements) code_end = std::max(code_end, s.address + s.length);
-  const size_t image_end = std::min<size_t>(program.image.size(), model.ObjectLimit());
+  for (const StatementPlace& s : program.Statements) code_end = std::max(code_end, s.Address + s.Length);
+  const size_t image_end = std::min<size_t>(program.Image.size(), model.ObjectLimit());
   auto load = [&](int bank, uint32_t from, uint32_t to, uint16_t at) {
     size_t end = std::min<size_t>(to, image_end);
-    while (end > from && program.image[end - 1] == 0xFF) --end;
-    if (end > from) plan.programCode.push_back({bank, at, {program.image.begin() + from, program.image.begin() + end}});
+    while (end > from && program.Image[end - 1] == 0xFF) --end;
+    if (end > from)
+      plan.ProgramCode.push_back({bank, at, {program.Image.begin() + from, program.Image.begin() + end}});
   };
-  p.banked = program.options.ProgramModel == 256;
-  if (!p.banked) {
+  p.Banked = program.Options.ProgramModel == 256;
+  if (!p.Banked) {
     load(-1, kProgramStart, static_cast<uint32_t>(image_end), kProgramStart);
   } else {
     for (int bank = 0; bank < standin::kProgramBanks; ++bank) {
       const uint32_t first = bank * standin::kBankSize;
       const uint32_t from = bank == 0 ? kProgramStart : first;
-      load(bank, from, first + standin::kBankSize, static_cast<uint16_t>(standin::kWindowStart + (from - first)));
+      load(bank, from, first + standin::kBankSize,
+           static_cast<uint16_t>(standin::kWindowStart + (from - first)));
     }
-    plan.switchesBanks = plan.programCode.size() > 1;
-    if (plan.switchesBanks) {
+    plan.SwitchesBanks = plan.ProgramCode.size() > 1;
+    if (plan.SwitchesBanks) {
       // The tables lie in a bank of their own.
-      p.tableAddress = standin::kWindowStart;
+      p.TableAddress = standin::kWindowStart;
       if (const size_t size = standin::Tables(p).size(); size > standin::kBankSize) {
-        plan.error = "the stimulus table of " + std::to_string(size) + " bytes does not fit its code bank";
+        plan.Error = "the stimulus table of " + std::to_string(size) + " bytes does not fit its code bank";
       }
       return plan;
     }
     // Code in bank 0 alone needs no switching, and a switch costs s51 about
     // 0.1 ms (two per scan would cost more than the scan): bank 0 is loaded
     // as plain code memory and the tables go behind the code, in the window.
-    for (CodeLoad& l : plan.programCode) l.bank = -1;
+    for (CodeLoad& l : plan.ProgramCode) l.Bank = -1;
     const size_t table_size = standin::Tables(p).size();
-    const uint32_t free = FreeCodeSpace(program.image, code_end, table_size, standin::kBankSize);
-    p.tableAddress = free ? static_cast<uint16_t>(standin::kWindowStart + free) : 0;
-    if (p.tableAddress == 0) {
-      plan.error = "no free code memory for the stimulus table of " + std::to_string(table_size) + " bytes";
+    const uint32_t free = FreeCodeSpace(program.Image, code_end, table_size, standin::kBankSize);
+    p.TableAddress = free ? static_cast<uint16_t>(standin::kWindowStart + free) : 0;
+    if (p.TableAddress == 0) {
+      plan.Error = "no free code memory for the stimulus table of " + std::to_string(table_size) + " bytes";
     }
     return plan;
   }
   const size_t table_size = standin::Tables(p).size();
-  p.tableAddress = static_cast<uint16_t>(FreeCodeSpace(program.image, code_end, table_size));
-  if (p.tableAddress == 0) plan.error = "no free code memory for the stimulus table of " + std::to_string(table_size) + " bytes";
+  p.TableAddress = static_cast<uint16_t>(FreeCodeSpace(program.Image, code_end, table_size));
+  if (p.TableAddress == 0)
+    plan.Error = "no free code memory for the stimulus table of " + std::to_string(table_size) + " bytes";
   return plan;
 }

@@ -19,24 +19,25 @@ constexpr const char* kLatch =
 // that leave C as it is, on two bytes so that none is cached.
 std::string BankFiller() {
   std::string text;
-  for (int i = 0; i < 3600; ++i) text += "out M.5." + std::to_string(i % 8) + "\nout M.6." + std::to_string(i % 8) + "\n";
+  for (int i = 0; i < 3600; ++i)
+    text += "out M.5." + std::to_string(i % 8) + "\nout M.6." + std::to_string(i % 8) + "\n";
   return text;
 }
 // A latch whose rung runs on through the link code into bank 1 (line 7206).
-const std::string kFarLatch = std::string(kLatch).substr(0, std::string(kLatch).find("andnot")) + BankFiller() +
-                              "andnot STOP\nout MOTOR\nEND\n";
+const std::string kFarLatch = std::string(kLatch).substr(0, std::string(kLatch).find("andnot")) +
+                              BankFiller() + "andnot STOP\nout MOTOR\nEND\n";
 // A GOSUB from bank 0 to a subroutine in bank 1 (lines 7207-7210) that
 // calls a routine and returns.
 const std::string kFarGosub = "ld M.0.0\ngosub SUB\nld M.0.3\nout M.0.4\nEND\n" + BankFiller() +
                               "SUB:\nld M.0.0\nout M.0.1\nmov2 M.10 M.12\nRET\n";
 
 struct Case {
-  const char* name;
-  const char* program;   // P.PRG
-  const char* stimulus;  // P.SIM, or null
-  std::vector<std::string> options;
-  int exitCode;
-  std::vector<std::string> inOut, inErr;  // substrings of standard output and error
+  const char* Name;
+  const char* Program;   // P.PRG
+  const char* Stimulus;  // P.SIM, or null
+  std::vector<std::string> Options;
+  int ExitCode;
+  std::vector<std::string> InOut, InErr;  // substrings of standard output and error
 };
 
 std::string CrLf(const std::string& text) {
@@ -46,35 +47,37 @@ std::string CrLf(const std::string& text) {
 }
 
 struct Outcome {
-  int code = -1;
-  std::string out, err;
-  MemoryFileSystem files;
+  int Code = -1;
+  std::string Out, Err;
+  MemoryFileSystem Files;
 };
 
 void RunCase(const Case& c, Outcome& run) {
-  run.files.Put("P.PRG", CrLf(c.program));
-  if (c.stimulus) run.files.Put("P.SIM", c.stimulus);
-  run.files.Put("mov2.asm",
+  run.Files.Put("P.PRG", CrLf(c.Program));
+  if (c.Stimulus) run.Files.Put("P.SIM", c.Stimulus);
+  run.Files.Put("mov2.asm",
                 "        .org MOV2\n        mov a,0x1C\n        movx @dptr,a\n        inc dptr\n"
                 "        mov a,0x1D\n        movx @dptr,a\n        ret\n");
-  std::vector<std::string> args = c.options;
+  std::vector<std::string> args = c.Options;
   args.push_back("P");
   ParsedRunOptions parsed = ParseRunOptions(args);
-  ASSERT_EQ(parsed.error, "") << c.name;
+  ASSERT_EQ(parsed.Error, "") << c.Name;
   std::ostringstream out, err;
-  run.code = RunSimulation(parsed.options, run.files, out, err);
-  run.out = out.str();
-  run.err = err.str();
+  run.Code = RunSimulation(parsed.Options, run.Files, out, err);
+  run.Out = out.str();
+  run.Err = err.str();
 }
 
 const Case kCases[] = {
-    {"latch holds after start and drops at stop", kLatch,
+    {"latch holds after start and drops at stop",
+     kLatch,
      "at 100ms START=1\nat 200ms START=0\nat 300ms expect MOTOR=1\nat 1s STOP=1\nat 1010ms expect MOTOR=0\n",
      {},
      0,
      {"2 of 2 expectations hold", "100       10      1      0     1"},
      {}},
-    {"a failed expectation names the stimulus line and the writer", kLatch,
+    {"a failed expectation names the stimulus line and the writer",
+     kLatch,
      "at 100ms START=1\nat 110ms START=0\nat 300ms STOP=1\nat 300ms expect MOTOR=1\n",
      {},
      1,
@@ -94,7 +97,8 @@ const Case kCases[] = {
      0,
      {"assumption: counters follow the built-in counter model", "3 of 3 expectations hold"},
      {}},
-    {"every pulses an input, and two periods repeat together", "ld M.0.0\nout M.0.1\nld M.0.2\nout M.0.3\nEND\n",
+    {"every pulses an input, and two periods repeat together",
+     "ld M.0.0\nout M.0.1\nld M.0.2\nout M.0.3\nEND\n",
      "every 30ms M.0.0=1 for 10ms from 20ms\nevery 50ms M.0.2=1 for 20ms\n"
      "at 0ms expect M.0.1=0 M.0.3=1\nat 20ms expect M.0.1=1 M.0.3=0\nat 30ms expect M.0.1=0\n"
      "at 160ms expect M.0.1=0 M.0.3=1\nat 170ms expect M.0.1=1 M.0.3=0\nat 180ms expect M.0.1=0\n"
@@ -103,31 +107,37 @@ const Case kCases[] = {
      0,
      {"14 of 14 expectations hold"},
      {}},
-    {"a clock bit is 0 for its first half period", "ld T.100\nout M.0.1\nEND\n",
+    {"a clock bit is 0 for its first half period",
+     "ld T.100\nout M.0.1\nEND\n",
      "at 40ms expect M.0.1=0\nat 50ms expect M.0.1=1\nat 90ms expect M.0.1=1\nat 100ms expect M.0.1=0\n"
      "at 3650ms expect M.0.1=1\n",
      {},
      0,
      {"5 of 5 expectations hold"},
      {}},
-    {"events more than 65536 scans apart", "ld M.0.0\nout M.0.1\nEND\n",
+    {"events more than 65536 scans apart",
+     "ld M.0.0\nout M.0.1\nEND\n",
      "at 10ms M.0.0=1\nat 20ms M.0.0=0\nat 689990ms expect M.0.1=0\nat 690s M.0.0=1\nat 690s expect M.0.1=1\n",
      {},
      0,
      {"2 of 2 expectations hold"},
      {}},
-    {"an unmodelled routine call is recorded with its arguments", "ld M.0.0\nmov2 M.10 M.12\nEND\n",
+    {"an unmodelled routine call is recorded with its arguments",
+     "ld M.0.0\nmov2 M.10 M.12\nEND\n",
      "at 0ms M.0.0=1 M.12:2=0x1234\nend 30ms\n",
      {},
      0,
      {"P.PRG:2: note: MOV2 not modelled: called 3 times, first at 0 ms (scan 0) with DPTR 0x900A, WORK1 34 12 00 00"},
      {}},
-    {"--strict stops at the first call", "ld M.0.0\nmov2 M.10 M.12\nEND\n", "at 20ms M.0.0=1\nend 100ms\n",
+    {"--strict stops at the first call",
+     "ld M.0.0\nmov2 M.10 M.12\nEND\n",
+     "at 20ms M.0.0=1\nend 100ms\n",
      {"--strict"},
      1,
      {},
      {"P.PRG:2: error: at 20 ms (scan 2): MOV2 is not modelled (--strict stops at the first call)"}},
-    {"a routine model does the routine's work", "ld M.0.0\nmov2 M.10 M.12\nEND\n",
+    {"a routine model does the routine's work",
+     "ld M.0.0\nmov2 M.10 M.12\nEND\n",
      "at 0ms M.0.0=1 M.12:2=0x1234\nat 0ms expect M.10:2=0x1234\n",
      {"--routines=mov2.asm", "--strict"},
      0,
@@ -140,57 +150,92 @@ const Case kCases[] = {
      1,
      {},
      {"P.SIM:2: error: at 0 ms (scan 0): M.0.1 is 0, expected 1 (last written by P.PRG:4)"}},
-    {"a forced output holds against the program", kLatch,
+    {"a forced output holds against the program",
+     kLatch,
      "force MOTOR=0\nat 0ms START=1\nat 100ms expect MOTOR=0\n",
      {"--watch=START,MOTOR"},
      0,
      {"MOTOR*", "* forced", "1 of 1 expectations hold"},
      {}},
     {"coverage names a rung never true and a subroutine never called",
-     "ld M.0.0\nset M.0.1\nld M.0.2\ngosub SUB\nEND\nSUB:\nld M.0.3\nout M.0.4\nRET\n", nullptr,
+     "ld M.0.0\nset M.0.1\nld M.0.2\ngosub SUB\nEND\nSUB:\nld M.0.3\nout M.0.4\nRET\n",
+     nullptr,
      {"--coverage", "--time=100ms"},
      0,
      {"P.PRG:2: note: rung never true", "P.PRG:4: note: rung never true", "P.PRG:7: note: never executed",
       "P.PRG:9: note: never executed"},
      {}},
-    {"a program that never returns is stopped where it loops", "AGAIN:\nld M.0.0\ngoto AGAIN\nEND\n",
+    {"a program that never returns is stopped where it loops",
+     "AGAIN:\nld M.0.0\ngoto AGAIN\nEND\n",
      "at 50ms M.0.0=1\nend 200ms\n",
      {},
      1,
      {},
      {"P.PRG:2: error: at 50 ms (scan 5): the program did not return to the firmware"}},
-    {"with /E a model that runs over the next entry is refused", "ld M.0.0\nmov2 M.10 M.12\nEND\n", nullptr,
+    {"with /E a model that runs over the next entry is refused",
+     "ld M.0.0\nmov2 M.10 M.12\nEND\n",
+     nullptr,
      {"--routines=mov2.asm", "/E"},
      2,
      {},
      {"a routine model runs over the address of MOV4 (with /E the entries are 3 bytes apart"}},
-    {"an unknown operand in the stimulus", kLatch, "at 0ms START=1\nat 10ms NOPE=1\n", {}, 2, {},
+    {"an unknown operand in the stimulus",
+     kLatch,
+     "at 0ms START=1\nat 10ms NOPE=1\n",
+     {},
+     2,
+     {},
      {"P.SIM:2: error: unknown operand or label: NOPE"}},
-    {"a time that goes backwards", kLatch, "at 20ms START=1\nat 10ms START=0\n", {}, 2, {},
+    {"a time that goes backwards",
+     kLatch,
+     "at 20ms START=1\nat 10ms START=0\n",
+     {},
+     2,
+     {},
      {"P.SIM:2: error: time goes backwards: 10ms after 20 ms"}},
-    {"a value too wide for its operand", kLatch, "at 0ms START=2\n", {}, 2, {},
+    {"a value too wide for its operand",
+     kLatch,
+     "at 0ms START=2\n",
+     {},
+     2,
+     {},
      {"P.SIM:1: error: value of START must be 0 to 1: '2'"}},
-    {"256 KB: a latch whose rung runs on into the next bank", kFarLatch.c_str(),
+    {"256 KB: a latch whose rung runs on into the next bank",
+     kFarLatch.c_str(),
      "at 100ms START=1\nat 200ms START=0\nat 300ms expect MOTOR=1\nat 1s STOP=1\nat 1010ms expect MOTOR=1\n",
      {"/K256", "--quiet"},
      1,
      {"assumption: code banks are seen at 0x2000-0xFFFF", "1 of 2 expectations hold"},
      {"P.SIM:5: error: at 1010 ms (scan 101): MOTOR is 0, expected 1 (last written by P.PRG:7207)"}},
-    {"256 KB: a far GOSUB into bank 1 returns, and its routine call is placed in bank 1", kFarGosub.c_str(),
+    {"256 KB: a far GOSUB into bank 1 returns, and its routine call is placed in bank 1",
+     kFarGosub.c_str(),
      "at 0ms M.0.0=1 M.0.3=1\nat 0ms expect M.0.1=1 M.0.4=1\nat 50ms M.0.0=0\nat 50ms expect M.0.1=1\nend 100ms\n",
      {"/K256", "--quiet"},
      0,
-     {"P.PRG:7209: note: MOV2 not modelled: called 5 times, first at 0 ms (scan 0)", "3 of 3 expectations hold"},
+     {"P.PRG:7209: note: MOV2 not modelled: called 5 times, first at 0 ms (scan 0)",
+      "3 of 3 expectations hold"},
      {}},
-    {"256 KB: coverage of a program in one bank", "ld M.0.0\nset M.0.1\nEND\n", nullptr,
+    {"256 KB: coverage of a program in one bank",
+     "ld M.0.0\nset M.0.1\nEND\n",
+     nullptr,
      {"/K256", "--coverage", "--time=50ms"},
      0,
      {"P.PRG:2: note: rung never true"},
      {}},
-    {"256 KB: no coverage when the code spans banks", kFarLatch.c_str(), nullptr, {"/K256", "--coverage"}, 2, {},
+    {"256 KB: no coverage when the code spans banks",
+     kFarLatch.c_str(),
+     nullptr,
+     {"/K256", "--coverage"},
+     2,
+     {},
      {"--coverage needs the program's code in one bank"}},
     {"a program that does not compile", "ld M.0.0\nout\nEND\n", nullptr, {}, 2, {}, {"P.PRG:2: error:"}},
-    {"a scan too slow for a pulse the program uses", "ld T.50\nout M.0.0\nEND\n", nullptr, {"--scan=30"}, 2, {},
+    {"a scan too slow for a pulse the program uses",
+     "ld T.50\nout M.0.0\nEND\n",
+     nullptr,
+     {"--scan=30"},
+     2,
+     {},
      {"longer than half the period of T.50, which P.PRG:1 uses"}},
 };
 
@@ -201,9 +246,11 @@ TEST_P(RunTest, Runs) {
   const Case& c = GetParam();
   Outcome run;
   RunCase(c, run);
-  EXPECT_EQ(run.code, c.exitCode) << c.name << "\n" << run.out << run.err;
-  for (const std::string& s : c.inOut) EXPECT_NE(run.out.find(s), std::string::npos) << c.name << ": " << s << "\n" << run.out;
-  for (const std::string& s : c.inErr) EXPECT_NE(run.err.find(s), std::string::npos) << c.name << ": " << s << "\n" << run.err;
+  EXPECT_EQ(run.Code, c.ExitCode) << c.Name << "\n" << run.Out << run.Err;
+  for (const std::string& s : c.InOut)
+    EXPECT_NE(run.Out.find(s), std::string::npos) << c.Name << ": " << s << "\n" << run.Out;
+  for (const std::string& s : c.InErr)
+    EXPECT_NE(run.Err.find(s), std::string::npos) << c.Name << ": " << s << "\n" << run.Err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, RunTest, ::testing::ValuesIn(kCases));
@@ -213,40 +260,53 @@ INSTANTIATE_TEST_SUITE_P(Programs, RunTest, ::testing::ValuesIn(kCases));
 TEST(RunSteps, OneScanPerLine) {
   if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
   struct StepCase {
-    const char* program;
-    const char* stimulus;
-    std::vector<std::string> options;
-    const char* input;
-    int exitCode;
-    std::string out, err;  // out: the rows after the header lines; err: a substring
+    const char* Program;
+    const char* Stimulus;
+    std::vector<std::string> Options;
+    const char* Input;
+    int ExitCode;
+    std::string Out, Err;  // out: the rows after the header lines; err: a substring
   };
   const StepCase cases[] = {
-      {kLatch, "at 10ms START=1\nat 20ms START=0\nend 1s\n", {"--force=STOP=0"}, "\n\n\nq\n\n", 0,
+      {kLatch,
+       "at 10ms START=1\nat 20ms START=0\nend 1s\n",
+       {"--force=STOP=0"},
+       "\n\n\nq\n\n",
+       0,
        "time ms   scan    START  STOP*  MOTOR\n* forced: written before and after every scan\n"
        "0         0       0      0      0\n10        1       1      0      1\n20        2       0      0      1\n",
        ""},
-      {kLatch, "end 20ms\n", {}, "\n\n\n\n", 0,
-       "time ms   scan    START  STOP  MOTOR\n0         0       0      0     0\n10        1       0      0     0\n", ""},
-      {"ld M.0.0\nmov2 M.10 M.12\nEND\n", "at 10ms M.0.0=1\nwatch M.0.0\n", {"--strict"}, "\n\n\n", 1,
+      {kLatch,
+       "end 20ms\n",
+       {},
+       "\n\n\n\n",
+       0,
+       "time ms   scan    START  STOP  MOTOR\n0         0       0      0     0\n10        1       0      0     0\n",
+       ""},
+      {"ld M.0.0\nmov2 M.10 M.12\nEND\n",
+       "at 10ms M.0.0=1\nwatch M.0.0\n",
+       {"--strict"},
+       "\n\n\n",
+       1,
        "time ms   scan    M.0.0\n0         0       0\n",
        "P.PRG:2: error: at 10 ms (scan 1): MOV2 is not modelled (--strict stops at the first call)"},
   };
   for (const StepCase& c : cases) {
     MemoryFileSystem files;
-    files.Put("P.PRG", CrLf(c.program));
-    files.Put("P.SIM", c.stimulus);
-    std::vector<std::string> args = c.options;
+    files.Put("P.PRG", CrLf(c.Program));
+    files.Put("P.SIM", c.Stimulus);
+    std::vector<std::string> args = c.Options;
     args.insert(args.end(), {"--step", "P"});
     ParsedRunOptions parsed = ParseRunOptions(args);
-    ASSERT_EQ(parsed.error, "");
-    std::istringstream in(c.input);
+    ASSERT_EQ(parsed.Error, "");
+    std::istringstream in(c.Input);
     std::ostringstream out, err;
-    EXPECT_EQ(RunSimulation(parsed.options, files, in, out, err), c.exitCode) << c.program << err.str();
+    EXPECT_EQ(RunSimulation(parsed.Options, files, in, out, err), c.ExitCode) << c.Program << err.str();
     const std::string text = out.str();
     size_t rows = 0;
     for (int i = 0; i < 2; ++i) rows = text.find('\n', rows) + 1;  // past the header lines
-    EXPECT_EQ(text.substr(rows), c.out) << c.program;
-    EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+    EXPECT_EQ(text.substr(rows), c.Out) << c.Program;
+    EXPECT_NE(err.str().find(c.Err), std::string::npos) << err.str();
   }
 }
 
@@ -258,10 +318,10 @@ TEST(RunFiles, AnObjectFileThatDiffersIsNamed) {
            {std::string(32768, '\xFF'), "P.OBJ has 32768 bytes, not the 65536 of the 64-KB model"},
            {std::string(65536, '\xFF'), "P.OBJ differs from what these options compile"}}) {
     Outcome run;
-    run.files.Put("P.OBJ", obj);
+    run.Files.Put("P.OBJ", obj);
     RunCase(c, run);
-    EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_NE(run.err.find(warning), std::string::npos) << run.err;
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_NE(run.Err.find(warning), std::string::npos) << run.Err;
   }
 }
 
@@ -269,15 +329,21 @@ TEST(RunFiles, AnObjectFileThatDiffersIsNamed) {
 TEST(RunFiles, TraceFilesBesideTheProgram) {
   if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
   Outcome run;
-  RunCase({"files", kLatch, "at 100ms START=1\nat 200ms START=0\n", {"--csv", "--vcd", "--svg", "--watch=START,MOTOR,M.10:2"}, 0, {}, {}},
+  RunCase({"files",
+           kLatch,
+           "at 100ms START=1\nat 200ms START=0\n",
+           {"--csv", "--vcd", "--svg", "--watch=START,MOTOR,M.10:2"},
+           0,
+           {},
+           {}},
           run);
-  ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.files.Contents("P.CSV").value_or(""),
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(run.Files.Contents("P.CSV").value_or(""),
             "time_ms,scan,START,MOTOR,M.10:2\n0,0,0,0,0\n100,10,1,1,0\n200,20,0,1,0\n");
-  const std::string vcd = run.files.Contents("P.VCD").value_or("");
+  const std::string vcd = run.Files.Contents("P.VCD").value_or("");
   EXPECT_NE(vcd.find("$var wire 16 # M_10_2 $end"), std::string::npos) << vcd;
   EXPECT_NE(vcd.find("#100\n1!\n1\"\n"), std::string::npos) << vcd;
-  EXPECT_NE(run.files.Contents("P.SVG").value_or("").find("<svg"), std::string::npos);
+  EXPECT_NE(run.Files.Contents("P.SVG").value_or("").find("<svg"), std::string::npos);
   if (!ProgramFound("vcd2fst")) GTEST_SKIP() << "vcd2fst (package gtkwave) not installed";
   const std::string dir = ::testing::TempDir();
   const std::string vcd_path = dir + "/run_test.vcd", fst_path = dir + "/run_test.fst";
@@ -288,7 +354,7 @@ TEST(RunFiles, TraceFilesBesideTheProgram) {
     std::fclose(f);
   }
   const ChildResult converted = RunChild({"vcd2fst", vcd_path, fst_path}, dir + "/vcd2fst.log", 60);
-  EXPECT_EQ(converted.exitCode, 0);
+  EXPECT_EQ(converted.ExitCode, 0);
   FILE* fst = std::fopen(fst_path.c_str(), "rb");
   ASSERT_TRUE(fst) << "vcd2fst wrote nothing";
   std::fclose(fst);

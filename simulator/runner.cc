@@ -23,17 +23,17 @@ constexpr uint32_t kRunMarker = 700000001;
 constexpr uint32_t kStatisticsMarker = 700000002;
 
 std::string ProgramFile(const CompiledProgram& program) {
-  const std::string& name = program.options.ProgramName;
+  const std::string& name = program.Options.ProgramName;
   const size_t slash = name.find_last_of('/');
   return (slash == std::string::npos ? name : name.substr(slash + 1)) + ".PRG";
 }
 
 // The stimulus file: the one named, or NAME.SIM beside the program.
-bool ReadStimulus(const RunOptions& options, const CompiledProgram& program, FileSystem& files, Stimulus* stimulus,
-                  std::ostream& err) {
-  std::string path = options.stimulus;
+bool ReadStimulus(const RunOptions& options, const CompiledProgram& program, FileSystem& files,
+                  Stimulus* stimulus, std::ostream& err) {
+  std::string path = options.Stimulus;
   if (path.empty()) {
-    std::optional<std::string> beside = files.Locate(program.options.ProgramName + ".SIM");
+    std::optional<std::string> beside = files.Locate(program.Options.ProgramName + ".SIM");
     if (!beside) return true;
     path = *beside;
   }
@@ -44,17 +44,18 @@ bool ReadStimulus(const RunOptions& options, const CompiledProgram& program, Fil
   }
   std::string errors;
   const size_t slash = path.find_last_of('/');
-  *stimulus = ParseStimulus(*text, slash == std::string::npos ? path : path.substr(slash + 1),
-                            [&](const std::string& t, std::string* e) { return ResolveOperandRef(program, t, e); },
-                            &errors);
+  *stimulus = ParseStimulus(
+      *text, slash == std::string::npos ? path : path.substr(slash + 1),
+      [&](const std::string& t, std::string* e) { return ResolveOperandRef(program, t, e); }, &errors);
   err << errors;
   return errors.empty();
 }
 
 bool ParseCommandLineOperands(const RunOptions& options, const CompiledProgram& program,
-                              std::vector<Assignment>* forces, std::vector<OperandRef>* watch, std::ostream& err) {
+                              std::vector<Assignment>* forces, std::vector<OperandRef>* watch,
+                              std::ostream& err) {
   auto resolve = [&](const std::string& t, std::string* e) { return ResolveOperandRef(program, t, e); };
-  for (const std::string& f : options.forces) {
+  for (const std::string& f : options.Forces) {
     std::string error;
     std::optional<Assignment> a = ParseAssignment(f, resolve, &error);
     if (!a) {
@@ -63,7 +64,7 @@ bool ParseCommandLineOperands(const RunOptions& options, const CompiledProgram& 
     }
     forces->push_back(*a);
   }
-  for (const std::string& w : options.watch) {
+  for (const std::string& w : options.Watch) {
     std::string error;
     std::optional<OperandRef> ref = resolve(w, &error);
     if (!ref) {
@@ -77,23 +78,26 @@ bool ParseCommandLineOperands(const RunOptions& options, const CompiledProgram& 
 
 std::string Header(const CompiledProgram& program, const RunPlan& plan, const RunOptions& options,
                    const RoutineModels& models) {
-  const uint32_t scans = plan.standIn.scans;
-  std::string text = "simulate: " + ProgramFile(program) + ", " + std::to_string(program.options.ProgramModel) +
-                     "-KB model, scans of " + std::to_string(options.scanMs) + " ms, " + std::to_string(scans) +
-                     " scans (" + std::to_string(static_cast<uint64_t>(scans) * options.scanMs) + " ms)\n";
+  const uint32_t scans = plan.StandIn.Scans;
+  std::string text = "simulate: " + ProgramFile(program) + ", " +
+                     std::to_string(program.Options.ProgramModel) + "-KB model, scans of " +
+                     std::to_string(options.ScanMs) + " ms, " + std::to_string(scans) + " scans (" +
+                     std::to_string(static_cast<uint64_t>(scans) * options.ScanMs) + " ms)\n";
   text += "firmware: a stand-in; clock bits are square waves from simulated time; routine calls";
-  text += models.names.empty() ? "" : " without a model";
-  text += options.strict ? " stop the run (--strict)\n" : " are recorded, not modelled\n";
-  if (plan.standIn.banked) {
-    text += "assumption: code banks are seen at 0x2000-0xFFFF (bank offset + 0x2000) through the stand-in's far "
-            "jump, call and return, not the logic's firmware\n";
+  text += models.Names.empty() ? "" : " without a model";
+  text += options.Strict ? " stop the run (--strict)\n" : " are recorded, not modelled\n";
+  if (plan.StandIn.Banked) {
+    text +=
+        "assumption: code banks are seen at 0x2000-0xFFFF (bank offset + 0x2000) through the stand-in's far "
+        "jump, call and return, not the logic's firmware\n";
   }
-  if (options.counterModel) {
-    text += "assumption: counters follow the built-in counter model (--model=counters), not the logic's firmware\n";
+  if (options.CounterModel) {
+    text +=
+        "assumption: counters follow the built-in counter model (--model=counters), not the logic's firmware\n";
   }
-  if (!models.names.empty()) {
+  if (!models.Names.empty()) {
     text += "routine models:";
-    for (const std::string& n : models.names) text += " " + n;
+    for (const std::string& n : models.Names) text += " " + n;
     text += "\n";
   }
   return text;
@@ -128,15 +132,15 @@ uint32_t UnrecordedCalls(const std::vector<std::string>& lines, size_t from) {
 // NAME.OBJ beside the program, when there is one, should hold what this
 // compile made: anything else means other options or an older source.
 void CheckObjectFile(const CompiledProgram& program, FileSystem& files, std::ostream& err) {
-  const std::optional<std::string> path = files.Locate(program.options.ProgramName + ".OBJ");
+  const std::optional<std::string> path = files.Locate(program.Options.ProgramName + ".OBJ");
   if (!path) return;
   const std::optional<std::string> obj = files.ReadFile(*path);
   if (!obj) return;
-  const std::string model = std::to_string(program.options.ProgramModel) + "-KB model";
-  if (obj->size() != program.image.size()) {
-    err << "simulate: warning: " << *path << " has " << obj->size() << " bytes, not the " << program.image.size()
-        << " of the " << model << ": the run uses the bytes compiled now\n";
-  } else if (!std::equal(obj->begin(), obj->end(), program.image.begin(),
+  const std::string model = std::to_string(program.Options.ProgramModel) + "-KB model";
+  if (obj->size() != program.Image.size()) {
+    err << "simulate: warning: " << *path << " has " << obj->size() << " bytes, not the "
+        << program.Image.size() << " of the " << model << ": the run uses the bytes compiled now\n";
+  } else if (!std::equal(obj->begin(), obj->end(), program.Image.begin(),
                          [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; })) {
     err << "simulate: warning: " << *path
         << " differs from what these options compile (an older source?): the run uses the bytes compiled now\n";
@@ -152,9 +156,9 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::ostream& ou
 
 int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in, std::ostream& out,
                   std::ostream& err) {
-  CompiledProgram program = CompileForRun(options.compileTail, files);
-  if (!program.errors.empty()) {
-    err << program.errors << "simulate: the program did not compile\n";
+  CompiledProgram program = CompileForRun(options.CompileTail, files);
+  if (!program.Errors.empty()) {
+    err << program.Errors << "simulate: the program did not compile\n";
     return kRunNotMade;
   }
   CheckObjectFile(program, files, err);
@@ -163,11 +167,11 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
   std::vector<OperandRef> watch;
   if (!ReadStimulus(options, program, files, &stimulus, err)) return kRunNotMade;
   if (!ParseCommandLineOperands(options, program, &forces, &watch, err)) return kRunNotMade;
-  forces.insert(forces.end(), stimulus.forces.begin(), stimulus.forces.end());
-  watch.insert(watch.end(), stimulus.watch.begin(), stimulus.watch.end());
+  forces.insert(forces.end(), stimulus.Forces.begin(), stimulus.Forces.end());
+  watch.insert(watch.end(), stimulus.Watch.begin(), stimulus.Watch.end());
 
   std::vector<ModelSource> sources;
-  for (const std::string& path : options.routineModels) {
+  for (const std::string& path : options.RoutineModels) {
     std::optional<std::string> text = files.ReadFile(path);
     if (!text) {
       err << "simulate: cannot read the routine model " << path << "\n";
@@ -176,98 +180,106 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
     sources.push_back({path, *text});
   }
   ScratchFolder scratch;
-  RoutineModels models = AssembleRoutineModels(sources, program.options.EntryPointTable, scratch.path(),
-                                               options.sdas8051, options.sdld);
-  if (!models.error.empty()) {
-    err << "simulate: " << models.error << "\n";
+  RoutineModels models = AssembleRoutineModels(sources, program.Options.EntryPointTable, scratch.path(),
+                                               options.Sdas8051, options.Sdld);
+  if (!models.Error.empty()) {
+    err << "simulate: " << models.Error << "\n";
     return kRunNotMade;
   }
-  RunPlan plan = PlanRun(program, stimulus, forces, watch, options, models.covered);
-  if (!plan.error.empty()) {
-    err << (plan.error.find(": error: ") == std::string::npos ? "simulate: " : "") << plan.error << "\n";
+  RunPlan plan = PlanRun(program, stimulus, forces, watch, options, models.Covered);
+  if (!plan.Error.empty()) {
+    err << (plan.Error.find(": error: ") == std::string::npos ? "simulate: " : "") << plan.Error << "\n";
     return kRunNotMade;
   }
-  for (const std::string& w : plan.warnings) err << "simulate: warning: " << w << "\n";
-  standin::Image stand_in = standin::Build(plan.standIn);
-  if (!stand_in.error.empty()) {
-    err << "simulate: " << stand_in.error << "\n";
+  for (const std::string& w : plan.Warnings) err << "simulate: warning: " << w << "\n";
+  standin::Image stand_in = standin::Build(plan.StandIn);
+  if (!stand_in.Error.empty()) {
+    err << "simulate: " << stand_in.Error << "\n";
     return kRunNotMade;
   }
 
   // s51 counts fetches per code address, whatever bank is shown: the counts
   // name statements only while the code lies in one bank.
-  const bool one_bank = plan.programCode.size() <= 1;
-  if (options.coverage && !one_bank) {
+  const bool one_bank = plan.ProgramCode.size() <= 1;
+  if (options.Coverage && !one_bank) {
     err << "simulate: --coverage needs the program's code in one bank: s51 counts fetches per code address, "
            "summed over the banks\n";
     return kRunNotMade;
   }
-  const bool statistics = one_bank && (options.coverage || !stimulus.expects.empty());
-  const uint32_t fetch_start = plan.programCode.empty() ? kProgramStart : plan.programCode.front().address;
-  const uint32_t fetch_end =
-      plan.programCode.empty() ? fetch_start : fetch_start + static_cast<uint32_t>(plan.programCode.front().bytes.size());
+  const bool statistics = one_bank && (options.Coverage || !stimulus.Expects.empty());
+  const uint32_t fetch_start = plan.ProgramCode.empty() ? kProgramStart : plan.ProgramCode.front().Address;
+  const uint32_t fetch_end = plan.ProgramCode.empty()
+                                 ? fetch_start
+                                 : fetch_start + static_cast<uint32_t>(plan.ProgramCode.front().Bytes.size());
   s51::Request request;
-  request.program = options.s51;
-  request.images = {{0, stand_in.code}};
-  for (const CodeLoad& load : plan.programCode) request.images.push_back({load.address, load.bytes, load.bank});
-  request.images.push_back({plan.standIn.tableAddress, stand_in.table, plan.switchesBanks ? standin::kTableBank : -1});
-  if (plan.switchesBanks) {
-    request.banking = s51::Banking{standin::kBankSelector, standin::kTableBank + 1, standin::kBankSize,
-                                   standin::kWindowStart};
+  request.Program = options.S51;
+  request.Images = {{0, stand_in.Code}};
+  for (const CodeLoad& load : plan.ProgramCode)
+    request.Images.push_back({load.Address, load.Bytes, load.Bank});
+  request.Images.push_back(
+      {plan.StandIn.TableAddress, stand_in.Table, plan.SwitchesBanks ? standin::kTableBank : -1});
+  if (plan.SwitchesBanks) {
+    request.Banking_ = s51::Banking{standin::kBankSelector, standin::kTableBank + 1, standin::kBankSize,
+                                    standin::kWindowStart};
   }
-  request.hexFiles = models.hexFiles;
-  request.fills = {{"xram", 0x8000, 0xFFFF, 0}, {"iram", 0x00, 0x7F, 0}};
-  request.seed = options.seed;
-  request.interface = standin::kSifAddress;
-  request.timeLimitSeconds = options.timeLimitSeconds;
-  if (options.step) {
+  request.HexFiles = models.HexFiles;
+  request.Fills = {{"xram", 0x8000, 0xFFFF, 0}, {"iram", 0x00, 0x7F, 0}};
+  request.Seed = options.Seed;
+  request.Interface = standin::kSifAddress;
+  request.TimeLimitSeconds = options.TimeLimitSeconds;
+  if (options.Step) {
     out << Header(program, plan, options, models);
-    return RunSteps(request, stand_in.scanEnd, options.scanMs, plan, program, in, out, err);
+    return RunSteps(request, stand_in.ScanEnd, options.ScanMs, plan, program, in, out, err);
   }
-  request.commands = {"run", s51::MarkerCommand(kRunMarker)};
+  request.Commands = {"run", s51::MarkerCommand(kRunMarker)};
   if (statistics && fetch_end > fetch_start) {
-    request.commands.push_back("statistic rom " + std::to_string(fetch_start) + " " + std::to_string(fetch_end - 1));
+    request.Commands.push_back("statistic rom " + std::to_string(fetch_start) + " " +
+                               std::to_string(fetch_end - 1));
   }
-  request.commands.push_back(s51::MarkerCommand(kStatisticsMarker));
-  for (int i = 0; i < 3; ++i) request.commands.push_back(UnrecordedCommand(i));
+  request.Commands.push_back(s51::MarkerCommand(kStatisticsMarker));
+  for (int i = 0; i < 3; ++i) request.Commands.push_back(UnrecordedCommand(i));
   const s51::Result result = s51::Run(request);
-  if (!result.error.empty()) {
-    err << "simulate: " << result.error << "\n";
+  if (!result.Error.empty()) {
+    err << "simulate: " << result.Error << "\n";
     return kRunNotMade;
   }
-  const size_t run_end = s51::FindMarker(result.lines, kRunMarker);
-  const size_t statistics_end = s51::FindMarker(result.lines, kStatisticsMarker, run_end);
+  const size_t run_end = s51::FindMarker(result.Lines, kRunMarker);
+  const size_t statistics_end = s51::FindMarker(result.Lines, kStatisticsMarker, run_end);
   std::vector<uint32_t> fetches;
   if (statistics) {
-    fetches = s51::FetchCounts(result.lines, run_end, statistics_end, fetch_start, fetch_end - fetch_start);
+    fetches = s51::FetchCounts(result.Lines, run_end, statistics_end, fetch_start, fetch_end - fetch_start);
   }
 
-  const Trace trace = DecodeTrace(result.interfaceOutput, plan.watchedBytes, options.scanMs, plan.standIn.scans);
-  const uint32_t scans_run = trace.end == Trace::End::kComplete ? plan.standIn.scans : trace.lastScan + 1;
-  const TraceRows rows = RowsOf(trace, plan.signals, scans_run, options.everyScan);
+  const Trace trace =
+      DecodeTrace(result.InterfaceOutput, plan.WatchedBytes, options.ScanMs, plan.StandIn.Scans);
+  const uint32_t scans_run = trace.End == Trace::End::kComplete ? plan.StandIn.Scans : trace.LastScan + 1;
+  const TraceRows rows = RowsOf(trace, plan.Signals, scans_run, options.EveryScan);
   const std::string header = Header(program, plan, options, models);
   out << header;
-  if (!options.quiet) out << TextTable(rows);
-  const std::string base = program.options.ProgramName;
-  bool written = WriteTraceFile(files, options.csv, base + ".CSV", CsvText(rows), err);
-  written &= WriteTraceFile(files, options.vcd, base + ".VCD", VcdText(rows, ProgramFile(program).substr(0, ProgramFile(program).size() - 4)), err);
-  written &= WriteTraceFile(files, options.svg, base + ".SVG", SvgText(rows, header.substr(0, header.find('\n'))), err);
+  if (!options.Quiet) out << TextTable(rows);
+  const std::string base = program.Options.ProgramName;
+  bool written = WriteTraceFile(files, options.Csv, base + ".CSV", CsvText(rows), err);
+  written &=
+      WriteTraceFile(files, options.Vcd, base + ".VCD",
+                     VcdText(rows, ProgramFile(program).substr(0, ProgramFile(program).size() - 4)), err);
+  written &= WriteTraceFile(files, options.Svg, base + ".SVG",
+                            SvgText(rows, header.substr(0, header.find('\n'))), err);
   for (const std::string& note : CallNotes(trace, program)) out << note << "\n";
-  if (const uint32_t more = UnrecordedCalls(result.lines, statistics_end)) {
+  if (const uint32_t more = UnrecordedCalls(result.Lines, statistics_end)) {
     out << "note: " << more << " more routine calls after the first " << standin::kRecordedCalls
         << " were counted, not recorded\n";
   }
-  if (options.coverage) {
+  if (options.Coverage) {
     for (const std::string& note : CoverageNotes(program, fetches)) out << note << "\n";
   }
   int code = written ? kRunPassed : kRunNotMade;
   std::string ended = EndMessage(trace, program);
-  if (trace.end == Trace::End::kCut) {
-    const s51::Stop stop = s51::LastStop(result.lines, 0, run_end);
-    if (stop.found && (!plan.standIn.banked || stop.pc < standin::kWindowStart)) {
+  if (trace.End == Trace::End::kCut) {
+    const s51::Stop stop = s51::LastStop(result.Lines, 0, run_end);
+    if (stop.Found && (!plan.StandIn.Banked || stop.Pc < standin::kWindowStart)) {
       char pc[16];
-      std::snprintf(pc, sizeof pc, "0x%04X", stop.pc);
-      ended = PlaceOf(program, stop.pc) + ": error: the simulator stopped at PC " + pc + ": " + stop.reason;
+      std::snprintf(pc, sizeof pc, "0x%04X", stop.Pc);
+      ended = PlaceOf(program, stop.Pc) + ": error: the simulator stopped at PC " + pc + ": " + stop.Reason;
     }
   }
   if (!ended.empty()) {
@@ -277,8 +289,9 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
   const std::vector<std::string> failures = CheckExpectations(stimulus, trace, program, fetches);
   for (const std::string& f : failures) err << f << "\n";
   if (!failures.empty()) code = kRunFailed;
-  if (!stimulus.expects.empty()) {
-    out << stimulus.expects.size() - failures.size() << " of " << stimulus.expects.size() << " expectations hold\n";
+  if (!stimulus.Expects.empty()) {
+    out << stimulus.Expects.size() - failures.size() << " of " << stimulus.Expects.size()
+        << " expectations hold\n";
   }
   return code;
 }

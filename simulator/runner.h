@@ -7,8 +7,8 @@
 #include "simulator/run_options.h"
 
 inline constexpr int kRunPassed = 0;
-inline constexpr int kRunFailed = 1;    // an expectation failed, or the program did
-inline constexpr int kRunNotMade = 2;   // bad input, a compile error, no simulator
+inline constexpr int kRunFailed = 1;   // an expectation failed, or the program did
+inline constexpr int kRunNotMade = 2;  // bad input, a compile error, no simulator
 
 // Reads sources and the stimulus through `files`; writes the trace files
 // through `files` too; prints the trace and notes to `out`, errors to `err`.

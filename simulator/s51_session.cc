@@ -43,7 +43,8 @@ size_t DataBytes(const std::string& text) {
 }
 
 // Checks the "N words read from FILE" of every load.
-std::string CheckLoads(const std::vector<std::string>& lines, const std::vector<std::pair<std::string, size_t>>& loads) {
+std::string CheckLoads(const std::vector<std::string>& lines,
+                       const std::vector<std::pair<std::string, size_t>>& loads) {
   for (const auto& [file, expected] : loads) {
     size_t read = 0;
     bool reported = false;
@@ -64,14 +65,14 @@ std::string CheckLoads(const std::vector<std::string>& lines, const std::vector<
 // The chip, the switch and its banks.
 std::string BankingCommands(const Banking& b) {
   int mask = 1;
-  while (mask < b.banks) mask <<= 1;
+  while (mask < b.Banks) mask <<= 1;
   std::ostringstream out;
-  out << "memory create chip banks " << Hex(b.banks * b.bankSize) << " 8\n";
-  out << "memory create banker sfr " << Hex(b.selector) << ' ' << Hex(mask - 1) << " rom " << Hex(b.windowStart)
-      << " 0xffff\n";
+  out << "memory create chip banks " << Hex(b.Banks * b.BankSize) << " 8\n";
+  out << "memory create banker sfr " << Hex(b.Selector) << ' ' << Hex(mask - 1) << " rom "
+      << Hex(b.WindowStart) << " 0xffff\n";
   for (int n = 0; n < mask; ++n) {
-    out << "memory create bank rom " << Hex(b.windowStart) << ' ' << n << " banks "
-        << Hex(std::min(n, b.banks - 1) * b.bankSize) << '\n';
+    out << "memory create bank rom " << Hex(b.WindowStart) << ' ' << n << " banks "
+        << Hex(std::min(n, b.Banks - 1) * b.BankSize) << '\n';
   }
   return out.str();
 }
@@ -99,16 +100,16 @@ Stop LastStop(const std::vector<std::string>& lines, size_t from, size_t to) {
   Stop stop;
   for (size_t i = from; i < to && i < lines.size(); ++i) {
     if (lines[i].rfind("Stop at ", 0) != 0) continue;
-    stop.found = true;
-    stop.pc = static_cast<uint32_t>(std::strtoul(lines[i].c_str() + 8, nullptr, 16));
+    stop.Found = true;
+    stop.Pc = static_cast<uint32_t>(std::strtoul(lines[i].c_str() + 8, nullptr, 16));
     const size_t colon = lines[i].find(':');
-    stop.reason = colon == std::string::npos ? "" : lines[i].substr(colon + 2);
+    stop.Reason = colon == std::string::npos ? "" : lines[i].substr(colon + 2);
   }
   return stop;
 }
 
-std::vector<uint32_t> FetchCounts(const std::vector<std::string>& lines, size_t from, size_t to, uint32_t first,
-                                  uint32_t count) {
+std::vector<uint32_t> FetchCounts(const std::vector<std::string>& lines, size_t from, size_t to,
+                                  uint32_t first, uint32_t count) {
   std::vector<uint32_t> counts(count, 0);
   for (size_t i = from; i < to && i < lines.size(); ++i) {
     const std::string& line = lines[i];
@@ -126,57 +127,58 @@ namespace {
 // The images written as files and the command text that loads them, fills
 // memory, sets up the interface and runs the request's commands.
 struct Prepared {
-  std::string error;
-  bool missing = false;
-  std::vector<std::pair<std::string, size_t>> loads;
-  std::string commands;
-  std::string interfaceFile;
+  std::string Error;
+  bool Missing = false;
+  std::vector<std::pair<std::string, size_t>> Loads;
+  std::string Commands;
+  std::string InterfaceFile;
 };
 
 Prepared Prepare(const Request& request, const std::filesystem::path& folder) {
   Prepared p;
-  if (!ProgramFound(request.program)) {
-    p.missing = true;
-    p.error = "the 8051 simulator " + request.program + " is not installed (install the package " +
+  if (!ProgramFound(request.Program)) {
+    p.Missing = true;
+    p.Error = "the 8051 simulator " + request.Program + " is not installed (install the package " +
               std::string(kPackage) + ")";
     return p;
   }
   if (folder.empty()) {
-    p.error = "no scratch folder for the simulator";
+    p.Error = "no scratch folder for the simulator";
     return p;
   }
   std::ostringstream commands;
-  for (size_t i = 0; i < request.images.size(); ++i) {
-    const Image& image = request.images[i];
+  for (size_t i = 0; i < request.Images.size(); ++i) {
+    const Image& image = request.Images[i];
     const std::string file = (folder / ("image" + std::to_string(i) + ".ihx")).string();
-    const HexSegment segment{image.address, image.bytes};
+    const HexSegment segment{image.Address, image.Bytes};
     std::ofstream(file) << IntelHex({&segment, 1}, "\n");
-    p.loads.emplace_back(file, image.bytes.size());
+    p.Loads.emplace_back(file, image.Bytes.size());
   }
-  for (const std::string& file : request.hexFiles) {
-    if (!request.allowAnyName && !LoadableName(file)) {
-      p.error = "s51 loads only files named in lower case .hex or .ihx: " + file;
+  for (const std::string& file : request.HexFiles) {
+    if (!request.AllowAnyName && !LoadableName(file)) {
+      p.Error = "s51 loads only files named in lower case .hex or .ihx: " + file;
       return p;
     }
-    p.loads.emplace_back(file, DataBytes(ReadText(file)));
+    p.Loads.emplace_back(file, DataBytes(ReadText(file)));
   }
-  if (request.banking) commands << BankingCommands(*request.banking);
-  for (size_t i = 0; i < p.loads.size(); ++i) {
-    if (i < request.images.size() && request.images[i].bank >= 0 && request.banking) {
-      commands << "set mem sfr " << Hex(request.banking->selector) << ' ' << request.images[i].bank << '\n';
+  if (request.Banking_) commands << BankingCommands(*request.Banking_);
+  for (size_t i = 0; i < p.Loads.size(); ++i) {
+    if (i < request.Images.size() && request.Images[i].Bank >= 0 && request.Banking_) {
+      commands << "set mem sfr " << Hex(request.Banking_->Selector) << ' ' << request.Images[i].Bank << '\n';
     }
-    commands << "load \"" << p.loads[i].first << "\"\n";
+    commands << "load \"" << p.Loads[i].first << "\"\n";
   }
-  for (const Fill& f : request.fills) {
-    commands << "fill " << f.space << ' ' << Hex(f.from) << ' ' << Hex(f.to) << ' ' << unsigned{f.value} << '\n';
+  for (const Fill& f : request.Fills) {
+    commands << "fill " << f.Space << ' ' << Hex(f.From) << ' ' << Hex(f.To) << ' ' << unsigned{f.Value}
+             << '\n';
   }
-  p.interfaceFile = (folder / "interface.bin").string();
-  if (request.interface) {
-    commands << "set hw simif xram " << Hex(*request.interface) << "\n";
-    commands << "set hw simif fout \"" << p.interfaceFile << "\"\n";
+  p.InterfaceFile = (folder / "interface.bin").string();
+  if (request.Interface) {
+    commands << "set hw simif xram " << Hex(*request.Interface) << "\n";
+    commands << "set hw simif fout \"" << p.InterfaceFile << "\"\n";
   }
-  for (const std::string& c : request.commands) commands << c << '\n';
-  p.commands = commands.str();
+  for (const std::string& c : request.Commands) commands << c << '\n';
+  p.Commands = commands.str();
   return p;
 }
 
@@ -197,59 +199,61 @@ Result Run(const Request& request) {
   ScratchFolder scratch;
   const std::filesystem::path folder = scratch.path();
   const Prepared prepared = Prepare(request, folder);
-  if (!prepared.error.empty()) {
-    result.error = prepared.error;
-    result.missing = prepared.missing;
+  if (!prepared.Error.empty()) {
+    result.Error = prepared.Error;
+    result.Missing = prepared.Missing;
     return result;
   }
-  const auto& loads = prepared.loads;
-  const std::string& interface_file = prepared.interfaceFile;
+  const auto& loads = prepared.Loads;
+  const std::string& interface_file = prepared.InterfaceFile;
   std::ostringstream commands;
-  commands << prepared.commands << MarkerCommand(kDoneMarker) << "\nquit\n";
+  commands << prepared.Commands << MarkerCommand(kDoneMarker) << "\nquit\n";
   const std::string command_file = (folder / "commands.txt").string();
   const std::string output_file = (folder / "output.txt").string();
   std::ofstream(command_file) << commands.str();
 
-  const ChildResult child = RunChild({request.program, "-t", "8051", "-b", "-R", std::to_string(request.seed), "-C",
-                                      command_file},
-                                     output_file, request.timeLimitSeconds);
-  result.lines = Lines(ReadText(output_file));
-  result.interfaceOutput = ReadText(interface_file);
-  if (!child.started) {
-    result.error = "s51 could not be started";
-  } else if (child.timedOut) {
-    result.error = "the simulator run took longer than " + std::to_string(static_cast<int>(request.timeLimitSeconds)) +
-                   " s and was stopped";
-  } else if (std::string load_error = CheckLoads(result.lines, loads); !load_error.empty()) {
-    result.error = load_error;
-  } else if (FindMarker(result.lines, kDoneMarker) == std::string::npos) {
-    result.error = "the simulator ended before its last command (exit code " + std::to_string(child.exitCode) + ")";
+  const ChildResult child =
+      RunChild({request.Program, "-t", "8051", "-b", "-R", std::to_string(request.Seed), "-C", command_file},
+               output_file, request.TimeLimitSeconds);
+  result.Lines = Lines(ReadText(output_file));
+  result.InterfaceOutput = ReadText(interface_file);
+  if (!child.Started) {
+    result.Error = "s51 could not be started";
+  } else if (child.TimedOut) {
+    result.Error = "the simulator run took longer than " +
+                   std::to_string(static_cast<int>(request.TimeLimitSeconds)) + " s and was stopped";
+  } else if (std::string load_error = CheckLoads(result.Lines, loads); !load_error.empty()) {
+    result.Error = load_error;
+  } else if (FindMarker(result.Lines, kDoneMarker) == std::string::npos) {
+    result.Error =
+        "the simulator ended before its last command (exit code " + std::to_string(child.ExitCode) + ")";
   }
   return result;
 }
 
-Console::Console(const Request& request) : request_(request), scratch_(std::make_unique<ScratchFolder>()) {}
+Console::Console(const Request& request) : Request_(request), Scratch(std::make_unique<ScratchFolder>()) {}
 Console::~Console() {
-  if (child_) child_->Send("quit\n");
+  if (Child) Child->Send("quit\n");
 }
 
 std::unique_ptr<Console> Console::Open(const Request& request, std::string* error, bool* missing) {
   std::unique_ptr<Console> console(new Console(request));
-  const std::filesystem::path folder = console->scratch_->path();
+  const std::filesystem::path folder = console->Scratch->path();
   const Prepared prepared = Prepare(request, folder);
-  *missing = prepared.missing;
-  if (!prepared.error.empty()) {
-    *error = prepared.error;
+  *missing = prepared.Missing;
+  if (!prepared.Error.empty()) {
+    *error = prepared.Error;
     return nullptr;
   }
-  console->loads_ = prepared.loads;
-  console->interfaceFile_ = prepared.interfaceFile;
+  console->Loads = prepared.Loads;
+  console->InterfaceFile_ = prepared.InterfaceFile;
   const std::string setup = (folder / "setup.txt").string();
-  std::ofstream(setup) << prepared.commands;
-  console->child_ = InteractiveChild::Start({request.program, "-t", "8051", "-R", std::to_string(request.seed)});
+  std::ofstream(setup) << prepared.Commands;
+  console->Child =
+      InteractiveChild::Start({request.Program, "-t", "8051", "-R", std::to_string(request.Seed)});
   std::optional<std::vector<std::string>> reply;
   // Without it s51 prompts only on a terminal.
-  if (console->child_) reply = console->Command("set console interactive on");
+  if (console->Child) reply = console->Command("set console interactive on");
   if (reply) reply = console->Command("exec \"" + setup + "\"");
   if (!reply) {
     *error = "s51 could not be started as a console";
@@ -259,9 +263,10 @@ std::unique_ptr<Console> Console::Open(const Request& request, std::string* erro
 }
 
 std::optional<std::vector<std::string>> Console::Command(const std::string& command) {
-  if (!child_->Send(command + "\n")) return std::nullopt;
+  if (!Child->Send(command + "\n")) return std::nullopt;
   std::string reply;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(request_.timeLimitSeconds);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(Request_.TimeLimitSeconds);
   // The reply ends in the prompt: a line of a number and "> ".
   auto prompted = [&] {
     const size_t start = reply.find_last_of('\n') + 1;
@@ -270,16 +275,16 @@ std::optional<std::vector<std::string>> Console::Command(const std::string& comm
            last.find_first_not_of("0123456789") == last.size() - 2;
   };
   while (!prompted()) {
-    if (std::chrono::steady_clock::now() > deadline || !child_->Receive(reply, 0.05)) return std::nullopt;
+    if (std::chrono::steady_clock::now() > deadline || !Child->Receive(reply, 0.05)) return std::nullopt;
     reply.erase(std::remove(reply.begin(), reply.end(), '\0'), reply.end());
   }
   std::vector<std::string> lines = Lines(reply.substr(0, reply.find_last_of('\n') + 1));
-  seen_.insert(seen_.end(), lines.begin(), lines.end());
+  Seen.insert(Seen.end(), lines.begin(), lines.end());
   return lines;
 }
 
-std::string Console::LoadError() const { return CheckLoads(seen_, loads_); }
+std::string Console::LoadError() const { return CheckLoads(Seen, Loads); }
 
-std::string Console::Folder() const { return scratch_->path(); }
+std::string Console::Folder() const { return Scratch->path(); }
 
 }  // namespace s51

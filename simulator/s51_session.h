@@ -35,46 +35,46 @@ namespace s51 {
 inline constexpr const char* kPackage = "sdcc-ucsim";
 
 struct Image {
-  uint32_t address = 0;
-  std::vector<uint8_t> bytes;
-  int bank = -1;  // with banking: the bank the window shows while it loads
+  uint32_t Address = 0;
+  std::vector<uint8_t> Bytes;
+  int Bank = -1;  // with banking: the bank the window shows while it loads
 };
 
-// Code banks: `banks` stretches of `bankSize` bytes of one chip, one at a
-// time seen at code addresses windowStart..0xFFFF, chosen by the low bits of
-// SFR `selector`; selector values past the last bank show the last one.
+// Code banks: `Banks` stretches of `BankSize` bytes of one chip, one at a
+// time seen at code addresses WindowStart..0xFFFF, chosen by the low bits of
+// SFR `Selector`; selector values past the last bank show the last one.
 struct Banking {
-  uint8_t selector = 0;
-  int banks = 1;
-  uint32_t bankSize = 0;
-  uint32_t windowStart = 0;
+  uint8_t Selector = 0;
+  int Banks = 1;
+  uint32_t BankSize = 0;
+  uint32_t WindowStart = 0;
 };
 
 struct Fill {
-  std::string space;  // "xram", "iram"
-  uint32_t from = 0, to = 0;
-  uint8_t value = 0;
+  std::string Space;  // "xram", "iram"
+  uint32_t From = 0, To = 0;
+  uint8_t Value = 0;
 };
 
 struct Request {
-  std::string program = "s51";       // the simulator, looked up on the search path
-  std::optional<Banking> banking;    // made before anything loads
-  std::vector<Image> images;         // written as Intel HEX and loaded in order
-  std::vector<std::string> hexFiles;  // loaded after the images
-  std::vector<Fill> fills;           // after loading, before any command
-  uint32_t seed = 1;
-  std::optional<uint16_t> interface;  // XRAM address of the simulator interface
-  std::vector<std::string> commands;  // the run itself
-  double timeLimitSeconds = 60;
+  std::string Program = "s51";        // the simulator, looked up on the search path
+  std::optional<Banking> Banking_;    // made before anything loads
+  std::vector<Image> Images;          // written as Intel HEX and loaded in order
+  std::vector<std::string> HexFiles;  // loaded after the images
+  std::vector<Fill> Fills;            // after loading, before any command
+  uint32_t Seed = 1;
+  std::optional<uint16_t> Interface;  // XRAM address of the simulator interface
+  std::vector<std::string> Commands;  // the run itself
+  double TimeLimitSeconds = 60;
   // For tests of the traps: load files whatever their names.
-  bool allowAnyName = false;
+  bool AllowAnyName = false;
 };
 
 struct Result {
-  std::string error;          // the run could not be made (missing s51, a load failed, time limit)
-  bool missing = false;       // s51 is not installed
-  std::vector<std::string> lines;  // what s51 printed
-  std::string interfaceOutput;     // bytes the program wrote through the interface
+  std::string Error;               // the run could not be made (missing s51, a load failed, time limit)
+  bool Missing = false;            // s51 is not installed
+  std::vector<std::string> Lines;  // what s51 printed
+  std::string InterfaceOutput;     // bytes the program wrote through the interface
 };
 
 // s51 kept running for step mode: the request's images, fills, interface
@@ -95,16 +95,16 @@ class Console {
   std::string Folder() const;
   // The file the simulator interface writes to (s51 0.6.4 writes it through
   // byte by byte, so it is complete whenever s51 waits at its prompt).
-  std::string InterfaceFile() const { return interfaceFile_; }
+  std::string InterfaceFile() const { return InterfaceFile_; }
 
  private:
   explicit Console(const Request& request);
-  Request request_;
-  std::unique_ptr<ScratchFolder> scratch_;
-  std::unique_ptr<InteractiveChild> child_;
-  std::vector<std::pair<std::string, size_t>> loads_;
-  std::vector<std::string> seen_;
-  std::string interfaceFile_;
+  Request Request_;
+  std::unique_ptr<ScratchFolder> Scratch;
+  std::unique_ptr<InteractiveChild> Child;
+  std::vector<std::pair<std::string, size_t>> Loads;
+  std::vector<std::string> Seen;
+  std::string InterfaceFile_;
 };
 
 // Whether s51 loads a file of this name.
@@ -118,14 +118,14 @@ std::string MarkerCommand(uint32_t number);
 size_t FindMarker(const std::vector<std::string>& lines, uint32_t number, size_t from = 0);
 // The last "Stop at 0x...:" line in [from, to): its PC, and the text after the colon.
 struct Stop {
-  bool found = false;
-  uint32_t pc = 0;
-  std::string reason;
+  bool Found = false;
+  uint32_t Pc = 0;
+  std::string Reason;
 };
 Stop LastStop(const std::vector<std::string>& lines, size_t from, size_t to);
 
 // Reads "statistic rom" lines in [from, to): fetch counts per address from `first`.
-std::vector<uint32_t> FetchCounts(const std::vector<std::string>& lines, size_t from, size_t to, uint32_t first,
-                                  uint32_t count);
+std::vector<uint32_t> FetchCounts(const std::vector<std::string>& lines, size_t from, size_t to,
+                                  uint32_t first, uint32_t count);
 
 }  // namespace s51

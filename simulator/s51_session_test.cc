@@ -18,7 +18,13 @@ s51::Image CopyOut(std::initializer_list<uint16_t> from) {
   CodeBuilder b(0);
   for (uint16_t address : from) {
     b.code().MovDptr(address).MovxAFromDptr();
-    b.code().MovDirectA(0xF0).MovDptr(kInterface).MovAImmediate('w').MovxDptrFromA().MovADirect(0xF0).MovxDptrFromA();
+    b.code()
+        .MovDirectA(0xF0)
+        .MovDptr(kInterface)
+        .MovAImmediate('w')
+        .MovxDptrFromA()
+        .MovADirect(0xF0)
+        .MovxDptrFromA();
   }
   b.code().MovDptr(kInterface).MovAImmediate('s').MovxDptrFromA();
   b.Label("halt");
@@ -30,10 +36,10 @@ s51::Image CopyOut(std::initializer_list<uint16_t> from) {
 
 s51::Request RequestFor(s51::Image image) {
   s51::Request r;
-  r.images = {std::move(image)};
-  r.interface = kInterface;
-  r.commands = {"run"};
-  r.timeLimitSeconds = 30;
+  r.Images = {std::move(image)};
+  r.Interface = kInterface;
+  r.Commands = {"run"};
+  r.TimeLimitSeconds = 30;
   return r;
 }
 
@@ -48,13 +54,15 @@ TEST_F(S51Session, RefusesNamesItWouldSilentlyNotLoad) {
   const std::string dir = ::testing::TempDir();
   std::ofstream(dir + "/MODEL.IHX") << ":03000000020000FB\n:00000001FF\n";
   s51::Request r = RequestFor(CopyOut({}));
-  r.hexFiles = {dir + "/MODEL.IHX"};
+  r.HexFiles = {dir + "/MODEL.IHX"};
   s51::Result refused = s51::Run(r);
-  EXPECT_NE(refused.error.find("lower case .hex or .ihx: " + dir + "/MODEL.IHX"), std::string::npos) << refused.error;
+  EXPECT_NE(refused.Error.find("lower case .hex or .ihx: " + dir + "/MODEL.IHX"), std::string::npos)
+      << refused.Error;
   // Given to s51 anyway, the file loads nothing, and the count of words read says so.
-  r.allowAnyName = true;
+  r.AllowAnyName = true;
   s51::Result unread = s51::Run(r);
-  EXPECT_NE(unread.error.find("s51 read 0 of the 3 bytes of " + dir + "/MODEL.IHX"), std::string::npos) << unread.error;
+  EXPECT_NE(unread.Error.find("s51 read 0 of the 3 bytes of " + dir + "/MODEL.IHX"), std::string::npos)
+      << unread.Error;
   EXPECT_TRUE(s51::LoadableName("a/model.ihx"));
   EXPECT_TRUE(s51::LoadableName("model.hex"));
   EXPECT_FALSE(s51::LoadableName("model.HEX"));
@@ -63,18 +71,18 @@ TEST_F(S51Session, RefusesNamesItWouldSilentlyNotLoad) {
 TEST_F(S51Session, FilledMemoryIsZeroAndTheRestRepeatsWithTheSeed) {
   // 0x0100 is left as s51 made it; 0x8000 is filled.
   s51::Request r = RequestFor(CopyOut({0x0100, 0x0101, 0x0102, 0x0103, 0x8000, 0x9000}));
-  r.fills = {{"xram", 0x8000, 0xFFFF, 0}};
-  r.seed = 7;
+  r.Fills = {{"xram", 0x8000, 0xFFFF, 0}};
+  r.Seed = 7;
   const s51::Result first = s51::Run(r), again = s51::Run(r);
-  ASSERT_EQ(first.error, "");
-  ASSERT_EQ(first.interfaceOutput.size(), 6u);
-  EXPECT_EQ(first.interfaceOutput, again.interfaceOutput);
-  EXPECT_EQ(first.interfaceOutput.substr(4), std::string(2, '\0'));
+  ASSERT_EQ(first.Error, "");
+  ASSERT_EQ(first.InterfaceOutput.size(), 6u);
+  EXPECT_EQ(first.InterfaceOutput, again.InterfaceOutput);
+  EXPECT_EQ(first.InterfaceOutput.substr(4), std::string(2, '\0'));
   // Another seed, other values where nothing was filled.
-  r.seed = 8;
+  r.Seed = 8;
   const s51::Result other = s51::Run(r);
-  EXPECT_NE(other.interfaceOutput.substr(0, 4), first.interfaceOutput.substr(0, 4));
-  EXPECT_EQ(other.interfaceOutput.substr(4), std::string(2, '\0'));
+  EXPECT_NE(other.InterfaceOutput.substr(0, 4), first.InterfaceOutput.substr(0, 4));
+  EXPECT_EQ(other.InterfaceOutput.substr(4), std::string(2, '\0'));
 }
 
 TEST_F(S51Session, StopsARunThatNeverEnds) {
@@ -84,28 +92,32 @@ TEST_F(S51Session, StopsARunThatNeverEnds) {
   std::string error;
   ASSERT_TRUE(b.Finish(&error));
   s51::Request r = RequestFor({0, b.bytes()});
-  r.timeLimitSeconds = 1;
+  r.TimeLimitSeconds = 1;
   const s51::Result result = s51::Run(r);
-  EXPECT_NE(result.error.find("longer than 1 s"), std::string::npos) << result.error;
+  EXPECT_NE(result.Error.find("longer than 1 s"), std::string::npos) << result.Error;
 }
 
 TEST(S51Missing, NamesThePackage) {
   s51::Request r;
-  r.program = "no-such-simulator-here";
+  r.Program = "no-such-simulator-here";
   const s51::Result result = s51::Run(r);
-  EXPECT_TRUE(result.missing);
-  EXPECT_NE(result.error.find("install the package sdcc-ucsim"), std::string::npos) << result.error;
+  EXPECT_TRUE(result.Missing);
+  EXPECT_NE(result.Error.find("install the package sdcc-ucsim"), std::string::npos) << result.Error;
 }
 
 TEST(S51Output, MarkersStopsAndFetchCounts) {
-  const std::vector<std::string> lines = {"run", "Stop at 0x000012: (110) Program stopped itself", "expr 700000001",
-                                          "700000001", "rom[0x002000] writes=          0 (  0.00%) reads=          4 (  0.00%)",
-                                          "rom[0x002001] writes=          0 (  0.00%) reads=          0 (  0.00%)"};
+  const std::vector<std::string> lines = {
+      "run",
+      "Stop at 0x000012: (110) Program stopped itself",
+      "expr 700000001",
+      "700000001",
+      "rom[0x002000] writes=          0 (  0.00%) reads=          4 (  0.00%)",
+      "rom[0x002001] writes=          0 (  0.00%) reads=          0 (  0.00%)"};
   EXPECT_EQ(s51::FindMarker(lines, 700000001), 3u);
   const s51::Stop stop = s51::LastStop(lines, 0, 3);
-  EXPECT_TRUE(stop.found);
-  EXPECT_EQ(stop.pc, 0x12u);
-  EXPECT_EQ(stop.reason, "(110) Program stopped itself");
+  EXPECT_TRUE(stop.Found);
+  EXPECT_EQ(stop.Pc, 0x12u);
+  EXPECT_EQ(stop.Reason, "(110) Program stopped itself");
   EXPECT_EQ(s51::FetchCounts(lines, 3, lines.size(), 0x2000, 3), (std::vector<uint32_t>{4, 0, 0}));
 }
 

@@ -11,8 +11,8 @@ class ScratchFolder {
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
   // Empty when no folder could be made.
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return Path; }
 
  private:
-  std::string path_;
+  std::string Path;
 };

@@ -8,19 +8,20 @@ namespace standin {
 namespace {
 
 // Internal RAM of the stand-in.
-constexpr uint8_t kProgressBit = 0x78;  // 0x2F.0: a scan began since the last timer overflow
+constexpr uint8_t kProgressBit = 0x78;   // 0x2F.0: a scan began since the last timer overflow
 constexpr uint8_t kRecordBudget = 0x30;  // 2 bytes: calls still recorded in full
 constexpr uint8_t kWatchdog = 0x35;      // overflows left
 constexpr uint8_t kStarted = 0x36;
-constexpr uint8_t kScansLeft = 0x37;     // 3 DJNZ counters, see DjnzCount
-constexpr uint8_t kOnceState = 0x3A;     // per stream: DJNZ counters (2), table pointer (2)
+constexpr uint8_t kScansLeft = 0x37;  // 3 DJNZ counters, see DjnzCount
+constexpr uint8_t kOnceState = 0x3A;  // per stream: DJNZ counters (2), table pointer (2)
 constexpr uint8_t kPeriodicState = 0x3E;
 constexpr uint8_t kClockState = 0x42;
 constexpr uint8_t kStackStart = 0x50;
 constexpr uint8_t kStartedMark = 0xA5;
 // Last values of the first watched bytes; the rest are in external RAM.
-constexpr uint8_t kShadowRam[] = {0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16,
-                                  0x17, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D};
+constexpr uint8_t kShadowRam[] = {0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11,
+                                  0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x20, 0x21, 0x22, 0x23,
+                                  0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D};
 constexpr size_t kShadowRamCount = sizeof kShadowRam;
 
 // Special function registers and bits.
@@ -52,7 +53,7 @@ std::vector<uint8_t> DjnzCount(uint32_t n, int bytes) {
 
 // A = the bank the window shows (0 without banks).
 void BankToA(CodeBuilder& b, const Plan& plan) {
-  if (plan.banked) b.code().MovADirect(kBankSelector);
+  if (plan.Banked) b.code().MovADirect(kBankSelector);
   else b.ClrA();
 }
 
@@ -81,8 +82,8 @@ void FarRoutines(CodeBuilder& b) {
 }
 
 void Apply(CodeBuilder& b, const ByteWrite& w) {
-  b.code().MovDptr(w.address).MovxAFromDptr();
-  b.AnlImmediate(w.keep).OrlImmediate(w.set);
+  b.code().MovDptr(w.Address).MovxAFromDptr();
+  b.AnlImmediate(w.Keep).OrlImmediate(w.Set);
   b.code().MovxDptrFromA();
 }
 
@@ -102,36 +103,38 @@ void Stop(CodeBuilder& b, const std::string& name) {
 // count of writes and the writes (address high, low, keep, set); after the
 // last group a jump back (counters unused, kWrapMark, address high, low).
 std::vector<uint8_t> StreamTable(const Stream& s, uint32_t at) {
-  std::vector<Group> groups = s.groups;
+  std::vector<Group> groups = s.Groups;
   if (groups.empty()) return {};
-  const bool cyclic = s.cycleScans > 0;
+  const bool cyclic = s.CycleScans > 0;
   // Gaps wider than the counters reach get empty groups.
   std::vector<Group> spaced;
   for (size_t i = 0; i < groups.size(); ++i) {
     spaced.push_back(groups[i]);
-    const uint32_t next = i + 1 < groups.size() ? groups[i + 1].scan
-                          : cyclic              ? groups[s.cycleStart].scan + s.cycleScans
-                                                : groups[i].scan + kMaxDelta;
-    for (uint32_t scan = groups[i].scan + kMaxDelta; scan < next; scan += kMaxDelta) spaced.push_back({scan, {}});
+    const uint32_t next = i + 1 < groups.size() ? groups[i + 1].Scan
+                          : cyclic              ? groups[s.CycleStart].Scan + s.CycleScans
+                                                : groups[i].Scan + kMaxDelta;
+    for (uint32_t scan = groups[i].Scan + kMaxDelta; scan < next; scan += kMaxDelta)
+      spaced.push_back({scan, {}});
   }
   size_t cycle_index = 0;
   if (cyclic) {
-    while (cycle_index < spaced.size() && spaced[cycle_index].scan < groups[s.cycleStart].scan) ++cycle_index;
+    while (cycle_index < spaced.size() && spaced[cycle_index].Scan < groups[s.CycleStart].Scan) ++cycle_index;
   } else {
     cycle_index = spaced.size();
-    spaced.push_back({spaced.back().scan + kMaxDelta, {}});  // idles to the end of the run
+    spaced.push_back({spaced.back().Scan + kMaxDelta, {}});  // idles to the end of the run
   }
   std::vector<uint32_t> offsets;
   std::vector<uint8_t> table;
   for (size_t i = 0; i < spaced.size(); ++i) {
     offsets.push_back(static_cast<uint32_t>(table.size()));
-    const uint32_t next = i + 1 < spaced.size() ? spaced[i + 1].scan
-                          : cyclic              ? spaced[cycle_index].scan + s.cycleScans
-                                                : spaced[i].scan + kMaxDelta;
-    const std::vector<uint8_t> counters = DjnzCount(next - spaced[i].scan, 2);
+    const uint32_t next = i + 1 < spaced.size() ? spaced[i + 1].Scan
+                          : cyclic              ? spaced[cycle_index].Scan + s.CycleScans
+                                                : spaced[i].Scan + kMaxDelta;
+    const std::vector<uint8_t> counters = DjnzCount(next - spaced[i].Scan, 2);
     table.insert(table.end(), counters.begin(), counters.end());
-    table.push_back(static_cast<uint8_t>(spaced[i].writes.size()));
-    for (const ByteWrite& w : spaced[i].writes) table.insert(table.end(), {Hi(w.address), Lo(w.address), w.keep, w.set});
+    table.push_back(static_cast<uint8_t>(spaced[i].Writes.size()));
+    for (const ByteWrite& w : spaced[i].Writes)
+      table.insert(table.end(), {Hi(w.Address), Lo(w.Address), w.Keep, w.Set});
   }
   const uint32_t back = at + offsets[cyclic ? cycle_index : spaced.size() - 1];
   table.insert(table.end(), {0, 0, kWrapMark, Hi(back), Lo(back)});
@@ -139,18 +142,19 @@ std::vector<uint8_t> StreamTable(const Stream& s, uint32_t at) {
 }
 
 struct Layout {
-  uint32_t once = 0, periodic = 0, clock = 0;  // table addresses
-  std::vector<uint8_t> bytes;
+  uint32_t Once = 0, Periodic = 0, Clock = 0;  // table addresses
+  std::vector<uint8_t> Bytes;
 };
 
 Layout Lay(const Plan& plan) {
   Layout layout;
-  uint32_t at = plan.tableAddress;
-  for (auto [stream, address] : {std::pair{&plan.once, &layout.once}, std::pair{&plan.periodic, &layout.periodic},
-                                 std::pair{&plan.clock, &layout.clock}}) {
+  uint32_t at = plan.TableAddress;
+  for (auto [stream, address] :
+       {std::pair{&plan.Once, &layout.Once}, std::pair{&plan.Periodic, &layout.Periodic},
+        std::pair{&plan.Clock, &layout.Clock}}) {
     *address = at;
     const std::vector<uint8_t> table = StreamTable(*stream, at);
-    layout.bytes.insert(layout.bytes.end(), table.begin(), table.end());
+    layout.Bytes.insert(layout.Bytes.end(), table.begin(), table.end());
     at += static_cast<uint32_t>(table.size());
   }
   return layout;
@@ -185,14 +189,16 @@ void Subroutines(CodeBuilder& b) {
   b.Label("fire");
   b.IncRn(0).IncRn(0).MovDirectAtR0(kDpl).IncRn(0).MovDirectAtR0(kDph);
   for (int i = 0; i < 3; ++i) {  // R4, R5 the counters to the next group, R6 the writes
-    if (i == 0) b.ClrA(); else b.code().MovAImmediate(static_cast<uint8_t>(i));
+    if (i == 0) b.ClrA();
+    else b.code().MovAImmediate(static_cast<uint8_t>(i));
     b.MovcAAtADptr().MovRnA(4 + i);
   }
   b.code().IncDptr().IncDptr().IncDptr();
   b.MovARn(6).Jz("fire_next");
   b.Label("fire_write");
   for (int i = 0; i < 4; ++i) {  // R2 address high, R3 low, R7 keep, R1 set
-    if (i == 0) b.ClrA(); else b.code().MovAImmediate(static_cast<uint8_t>(i));
+    if (i == 0) b.ClrA();
+    else b.code().MovAImmediate(static_cast<uint8_t>(i));
     b.MovcAAtADptr().MovRnA(i == 0 ? 2 : i == 1 ? 3 : i == 2 ? 7 : 1);
   }
   b.code().IncDptr().IncDptr().IncDptr().IncDptr();
@@ -219,15 +225,15 @@ void Subroutines(CodeBuilder& b) {
 }
 
 void StreamCheck(CodeBuilder& b, const Stream& s, uint8_t state, const std::string& id) {
-  if (s.groups.empty()) return;
+  if (s.Groups.empty()) return;
   b.DjnzDirect(state, id).DjnzDirect(static_cast<uint8_t>(state + 1), id);
   b.MovRnImmediate(0, state).Lcall("fire");
   b.Label(id);
 }
 
 void StreamStart(CodeBuilder& b, const Stream& s, uint8_t state, uint32_t table) {
-  if (s.groups.empty()) return;
-  const std::vector<uint8_t> counters = DjnzCount(s.groups.front().scan + 1, 2);
+  if (s.Groups.empty()) return;
+  const std::vector<uint8_t> counters = DjnzCount(s.Groups.front().Scan + 1, 2);
   b.code().MovDirectImmediate(state, counters[0]).MovDirectImmediate(state + 1, counters[1]);
   b.code().MovDirectImmediate(state + 2, Lo(table)).MovDirectImmediate(state + 3, Hi(table));
 }
@@ -236,7 +242,7 @@ void StreamStart(CodeBuilder& b, const Stream& s, uint8_t state, uint32_t table)
 // count has reached the preset; IN = 0 clears the count and OUT.
 // R2:R3 the control byte's address, R6 the counter number.
 void CounterModel(CodeBuilder& b, const Plan& plan) {
-  if (plan.counters == 0) return;
+  if (plan.Counters == 0) return;
   b.MovRnImmediate(6, 0).MovRnImmediate(2, Hi(kCounterBase)).MovRnImmediate(3, Lo(kCounterBase));
   b.Label("cnt_loop");
   b.MovDirectRn(kDph, 2).MovDirectRn(kDpl, 3);
@@ -285,7 +291,7 @@ void CounterModel(CodeBuilder& b, const Plan& plan) {
   b.code().MovxAFromDptr().MovBitC(kAccBit1).MovxDptrFromA();
   b.Label("cnt_next");
   b.MovARn(3).AddImmediate(5).MovRnA(3).MovARn(2).AddcImmediate(0).MovRnA(2);
-  b.IncRn(6).MovARn(6).CjneAImmediate(static_cast<uint8_t>(plan.counters), "cnt_again");
+  b.IncRn(6).MovARn(6).CjneAImmediate(static_cast<uint8_t>(plan.Counters), "cnt_again");
   b.Sjmp("cnt_end");
   b.Label("cnt_again");
   b.Ljmp("cnt_loop");
@@ -295,10 +301,10 @@ void CounterModel(CodeBuilder& b, const Plan& plan) {
 // Compares each watched byte with its last value; the first ones are kept
 // in internal RAM, where one CJNE compares.
 void Watch(CodeBuilder& b, const Plan& plan) {
-  for (size_t i = 0; i < plan.watched.size(); ++i) {
+  for (size_t i = 0; i < plan.Watched.size(); ++i) {
     const std::string id = std::to_string(i);
-    b.code().MovDptr(plan.watched[i]).MovxAFromDptr();
-    if (plan.everyScan) {
+    b.code().MovDptr(plan.Watched[i]).MovxAFromDptr();
+    if (plan.EveryScan) {
       b.MovRnA(2);
     } else if (i < kShadowRamCount) {
       b.CjneADirect(kShadowRam[i], "changed" + id).Sjmp("same" + id);
@@ -325,28 +331,30 @@ void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   b.Label("fresh");
   b.code().MovDirectImmediate(kStarted, kStartedMark).MovDirectImmediate(kSp, kStackStart);
   b.code().MovDirectImmediate(kPsw, 0);
-  const std::vector<uint8_t> left = DjnzCount(plan.scans, 3);
+  const std::vector<uint8_t> left = DjnzCount(plan.Scans, 3);
   for (int i = 0; i < 3; ++i) b.code().MovDirectImmediate(static_cast<uint8_t>(kScansLeft + i), left[i]);
-  b.code().MovDirectImmediate(kRecordBudget, Lo(kRecordedCalls)).MovDirectImmediate(kRecordBudget + 1, Hi(kRecordedCalls));
-  StreamStart(b, plan.once, kOnceState, layout.once);
-  StreamStart(b, plan.periodic, kPeriodicState, layout.periodic);
-  StreamStart(b, plan.clock, kClockState, layout.clock);
+  b.code()
+      .MovDirectImmediate(kRecordBudget, Lo(kRecordedCalls))
+      .MovDirectImmediate(kRecordBudget + 1, Hi(kRecordedCalls));
+  StreamStart(b, plan.Once, kOnceState, layout.Once);
+  StreamStart(b, plan.Periodic, kPeriodicState, layout.Periodic);
+  StreamStart(b, plan.Clock, kClockState, layout.Clock);
   b.code().MovDirectImmediate(kWatchdog, kWatchdogOverflows);
-  if (plan.banked) b.code().MovDirectImmediate(kBankSelector, kTableBank);
+  if (plan.Banked) b.code().MovDirectImmediate(kBankSelector, kTableBank);
   b.code().MovDirectImmediate(kTmod, 0x01).MovDirectImmediate(kIe, 0x82).SetbBit(kTr0Bit);
 
   b.Label("scan");
   b.code().SetbBit(kProgressBit);
-  StreamCheck(b, plan.clock, kClockState, "clock_done");
-  StreamCheck(b, plan.once, kOnceState, "once_done");
-  StreamCheck(b, plan.periodic, kPeriodicState, "periodic_done");
-  for (const ByteWrite& w : plan.forces) Apply(b, w);
-  if (plan.banked) {
+  StreamCheck(b, plan.Clock, kClockState, "clock_done");
+  StreamCheck(b, plan.Once, kOnceState, "once_done");
+  StreamCheck(b, plan.Periodic, kPeriodicState, "periodic_done");
+  for (const ByteWrite& w : plan.Forces) Apply(b, w);
+  if (plan.Banked) {
     b.code().MovDptr(kProgramStart).MovAImmediate(0).Lcall(kFarCall);
   } else {
     b.code().Lcall(kProgramStart);
   }
-  for (const ByteWrite& w : plan.forces) Apply(b, w);
+  for (const ByteWrite& w : plan.Forces) Apply(b, w);
   CounterModel(b, plan);
   Watch(b, plan);
   b.Label("scan_end");
@@ -397,7 +405,7 @@ void Recorder(CodeBuilder& b, const Plan& plan) {
   b.code().MovADirect(kSp);
   b.AddImmediate(static_cast<uint8_t>(-2)).MovRnA(0);
   b.MovAAtR0().Lcall("put").IncRn(0).MovAAtR0().Lcall("put");  // DPL, DPH
-  for (uint8_t from : {uint8_t{0x1C}, uint8_t{0x18}}) {  // WORK1, WORK2
+  for (uint8_t from : {uint8_t{0x1C}, uint8_t{0x18}}) {        // WORK1, WORK2
     const std::string loop = "work" + std::to_string(from);
     b.MovRnImmediate(0, from);
     b.Label(loop);
@@ -405,7 +413,7 @@ void Recorder(CodeBuilder& b, const Plan& plan) {
   }
   BankToA(b, plan);
   b.Lcall("put");
-  if (plan.strict) {
+  if (plan.Strict) {
     WriteTag(b, kStrictRecord);
     Stop(b, "strict_halt");
   }
@@ -440,42 +448,44 @@ uint32_t ScanOf(const uint8_t left[3], uint32_t scans) {
   return scans - (remaining + 1);
 }
 
-std::vector<uint8_t> Tables(const Plan& plan) { return Lay(plan).bytes; }
+std::vector<uint8_t> Tables(const Plan& plan) { return Lay(plan).Bytes; }
 
 Image Build(const Plan& plan) {
   Image image;
-  if (plan.watched.size() > kMaxWatched) image.error = "at most " + std::to_string(kMaxWatched) + " watched bytes";
-  if (plan.scans == 0 || plan.scans > kMaxScans) image.error = "a run has 1 to " + std::to_string(kMaxScans) + " scans";
-  if (!image.error.empty()) return image;
+  if (plan.Watched.size() > kMaxWatched)
+    image.Error = "at most " + std::to_string(kMaxWatched) + " watched bytes";
+  if (plan.Scans == 0 || plan.Scans > kMaxScans)
+    image.Error = "a run has 1 to " + std::to_string(kMaxScans) + " scans";
+  if (!image.Error.empty()) return image;
   const Layout layout = Lay(plan);
   CodeBuilder b(0);
   b.Ljmp("start");
   b.Org(kTimer0Vector);
   b.Ljmp("watchdog");
-  if (plan.banked) FarRoutines(b);
+  if (plan.Banked) FarRoutines(b);
   b.Org(kCodeStart);
   Start(b, plan, layout);
   Subroutines(b);
   Recorder(b, plan);
   Watchdog(b, plan);
   if (b.Here() > kCodeLimit) {
-    image.error = "the stand-in firmware does not fit below the routines: watch or force fewer operands";
+    image.Error = "the stand-in firmware does not fit below the routines: watch or force fewer operands";
     return image;
   }
-  std::vector<uint16_t> stubs = plan.stubs;
+  std::vector<uint16_t> stubs = plan.Stubs;
   std::sort(stubs.begin(), stubs.end());
   for (uint16_t stub : stubs) {
     if (stub < b.Here()) {
-      image.error = "routine stubs overlap at " + std::to_string(stub);
+      image.Error = "routine stubs overlap at " + std::to_string(stub);
       return image;
     }
     b.Org(stub);
     b.Lcall("record");
   }
-  if (!b.Finish(&image.error)) return image;
-  image.code = b.bytes();
-  image.table = layout.bytes;
-  image.scanEnd = b.AddressOf("scan_end");
+  if (!b.Finish(&image.Error)) return image;
+  image.Code = b.bytes();
+  image.Table = layout.Bytes;
+  image.ScanEnd = b.AddressOf("scan_end");
   return image;
 }
 

@@ -52,7 +52,7 @@ inline constexpr uint16_t kShadowBase = 0xFF00;  // watched byte i's last value 
 inline constexpr uint16_t kEdgeBase = 0xFE80;    // counter n's last CKUP at +n
 inline constexpr uint16_t kOwnXram = 0xFE80;
 inline constexpr uint16_t kCodeStart = 0x0100;
-inline constexpr uint16_t kCodeLimit = 0x0FC0;   // the first routine address
+inline constexpr uint16_t kCodeLimit = 0x0FC0;  // the first routine address
 inline constexpr uint16_t kClockByte = 0x9F00;
 inline constexpr uint16_t kCounterBase = 0x9800;
 inline constexpr int kMaxWatched = 255;
@@ -68,11 +68,11 @@ inline constexpr uint16_t kFarJump = 0x0080, kFarCall = 0x00A0, kFarReturn = 0x0
 
 // The records of the interface stream; each begins with its tag byte.
 enum Record : uint8_t {
-  kScanRecord = 1,     // scans left (3 bytes, see ScanOf): the records after it belong to that scan
-  kValueRecord = 2,    // watched index, new value
-  kCallRecord = 3,     // routine address (hi, lo), return address (hi, lo), DPL, DPH, WORK1[4], WORK2[4], bank
-  kEndRecord = 4,      // every scan ran
-  kStrictRecord = 5,   // stopped after the first routine call
+  kScanRecord = 1,    // scans left (3 bytes, see ScanOf): the records after it belong to that scan
+  kValueRecord = 2,   // watched index, new value
+  kCallRecord = 3,    // routine address (hi, lo), return address (hi, lo), DPL, DPH, WORK1[4], WORK2[4], bank
+  kEndRecord = 4,     // every scan ran
+  kStrictRecord = 5,  // stopped after the first routine call
   kRunawayRecord = 6,  // PC (hi, lo) where the watchdog found the program, bank
   kRestartRecord = 7,  // execution reached 0x0000 again
 };
@@ -83,46 +83,46 @@ uint32_t ScanOf(const uint8_t left[3], uint32_t scans);
 
 // One byte write: byte = byte & keep | set.
 struct ByteWrite {
-  uint16_t address = 0;
-  uint8_t keep = 0xFF;
-  uint8_t set = 0;
+  uint16_t Address = 0;
+  uint8_t Keep = 0xFF;
+  uint8_t Set = 0;
 };
 
 struct Group {
-  uint32_t scan = 0;  // applied before the program runs in this scan
-  std::vector<ByteWrite> writes;
+  uint32_t Scan = 0;  // applied before the program runs in this scan
+  std::vector<ByteWrite> Writes;
 };
 
-// Groups in scan order. A periodic stream repeats groups[cycleStart...]
-// every cycleScans scans (cycleScans 0: the stream is played once).
+// Groups in scan order. A periodic stream repeats Groups[CycleStart...]
+// every CycleScans scans (CycleScans 0: the stream is played once).
 struct Stream {
-  std::vector<Group> groups;
-  size_t cycleStart = 0;
-  uint32_t cycleScans = 0;
+  std::vector<Group> Groups;
+  size_t CycleStart = 0;
+  uint32_t CycleScans = 0;
 };
 
 struct Plan {
-  uint32_t scans = 1;  // scans to run
-  Stream once, periodic, clock;
-  std::vector<ByteWrite> forces;
-  std::vector<uint16_t> watched;  // byte addresses
-  bool everyScan = false;         // log watched bytes every scan, not only on change
-  int counters = 0;               // counters 0..counters-1 run by the counter model
-  std::vector<uint16_t> stubs;    // routine addresses that get a recording stub
-  bool strict = false;
-  bool banked = false;            // the 256-KB model's banks and far routines
-  uint16_t tableAddress = 0;      // code address of the stream tables
+  uint32_t Scans = 1;  // scans to run
+  Stream Once, Periodic, Clock;
+  std::vector<ByteWrite> Forces;
+  std::vector<uint16_t> Watched;  // byte addresses
+  bool EveryScan = false;         // log watched bytes every scan, not only on change
+  int Counters = 0;               // counters 0..counters-1 run by the counter model
+  std::vector<uint16_t> Stubs;    // routine addresses that get a recording stub
+  bool Strict = false;
+  bool Banked = false;        // the 256-KB model's banks and far routines
+  uint16_t TableAddress = 0;  // code address of the stream tables
 };
 
 struct Image {
-  std::vector<uint8_t> code;   // from 0x0000
-  std::vector<uint8_t> table;  // at Plan::tableAddress
-  uint16_t scanEnd = 0;        // reached once per scan, after the watch (a breakpoint for step mode)
-  std::string error;
+  std::vector<uint8_t> Code;   // from 0x0000
+  std::vector<uint8_t> Table;  // at Plan::TableAddress
+  uint16_t ScanEnd = 0;        // reached once per scan, after the watch (a breakpoint for step mode)
+  std::string Error;
 };
 
 // The stream tables of `plan` as they go into code memory at its
-// tableAddress (their size decides where they fit).
+// TableAddress (their size decides where they fit).
 std::vector<uint8_t> Tables(const Plan& plan);
 
 Image Build(const Plan& plan);

@@ -38,9 +38,9 @@ std::string RowLine(const std::string& table) {
 
 }  // namespace
 
-int RunSteps(s51::Request request, uint16_t scan_end, uint32_t scan_ms, const RunPlan& plan, const CompiledProgram& program,
-             std::istream& in, std::ostream& out, std::ostream& err) {
-  request.commands = {"break " + Hex4(scan_end)};
+int RunSteps(s51::Request request, uint16_t scan_end, uint32_t scan_ms, const RunPlan& plan,
+             const CompiledProgram& program, std::istream& in, std::ostream& out, std::ostream& err) {
+  request.Commands = {"break " + Hex4(scan_end)};
   std::string error;
   bool missing = false;
   const std::unique_ptr<s51::Console> console = s51::Console::Open(request, &error, &missing);
@@ -52,13 +52,13 @@ int RunSteps(s51::Request request, uint16_t scan_end, uint32_t scan_ms, const Ru
   {
     std::ofstream step(step_file);
     step << "run\n";
-    for (uint16_t b : plan.watchedBytes) step << "dump xram " << Hex4(b) << ' ' << Hex4(b) << '\n';
+    for (uint16_t b : plan.WatchedBytes) step << "dump xram " << Hex4(b) << ' ' << Hex4(b) << '\n';
   }
   TraceRows rows;
-  rows.signals = plan.signals;
-  rows.scanMs = scan_ms;
+  rows.Signals = plan.Signals;
+  rows.ScanMs = scan_ms;
   out << TextTable(rows) << std::flush;
-  for (uint32_t scan = 0; scan < plan.standIn.scans; ++scan) {
+  for (uint32_t scan = 0; scan < plan.StandIn.Scans; ++scan) {
     std::string line;
     if (!std::getline(in, line) || line == "q") break;
     const std::optional<std::vector<std::string>> reply = console->Command("exec \"" + step_file + "\"");
@@ -71,28 +71,32 @@ int RunSteps(s51::Request request, uint16_t scan_end, uint32_t scan_ms, const Ru
       return kRunNotMade;
     }
     const s51::Stop stop = s51::LastStop(*reply, 0, reply->size());
-    if (!stop.found || stop.pc != scan_end) {
+    if (!stop.Found || stop.Pc != scan_end) {
       // The stand-in stopped the run: its records say why, as in a batch run.
       std::ifstream records(console->InterfaceFile(), std::ios::binary);
       const std::string stream((std::istreambuf_iterator<char>(records)), std::istreambuf_iterator<char>());
-      const std::string ended = EndMessage(DecodeTrace(stream, plan.watchedBytes, scan_ms, plan.standIn.scans), program);
+      const std::string ended =
+          EndMessage(DecodeTrace(stream, plan.WatchedBytes, scan_ms, plan.StandIn.Scans), program);
       if (!ended.empty()) err << ended << "\n";
-      else err << "error: in scan " << scan << " the simulator stopped at PC " << Hex4(stop.pc) << ": " << stop.reason << "\n";
+      else
+        err << "error: in scan " << scan << " the simulator stopped at PC " << Hex4(stop.Pc) << ": "
+            << stop.Reason << "\n";
       return kRunFailed;
     }
     Trace trace;
-    trace.bytes = plan.watchedBytes;
-    for (size_t i = 0; i < plan.watchedBytes.size(); ++i) {
+    trace.Bytes = plan.WatchedBytes;
+    for (size_t i = 0; i < plan.WatchedBytes.size(); ++i) {
       for (const std::string& r : *reply) {
-        const int value = DumpedByte(r, plan.watchedBytes[i]);
-        if (value >= 0) trace.changes.push_back({scan, static_cast<uint16_t>(i), static_cast<uint8_t>(value)});
+        const int value = DumpedByte(r, plan.WatchedBytes[i]);
+        if (value >= 0)
+          trace.Changes.push_back({scan, static_cast<uint16_t>(i), static_cast<uint8_t>(value)});
       }
     }
     ValueCursor cursor(trace);
     cursor.After(scan);
     TraceRows::Row row{scan, {}};
-    for (const Signal& s : plan.signals) row.values.push_back(cursor.Value(s.operand));
-    rows.rows = {row};
+    for (const Signal& s : plan.Signals) row.Values.push_back(cursor.Value(s.Operand));
+    rows.Rows = {row};
     out << RowLine(TextTable(rows)) << "\n" << std::flush;
   }
   return kRunPassed;

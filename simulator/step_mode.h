@@ -12,5 +12,5 @@
 
 // `request` as a batch run would make it, without its commands; returns the
 // run's exit code (see runner.h).
-int RunSteps(s51::Request request, uint16_t scan_end, uint32_t scan_ms, const RunPlan& plan, const CompiledProgram& program,
-             std::istream& in, std::ostream& out, std::ostream& err);
+int RunSteps(s51::Request request, uint16_t scan_end, uint32_t scan_ms, const RunPlan& plan,
+             const CompiledProgram& program, std::istream& in, std::ostream& out, std::ostream& err);

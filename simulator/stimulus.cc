@@ -5,8 +5,8 @@
 namespace {
 
 struct Unit {
-  const char* suffix;
-  uint32_t ms;
+  const char* Suffix;
+  uint32_t Ms;
 };
 constexpr Unit kUnits[] = {{"ms", 1}, {"min", 60000}, {"s", 1000}, {"h", 3600000}};
 
@@ -42,10 +42,10 @@ std::string StripComment(const std::string& line) {
 class LineParser {
  public:
   LineParser(Stimulus& s, const OperandResolver& resolve, std::string* errors)
-      : s_(s), resolve_(resolve), errors_(errors) {}
+      : S(s), Resolve(resolve), Errors(errors) {}
 
   void Parse(const std::string& text, int line) {
-    line_ = line;
+    Line = line;
     std::istringstream in(text);
     std::vector<std::string> words;
     for (std::string w; in >> w;) words.push_back(w);
@@ -53,7 +53,7 @@ class LineParser {
     const std::string& verb = words[0];
     if (verb == "at") return At(words);
     if (verb == "every") return Every(words);
-    if (verb == "force") return Assignments(words, 1, &s_.forces);
+    if (verb == "force") return Assignments(words, 1, &S.Forces);
     if (verb == "watch") return Watch(words);
     if (verb == "end") return End(words);
     Error("unknown statement '" + verb + "': use at, every, force, watch or end");
@@ -61,13 +61,13 @@ class LineParser {
 
  private:
   void Error(const std::string& text) {
-    *errors_ += s_.file + ":" + std::to_string(line_) + ": error: " + text + "\n";
+    *Errors += S.File + ":" + std::to_string(Line) + ": error: " + text + "\n";
   }
 
   std::optional<uint32_t> Time(const std::string& word) {
     std::optional<uint32_t> ms = ParseTime(word);
     if (!ms) Error("not a time: '" + word + "' (use e.g. 250ms, 1s, 2min)");
-    else if (*ms > s_.lastMs) s_.lastMs = *ms;
+    else if (*ms > S.LastMs) S.LastMs = *ms;
     return ms;
   }
 
@@ -75,7 +75,7 @@ class LineParser {
     if (from >= words.size()) return Error("missing NAME=VALUE");
     for (size_t i = from; i < words.size(); ++i) {
       std::string error;
-      std::optional<Assignment> a = ParseAssignment(words[i], resolve_, &error);
+      std::optional<Assignment> a = ParseAssignment(words[i], Resolve, &error);
       if (!a) return Error(error);
       into->push_back(*a);
     }
@@ -85,20 +85,21 @@ class LineParser {
     if (words.size() < 3) return Error("use: at TIME NAME=VALUE ... or at TIME expect NAME=VALUE ...");
     std::optional<uint32_t> ms = Time(words[1]);
     if (!ms) return;
-    if (*ms < lastAt_) return Error("time goes backwards: " + words[1] + " after " + std::to_string(lastAt_) + " ms");
-    lastAt_ = *ms;
+    if (*ms < LastAt)
+      return Error("time goes backwards: " + words[1] + " after " + std::to_string(LastAt) + " ms");
+    LastAt = *ms;
     if (words[2] == "expect") {
       std::vector<Assignment> wanted;
       Assignments(words, 3, &wanted);
-      for (const Assignment& a : wanted) s_.expects.push_back({*ms, a, line_});
+      for (const Assignment& a : wanted) S.Expects.push_back({*ms, a, Line});
       return;
     }
     Stimulus::At at{*ms, {}};
-    Assignments(words, 2, &at.set);
-    if (!s_.at.empty() && s_.at.back().ms == *ms) {
-      s_.at.back().set.insert(s_.at.back().set.end(), at.set.begin(), at.set.end());
+    Assignments(words, 2, &at.Set);
+    if (!S.At_.empty() && S.At_.back().Ms == *ms) {
+      S.At_.back().Set.insert(S.At_.back().Set.end(), at.Set.begin(), at.Set.end());
     } else {
-      s_.at.push_back(at);
+      S.At_.push_back(at);
     }
   }
 
@@ -112,7 +113,7 @@ class LineParser {
       return Error("use: every PERIOD NAME=VALUE for DURATION [from TIME]");
     }
     Stimulus::Every every;
-    every.line = line_;
+    every.Line = Line;
     std::optional<uint32_t> period = Time(words[1]);
     std::optional<uint32_t> duration = Time(words[for_at + 1]);
     if (!period || !duration) return;
@@ -122,23 +123,23 @@ class LineParser {
       }
       std::optional<uint32_t> from = Time(words[for_at + 3]);
       if (!from) return;
-      every.fromMs = *from;
+      every.FromMs = *from;
     }
     if (*duration == 0 || *duration >= *period) return Error("the duration must be shorter than the period");
-    every.periodMs = *period;
-    every.forMs = *duration;
+    every.PeriodMs = *period;
+    every.ForMs = *duration;
     std::vector<std::string> assignments(words.begin(), words.begin() + static_cast<long>(for_at));
-    Assignments(assignments, 2, &every.set);
-    s_.every.push_back(every);
+    Assignments(assignments, 2, &every.Set);
+    S.Every_.push_back(every);
   }
 
   void Watch(const std::vector<std::string>& words) {
     if (words.size() < 2) return Error("use: watch NAME ...");
     for (size_t i = 1; i < words.size(); ++i) {
       std::string error;
-      std::optional<OperandRef> ref = resolve_(words[i], &error);
+      std::optional<OperandRef> ref = Resolve(words[i], &error);
       if (!ref) return Error(error);
-      s_.watch.push_back(*ref);
+      S.Watch.push_back(*ref);
     }
   }
 
@@ -147,27 +148,28 @@ class LineParser {
     std::optional<uint32_t> ms = Time(words[1]);
     if (!ms) return;
     if (*ms == 0) return Error("a run lasts longer than 0 ms");
-    s_.endMs = *ms;
+    S.EndMs = *ms;
   }
 
-  Stimulus& s_;
-  const OperandResolver& resolve_;
-  std::string* errors_;
-  int line_ = 0;
-  uint32_t lastAt_ = 0;
+  Stimulus& S;
+  const OperandResolver& Resolve;
+  std::string* Errors;
+  int Line = 0;
+  uint32_t LastAt = 0;
 };
 
 }  // namespace
 
 std::optional<uint32_t> ParseTime(const std::string& word) {
   for (const Unit& unit : kUnits) {
-    const std::string suffix = unit.suffix;
-    if (word.size() <= suffix.size() || word.compare(word.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+    const std::string suffix = unit.Suffix;
+    if (word.size() <= suffix.size() || word.compare(word.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
     const std::string number = word.substr(0, word.size() - suffix.size());
     if (number.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
     std::optional<uint32_t> n = ParseNumber(number);
-    if (!n || static_cast<uint64_t>(*n) * unit.ms > 0xFFFFFFFFu) return std::nullopt;
-    return *n * unit.ms;
+    if (!n || static_cast<uint64_t>(*n) * unit.Ms > 0xFFFFFFFFu) return std::nullopt;
+    return *n * unit.Ms;
   }
   return std::nullopt;
 }
@@ -183,7 +185,8 @@ std::optional<Assignment> ParseAssignment(const std::string& word, const Operand
   if (!ref) return std::nullopt;
   std::optional<uint32_t> value = ParseNumber(word.substr(eq + 1));
   if (!value || *value > ref->Max()) {
-    *error = "value of " + ref->name + " must be 0 to " + std::to_string(ref->Max()) + ": '" + word.substr(eq + 1) + "'";
+    *error = "value of " + ref->Name + " must be 0 to " + std::to_string(ref->Max()) + ": '" +
+             word.substr(eq + 1) + "'";
     return std::nullopt;
   }
   return Assignment{*ref, *value};
@@ -192,7 +195,7 @@ std::optional<Assignment> ParseAssignment(const std::string& word, const Operand
 Stimulus ParseStimulus(const std::string& text, const std::string& file, const OperandResolver& resolve,
                        std::string* errors) {
   Stimulus s;
-  s.file = file;
+  s.File = file;
   LineParser parser(s, resolve, errors);
   std::istringstream in(text);
   int line = 0;

@@ -20,33 +20,33 @@
 #include "simulator/operand_ref.h"
 
 struct Assignment {
-  OperandRef operand;
-  uint32_t value = 0;
+  OperandRef Operand;
+  uint32_t Value = 0;
 };
 
 struct Stimulus {
   struct At {
-    uint32_t ms = 0;
-    std::vector<Assignment> set;
+    uint32_t Ms = 0;
+    std::vector<Assignment> Set;
   };
   struct Expect {
-    uint32_t ms = 0;
-    Assignment want;
-    int line = 0;
+    uint32_t Ms = 0;
+    Assignment Want;
+    int Line = 0;
   };
   struct Every {
-    uint32_t periodMs = 0, forMs = 0, fromMs = 0;
-    std::vector<Assignment> set;
-    int line = 0;
+    uint32_t PeriodMs = 0, ForMs = 0, FromMs = 0;
+    std::vector<Assignment> Set;
+    int Line = 0;
   };
-  std::string file;
-  std::vector<At> at;
-  std::vector<Expect> expects;
-  std::vector<Every> every;
-  std::vector<Assignment> forces;
-  std::vector<OperandRef> watch;
-  uint32_t endMs = 0;   // 0: not given
-  uint32_t lastMs = 0;  // the latest time any line names
+  std::string File;
+  std::vector<At> At_;
+  std::vector<Expect> Expects;
+  std::vector<Every> Every_;
+  std::vector<Assignment> Forces;
+  std::vector<OperandRef> Watch;
+  uint32_t EndMs = 0;   // 0: not given
+  uint32_t LastMs = 0;  // the latest time any line names
 };
 
 using OperandResolver = std::function<std::optional<OperandRef>(const std::string& text, std::string* error)>;
@@ -58,4 +58,5 @@ Stimulus ParseStimulus(const std::string& text, const std::string& file, const O
 // "250ms", "1s", "2min", "1h" in milliseconds.
 std::optional<uint32_t> ParseTime(const std::string& word);
 // "NAME=VALUE" with a value that fits the operand.
-std::optional<Assignment> ParseAssignment(const std::string& word, const OperandResolver& resolve, std::string* error);
+std::optional<Assignment> ParseAssignment(const std::string& word, const OperandResolver& resolve,
+                                          std::string* error);

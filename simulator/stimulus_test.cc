@@ -8,15 +8,15 @@ namespace {
 // M.0.0 to M.0.7 as bits, M.10 as a byte; anything else is unknown.
 std::optional<OperandRef> Resolve(const std::string& text, std::string* error) {
   OperandRef ref;
-  ref.name = text;
+  ref.Name = text;
   if (text.rfind("M.0.", 0) == 0 && text.size() == 5) {
-    ref.address = 0x9000;
-    ref.bit = text[4] - '0';
+    ref.Address = 0x9000;
+    ref.Bit = text[4] - '0';
     return ref;
   }
   if (text == "M.10" || text == "M.10:2") {
-    ref.address = 0x900A;
-    ref.width = text.size() == 4 ? 1 : 2;
+    ref.Address = 0x900A;
+    ref.Width = text.size() == 4 ? 1 : 2;
     return ref;
   }
   *error = "unknown operand or label: " + text;
@@ -36,25 +36,25 @@ TEST(Stimulus, ReadsEveryStatement) {
       "every 1s M.0.2=1 for 100ms from 2s\nforce M.0.3=0\nwatch M.0.0 M.10\nend 2min\n",
       "T.SIM", Resolve, &errors);
   EXPECT_EQ(errors, "");
-  ASSERT_EQ(s.at.size(), 1u);
-  ASSERT_EQ(s.at[0].set.size(), 2u);
-  EXPECT_EQ(s.at[0].set[1].value, 0x1234u);
-  ASSERT_EQ(s.expects.size(), 1u);
-  EXPECT_EQ(s.expects[0].ms, 250u);
-  EXPECT_EQ(s.expects[0].line, 4);
-  ASSERT_EQ(s.every.size(), 1u);
-  EXPECT_EQ(s.every[0].periodMs, 1000u);
-  EXPECT_EQ(s.every[0].forMs, 100u);
-  EXPECT_EQ(s.every[0].fromMs, 2000u);
-  EXPECT_EQ(s.forces.size(), 1u);
-  EXPECT_EQ(s.watch.size(), 2u);
-  EXPECT_EQ(s.endMs, 120000u);
+  ASSERT_EQ(s.At_.size(), 1u);
+  ASSERT_EQ(s.At_[0].Set.size(), 2u);
+  EXPECT_EQ(s.At_[0].Set[1].Value, 0x1234u);
+  ASSERT_EQ(s.Expects.size(), 1u);
+  EXPECT_EQ(s.Expects[0].Ms, 250u);
+  EXPECT_EQ(s.Expects[0].Line, 4);
+  ASSERT_EQ(s.Every_.size(), 1u);
+  EXPECT_EQ(s.Every_[0].PeriodMs, 1000u);
+  EXPECT_EQ(s.Every_[0].ForMs, 100u);
+  EXPECT_EQ(s.Every_[0].FromMs, 2000u);
+  EXPECT_EQ(s.Forces.size(), 1u);
+  EXPECT_EQ(s.Watch.size(), 2u);
+  EXPECT_EQ(s.EndMs, 120000u);
 }
 
 TEST(Stimulus, EachBadLineGetsItsError) {
   const struct {
-    const char* text;
-    const char* error;
+    const char* Text;
+    const char* Error;
   } cases[] = {
       {"at 10 M.0.0=1", "T.SIM:1: error: not a time: '10' (use e.g. 250ms, 1s, 2min)\n"},
       {"at 1.5s M.0.0=1", "T.SIM:1: error: not a time: '1.5s' (use e.g. 250ms, 1s, 2min)\n"},
@@ -66,11 +66,12 @@ TEST(Stimulus, EachBadLineGetsItsError) {
       {"at 20ms M.0.0=1\n\nat 10ms M.0.0=0", "T.SIM:3: error: time goes backwards: 10ms after 20 ms\n"},
       {"every 1s M.0.0=1", "T.SIM:1: error: use: every PERIOD NAME=VALUE for DURATION [from TIME]\n"},
       {"every 1s M.0.0=1 for 1s", "T.SIM:1: error: the duration must be shorter than the period\n"},
-      {"every 1s M.0.0=1 for 10ms after 2s", "T.SIM:1: error: use: every PERIOD NAME=VALUE for DURATION [from TIME]\n"},
+      {"every 1s M.0.0=1 for 10ms after 2s",
+       "T.SIM:1: error: use: every PERIOD NAME=VALUE for DURATION [from TIME]\n"},
       {"end 0ms", "T.SIM:1: error: a run lasts longer than 0 ms\n"},
       {"wait 10ms", "T.SIM:1: error: unknown statement 'wait': use at, every, force, watch or end\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Errors(c.text), c.error) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(Errors(c.Text), c.Error) << c.Text;
 }
 
 }  // namespace

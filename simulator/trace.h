@@ -9,46 +9,47 @@
 
 struct Trace {
   struct Change {
-    uint32_t scan = 0;
-    uint16_t index = 0;  // into `bytes`
-    uint8_t value = 0;
+    uint32_t Scan = 0;
+    uint16_t Index = 0;  // into `bytes`
+    uint8_t Value = 0;
   };
   struct Call {
-    uint32_t scan = 0;
-    uint16_t routine = 0;        // the routine address called
-    uint16_t returnAddress = 0;  // in the program: the call is the 3 bytes before
-    uint16_t dptr = 0;
-    uint8_t work1[4] = {}, work2[4] = {};
-    uint8_t bank = 0;            // the bank the return address lies in (256-KB model)
+    uint32_t Scan = 0;
+    uint16_t Routine = 0;        // the routine address called
+    uint16_t ReturnAddress = 0;  // in the program: the call is the 3 bytes before
+    uint16_t Dptr = 0;
+    uint8_t Work1[4] = {}, Work2[4] = {};
+    uint8_t Bank = 0;  // the bank the return address lies in (256-KB model)
   };
   enum class End { kComplete, kStrict, kRunaway, kRestart, kCut };
 
-  uint32_t scanMs = 10;
-  std::vector<uint16_t> bytes;  // watched byte addresses, in the stand-in's order
-  std::vector<Change> changes;  // in scan order
-  std::vector<Call> calls;
-  End end = End::kCut;
-  uint32_t lastScan = 0;  // the scan the run ended in
-  uint16_t runawayPc = 0;
-  uint8_t runawayBank = 0;
+  uint32_t ScanMs = 10;
+  std::vector<uint16_t> Bytes;  // watched byte addresses, in the stand-in's order
+  std::vector<Change> Changes;  // in scan order
+  std::vector<Call> Calls;
+  End End = End::kCut;
+  uint32_t LastScan = 0;  // the scan the run ended in
+  uint16_t RunawayPc = 0;
+  uint8_t RunawayBank = 0;
 };
 
 // Decodes the stream of a run of `scans`; the watched bytes start at 0.
-Trace DecodeTrace(const std::string& stream, const std::vector<uint16_t>& bytes, uint32_t scan_ms, uint32_t scans);
+Trace DecodeTrace(const std::string& stream, const std::vector<uint16_t>& bytes, uint32_t scan_ms,
+                  uint32_t scans);
 
 // Values of the watched bytes after each scan, replayed in order.
 class ValueCursor {
  public:
-  explicit ValueCursor(const Trace& trace) : trace_(trace), values_(trace.bytes.size(), 0) {}
+  explicit ValueCursor(const Trace& trace) : Trace_(trace), Values(trace.Bytes.size(), 0) {}
   // Moves to the end of `scan` (never backwards).
   void After(uint32_t scan);
   uint8_t Byte(uint16_t address) const;
   uint32_t Value(const OperandRef& operand) const;
 
  private:
-  const Trace& trace_;
-  std::vector<uint8_t> values_;
-  size_t next_ = 0;
+  const Trace& Trace_;
+  std::vector<uint8_t> Values;
+  size_t Next = 0;
 };
 
 // The bytes an operand occupies.

@@ -7,7 +7,7 @@ namespace {
 
 std::string ValueText(const Signal&, uint32_t value) { return std::to_string(value); }
 
-std::string Column(const Signal& s) { return s.operand.name + (s.forced ? "*" : ""); }
+std::string Column(const Signal& s) { return s.Operand.Name + (s.Forced ? "*" : ""); }
 
 std::string Padded(std::string text, size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
@@ -15,7 +15,7 @@ std::string Padded(std::string text, size_t width) {
 }
 
 bool AnyForced(const TraceRows& rows) {
-  return std::any_of(rows.signals.begin(), rows.signals.end(), [](const Signal& s) { return s.forced; });
+  return std::any_of(rows.Signals.begin(), rows.Signals.end(), [](const Signal& s) { return s.Forced; });
 }
 
 // VCD identifiers: printable characters from '!' on, two when needed.
@@ -48,25 +48,25 @@ std::string XmlEscaped(const std::string& text) {
 
 TraceRows RowsOf(const Trace& trace, const std::vector<Signal>& signals, uint32_t scans, bool every_scan) {
   TraceRows rows;
-  rows.signals = signals;
-  rows.scanMs = trace.scanMs;
-  rows.scans = scans;
+  rows.Signals = signals;
+  rows.ScanMs = trace.ScanMs;
+  rows.Scans = scans;
   ValueCursor cursor(trace);
   std::vector<uint32_t> last;
   size_t next_change = 0;
   for (uint32_t scan = 0; scan < scans; ++scan) {
     // Skip quiet stretches without visiting every scan.
-    const bool changed_here = next_change < trace.changes.size() && trace.changes[next_change].scan == scan;
+    const bool changed_here = next_change < trace.Changes.size() && trace.Changes[next_change].Scan == scan;
     if (!every_scan && scan > 0 && !changed_here) {
-      if (next_change >= trace.changes.size()) break;
-      scan = trace.changes[next_change].scan - 1;
+      if (next_change >= trace.Changes.size()) break;
+      scan = trace.Changes[next_change].Scan - 1;
       continue;
     }
     cursor.After(scan);
-    while (next_change < trace.changes.size() && trace.changes[next_change].scan <= scan) ++next_change;
+    while (next_change < trace.Changes.size() && trace.Changes[next_change].Scan <= scan) ++next_change;
     std::vector<uint32_t> values;
-    for (const Signal& s : signals) values.push_back(cursor.Value(s.operand));
-    if (every_scan || scan == 0 || values != last) rows.rows.push_back({scan, values});
+    for (const Signal& s : signals) values.push_back(cursor.Value(s.Operand));
+    if (every_scan || scan == 0 || values != last) rows.Rows.push_back({scan, values});
     last = values;
   }
   return rows;
@@ -75,16 +75,17 @@ TraceRows RowsOf(const Trace& trace, const std::vector<Signal>& signals, uint32_
 std::string TextTable(const TraceRows& rows) {
   std::vector<size_t> widths;
   std::string text = Padded("time ms", 10) + Padded("scan", 8);
-  for (const Signal& s : rows.signals) {
+  for (const Signal& s : rows.Signals) {
     widths.push_back(std::max<size_t>(Column(s).size() + 2, 6));
     text += Padded(Column(s), widths.back());
   }
   while (!text.empty() && text.back() == ' ') text.pop_back();
   text += "\n";
-  for (const TraceRows::Row& row : rows.rows) {
-    std::string line = Padded(std::to_string(static_cast<uint64_t>(row.scan) * rows.scanMs), 10) +
-                       Padded(std::to_string(row.scan), 8);
-    for (size_t i = 0; i < row.values.size(); ++i) line += Padded(ValueText(rows.signals[i], row.values[i]), widths[i]);
+  for (const TraceRows::Row& row : rows.Rows) {
+    std::string line = Padded(std::to_string(static_cast<uint64_t>(row.Scan) * rows.ScanMs), 10) +
+                       Padded(std::to_string(row.Scan), 8);
+    for (size_t i = 0; i < row.Values.size(); ++i)
+      line += Padded(ValueText(rows.Signals[i], row.Values[i]), widths[i]);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     text += line + "\n";
   }
@@ -94,75 +95,77 @@ std::string TextTable(const TraceRows& rows) {
 
 std::string CsvText(const TraceRows& rows) {
   std::string text = "time_ms,scan";
-  for (const Signal& s : rows.signals) text += "," + Column(s);
+  for (const Signal& s : rows.Signals) text += "," + Column(s);
   text += "\n";
-  for (const TraceRows::Row& row : rows.rows) {
-    text += std::to_string(static_cast<uint64_t>(row.scan) * rows.scanMs) + "," + std::to_string(row.scan);
-    for (size_t i = 0; i < row.values.size(); ++i) text += "," + ValueText(rows.signals[i], row.values[i]);
+  for (const TraceRows::Row& row : rows.Rows) {
+    text += std::to_string(static_cast<uint64_t>(row.Scan) * rows.ScanMs) + "," + std::to_string(row.Scan);
+    for (size_t i = 0; i < row.Values.size(); ++i) text += "," + ValueText(rows.Signals[i], row.Values[i]);
     text += "\n";
   }
   return text;
 }
 
 std::string VcdText(const TraceRows& rows, const std::string& scope) {
-  std::string text = "$comment simulated scans of " + std::to_string(rows.scanMs) + " ms $end\n";
+  std::string text = "$comment simulated scans of " + std::to_string(rows.ScanMs) + " ms $end\n";
   text += "$timescale 1ms $end\n$scope module " + scope + " $end\n";
-  for (size_t i = 0; i < rows.signals.size(); ++i) {
-    const Signal& s = rows.signals[i];
-    const int bits = s.operand.IsBit() ? 1 : 8 * s.operand.width;
+  for (size_t i = 0; i < rows.Signals.size(); ++i) {
+    const Signal& s = rows.Signals[i];
+    const int bits = s.Operand.IsBit() ? 1 : 8 * s.Operand.Width;
     // Viewers read '.' as a step down the hierarchy: M.0.1 is shown as M_0_1.
-    std::string name = s.operand.name;
+    std::string name = s.Operand.Name;
     std::replace(name.begin(), name.end(), '.', '_');
     std::replace(name.begin(), name.end(), ':', '_');
-    text += "$var wire " + std::to_string(bits) + " " + VcdId(i) + " " + name + (s.forced ? "_forced" : "") + " $end\n";
+    text += "$var wire " + std::to_string(bits) + " " + VcdId(i) + " " + name + (s.Forced ? "_forced" : "") +
+            " $end\n";
   }
   text += "$upscope $end\n$enddefinitions $end\n";
   std::vector<uint32_t> last;
-  for (const TraceRows::Row& row : rows.rows) {
-    text += "#" + std::to_string(static_cast<uint64_t>(row.scan) * rows.scanMs) + "\n";
+  for (const TraceRows::Row& row : rows.Rows) {
+    text += "#" + std::to_string(static_cast<uint64_t>(row.Scan) * rows.ScanMs) + "\n";
     if (last.empty()) text += "$dumpvars\n";
-    for (size_t i = 0; i < row.values.size(); ++i) {
-      if (!last.empty() && last[i] == row.values[i]) continue;
-      const Signal& s = rows.signals[i];
-      if (s.operand.IsBit()) text += std::to_string(row.values[i]) + VcdId(i) + "\n";
-      else text += "b" + Binary(row.values[i], 8 * s.operand.width) + " " + VcdId(i) + "\n";
+    for (size_t i = 0; i < row.Values.size(); ++i) {
+      if (!last.empty() && last[i] == row.Values[i]) continue;
+      const Signal& s = rows.Signals[i];
+      if (s.Operand.IsBit()) text += std::to_string(row.Values[i]) + VcdId(i) + "\n";
+      else text += "b" + Binary(row.Values[i], 8 * s.Operand.Width) + " " + VcdId(i) + "\n";
     }
     if (last.empty()) text += "$end\n";
-    last = row.values;
+    last = row.Values;
   }
-  text += "#" + std::to_string(static_cast<uint64_t>(rows.scans) * rows.scanMs) + "\n";
+  text += "#" + std::to_string(static_cast<uint64_t>(rows.Scans) * rows.ScanMs) + "\n";
   return text;
 }
 
 std::string SvgText(const TraceRows& rows, const std::string& title) {
   constexpr int kLeft = 140, kWidth = 800, kRowHeight = 34, kTop = 40, kHigh = 8, kLow = 26;
-  const double end_ms = std::max<double>(1, static_cast<double>(rows.scans) * rows.scanMs);
-  auto x = [&](uint32_t scan) { return kLeft + kWidth * (static_cast<double>(scan) * rows.scanMs / end_ms); };
-  const int height = kTop + kRowHeight * static_cast<int>(rows.signals.size()) + 30;
+  const double end_ms = std::max<double>(1, static_cast<double>(rows.Scans) * rows.ScanMs);
+  auto x = [&](uint32_t scan) { return kLeft + kWidth * (static_cast<double>(scan) * rows.ScanMs / end_ms); };
+  const int height = kTop + kRowHeight * static_cast<int>(rows.Signals.size()) + 30;
   char buffer[256];
   std::string svg;
-  std::snprintf(buffer, sizeof buffer,
-                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" font-family=\"monospace\" "
-                "font-size=\"12\">\n",
-                kLeft + kWidth + 20, height);
+  std::snprintf(
+      buffer, sizeof buffer,
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" font-family=\"monospace\" "
+      "font-size=\"12\">\n",
+      kLeft + kWidth + 20, height);
   svg += buffer;
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   svg += "<text x=\"10\" y=\"20\">" + XmlEscaped(title) + "</text>\n";
-  for (size_t i = 0; i < rows.signals.size(); ++i) {
-    const Signal& s = rows.signals[i];
+  for (size_t i = 0; i < rows.Signals.size(); ++i) {
+    const Signal& s = rows.Signals[i];
     const int top = kTop + kRowHeight * static_cast<int>(i);
     std::snprintf(buffer, sizeof buffer, "<text x=\"10\" y=\"%d\">%s</text>\n", top + kLow - 4,
                   XmlEscaped(Column(s)).c_str());
     svg += buffer;
     std::string path;
-    for (size_t r = 0; r < rows.rows.size(); ++r) {
-      const uint32_t value = rows.rows[r].values[i];
-      if (r > 0 && rows.rows[r - 1].values[i] == value) continue;
+    for (size_t r = 0; r < rows.Rows.size(); ++r) {
+      const uint32_t value = rows.Rows[r].Values[i];
+      if (r > 0 && rows.Rows[r - 1].Values[i] == value) continue;
       size_t until = r + 1;
-      while (until < rows.rows.size() && rows.rows[until].values[i] == value) ++until;
-      const double from = x(rows.rows[r].scan);
-      const double to = until < rows.rows.size() ? x(rows.rows[until].scan) : kLeft + kWidth;
-      if (s.operand.IsBit()) {
+      while (until < rows.Rows.size() && rows.Rows[until].Values[i] == value) ++until;
+      const double from = x(rows.Rows[r].Scan);
+      const double to = until < rows.Rows.size() ? x(rows.Rows[until].Scan) : kLeft + kWidth;
+      if (s.Operand.IsBit()) {
         const int y = top + (value ? kHigh : kLow);
         if (path.empty()) std::snprintf(buffer, sizeof buffer, "M%.1f %d H%.1f", from, y, to);
         else std::snprintf(buffer, sizeof buffer, " V%d H%.1f", y, to);
@@ -171,16 +174,18 @@ std::string SvgText(const TraceRows& rows, const std::string& title) {
         std::snprintf(buffer, sizeof buffer,
                       "<rect x=\"%.1f\" y=\"%d\" width=\"%.1f\" height=\"%d\" fill=\"none\" stroke=\"#226\"/>"
                       "<text x=\"%.1f\" y=\"%d\">%u</text>\n",
-                      from, top + kHigh, std::max(0.5, to - from), kLow - kHigh, from + 3, top + kLow - 5, value);
+                      from, top + kHigh, std::max(0.5, to - from), kLow - kHigh, from + 3, top + kLow - 5,
+                      value);
         svg += buffer;
       }
     }
     if (!path.empty()) svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"#262\" stroke-width=\"2\"/>\n";
   }
-  const int axis = kTop + kRowHeight * static_cast<int>(rows.signals.size()) + 12;
-  std::snprintf(buffer, sizeof buffer,
-                "<text x=\"%d\" y=\"%d\">0 ms</text><text x=\"%d\" y=\"%d\" text-anchor=\"end\">%.0f ms</text>\n",
-                kLeft, axis, kLeft + kWidth, axis, end_ms);
+  const int axis = kTop + kRowHeight * static_cast<int>(rows.Signals.size()) + 12;
+  std::snprintf(
+      buffer, sizeof buffer,
+      "<text x=\"%d\" y=\"%d\">0 ms</text><text x=\"%d\" y=\"%d\" text-anchor=\"end\">%.0f ms</text>\n",
+      kLeft, axis, kLeft + kWidth, axis, end_ms);
   svg += buffer;
   return svg + "</svg>\n";
 }

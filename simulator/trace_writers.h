@@ -9,19 +9,19 @@
 #include "simulator/trace.h"
 
 struct Signal {
-  OperandRef operand;
-  bool forced = false;
+  OperandRef Operand;
+  bool Forced = false;
 };
 
 struct TraceRows {
-  std::vector<Signal> signals;
+  std::vector<Signal> Signals;
   struct Row {
-    uint32_t scan = 0;
-    std::vector<uint32_t> values;  // per signal
+    uint32_t Scan = 0;
+    std::vector<uint32_t> Values;  // per signal
   };
-  std::vector<Row> rows;
-  uint32_t scanMs = 10;
-  uint32_t scans = 0;  // scans that ran
+  std::vector<Row> Rows;
+  uint32_t ScanMs = 10;
+  uint32_t Scans = 0;  // scans that ran
 };
 
 TraceRows RowsOf(const Trace& trace, const std::vector<Signal>& signals, uint32_t scans, bool every_scan);

@@ -15,16 +15,19 @@
 class StatementCode {
  public:
   StatementCode() = default;
-  StatementCode(std::initializer_list<uint8_t> bytes) : bytes_(bytes) {}
+  StatementCode(std::initializer_list<uint8_t> bytes) : Bytes_(bytes) {}
 
-  StatementCode& Byte(uint8_t b) { bytes_.push_back(b); return *this; }
+  StatementCode& Byte(uint8_t b) {
+    Bytes_.push_back(b);
+    return *this;
+  }
   // Byte by byte: an instruction is one to three bytes, too few for a range insert to pay.
   StatementCode& Bytes(std::initializer_list<uint8_t> bs) {
-    for (uint8_t b : bs) bytes_.push_back(b);
+    for (uint8_t b : bs) Bytes_.push_back(b);
     return *this;
   }
   StatementCode& Append(const StatementCode& other) {
-    bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
+    Bytes_.insert(Bytes_.end(), other.Bytes_.begin(), other.Bytes_.end());
     return *this;
   }
 
@@ -69,14 +72,14 @@ class StatementCode {
 
   // The length in bytes of the instruction with this pattern.
   template <cpu8051::Pattern P>
-  static constexpr size_t kLength = cpu8051::kOpcodes[cpu8051::OpcodeOf(P.view())].length;
+  static constexpr size_t kLength = cpu8051::kOpcodes[cpu8051::OpcodeOf(P.view())].Length;
 
-  size_t size() const { return bytes_.size(); }
-  bool empty() const { return bytes_.empty(); }
-  void clear() { bytes_.clear(); }
-  const std::vector<uint8_t>& bytes() const { return bytes_; }
-  uint8_t& operator[](size_t i) { return bytes_[i]; }
-  uint8_t operator[](size_t i) const { return bytes_[i]; }
+  size_t size() const { return Bytes_.size(); }
+  bool empty() const { return Bytes_.empty(); }
+  void clear() { Bytes_.clear(); }
+  const std::vector<uint8_t>& bytes() const { return Bytes_; }
+  uint8_t& operator[](size_t i) { return Bytes_[i]; }
+  uint8_t operator[](size_t i) const { return Bytes_[i]; }
   bool operator==(const StatementCode& other) const = default;
 
   // "90 90 00 E0" — for test messages and golden files.
@@ -91,7 +94,8 @@ class StatementCode {
   template <cpu8051::Pattern P, typename... Operands>
   StatementCode& Op(Operands... operands) {
     constexpr uint8_t opcode = cpu8051::OpcodeOf(P.view());
-    static_assert(sizeof...(Operands) + 1 == cpu8051::kOpcodes[opcode].length, "operand bytes do not fit the pattern");
+    static_assert(sizeof...(Operands) + 1 == cpu8051::kOpcodes[opcode].Length,
+                  "operand bytes do not fit the pattern");
     return Bytes({opcode, static_cast<uint8_t>(operands)...});
   }
 
@@ -99,9 +103,10 @@ class StatementCode {
   template <cpu8051::Pattern P, typename... Operands>
   StatementCode& RegisterOp(int r, Operands... operands) {
     constexpr uint8_t opcode = cpu8051::OpcodeOf(P.view());
-    static_assert(sizeof...(Operands) + 1 == cpu8051::kOpcodes[opcode].length, "operand bytes do not fit the pattern");
+    static_assert(sizeof...(Operands) + 1 == cpu8051::kOpcodes[opcode].Length,
+                  "operand bytes do not fit the pattern");
     return Bytes({static_cast<uint8_t>(opcode + (r & 7)), static_cast<uint8_t>(operands)...});
   }
 
-  std::vector<uint8_t> bytes_;
+  std::vector<uint8_t> Bytes_;
 };

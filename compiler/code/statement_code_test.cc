@@ -7,8 +7,8 @@
 namespace {
 
 struct EmitterCase {
-  StatementCode code;
-  const char* instruction;  // as the decoder writes it, at 0x2000
+  StatementCode Code;
+  const char* Instruction;  // as the decoder writes it, at 0x2000
 };
 
 // Every emitter's bytes are one instruction, and it is the one the emitter
@@ -49,9 +49,9 @@ TEST(StatementCode, EveryEmitterDecodesToItsOwnInstruction) {
       {StatementCode().Nop(), "NOP"},
   };
   for (const EmitterCase& c : cases) {
-    const cpu8051::DecodedInstruction d = cpu8051::Decode(c.code.bytes(), 0x2000);
-    EXPECT_EQ(d.text, c.instruction) << c.code.Hex();
-    EXPECT_EQ(d.length, c.code.size()) << c.instruction;
+    const cpu8051::DecodedInstruction d = cpu8051::Decode(c.Code.bytes(), 0x2000);
+    EXPECT_EQ(d.Text, c.Instruction) << c.Code.Hex();
+    EXPECT_EQ(d.Length, c.Code.size()) << c.Instruction;
   }
 }
 

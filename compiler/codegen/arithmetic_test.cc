@@ -49,7 +49,7 @@ const DataCase kCases[] = {
 };
 
 TEST(Arithmetic, CompilesEachCase) {
-  for (const DataCase& t : kCases) EXPECT_EQ(TestCompile(t.flags).Source(t.source, t.depth), t.expected) << t;
+  for (const DataCase& t : kCases) EXPECT_EQ(TestCompile(t.Flags).Source(t.Source, t.Depth), t.Expected) << t;
 }
 
 }  // namespace

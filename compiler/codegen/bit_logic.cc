@@ -9,8 +9,8 @@
 #include "compiler/codegen/bit_operand.h"
 #include "compiler/codegen/data_frame.h"
 #include "compiler/codegen/instruction_table.h"
-#include "compiler/state/compilation.h"
 #include "compiler/operands/operand_access.h"
+#include "compiler/state/compilation.h"
 
 namespace {
 
@@ -18,13 +18,13 @@ namespace {
 void Load(Compilation& c, const InstructionRow& row, bool negate) {
   std::optional<OperandInfo> bit = TakeBitOperand(c, row, BitUse::kRead);
   if (!bit) return;
-  CompilerState& s = c.state;
+  CompilerState& s = c.State;
   const int depth = s.RungClosed ? 0 : s.BitDepth;
   if (depth >= kBitStackDepth) {
-    c.stmt.Effects.Fail("Too many LD(NOT) instructions: stack owerflow");
+    c.Stmt.Effects.Fail("Too many LD(NOT) instructions: stack owerflow");
     return;
   }
-  StatementCode& code = c.stmt.code;
+  StatementCode& code = c.Stmt.Code;
   FetchBitByte(c, *bit, code);
   if (depth > 0) code.MovBitC(static_cast<uint8_t>(kBitStackBase + depth));
   code.MovCBit(AccBit(bit->BitNo));
@@ -37,19 +37,19 @@ void Load(Compilation& c, const InstructionRow& row, bool negate) {
 void Combine(Compilation& c, const InstructionRow& row, BitOperation operation) {
   std::optional<OperandInfo> bit = TakeRungBitOperand(c, row, BitUse::kRead);
   if (!bit) return;
-  FetchBitByte(c, *bit, c.stmt.code);
-  (c.stmt.code.*operation)(AccBit(bit->BitNo));
+  FetchBitByte(c, *bit, c.Stmt.Code);
+  (c.Stmt.Code.*operation)(AccBit(bit->BitNo));
 }
 
 // ANDLD, ORLD: C op the value saved by the LD that raised the depth.
 void CombineStack(Compilation& c, const InstructionRow& row, BitOperation operation) {
-  if (!CheckUsage(c, row, c.stmt.words.Operand(1).empty())) return;
-  CompilerState& s = c.state;
+  if (!CheckUsage(c, row, c.Stmt.Words.Operand(1).empty())) return;
+  CompilerState& s = c.State;
   if (s.BitDepth < 2) {
-    c.stmt.Effects.Fail(std::string(row.mnemonic) + " requires two or more values in bit stack");
+    c.Stmt.Effects.Fail(std::string(row.Mnemonic) + " requires two or more values in bit stack");
     return;
   }
-  (c.stmt.code.*operation)(static_cast<uint8_t>(kBitStackBase + s.BitDepth - 1));
+  (c.Stmt.Code.*operation)(static_cast<uint8_t>(kBitStackBase + s.BitDepth - 1));
   --s.BitDepth;
 }
 

@@ -53,7 +53,7 @@ const LinesCase kBitLogicCases[] = {
 TEST(BitLogic, BytesAndMessages) {
   for (const LinesCase& row : kBitLogicCases) {
     TestCompile t;
-    EXPECT_EQ(t.Lines(row.lines), row.expected) << row.lines;
+    EXPECT_EQ(t.Lines(row.Lines), row.Expected) << row.Lines;
   }
 }
 
@@ -66,15 +66,15 @@ std::string EightLoads() {
 TEST(BitLogic, StackHoldsEightValues) {
   TestCompile t;
   t.Lines(EightLoads());
-  EXPECT_EQ(t.c.state.BitDepth, 8);
+  EXPECT_EQ(t.C.State.BitDepth, 8);
   EXPECT_EQ(t.Line("LD H.0.0"), "Too many LD(NOT) instructions: stack owerflow");
   EXPECT_EQ(t.Line("LDNOT M.0.0"), "Too many LD(NOT) instructions: stack owerflow");
-  EXPECT_EQ(t.c.state.BitDepth, 8);
+  EXPECT_EQ(t.C.State.BitDepth, 8);
   // The refused LD fetched nothing: M.0 is still cached.
   EXPECT_EQ(t.Line("AND M.0.1"), "82 E1");
   EXPECT_EQ(t.Line("ANDLD"), "82 77");
   EXPECT_EQ(t.Line("ORLD"), "72 76");
-  EXPECT_EQ(t.c.state.BitDepth, 6);
+  EXPECT_EQ(t.C.State.BitDepth, 6);
 }
 
 TEST(BitLogic, DeepestSaveGoesToBit77) {
@@ -88,8 +88,8 @@ TEST(BitLogic, OutputRestartsAFullStack) {
   TestCompile t;
   t.Lines(EightLoads() + "OUT M.1.0");
   EXPECT_EQ(t.Line("LD M.1.1"), "A2 E1");
-  EXPECT_EQ(t.c.state.BitDepth, 1);
-  EXPECT_FALSE(t.c.state.RungClosed);
+  EXPECT_EQ(t.C.State.BitDepth, 1);
+  EXPECT_FALSE(t.C.State.RungClosed);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include "compiler/codegen/bit_operand.h"
 #include "compiler/codegen/data_frame.h"
 #include "compiler/codegen/instruction_table.h"
-#include "compiler/state/compilation.h"
 #include "compiler/operands/operand_access.h"
+#include "compiler/state/compilation.h"
 
 namespace {
 
@@ -16,12 +16,12 @@ namespace {
 void Output(Compilation& c, const InstructionRow& row, bool negate) {
   std::optional<OperandInfo> bit = TakeRungBitOperand(c, row, BitUse::kWrite);
   if (!bit) return;
-  StatementCode& code = c.stmt.code;
+  StatementCode& code = c.Stmt.Code;
   FetchBitByte(c, *bit, code);
   code.MovBitC(AccBit(bit->BitNo));
   if (negate) code.CplBit(AccBit(bit->BitNo));
   code.MovxDptrFromA();
-  c.state.RungClosed = true;
+  c.State.RungClosed = true;
 }
 
 // SET, RES, CPL: the change, and the fetch when one is needed, run only
@@ -29,26 +29,32 @@ void Output(Compilation& c, const InstructionRow& row, bool negate) {
 void ConditionalChange(Compilation& c, const InstructionRow& row, BitOperation operation) {
   std::optional<OperandInfo> bit = TakeRungBitOperand(c, row, BitUse::kWrite);
   if (!bit) return;
-  const bool cached = bit->Address == c.state.CachedAddress;
+  const bool cached = bit->Address == c.State.CachedAddress;
   StatementCode body;
   FetchBitByte(c, *bit, body);
   (body.*operation)(AccBit(bit->BitNo));
   body.MovxDptrFromA();
-  c.stmt.code.Jnc(static_cast<uint8_t>(body.size())).Append(body);
+  c.Stmt.Code.Jnc(static_cast<uint8_t>(body.size())).Append(body);
   // A fetch behind the JNC has not run when the rung was false.
-  if (!cached) c.state.CachedAddress = 0;
-  c.state.RungClosed = true;
+  if (!cached) c.State.CachedAddress = 0;
+  c.State.RungClosed = true;
 }
 
 }  // namespace
 
 void HandleOUT(Compilation& c, const InstructionRow& row) { Output(c, row, false); }
 void HandleOUTNOT(Compilation& c, const InstructionRow& row) { Output(c, row, true); }
-void HandleSET(Compilation& c, const InstructionRow& row) { ConditionalChange(c, row, &StatementCode::SetbBit); }
-void HandleRES(Compilation& c, const InstructionRow& row) { ConditionalChange(c, row, &StatementCode::ClrBit); }
-void HandleCPL(Compilation& c, const InstructionRow& row) { ConditionalChange(c, row, &StatementCode::CplBit); }
+void HandleSET(Compilation& c, const InstructionRow& row) {
+  ConditionalChange(c, row, &StatementCode::SetbBit);
+}
+void HandleRES(Compilation& c, const InstructionRow& row) {
+  ConditionalChange(c, row, &StatementCode::ClrBit);
+}
+void HandleCPL(Compilation& c, const InstructionRow& row) {
+  ConditionalChange(c, row, &StatementCode::CplBit);
+}
 
 void HandleNOP(Compilation& c, const InstructionRow& row) {
-  if (!CheckUsage(c, row, c.stmt.words.Operand(1).empty())) return;
-  c.stmt.code.Nop();
+  if (!CheckUsage(c, row, c.Stmt.Words.Operand(1).empty())) return;
+  c.Stmt.Code.Nop();
 }

@@ -57,7 +57,7 @@ const LinesCase kOutputCases[] = {
 TEST(BitOutputs, BytesAndMessages) {
   for (const LinesCase& row : kOutputCases) {
     TestCompile t;
-    EXPECT_EQ(t.Lines(row.lines), row.expected) << row.lines;
+    EXPECT_EQ(t.Lines(row.Lines), row.Expected) << row.Lines;
   }
 }
 
@@ -65,12 +65,12 @@ TEST(BitOutputs, OutputsKeepTheDepthAndCloseTheRung) {
   TestCompile t;
   EXPECT_EQ(t.Lines("LD M.0.0\nLD M.0.1"), std::string(kLd) + " | 92 71 A2 E1");
   for (const char* line : {"OUT M.1.0", "OUTNOT M.1.1", "SET M.1.2", "RES M.2.3", "CPL M.2.4"}) {
-    t.c.state.RungClosed = false;
+    t.C.State.RungClosed = false;
     t.Line(line);
-    EXPECT_EQ(t.c.state.BitDepth, 2) << line;
-    EXPECT_TRUE(t.c.state.RungClosed) << line;
+    EXPECT_EQ(t.C.State.BitDepth, 2) << line;
+    EXPECT_TRUE(t.C.State.RungClosed) << line;
   }
-  EXPECT_EQ(t.c.state.CachedAddress, 0u);  // CPL M.2.4 fetched behind its JNC
+  EXPECT_EQ(t.C.State.CachedAddress, 0u);  // CPL M.2.4 fetched behind its JNC
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include "compiler/codegen/data_frame.h"
 #include "compiler/codegen/instruction_table.h"
 #include "compiler/operands/operand_access.h"
-#include "compiler/state/compilation.h"
 #include "compiler/operands/operand_area.h"
 #include "compiler/operands/operand_parser.h"
+#include "compiler/state/compilation.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr size_t kMaxTextLength = 100;
 // MOVADD's byte2, read the way a declaration reads it, so that a constant
 // of any width is still known as a constant and gets its own message.
 OperandInfo AddressOperand(Compilation& c, std::string_view text) {
-  const std::string_view mnemonic = c.stmt.words.Word1;
+  const std::string_view mnemonic = c.Stmt.Words.Word1;
   OperandInfo operand = ParseOperand(c, text, mnemonic, "=");
   if (!operand.IsByte) operand = ResolveOperand(c, text, mnemonic, "=");
   return operand;
@@ -54,7 +54,8 @@ void EmitTextCopy(const std::string& text, StatementCode& body) {
   StatementCode fetch, store;
   fetch.MovAR(kOffset).MovcAFromAPlusPc();
   store.MovxDptrFromA().IncR(kOffset).IncDptr();
-  constexpr size_t kDjnz = StatementCode::kLength<"DJNZ R0,{r1}">, kSjmp = StatementCode::kLength<"SJMP {r1}">;
+  constexpr size_t kDjnz = StatementCode::kLength<"DJNZ R0,{r1}">,
+                   kSjmp = StatementCode::kLength<"SJMP {r1}">;
   const auto to_text = static_cast<uint8_t>(store.size() + kDjnz + kSjmp);
   const auto back = static_cast<uint8_t>(-static_cast<int>(fetch.size() + store.size() + kDjnz));
   body.MovRImmediate(kCount, n).MovRImmediate(kOffset, to_text);
@@ -66,17 +67,17 @@ void EmitTextCopy(const std::string& text, StatementCode& body) {
 
 void HandleMOVADD(Compilation& c, const InstructionRow& row) {
   FrameOperands operands = BuildOperandCode(c, row);
-  OperandInfo target = AddressOperand(c, c.stmt.words.Operand(2));
+  OperandInfo target = AddressOperand(c, c.Stmt.Words.Operand(2));
   // A word after byte2 is refused like every other extra operand.
-  bool valid = operands.valid && target.IsByte && !target.Indirect;
-  if (!CheckUsage(c, row, valid && c.stmt.words.Operand(3).empty())) return;
-  if (!RowOf(target.Area).pointerAddress) {  // a constant has no address
-    c.stmt.Effects.Fail("Byte2 not valid: address not found");
+  bool valid = operands.Valid && target.IsByte && !target.Indirect;
+  if (!CheckUsage(c, row, valid && c.Stmt.Words.Operand(3).empty())) return;
+  if (!RowOf(target.Area).PointerAddress) {  // a constant has no address
+    c.Stmt.Effects.Fail("Byte2 not valid: address not found");
     return;
   }
-  NoteOperandUse(c, OperandUse::kAddress, 0, c.stmt.words.Operand(2), target);
+  NoteOperandUse(c, OperandUse::kAddress, 0, c.Stmt.Words.Operand(2), target);
   if (!CheckRung(c, row)) return;
-  StatementCode body = operands.pointer;
+  StatementCode body = operands.Pointer;
   body.MovAImmediate(target.AddrLo).MovxDptrFromA().IncDptr();
   body.MovAImmediate(target.AddrHi).MovxDptrFromA();
   EmitConditional(c, body);
@@ -86,9 +87,9 @@ void HandleMOVASC(Compilation& c, const InstructionRow& row) {
   FrameOperands operands = BuildOperandCode(c, row);
   // The text may hold blanks, so the words after the first operand are not
   // looked at.
-  std::optional<std::string> text = BarredText(c.stmt.SourceLine);
-  if (!CheckUsage(c, row, operands.valid && text) || !CheckRung(c, row)) return;
-  StatementCode body = operands.pointer;
+  std::optional<std::string> text = BarredText(c.Stmt.SourceLine);
+  if (!CheckUsage(c, row, operands.Valid && text) || !CheckRung(c, row)) return;
+  StatementCode body = operands.Pointer;
   EmitTextCopy(*text, body);
   EmitConditional(c, body);
 }

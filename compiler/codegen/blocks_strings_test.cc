@@ -57,7 +57,7 @@ const DataCase kCases[] = {
 };
 
 TEST(BlocksStrings, CompilesEachCase) {
-  for (const DataCase& t : kCases) EXPECT_EQ(TestCompile(t.flags).Source(t.source, t.depth), t.expected) << t;
+  for (const DataCase& t : kCases) EXPECT_EQ(TestCompile(t.Flags).Source(t.Source, t.Depth), t.Expected) << t;
 }
 
 // The longest text: 100 bytes behind a 13-byte loop still fit both jumps.

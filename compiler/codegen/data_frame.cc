@@ -7,68 +7,68 @@
 #include <string>
 
 #include "compiler/codegen/instruction_table.h"
-#include "compiler/state/compilation.h"
 #include "compiler/operands/operand_access.h"
+#include "compiler/state/compilation.h"
 
 FrameOperands BuildOperandCode(Compilation& c, const InstructionRow& row) {
   FrameOperands operands;
   for (int slot = 0; slot < 3; ++slot) {
-    const std::string_view text = c.stmt.words.Operand(slot + 1);
-    switch (row.roles[slot]) {
+    const std::string_view text = c.Stmt.Words.Operand(slot + 1);
+    switch (row.Roles[slot]) {
       case Role::kNone: continue;
-      case Role::kDest: operands.valid &= PointToOperand(c, text, row.width, operands.pointer); break;
-      case Role::kWork1: operands.valid &= LoadOperand(c, text, row.width, kWork1, operands.work1); break;
-      case Role::kWork2: operands.valid &= LoadOperand(c, text, row.width, kWork2, operands.work2); break;
-      case Role::kAddress: operands.valid &= LoadOperandAddress(c, text, operands.work1); break;
+      case Role::kDest: operands.Valid &= PointToOperand(c, text, row.Width, operands.Pointer); break;
+      case Role::kWork1: operands.Valid &= LoadOperand(c, text, row.Width, kWork1, operands.Work1); break;
+      case Role::kWork2: operands.Valid &= LoadOperand(c, text, row.Width, kWork2, operands.Work2); break;
+      case Role::kAddress: operands.Valid &= LoadOperandAddress(c, text, operands.Work1); break;
     }
-    operands.count = slot + 1;
+    operands.Count = slot + 1;
   }
   return operands;
 }
 
 bool CheckUsage(Compilation& c, const InstructionRow& row, bool valid) {
-  if (!valid) c.stmt.Effects.Fail(UsageMessage(row));
+  if (!valid) c.Stmt.Effects.Fail(UsageMessage(row));
   return valid;
 }
 
 bool CheckRung(Compilation& c, const InstructionRow& row) {
-  if (c.state.BitDepth > 0) return true;
-  c.stmt.Effects.Fail(MissingRungMessage(row));
+  if (c.State.BitDepth > 0) return true;
+  c.Stmt.Effects.Fail(MissingRungMessage(row));
   return false;
 }
 
 bool PassesFrameChecks(Compilation& c, const InstructionRow& row, const FrameOperands& operands) {
-  bool valid = operands.valid && c.stmt.words.Operand(operands.count + 1).empty();
+  bool valid = operands.Valid && c.Stmt.Words.Operand(operands.Count + 1).empty();
   return CheckUsage(c, row, valid) && CheckRung(c, row);
 }
 
 StatementCode OperandBody(const FrameOperands& operands) {
   StatementCode body;
-  body.Append(operands.work1).Append(operands.work2).Append(operands.pointer);
+  body.Append(operands.Work1).Append(operands.Work2).Append(operands.Pointer);
   return body;
 }
 
 void CallRoutine(const Compilation& c, const InstructionRow& row, StatementCode& body) {
-  assert(row.routine);  // every row routed to the frame names its routine
-  body.Lcall(c.model.RoutineAddress(*row.routine, c.options));
+  assert(row.Routine);  // every row routed to the frame names its routine
+  body.Lcall(c.Model.RoutineAddress(*row.Routine, c.Options));
 }
 
 void EmitConditional(Compilation& c, const StatementCode& body) {
   // Invariant: every body is below 128 bytes (the longest, MOVASC, is 126),
   // so the relative jump reaches.
   assert(body.size() < 128);
-  c.stmt.code.Jnc(static_cast<uint8_t>(body.size())).Append(body);
+  c.Stmt.Code.Jnc(static_cast<uint8_t>(body.size())).Append(body);
   EndDataInstruction(c);
 }
 
 void EndDataInstruction(Compilation& c) {
-  c.state.CachedAddress = 0;
-  c.state.RungClosed = true;
+  c.State.CachedAddress = 0;
+  c.State.RungClosed = true;
 }
 
 bool TakesOneOperand(Compilation& c, const InstructionRow& row) {
-  if (c.stmt.words.Operand(2).empty()) return true;
-  c.stmt.Effects.Fail(std::string(row.mnemonic) + " requires only one operand");
+  if (c.Stmt.Words.Operand(2).empty()) return true;
+  c.Stmt.Effects.Fail(std::string(row.Mnemonic) + " requires only one operand");
   return false;
 }
 

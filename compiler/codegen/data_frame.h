@@ -14,11 +14,11 @@ struct InstructionRow;
 // The operand code of a statement, kept apart so that the body can be put
 // together in the order the work registers need.
 struct FrameOperands {
-  StatementCode work1;    // Work1Code, or the AddressCode of an address role
-  StatementCode work2;    // Work2Code
-  StatementCode pointer;  // PointerCode
-  int count = 0;          // operands the row takes
-  bool valid = true;      // false when an operand is not one the row takes
+  StatementCode Work1;    // Work1Code, or the AddressCode of an address role
+  StatementCode Work2;    // Work2Code
+  StatementCode Pointer;  // PointerCode
+  int Count = 0;          // operands the row takes
+  bool Valid = true;      // false when an operand is not one the row takes
 };
 
 // Builds the code of every operand the row's roles name, at the row's width.

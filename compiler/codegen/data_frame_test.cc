@@ -54,36 +54,36 @@ const DataCase kCases[] = {
 };
 
 TEST(DataFrame, CompilesEachCase) {
-  for (const DataCase& t : kCases) EXPECT_EQ(TestCompile(t.flags).Source(t.source, t.depth), t.expected) << t;
+  for (const DataCase& t : kCases) EXPECT_EQ(TestCompile(t.Flags).Source(t.Source, t.Depth), t.Expected) << t;
 }
 
 TEST(DataFrame, EmptiesTheCacheAndClosesTheRungButKeepsTheDepth) {
   TestCompile d("");
-  d.c.state.CachedAddress = 0x9000;
+  d.C.State.CachedAddress = 0x9000;
   ASSERT_EQ(d.Line("MOV1 M.1 M.2", 3), "50 0C 90 90 02 E0 F5 1C 90 90 01 12 10 37");
-  EXPECT_EQ(d.c.state.CachedAddress, 0u);
-  EXPECT_TRUE(d.c.state.RungClosed);
-  EXPECT_EQ(d.c.state.BitDepth, 3);
+  EXPECT_EQ(d.C.State.CachedAddress, 0u);
+  EXPECT_TRUE(d.C.State.RungClosed);
+  EXPECT_EQ(d.C.State.BitDepth, 3);
 }
 
 TEST(DataFrame, LeavesTheStateAloneOnAnError) {
   TestCompile d("");
-  d.c.state.CachedAddress = 0x9000;
+  d.C.State.CachedAddress = 0x9000;
   ASSERT_EQ(d.Line("MOV1 K.1 M.2", 1), "Use syntax:   MOV1 byte1 byte2   'comment");
-  EXPECT_TRUE(d.c.stmt.code.empty());
-  EXPECT_EQ(d.c.state.CachedAddress, 0x9000u);
-  EXPECT_FALSE(d.c.state.RungClosed);
+  EXPECT_TRUE(d.C.Stmt.Code.empty());
+  EXPECT_EQ(d.C.State.CachedAddress, 0x9000u);
+  EXPECT_FALSE(d.C.State.RungClosed);
   // The bad destination does not keep the source from being parsed.
-  ASSERT_EQ(d.c.stmt.Effects.Operands().size(), 1u);
-  EXPECT_EQ(d.c.stmt.Effects.Operands()[0].Text, "M.2");
+  ASSERT_EQ(d.C.Stmt.Effects.Operands().size(), 1u);
+  EXPECT_EQ(d.C.Stmt.Effects.Operands()[0].Text, "M.2");
 }
 
 // The frame calls the row's routine: a row without one would have nothing
 // to call.
 TEST(DataFrame, EveryFrameRowNamesItsRoutine) {
   for (const InstructionRow* row = InstructionTableBegin(); row != InstructionTableEnd(); ++row) {
-    if (row->handler == HandleDataInstruction) {
-      EXPECT_NE(row->routine, nullptr) << row->mnemonic;
+    if (row->Handler_ == HandleDataInstruction) {
+      EXPECT_NE(row->Routine, nullptr) << row->Mnemonic;
     }
   }
 }

@@ -2,34 +2,34 @@
 #include "compiler/codegen/driver_statements.h"
 
 #include "compiler/codegen/instruction_table.h"
-#include "compiler/state/compilation.h"
 #include "compiler/source/file_names.h"
+#include "compiler/state/compilation.h"
 #include "compiler/statements/password.h"
 #include "platform/file_system.h"
 
 // PASSW string: the program password, upper-cased (as every word is) and
 // padded with blanks to 8 characters.
 void HandlePASSW(Compilation& c, const InstructionRow& row) {
-  const StatementWords& w = c.stmt.words;
+  const StatementWords& w = c.Stmt.Words;
   if (w.Word2.empty() || w.Word2.size() > kPasswordLength || !w.Word3.empty()) {
-    c.stmt.Effects.Fail(UsageMessage(row, "  "));  // two blanks before the comment in this one
+    c.Stmt.Effects.Fail(UsageMessage(row, "  "));  // two blanks before the comment in this one
     return;
   }
   std::string characters(w.Word2);
   characters.resize(kPasswordLength, ' ');
-  c.stmt.Effects.Patch(PasswordPatch(characters));
+  c.Stmt.Effects.Patch(PasswordPatch(characters));
 }
 
 // INCLUDE file: the following lines come from file.PRG in the working
 // folder until its end. One level only: the reader holds one included file.
 void HandleINCLUDE(Compilation& c, const InstructionRow& row) {
-  const StatementWords& w = c.stmt.words;
+  const StatementWords& w = c.Stmt.Words;
   if (w.Word2.empty() || !w.Word3.empty()) {
-    c.stmt.Effects.Fail(UsageMessage(row));
+    c.Stmt.Effects.Fail(UsageMessage(row));
     return;
   }
-  if (c.reading.IncludeActive) {
-    c.stmt.Effects.FailFatally(kFatalNestedInclude);
+  if (c.Reading.IncludeActive) {
+    c.Stmt.Effects.FailFatally(kFatalNestedInclude);
     return;
   }
   const std::string name = std::string(w.Word2) + ".PRG";
@@ -37,17 +37,18 @@ void HandleINCLUDE(Compilation& c, const InstructionRow& row) {
   // A device name must never be opened: reading it could wait for input or
   // act on a port.
   if (!IsDeviceName(name) && name.find('\0') == std::string::npos) {
-    if (std::optional<std::string> found = c.files.Locate(name)) {
-      if (std::optional<std::string> text = c.files.ReadFile(*found)) file = IncludedFile{*found, std::move(*text)};
+    if (std::optional<std::string> found = c.Files.Locate(name)) {
+      if (std::optional<std::string> text = c.Files.ReadFile(*found))
+        file = IncludedFile{*found, std::move(*text)};
     }
   }
   if (!file) {
-    c.stmt.Effects.Fail("Include file " + std::string(w.Word2) + ".PRG not found");
+    c.Stmt.Effects.Fail("Include file " + std::string(w.Word2) + ".PRG not found");
     return;
   }
-  c.stmt.Effects.RequestInclude(std::move(*file));
-  c.reading.IncludeName = w.Word2;
-  c.reading.IncludeLineNo = 0;
-  c.reading.IncludeActive = true;
-  c.reading.IncludeHeadingArmed = true;
+  c.Stmt.Effects.RequestInclude(std::move(*file));
+  c.Reading.IncludeName = w.Word2;
+  c.Reading.IncludeLineNo = 0;
+  c.Reading.IncludeActive = true;
+  c.Reading.IncludeHeadingArmed = true;
 }

@@ -8,8 +8,8 @@
 
 #include "compiler/codegen/data_frame.h"
 #include "compiler/codegen/instruction_table.h"
-#include "compiler/state/compilation.h"
 #include "compiler/source/statement_scan.h"
+#include "compiler/state/compilation.h"
 #include "compiler/statements/declarations.h"
 
 namespace {
@@ -17,18 +17,18 @@ namespace {
 constexpr size_t kMaxLabelLength = 32;
 
 bool TakesNoOperand(Compilation& c, const InstructionRow& row) {
-  return CheckUsage(c, row, c.stmt.words.Operand(1).empty());
+  return CheckUsage(c, row, c.Stmt.Words.Operand(1).empty());
 }
 
 // GOTO, GOSUB: the jump or call, and a reference for the end of the source.
 bool Branch(Compilation& c, const InstructionRow& row, FlowKind kind) {
-  const StatementWords& w = c.stmt.words;
+  const StatementWords& w = c.Stmt.Words;
   const std::string_view label = w.Operand(1);
   bool valid = !label.empty() && label.size() <= kMaxLabelLength && w.Operand(2).empty();
   if (!CheckUsage(c, row, valid) || !CheckRung(c, row)) return false;
-  const uint32_t target_at = c.model.EmitFlow(c.stmt.code, kind);
-  if (!AddLabelReference(c, label, c.state.CodeAddress + target_at)) return false;
-  c.state.RungClosed = true;
+  const uint32_t target_at = c.Model.EmitFlow(c.Stmt.Code, kind);
+  if (!AddLabelReference(c, label, c.State.CodeAddress + target_at)) return false;
+  c.State.RungClosed = true;
   return true;
 }
 
@@ -36,18 +36,18 @@ bool Branch(Compilation& c, const InstructionRow& row, FlowKind kind) {
 
 void HandleJMP(Compilation& c, const InstructionRow& row) {
   if (!TakesNoOperand(c, row)) return;
-  CompilerState& s = c.state;
+  CompilerState& s = c.State;
   if (s.JmpOpen) {
-    c.stmt.Effects.Fail("Previous JMP not closed by JME");
+    c.Stmt.Effects.Fail("Previous JMP not closed by JME");
     return;
   }
   if (s.BitDepth == 0) {  // the message names JME, not JMP
-    c.stmt.Effects.Fail("JME requires at least one previous LD(NOT)");
+    c.Stmt.Effects.Fail("JME requires at least one previous LD(NOT)");
     return;
   }
-  s.JmpPatchPos = s.CodeAddress + c.model.EmitFlow(c.stmt.code, FlowKind::kJmp);
+  s.JmpPatchPos = s.CodeAddress + c.Model.EmitFlow(c.Stmt.Code, FlowKind::kJmp);
   s.JmpLine = c.CurrentLine();
-  s.JmpColumn = WordColumn(c.stmt.SourceLine, 1);
+  s.JmpColumn = WordColumn(c.Stmt.SourceLine, 1);
   s.JmpFile = c.CurrentFile();
   s.JmpOpen = true;
   s.RungClosed = true;
@@ -56,12 +56,12 @@ void HandleJMP(Compilation& c, const InstructionRow& row) {
 // JME emits nothing: its JMP jumps to the next statement's address.
 void HandleJME(Compilation& c, const InstructionRow& row) {
   if (!TakesNoOperand(c, row)) return;
-  CompilerState& s = c.state;
+  CompilerState& s = c.State;
   if (!s.JmpOpen) {
-    c.stmt.Effects.Fail("JME not opened by previous JMP");
+    c.Stmt.Effects.Fail("JME not opened by previous JMP");
     return;
   }
-  c.stmt.Effects.PatchTarget({s.JmpPatchPos, s.CodeAddress});
+  c.Stmt.Effects.PatchTarget({s.JmpPatchPos, s.CodeAddress});
   s.JmpOpen = false;
   ++s.StepCount;  // the driver counts only statements that emit code
   s.CachedAddress = 0;
@@ -74,18 +74,18 @@ void HandleGOTO(Compilation& c, const InstructionRow& row) { Branch(c, row, Flow
 // The subroutine leaves C, A and DPTR as it likes.
 void HandleGOSUB(Compilation& c, const InstructionRow& row) {
   if (!Branch(c, row, FlowKind::kGosub)) return;
-  c.state.BitDepth = 0;
-  c.state.CachedAddress = 0;
+  c.State.BitDepth = 0;
+  c.State.CachedAddress = 0;
 }
 
 void HandleSFR(Compilation& c, const InstructionRow& row) { HandleDataInstruction(c, row); }
 
 // END and RET are one instruction; its usage message names END for both.
 void HandleEND(Compilation& c, const InstructionRow&) {
-  if (!c.stmt.words.Operand(1).empty()) {
-    c.stmt.Effects.Fail(UsageMessage(*FindInstruction("END")));
+  if (!c.Stmt.Words.Operand(1).empty()) {
+    c.Stmt.Effects.Fail(UsageMessage(*FindInstruction("END")));
     return;
   }
-  c.model.EmitEnd(c.stmt.code);
+  c.Model.EmitEnd(c.Stmt.Code);
   CountEnd(c);
 }

@@ -12,9 +12,9 @@ using statement_testing::TestCompile;
 const std::string kLabel32(32, 'L');
 
 struct FlagsCase {
-  const char* flags;
-  const char* lines;
-  const char* expected;
+  const char* Flags;
+  const char* Lines;
+  const char* Expected;
 };
 
 const FlagsCase kFlowCases[] = {
@@ -37,9 +37,9 @@ const FlagsCase kFlowCases[] = {
     {"", "SFR M.5", "SFR requires at least one previous LD(NOT)"},
     {"", "LD M.0.0\nSFR M.5", "90 90 00 E0 A2 E0 | 50 06 90 90 05 12 10 00"},
     {"/E", "LD M.0.0\nSFR M.5", "90 90 00 E0 A2 E0 | 50 06 90 90 05 12 10 06"},
-    {"", "LD M.0.0\nSFR @M.5",
-     "90 90 00 E0 A2 E0 | 50 10 90 90 05 E0 F5 F0 A3 E0 F5 83 85 F0 82 12 10 00"},
-    {"", "LD M.0.0\nSFR C.3.FH\nSFR T", "90 90 00 E0 A2 E0 | 50 06 90 98 13 12 10 00 | Use syntax:   SFR byte   'comment"},
+    {"", "LD M.0.0\nSFR @M.5", "90 90 00 E0 A2 E0 | 50 10 90 90 05 E0 F5 F0 A3 E0 F5 83 85 F0 82 12 10 00"},
+    {"", "LD M.0.0\nSFR C.3.FH\nSFR T",
+     "90 90 00 E0 A2 E0 | 50 06 90 98 13 12 10 00 | Use syntax:   SFR byte   'comment"},
     {"", "LD M.0.0\nSFR SXS", "90 90 00 E0 A2 E0 | Use syntax:   SFR byte   'comment"},
     {"", "LD M.0.0\nSFR K.1", "90 90 00 E0 A2 E0 | Use syntax:   SFR byte   'comment"},
     {"", "LD M.0.0\nSFR M.5 M.6", "90 90 00 E0 A2 E0 | Use syntax:   SFR byte   'comment"},
@@ -58,8 +58,8 @@ const FlagsCase kFlowCases[] = {
 
 TEST(Flow, BytesAndMessages) {
   for (const FlagsCase& row : kFlowCases) {
-    TestCompile t(row.flags);
-    EXPECT_EQ(t.Lines(row.lines), row.expected) << row.flags << " " << row.lines;
+    TestCompile t(row.Flags);
+    EXPECT_EQ(t.Lines(row.Lines), row.Expected) << row.Flags << " " << row.Lines;
   }
 }
 
@@ -68,49 +68,49 @@ TEST(Flow, LabelsUpTo32Characters) {
   t.Line("LD M.0.0");
   EXPECT_EQ(t.Line("GOTO " + kLabel32), "50 03 02 00 00");
   EXPECT_EQ(t.Line("GOSUB " + kLabel32 + "X"), "Use syntax:   GOSUB Label(max 32 car)   'comment");
-  EXPECT_EQ(t.c.references.size(), 1u);
+  EXPECT_EQ(t.C.References.size(), 1u);
 }
 
 TEST(Flow, JmeAimsTheJmpAtTheNextStatement) {
   TestCompile t;
   t.Lines("LD M.0.0\nJMP\nOUT M.0.1");
-  const uint32_t steps = t.c.state.StepCount;
-  EXPECT_EQ(t.c.state.JmpPatchPos, 0x2009u);
+  const uint32_t steps = t.C.State.StepCount;
+  EXPECT_EQ(t.C.State.JmpPatchPos, 0x2009u);
   EXPECT_EQ(t.Line("JME"), "");
   EXPECT_EQ(t.ImageHex(0x2006, 5), "50 03 02 20 0E");
-  EXPECT_FALSE(t.c.state.JmpOpen);
-  EXPECT_EQ(t.c.state.StepCount, steps + 1);
-  EXPECT_EQ(t.c.state.BitDepth, 1);
-  EXPECT_TRUE(t.c.state.RungClosed);
+  EXPECT_FALSE(t.C.State.JmpOpen);
+  EXPECT_EQ(t.C.State.StepCount, steps + 1);
+  EXPECT_EQ(t.C.State.BitDepth, 1);
+  EXPECT_TRUE(t.C.State.RungClosed);
 }
 
 TEST(Flow, JmpRemembersTheLineOfTheFileBeingRead) {
   TestCompile t;
-  t.c.reading.MainLineNo = 40;
-  t.c.reading.IncludeActive = true;
-  t.c.reading.IncludeName = "PARTNUMBER2";
-  t.c.reading.IncludeLineNo = 2;
+  t.C.Reading.MainLineNo = 40;
+  t.C.Reading.IncludeActive = true;
+  t.C.Reading.IncludeName = "PARTNUMBER2";
+  t.C.Reading.IncludeLineNo = 2;
   t.Lines("LD M.0.0\nJMP");
-  EXPECT_EQ(t.c.state.JmpLine, 2u);
-  EXPECT_EQ(t.c.state.JmpFile, "PARTNUMBER2");
+  EXPECT_EQ(t.C.State.JmpLine, 2u);
+  EXPECT_EQ(t.C.State.JmpFile, "PARTNUMBER2");
 }
 
 TEST(Flow, GotoAndGosubLeaveReferences) {
   TestCompile t;
   t.Lines("LD M.0.0\nGOTO AHEAD\nGOSUB SUB1");
-  const auto& refs = t.c.references.entries();
+  const auto& refs = t.C.References.entries();
   ASSERT_EQ(refs.size(), 2u);
-  EXPECT_EQ(refs[0].name, "AHEAD");
-  EXPECT_EQ(refs[0].patchPosition, 0x2009u);
-  EXPECT_EQ(refs[0].line, 2u);
-  EXPECT_EQ(refs[0].file, "TEST");
-  EXPECT_EQ(refs[1].patchPosition, 0x200Eu);
-  EXPECT_EQ(t.c.state.BitDepth, 0);
+  EXPECT_EQ(refs[0].Name, "AHEAD");
+  EXPECT_EQ(refs[0].PatchPosition, 0x2009u);
+  EXPECT_EQ(refs[0].Line, 2u);
+  EXPECT_EQ(refs[0].File, "TEST");
+  EXPECT_EQ(refs[1].PatchPosition, 0x200Eu);
+  EXPECT_EQ(t.C.State.BitDepth, 0);
 }
 
 TEST(Flow, FarJmpIsPatchedByTheModel) {
   TestCompile t("/K256");
-  const uint32_t at = t.c.state.CodeAddress;
+  const uint32_t at = t.C.State.CodeAddress;
   t.Lines("LD M.0.0\nJMP\nOUT M.0.1\nJME");
   // MOV DPTR,#offset and MOV A,#bank of the target, the address after OUT.
   const auto target = static_cast<uint16_t>(at + 6 + 10 + 3);
@@ -121,17 +121,17 @@ TEST(Flow, FarJmpIsPatchedByTheModel) {
 TEST(Flow, FullReferenceTableRefusesTheJump) {
   TestCompile t;
   t.Line("LD M.0.0");
-  while (t.c.references.size() < LabelReferenceTable::kCapacity) t.c.references.Add({"L", 0x2003, 1, "TEST"});
+  while (t.C.References.size() < LabelReferenceTable::kCapacity) t.C.References.Add({"L", 0x2003, 1, "TEST"});
   EXPECT_EQ(t.Line("GOTO L"), "Too many GOTO/GOSUB (Max 10000)");
-  EXPECT_FALSE(t.c.state.RungClosed);
+  EXPECT_FALSE(t.C.State.RungClosed);
   EXPECT_EQ(t.Line("AND M.0.1"), "82 E1");
 }
 
 TEST(Flow, EndIsCounted) {
   TestCompile t;
   t.Lines("END\nSUB1:\nRET");
-  EXPECT_EQ(t.c.state.EndCount, 2u);
-  EXPECT_FALSE(t.c.state.InSubroutine);
+  EXPECT_EQ(t.C.State.EndCount, 2u);
+  EXPECT_FALSE(t.C.State.InSubroutine);
 }
 
 }  // namespace

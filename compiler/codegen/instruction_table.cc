@@ -136,25 +136,25 @@ class MnemonicIndex {
   static constexpr size_t kMaxLength = 8;
   MnemonicIndex() {
     for (const InstructionRow& row : kInstructions) {
-      Add(row.mnemonic, &row);
-      if (!row.shortForm.empty()) Add(row.shortForm, &row);
+      Add(row.Mnemonic, &row);
+      if (!row.ShortForm.empty()) Add(row.ShortForm, &row);
     }
   }
   const InstructionRow* Find(std::string_view word) const {
     if (word.empty() || word.size() > kMaxLength) return nullptr;
     const uint64_t key = Key(word);
     for (size_t i = SlotOf(key);; i = (i + 1) % kSlots) {
-      const Slot& slot = slots_[i];
-      if (!slot.row) return nullptr;
-      if (slot.key == key && slot.length == word.size()) return slot.row;
+      const Slot& slot = Slots[i];
+      if (!slot.Row) return nullptr;
+      if (slot.Key == key && slot.Length == word.size()) return slot.Row;
     }
   }
 
  private:
   struct Slot {
-    uint64_t key = 0;
-    size_t length = 0;
-    const InstructionRow* row = nullptr;
+    uint64_t Key = 0;
+    size_t Length = 0;
+    const InstructionRow* Row = nullptr;
   };
   static constexpr size_t kSlots = 512;  // about a third full
 
@@ -170,11 +170,11 @@ class MnemonicIndex {
     if (name.size() > kMaxLength) std::abort();  // a row this index cannot hold
     if (Find(name)) return;
     size_t i = SlotOf(Key(name));
-    while (slots_[i].row) i = (i + 1) % kSlots;
-    slots_[i] = {Key(name), name.size(), row};
+    while (Slots[i].Row) i = (i + 1) % kSlots;
+    Slots[i] = {Key(name), name.size(), row};
   }
 
-  std::array<Slot, kSlots> slots_{};
+  std::array<Slot, kSlots> Slots{};
 };
 
 }  // namespace
@@ -188,11 +188,11 @@ const InstructionRow* InstructionTableBegin() { return std::begin(kInstructions)
 const InstructionRow* InstructionTableEnd() { return std::end(kInstructions); }
 
 std::string UsageMessage(const InstructionRow& row, std::string_view gap) {
-  std::string form(row.mnemonic);
-  if (!row.syntax.empty()) form.append(" ").append(row.syntax);
+  std::string form(row.Mnemonic);
+  if (!row.Syntax.empty()) form.append(" ").append(row.Syntax);
   return SyntaxMessage(form, gap);
 }
 
 std::string MissingRungMessage(const InstructionRow& row) {
-  return std::string(row.mnemonic) + " requires at least one previous LD(NOT)";
+  return std::string(row.Mnemonic) + " requires at least one previous LD(NOT)";
 }

@@ -23,9 +23,9 @@ using Handler = void (*)(Compilation& c, const InstructionRow& row);
 // Where a data instruction puts an operand (byte1..byte3).
 enum class Role : uint8_t {
   kNone,
-  kDest,   // PointToOperand: DPTR on it
-  kWork1,  // LoadOperand into WORK1
-  kWork2,  // LoadOperand into WORK2
+  kDest,     // PointToOperand: DPTR on it
+  kWork1,    // LoadOperand into WORK1
+  kWork2,    // LoadOperand into WORK2
   kAddress,  // LoadOperandAddress: its address into WORK1
 };
 
@@ -33,14 +33,14 @@ enum class Role : uint8_t {
 enum class Variant : uint8_t { kAll, kNotZrv, kZrvOnly };
 
 struct InstructionRow {
-  std::string_view mnemonic;
-  std::string_view shortForm;  // empty when none
-  std::string_view syntax;     // operands of the usage message; empty when none
-  Handler handler;
-  uint8_t width = 0;  // 1, 2 or 4 for data instructions
-  std::array<Role, 3> roles{Role::kNone, Role::kNone, Role::kNone};
-  const FirmwareRoutine* routine = nullptr;
-  Variant variant = Variant::kAll;
+  std::string_view Mnemonic;
+  std::string_view ShortForm;  // empty when none
+  std::string_view Syntax;     // operands of the usage message; empty when none
+  Handler Handler_;
+  uint8_t Width = 0;  // 1, 2 or 4 for data instructions
+  std::array<Role, 3> Roles{Role::kNone, Role::kNone, Role::kNone};
+  const FirmwareRoutine* Routine = nullptr;
+  Variant Variant_ = Variant::kAll;
 };
 
 // The row whose mnemonic or short form is `word` exactly; null if none.

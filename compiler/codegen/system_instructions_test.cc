@@ -41,7 +41,7 @@ const DataCase kCases[] = {
 };
 
 TEST(SystemInstructions, CompilesEachCase) {
-  for (const DataCase& t : kCases) EXPECT_EQ(TestCompile(t.flags).Source(t.source, t.depth), t.expected) << t;
+  for (const DataCase& t : kCases) EXPECT_EQ(TestCompile(t.Flags).Source(t.Source, t.Depth), t.Expected) << t;
 }
 
 // Whole programs that use every instruction compile without an error under
@@ -61,9 +61,9 @@ std::vector<std::string> CompileProgram(const std::string& program, const std::s
   CompileOptions options = statement_testing::OptionsOf(flags);
   options.ProgramName = program;
   memory_compile_testing::CompileOutput out = memory_compile_testing::CompileInMemory(files, options);
-  std::vector<std::string> report{"exit " + std::to_string(out.exitCode)};
-  for (const auto& e : out.echoes) report.push_back(e.file + "(" + std::to_string(e.line) + "): " + e.text);
-  for (const auto& box : out.boxes) report.push_back("box: " + box.text);
+  std::vector<std::string> report{"exit " + std::to_string(out.ExitCode)};
+  for (const auto& e : out.Echoes) report.push_back(e.File + "(" + std::to_string(e.Line) + "): " + e.Text);
+  for (const auto& box : out.Boxes) report.push_back("box: " + box.Text);
   if (report[0] == "exit 0" && !files.Has(program + ".OBJ")) report.push_back("no object file");
   return report;
 }

@@ -11,9 +11,9 @@
 #include "compiler/codegen/bit_operand.h"
 #include "compiler/codegen/data_frame.h"
 #include "compiler/codegen/instruction_table.h"
-#include "compiler/state/compilation.h"
 #include "compiler/operands/operand_access.h"
 #include "compiler/operands/operand_parser.h"
+#include "compiler/state/compilation.h"
 #include "compiler/statements/syntax_message.h"
 
 namespace {
@@ -26,8 +26,8 @@ constexpr uint8_t kInBit = 0, kCkupBit = 2;
 constexpr int kPresetOffset = 3;  // FL, FH follow CB, CL, CH
 
 struct Counter {
-  uint16_t controlByte;  // CB, which holds IN
-  std::string text;      // the operand as written, or the text its label stands for
+  uint16_t ControlByte;  // CB, which holds IN
+  std::string Text;      // the operand as written, or the text its label stands for
 };
 
 std::string TrimRight(std::string text) {
@@ -37,11 +37,12 @@ std::string TrimRight(std::string text) {
 
 // The first operand as the IN bit of a counter (C.n.IN, or a label for one).
 std::optional<Counter> CounterOperand(Compilation& c) {
-  const StatementWords& w = c.stmt.words;
+  const StatementWords& w = c.Stmt.Words;
   std::string text(w.Word2);
   OperandInfo bit = ParseOperand(c, text, w.Word1, w.Word2);
   if (!bit.IsBit) {
-    if (std::optional<std::string_view> declared = c.operandLabels.Find(text)) text = TrimRight(std::string(*declared));
+    if (std::optional<std::string_view> declared = c.OperandLabels.Find(text))
+      text = TrimRight(std::string(*declared));
     bit = ResolveOperand(c, w.Word2, w.Word1, w.Word2);
   }
   if (!bit.IsBit || bit.Area != OperandArea::kCounterIn) return std::nullopt;
@@ -51,7 +52,7 @@ std::optional<Counter> CounterOperand(Compilation& c) {
 
 // The second usage message names the counter the statement resolved to.
 std::string PresetUsageMessage(const InstructionRow& row, const Counter& counter, std::string_view tail) {
-  return SyntaxMessage(std::string(row.mnemonic) + "  " + counter.text + std::string(tail));
+  return SyntaxMessage(std::string(row.Mnemonic) + "  " + counter.Text + std::string(tail));
 }
 
 // IN := C; then, while C is 1, CKUP := the count input and FL, FH := the
@@ -78,29 +79,29 @@ StatementCode CounterDrive(uint16_t cb, uint16_t input_byte, uint8_t input_bit,
 
 void HandleTIM(Compilation& c, const InstructionRow& row) {
   std::optional<Counter> counter = CounterOperand(c);
-  if (!CheckUsage(c, row, counter && c.stmt.words.Operand(3).empty())) return;
+  if (!CheckUsage(c, row, counter && c.Stmt.Words.Operand(3).empty())) return;
   if (!CheckRung(c, row)) return;
   StatementCode preset;
-  if (!LoadOperand(c, c.stmt.words.Operand(2), 2, kWork1, preset)) {
-    c.stmt.Effects.Fail(PresetUsageMessage(row, *counter, "  byte(x 0.1 second)"));
+  if (!LoadOperand(c, c.Stmt.Words.Operand(2), 2, kWork1, preset)) {
+    c.Stmt.Effects.Fail(PresetUsageMessage(row, *counter, "  byte(x 0.1 second)"));
     return;
   }
-  c.stmt.code = CounterDrive(counter->controlByte, kPulseByte, kPulseBit, preset, kWork1);
+  c.Stmt.Code = CounterDrive(counter->ControlByte, kPulseByte, kPulseBit, preset, kWork1);
   EndDataInstruction(c);
 }
 
 void HandleCNT(Compilation& c, const InstructionRow& row) {
   std::optional<Counter> counter = CounterOperand(c);
-  if (!CheckUsage(c, row, counter && c.stmt.words.Operand(4).empty())) return;
-  OperandInfo input = BitOperand(c, c.stmt.words.Operand(2));
+  if (!CheckUsage(c, row, counter && c.Stmt.Words.Operand(4).empty())) return;
+  OperandInfo input = BitOperand(c, c.Stmt.Words.Operand(2));
   if (!CheckUsage(c, row, input.IsBit) || !CheckRung(c, row)) return;
-  NoteOperandUse(c, OperandUse::kRead, 0, c.stmt.words.Operand(2), input);
+  NoteOperandUse(c, OperandUse::kRead, 0, c.Stmt.Words.Operand(2), input);
   StatementCode preset;
-  if (!LoadOperand(c, c.stmt.words.Operand(3), 2, kWork2, preset)) {
-    c.stmt.Effects.Fail(PresetUsageMessage(row, *counter, "  bit  byte"));
+  if (!LoadOperand(c, c.Stmt.Words.Operand(3), 2, kWork2, preset)) {
+    c.Stmt.Effects.Fail(PresetUsageMessage(row, *counter, "  bit  byte"));
     return;
   }
   auto input_byte = static_cast<uint16_t>(input.Address);
-  c.stmt.code = CounterDrive(counter->controlByte, input_byte, input.BitNo, preset, kWork2);
+  c.Stmt.Code = CounterDrive(counter->ControlByte, input_byte, input.BitNo, preset, kWork2);
   EndDataInstruction(c);
 }

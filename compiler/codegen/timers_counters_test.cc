@@ -56,16 +56,16 @@ const DataCase kCases[] = {
 };
 
 TEST(TimersCounters, CompilesEachCase) {
-  for (const DataCase& t : kCases) EXPECT_EQ(TestCompile(t.flags).Source(t.source, t.depth), t.expected) << t;
+  for (const DataCase& t : kCases) EXPECT_EQ(TestCompile(t.Flags).Source(t.Source, t.Depth), t.Expected) << t;
 }
 
 TEST(TimersCounters, EmptyTheCacheAndCloseTheRung) {
   TestCompile d("");
-  d.c.state.CachedAddress = 0x980A;
+  d.C.State.CachedAddress = 0x980A;
   ASSERT_NE(d.Line("TIM C.2.IN K.50", 2).find("50 24"), std::string::npos);
-  EXPECT_EQ(d.c.state.CachedAddress, 0u);
-  EXPECT_TRUE(d.c.state.RungClosed);
-  EXPECT_EQ(d.c.state.BitDepth, 2);
+  EXPECT_EQ(d.C.State.CachedAddress, 0u);
+  EXPECT_TRUE(d.C.State.RungClosed);
+  EXPECT_EQ(d.C.State.BitDepth, 2);
 }
 
 }  // namespace

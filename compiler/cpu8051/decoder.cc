@@ -34,7 +34,7 @@ void AppendBit(std::string& out, uint8_t bit) {
 
 DecodedInstruction DataByte(uint8_t value) {
   DecodedInstruction d{"DB ", 1, 0};
-  AppendHex(d.text, value, 2);
+  AppendHex(d.Text, value, 2);
   return d;
 }
 
@@ -44,26 +44,27 @@ DecodedInstruction Decode(std::span<const uint8_t> code, uint16_t address) {
   if (code.empty()) return {};
   const uint8_t opcode = code[0];
   const OpcodeRow& row = kOpcodes[opcode];
-  if (row.pattern.empty() || code.size() < row.length) return DataByte(opcode);
-  DecodedInstruction d{"", row.length, row.cycles};
-  const uint16_t next = static_cast<uint16_t>(address + row.length);
-  const std::string_view p = row.pattern;
+  if (row.Pattern.empty() || code.size() < row.Length) return DataByte(opcode);
+  DecodedInstruction d{"", row.Length, row.Cycles};
+  const uint16_t next = static_cast<uint16_t>(address + row.Length);
+  const std::string_view p = row.Pattern;
   for (size_t at = 0; at < p.size(); ++at) {
     if (p[at] != '{') {
-      d.text += p[at];
+      d.Text += p[at];
       continue;
     }
     const char kind = p[at + 1];
-    const size_t n = static_cast<size_t>(p[at + 2] - '0');  // the table pins n (and n + 1 for a word) below length
+    const size_t n =
+        static_cast<size_t>(p[at + 2] - '0');  // the table pins n (and n + 1 for a word) below length
     const uint8_t byte = code[n];
     switch (kind) {
-      case 'd': AppendDirect(d.text, byte); break;
-      case 'b': AppendBit(d.text, byte); break;
-      case 'i': AppendHex(d.text, byte, 2); break;
+      case 'd': AppendDirect(d.Text, byte); break;
+      case 'b': AppendBit(d.Text, byte); break;
+      case 'i': AppendHex(d.Text, byte, 2); break;
       case 'w':
-      case 'l': AppendHex(d.text, static_cast<unsigned>(byte) << 8 | code[n + 1], 4); break;
-      case 'r': AppendHex(d.text, static_cast<uint16_t>(next + static_cast<int8_t>(byte)), 4); break;
-      case 'p': AppendHex(d.text, (next & 0xF800u) | (opcode >> 5u) << 8 | byte, 4); break;
+      case 'l': AppendHex(d.Text, static_cast<unsigned>(byte) << 8 | code[n + 1], 4); break;
+      case 'r': AppendHex(d.Text, static_cast<uint16_t>(next + static_cast<int8_t>(byte)), 4); break;
+      case 'p': AppendHex(d.Text, (next & 0xF800u) | (opcode >> 5u) << 8 | byte, 4); break;
     }
     at += 3;  // past "{kN", the loop steps over "}"
   }
@@ -79,15 +80,15 @@ std::string Disassembly(std::span<const uint8_t> code, uint16_t address) {
     out += ' ';
     for (size_t i = 0; i < 3; ++i) {
       out += ' ';
-      if (i < d.length) {
+      if (i < d.Length) {
         out += kDigits[code[at + i] >> 4];
         out += kDigits[code[at + i] & 15];
       } else {
         out += "  ";
       }
     }
-    out += "  " + d.text + "\n";
-    at += d.length;
+    out += "  " + d.Text + "\n";
+    at += d.Length;
   }
   return out;
 }

@@ -12,9 +12,9 @@
 namespace cpu8051 {
 
 struct DecodedInstruction {
-  std::string text;
-  uint8_t length = 0;  // bytes taken from the code; 0 only for empty code
-  uint8_t cycles = 0;  // machine cycles; 0 for a byte that is no instruction
+  std::string Text;
+  uint8_t Length = 0;  // bytes taken from the code; 0 only for empty code
+  uint8_t Cycles = 0;  // machine cycles; 0 for a byte that is no instruction
 };
 
 // The instruction at the start of `code`, which the CPU sees at `address`.

@@ -18,38 +18,38 @@ namespace cpu8051 {
 namespace {
 
 struct DecodeCase {
-  std::vector<uint8_t> code;
-  uint16_t address;
-  const char* text;
-  int length;
-  int cycles;
+  std::vector<uint8_t> Code;
+  uint16_t Address;
+  const char* Text;
+  int Length;
+  int Cycles;
 };
 
 TEST(Decode, OperandKindsAddressesAndDataBytes) {
   const DecodeCase cases[] = {
       {{0x90, 0x90, 0x00}, 0x2000, "MOV DPTR,#9000H", 3, 2},
-      {{0x02, 0xA0, 0x00}, 0x2000, "LJMP 0A000H", 3, 2},          // a 0 before a letter digit
-      {{0x85, 0xF0, 0x82}, 0x2000, "MOV DPL,B", 3, 2},            // the source byte comes first
+      {{0x02, 0xA0, 0x00}, 0x2000, "LJMP 0A000H", 3, 2},  // a 0 before a letter digit
+      {{0x85, 0xF0, 0x82}, 0x2000, "MOV DPL,B", 3, 2},    // the source byte comes first
       {{0x75, 0x1C, 0xAB}, 0x2000, "MOV 1CH,#0ABH", 3, 2},
-      {{0xA2, 0xE3}, 0x2000, "MOV C,ACC.3", 2, 1},                // a bit of a named register
-      {{0xD2, 0x70}, 0x2000, "SETB 2EH.0", 2, 1},                 // a bit of internal RAM 0x20..0x2F
-      {{0xB0, 0xFF}, 0x2000, "ANL C,/0F8H.7", 2, 2},              // a bit of an unnamed register
-      {{0x50, 0xFE}, 0x2000, "JNC 2000H", 2, 2},                  // backwards, from the next address
-      {{0x80, 0x05}, 0xFFFE, "SJMP 0005H", 2, 2},                 // the program counter wraps
-      {{0xE1, 0x34}, 0x27FE, "AJMP 2F34H", 2, 2},                 // the page of the next address
+      {{0xA2, 0xE3}, 0x2000, "MOV C,ACC.3", 2, 1},    // a bit of a named register
+      {{0xD2, 0x70}, 0x2000, "SETB 2EH.0", 2, 1},     // a bit of internal RAM 0x20..0x2F
+      {{0xB0, 0xFF}, 0x2000, "ANL C,/0F8H.7", 2, 2},  // a bit of an unnamed register
+      {{0x50, 0xFE}, 0x2000, "JNC 2000H", 2, 2},      // backwards, from the next address
+      {{0x80, 0x05}, 0xFFFE, "SJMP 0005H", 2, 2},     // the program counter wraps
+      {{0xE1, 0x34}, 0x27FE, "AJMP 2F34H", 2, 2},     // the page of the next address
       {{0xB7, 0x41, 0x80}, 0x2000, "CJNE @R1,#41H,1F83H", 3, 2},
       {{0xD5, 0x30, 0x01}, 0x2000, "DJNZ 30H,2004H", 3, 2},
       {{0xDB, 0x10}, 0x2000, "DJNZ R3,2012H", 2, 2},
       {{0x84}, 0x2000, "DIV AB", 1, 4},
-      {{0xA5, 0x00}, 0x2000, "DB 0A5H", 1, 0},                    // the reserved opcode
-      {{0x90, 0x12}, 0x2000, "DB 90H", 1, 0},                     // cut off by the end of the code
+      {{0xA5, 0x00}, 0x2000, "DB 0A5H", 1, 0},  // the reserved opcode
+      {{0x90, 0x12}, 0x2000, "DB 90H", 1, 0},   // cut off by the end of the code
       {{}, 0x2000, "", 0, 0},
   };
   for (const DecodeCase& c : cases) {
-    const DecodedInstruction d = Decode(c.code, c.address);
-    EXPECT_EQ(d.text, c.text);
-    EXPECT_EQ(d.length, c.length) << c.text;
-    EXPECT_EQ(d.cycles, c.cycles) << c.text;
+    const DecodedInstruction d = Decode(c.Code, c.Address);
+    EXPECT_EQ(d.Text, c.Text);
+    EXPECT_EQ(d.Length, c.Length) << c.Text;
+    EXPECT_EQ(d.Cycles, c.Cycles) << c.Text;
   }
 }
 
@@ -70,8 +70,8 @@ std::vector<uint8_t> EveryOpcode(uint8_t first, uint8_t second) {
   for (int k = 1; k < 256; ++k) {
     const uint8_t op = static_cast<uint8_t>(k);
     code.push_back(op);
-    if (kOpcodes[op].length > 1) code.push_back(first);
-    if (kOpcodes[op].length > 2) code.push_back(second);
+    if (kOpcodes[op].Length > 1) code.push_back(first);
+    if (kOpcodes[op].Length > 2) code.push_back(second);
   }
   return code;
 }
@@ -89,8 +89,9 @@ std::map<unsigned, std::string> OtherDisassembly(const std::string& listing) {
     std::string operands = m[2].str();
     std::string numbered;
     for (std::sregex_iterator it(operands.begin(), operands.end(), label), end; it != end; ++it) {
-      numbered += it->prefix().str() + (std::isalpha(static_cast<unsigned char>((*it)[1].str()[0])) ? "0" : "") +
-                  (*it)[1].str() + "h";
+      numbered += it->prefix().str() +
+                  (std::isalpha(static_cast<unsigned char>((*it)[1].str()[0])) ? "0" : "") + (*it)[1].str() +
+                  "h";
       if (std::next(it) == end) numbered += it->suffix().str();
     }
     if (numbered.empty()) numbered = operands;
@@ -127,9 +128,10 @@ TEST(Decode, AgreesWithAnotherDisassemblerOnEveryOpcode) {
       const uint16_t address = static_cast<uint16_t>(0x2000 + at);
       const DecodedInstruction d = Decode(std::span(code).subspan(at), address);
       const auto found = other.find(address);
-      ASSERT_NE(found, other.end()) << "d52 shows no instruction at " << std::hex << address << ": " << d.text;
-      EXPECT_EQ(Lower(d.text), found->second) << "opcode " << std::hex << unsigned{code[at]};
-      at += d.length;
+      ASSERT_NE(found, other.end()) << "d52 shows no instruction at " << std::hex << address << ": "
+                                    << d.Text;
+      EXPECT_EQ(Lower(d.Text), found->second) << "opcode " << std::hex << unsigned{code[at]};
+      at += d.Length;
     }
   }
   std::filesystem::remove_all(dir);

@@ -23,13 +23,14 @@ TEST(OpcodeTable, EveryInstructionTakesTheCyclesOfItsRowInTheSimulator) {
   std::ofstream commands(dir / "commands.txt");
   std::vector<int> stepped_opcodes;
   for (int op = 0; op < 256; ++op) {
-    if (kOpcodes[op].cycles == 0) continue;  // the reserved opcode
+    if (kOpcodes[op].Cycles == 0) continue;  // the reserved opcode
     stepped_opcodes.push_back(op);
     commands << "set mem rom 0x100 " << op << " 0x30 0x45\npc 0x100\nstep\n";
   }
   commands << "quit\n";
   commands.close();
-  const std::string run = "cd '" + dir.string() + "' && timeout 60 s51 -t 8051 -C commands.txt </dev/null >output.txt 2>&1";
+  const std::string run =
+      "cd '" + dir.string() + "' && timeout 60 s51 -t 8051 -C commands.txt </dev/null >output.txt 2>&1";
   std::system(run.c_str());
   std::ifstream in(dir / "output.txt");
   std::ostringstream output;
@@ -43,7 +44,7 @@ TEST(OpcodeTable, EveryInstructionTakesTheCyclesOfItsRowInTheSimulator) {
   }
   ASSERT_EQ(ticks.size(), stepped_opcodes.size()) << text.substr(0, 2000);
   for (size_t i = 0; i < ticks.size(); ++i) {
-    EXPECT_EQ(ticks[i], 12 * kOpcodes[stepped_opcodes[i]].cycles) << kOpcodes[stepped_opcodes[i]].pattern;
+    EXPECT_EQ(ticks[i], 12 * kOpcodes[stepped_opcodes[i]].Cycles) << kOpcodes[stepped_opcodes[i]].Pattern;
   }
 }
 

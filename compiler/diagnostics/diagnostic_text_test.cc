@@ -8,8 +8,8 @@ namespace {
 
 TEST(DiagnosticLines, PlaceSeverityTextRuleAndNotes) {
   struct Case {
-    Diagnostic d;
-    const char* lines;
+    Diagnostic D;
+    const char* Lines;
   };
   const Case cases[] = {
       {{{"P.PRG", 3, 7}, Severity::kError, "Instruction not valid", {}, ""},
@@ -25,7 +25,7 @@ TEST(DiagnosticLines, PlaceSeverityTextRuleAndNotes) {
        "sub/P.PRG:5:1: warning: M.0.1 is written by a second OUT [-Wdouble-coil]\n"
        "sub/PART.PRG:2:5: note: first written here\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(DiagnosticLines(c.d), c.lines);
+  for (const Case& c : cases) EXPECT_EQ(DiagnosticLines(c.D), c.Lines);
 }
 
 TEST(JsonText, StringsAndFileUris) {

@@ -32,11 +32,11 @@ const WarningRow& RowOf(Warning id);
 class WarningSet {
  public:
   static WarningSet All();
-  bool Has(Warning w) const { return (bits_ >> static_cast<int>(w)) & 1; }
-  void Add(Warning w) { bits_ |= uint32_t{1} << static_cast<int>(w); }
-  void Remove(Warning w) { bits_ &= ~(uint32_t{1} << static_cast<int>(w)); }
+  bool Has(Warning w) const { return (Bits >> static_cast<int>(w)) & 1; }
+  void Add(Warning w) { Bits |= uint32_t{1} << static_cast<int>(w); }
+  void Remove(Warning w) { Bits &= ~(uint32_t{1} << static_cast<int>(w)); }
   bool operator==(const WarningSet&) const = default;
 
  private:
-  uint32_t bits_ = 0;
+  uint32_t Bits = 0;
 };

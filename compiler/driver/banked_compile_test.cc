@@ -16,10 +16,10 @@ constexpr uint32_t kBank1 = 0xE000, kBank2 = 0x1C000, kBank3 = 0x2A000;
 constexpr uint32_t kBank0End = 0xDFF8, kBank1End = 0x1BFF8, kBank2End = 0x29FF8;
 
 struct Result {
-  int code = -1;
-  std::string err;
-  std::vector<uint8_t> obj;
-  std::vector<std::string> boxes;
+  int Code = -1;
+  std::string Err;
+  std::vector<uint8_t> Obj;
+  std::vector<std::string> Boxes;
 };
 
 // Compiles PROG.PRG = `source` with /K256 and the options in `flags`.
@@ -29,10 +29,10 @@ Result Compile(const std::string& source, const std::string& flags = "") {
   const CompileOptions o = statement_testing::OptionsOf("/K256 " + flags + " PROG");
   memory_compile_testing::CompileOutput out = memory_compile_testing::CompileInMemory(files, o);
   Result r;
-  r.code = out.exitCode;
-  r.err = out.err;
-  r.obj = out.obj;
-  for (const auto& box : out.boxes) r.boxes.push_back(box.text);
+  r.Code = out.ExitCode;
+  r.Err = out.Err;
+  r.Obj = out.Obj;
+  for (const auto& box : out.Boxes) r.Boxes.push_back(box.Text);
   return r;
 }
 
@@ -41,37 +41,40 @@ Result Compile(const std::string& source, const std::string& flags = "") {
 class Source {
  public:
   Source& Line(const std::string& line) {
-    text_ += line + "\r\n";
+    Text += line + "\r\n";
     return *this;
   }
   // `line` emits `length` bytes; moves to the next bank as the model does.
   Source& Code(const std::string& line, uint32_t length) {
-    address_ = PlacedAt(length) + length;
+    Address = PlacedAt(length) + length;
     return Line(line);
   }
   uint32_t PlacedAt(uint32_t length) const {
-    return address_ + length - 1 >= BankEnd() ? NextBank() : address_;
+    return Address + length - 1 >= BankEnd() ? NextBank() : Address;
   }
   // Code up to `target` (which must not lie in the gap before a bank's
   // end): 44-byte ADD4 statements under one rung while they fit, then NOPs.
   Source& FillTo(uint32_t target) {
-    if (target - address_ >= 2 * kAdd4Length) Code("LD M.1.0", 6);
+    if (target - Address >= 2 * kAdd4Length) Code("LD M.1.0", 6);
     while (PlacedAt(kAdd4Length) + kAdd4Length <= target) Code("ADD4 M.0 M.4 M.8", kAdd4Length);
-    while (address_ < target) Code("NOP", 1);
+    while (Address < target) Code("NOP", 1);
     return *this;
   }
   static constexpr uint32_t kAdd4Length = 44;
-  uint32_t address() const { return address_; }
-  const std::string& text() const { return text_; }
+  uint32_t address() const { return Address; }
+  const std::string& text() const { return Text; }
 
  private:
   uint32_t BankEnd() const {
-    return address_ < kBank1 ? kBank0End : address_ < kBank2 ? kBank1End : address_ < kBank3 ? kBank2End : 0x37FF8;
+    return Address < kBank1   ? kBank0End
+           : Address < kBank2 ? kBank1End
+           : Address < kBank3 ? kBank2End
+                              : 0x37FF8;
   }
-  uint32_t NextBank() const { return address_ < kBank1 ? kBank1 : address_ < kBank2 ? kBank2 : kBank3; }
+  uint32_t NextBank() const { return Address < kBank1 ? kBank1 : Address < kBank2 ? kBank2 : kBank3; }
 
-  std::string text_;
-  uint32_t address_ = 0x2000;
+  std::string Text;
+  uint32_t Address = 0x2000;
 };
 
 std::string Hex(const std::vector<uint8_t>& image, uint32_t at, size_t n) {
@@ -82,15 +85,15 @@ std::string Hex(const std::vector<uint8_t>& image, uint32_t at, size_t n) {
 
 TEST(BankedCompile, SmallestProgramEndsInBankZero) {
   Result r = Compile("END\r\n");
-  ASSERT_EQ(r.code, 0) << r.err;
-  ASSERT_EQ(r.obj.size(), 229376u);
-  EXPECT_EQ(Hex(r.obj, 0x2000, 4), "02 00 C0 FF");
-  for (uint32_t a : {0xDFF8u, 0x1BFF8u, 0x29FF8u, 0x37FF7u}) EXPECT_EQ(r.obj[a], 0xFF) << std::hex << a;
-  EXPECT_EQ(Hex(r.obj, 0x37FF8, 8), "00 FF AA 55 AA 55 FF 00");
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  ASSERT_EQ(r.Obj.size(), 229376u);
+  EXPECT_EQ(Hex(r.Obj, 0x2000, 4), "02 00 C0 FF");
+  for (uint32_t a : {0xDFF8u, 0x1BFF8u, 0x29FF8u, 0x37FF7u}) EXPECT_EQ(r.Obj[a], 0xFF) << std::hex << a;
+  EXPECT_EQ(Hex(r.Obj, 0x37FF8, 8), "00 FF AA 55 AA 55 FF 00");
   // header: no counters, no text; first used address 0x1FE0, length 0x2003 - 0x1FE0
-  EXPECT_EQ(Hex(r.obj, 0x1FE0, 16), "50 00 FF 00 FF 00 FF FF E0 1F 00 23 00 00 FF FF");
-  EXPECT_NE(r.err.find("OBJECT BYTES USED......... 0%\r\n"), std::string::npos);
-  EXPECT_EQ(r.err.find("TOTAL OBJECT BYTES USED"), std::string::npos);
+  EXPECT_EQ(Hex(r.Obj, 0x1FE0, 16), "50 00 FF 00 FF 00 FF FF E0 1F 00 23 00 00 FF FF");
+  EXPECT_NE(r.Err.find("OBJECT BYTES USED......... 0%\r\n"), std::string::npos);
+  EXPECT_EQ(r.Err.find("TOTAL OBJECT BYTES USED"), std::string::npos);
 }
 
 TEST(BankedCompile, StatementEndingAtTheBankEndStaysAndTheNextMoves) {
@@ -100,10 +103,10 @@ TEST(BankedCompile, StatementEndingAtTheBankEndStaysAndTheNextMoves) {
   ASSERT_EQ(s.address(), 0xDFF8u);
   s.Code("NOP", 1).Line("END");
   Result r = Compile(s.text());
-  ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(Hex(r.obj, 0xDFF2, 6), "82 E1 00 00 00 00");
-  EXPECT_EQ(Hex(r.obj, 0xDFF8, 8), "90 00 00 74 01 02 00 80");  // the link code stays
-  EXPECT_EQ(Hex(r.obj, 0xE000, 5), "00 02 00 C0 FF");
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(Hex(r.Obj, 0xDFF2, 6), "82 E1 00 00 00 00");
+  EXPECT_EQ(Hex(r.Obj, 0xDFF8, 8), "90 00 00 74 01 02 00 80");  // the link code stays
+  EXPECT_EQ(Hex(r.Obj, 0xE000, 5), "00 02 00 C0 FF");
 }
 
 // The link code loads A and DPTR, so a statement that moves to the next bank
@@ -114,10 +117,10 @@ TEST(BankedCompile, StatementMovedToTheNextBankDoesNotUseTheCache) {
   ASSERT_EQ(s.address(), 0xDFF8u);
   s.Line("OUT M.0.1").Line("AND M.0.2").Line("END");
   Result r = Compile(s.text());
-  ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(Hex(r.obj, 0xDFF2, 6), "90 90 00 E0 A2 E0");
-  EXPECT_EQ(Hex(r.obj, 0xE000, 7), "90 90 00 E0 92 E1 F0");  // fetched again
-  EXPECT_EQ(Hex(r.obj, 0xE007, 3), "82 E2 02");             // then cached as usual
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(Hex(r.Obj, 0xDFF2, 6), "90 90 00 E0 A2 E0");
+  EXPECT_EQ(Hex(r.Obj, 0xE000, 7), "90 90 00 E0 92 E1 F0");  // fetched again
+  EXPECT_EQ(Hex(r.Obj, 0xE007, 3), "82 E2 02");              // then cached as usual
 }
 
 TEST(BankedCompile, MovedGotoKeepsItsReferenceAndGetsTheFarAddress) {
@@ -126,43 +129,42 @@ TEST(BankedCompile, MovedGotoKeepsItsReferenceAndGetsTheFarAddress) {
   ASSERT_EQ(s.address(), 0xE00Au);
   s.FillTo(0x1C010).Line("FAR:").Line("END");
   Result r = Compile(s.text());
-  ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(Hex(r.obj, 0xDFF0, 8), "00 00 00 00 00 00 00 00");  // the gap runs into the link code
-  EXPECT_EQ(Hex(r.obj, 0xE000, 10), "50 08 90 00 10 74 02 02 00 80");
-  EXPECT_EQ(Hex(r.obj, 0x1BFF8, 8), "90 00 00 74 02 02 00 80");
-  EXPECT_EQ(r.obj[0x29FF8], 0xFF);  // bank 3 is never reached
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(Hex(r.Obj, 0xDFF0, 8), "00 00 00 00 00 00 00 00");  // the gap runs into the link code
+  EXPECT_EQ(Hex(r.Obj, 0xE000, 10), "50 08 90 00 10 74 02 02 00 80");
+  EXPECT_EQ(Hex(r.Obj, 0x1BFF8, 8), "90 00 00 74 02 02 00 80");
+  EXPECT_EQ(r.Obj[0x29FF8], 0xFF);  // bank 3 is never reached
 }
 
 TEST(BankedCompile, JmeInTheLastBankPatchesOffsetAndBank) {
   Source s;
   s.Code("LD M.0.0", 6).Code("JMP", 10).FillTo(0x2A005).Line("JME").Line("END");
   Result r = Compile(s.text());
-  ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(Hex(r.obj, 0x2006, 10), "50 08 90 00 05 74 03 02 00 80");
-  EXPECT_EQ(Hex(r.obj, 0x2A005, 3), "02 00 C0");
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(Hex(r.Obj, 0x2006, 10), "50 08 90 00 05 74 03 02 00 80");
+  EXPECT_EQ(Hex(r.Obj, 0x2A005, 3), "02 00 C0");
   for (uint32_t a : {0xDFF8u, 0x1BFF8u, 0x29FF8u})
-    EXPECT_EQ(r.obj[a], 0x90) << std::hex << a;  // every link code is reached
+    EXPECT_EQ(r.Obj[a], 0x90) << std::hex << a;  // every link code is reached
 }
 
 TEST(BankedCompile, GosubAndEndUseTheFarRoutines) {
   Result r = Compile("LD M.0.0\r\nGOSUB SUB\r\nEND\r\nSUB:\r\nRET\r\n");
-  ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(Hex(r.obj, 0x2000, 20),
-            "90 90 00 E0 A2 E0 50 08 90 20 13 74 00 12 00 A0 02 00 C0 02");
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(Hex(r.Obj, 0x2000, 20), "90 90 00 E0 A2 E0 50 08 90 20 13 74 00 12 00 A0 02 00 C0 02");
 }
 
 TEST(BankedCompile, ProgramFillingThreeBanks) {
   Source s;
   s.FillTo(kBank2 + 0x100).Line("END");
   Result r = Compile(s.text());
-  ASSERT_EQ(r.code, 0) << r.err;
-  ASSERT_EQ(r.obj.size(), 229376u);
-  EXPECT_EQ(Hex(r.obj, 0xDFF8, 8), "90 00 00 74 01 02 00 80");
-  EXPECT_EQ(Hex(r.obj, 0x1BFF8, 8), "90 00 00 74 02 02 00 80");
-  EXPECT_EQ(Hex(r.obj, 0x29FF8, 8), "FF FF FF FF FF FF FF FF");
-  EXPECT_EQ(Hex(r.obj, 0x37FF8, 8), "00 FF AA 55 AA 55 FF 00");
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  ASSERT_EQ(r.Obj.size(), 229376u);
+  EXPECT_EQ(Hex(r.Obj, 0xDFF8, 8), "90 00 00 74 01 02 00 80");
+  EXPECT_EQ(Hex(r.Obj, 0x1BFF8, 8), "90 00 00 74 02 02 00 80");
+  EXPECT_EQ(Hex(r.Obj, 0x29FF8, 8), "FF FF FF FF FF FF FF FF");
+  EXPECT_EQ(Hex(r.Obj, 0x37FF8, 8), "00 FF AA 55 AA 55 FF 00");
   // every ADD4 calls the entry point 0x102D although /E is not given
-  EXPECT_EQ(Hex(r.obj, 0x2006 + 41, 3), "12 10 2D");
+  EXPECT_EQ(Hex(r.Obj, 0x2006 + 41, 3), "12 10 2D");
 }
 
 TEST(BankedCompile, OutOfObjectMemoryInTheLastBank) {
@@ -170,14 +172,14 @@ TEST(BankedCompile, OutOfObjectMemoryInTheLastBank) {
   s.FillTo(0x37FF0);
   s.Line("LD M.0.0").Line("LD M.0.1").Line("END");  // 6 bytes fit, then 4 do not
   Result r = Compile(s.text());
-  EXPECT_EQ(r.code, 3);
-  EXPECT_NE(r.err.find("Out of Object Memory"), std::string::npos);
+  EXPECT_EQ(r.Code, 3);
+  EXPECT_NE(r.Err.find("Out of Object Memory"), std::string::npos);
 }
 
 TEST(BankedCompile, WhatTheModelHasAndLacks) {
   struct Case {
-    const char* line;
-    const char* error;  // empty: compiles
+    const char* Line;
+    const char* Error;  // empty: compiles
   };
   const Case cases[] = {
       {"LD T.10", ""},
@@ -190,15 +192,16 @@ TEST(BankedCompile, WhatTheModelHasAndLacks) {
       {"5 >HELLO", "Instruction not valid"},  // no messages, even with /T20
   };
   for (const Case& c : cases) {
-    Result r = Compile(std::string("LD M.0.0\r\n") + c.line + "\r\nEND\r\n", "/T20");
-    if (*c.error) {
-      EXPECT_EQ(r.code, 3) << c.line;
-      EXPECT_NE(r.err.find(std::string("2             ") + c.error + "\r\n"), std::string::npos)
-          << c.line << "\n" << r.err;
+    Result r = Compile(std::string("LD M.0.0\r\n") + c.Line + "\r\nEND\r\n", "/T20");
+    if (*c.Error) {
+      EXPECT_EQ(r.Code, 3) << c.Line;
+      EXPECT_NE(r.Err.find(std::string("2             ") + c.Error + "\r\n"), std::string::npos)
+          << c.Line << "\n"
+          << r.Err;
     } else {
-      EXPECT_EQ(r.code, 0) << c.line << "\n" << r.err;
+      EXPECT_EQ(r.Code, 0) << c.Line << "\n" << r.Err;
     }
-    EXPECT_EQ(r.err.find("NUMBER OF MESSAGES"), std::string::npos) << c.line;
+    EXPECT_EQ(r.Err.find("NUMBER OF MESSAGES"), std::string::npos) << c.Line;
   }
 }
 
@@ -207,7 +210,7 @@ TEST(BankedCompile, PulseBitsOfThisModelAreInvalidElsewhere) {
   files.Put("PROG.PRG", "LD T.10\r\nEND\r\n");
   CompileOptions o;
   o.ProgramName = "PROG";
-  EXPECT_EQ(memory_compile_testing::CompileInMemory(files, o).exitCode, 3);
+  EXPECT_EQ(memory_compile_testing::CompileInMemory(files, o).ExitCode, 3);
   EXPECT_NE(files.Contents("PROG.ERR")->find("Use syntax:   LD bit   'comment"), std::string::npos);
 }
 

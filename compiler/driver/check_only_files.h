@@ -6,15 +6,15 @@
 
 class CheckOnlyFileSystem : public FileSystem {
  public:
-  explicit CheckOnlyFileSystem(FileSystem& real) : real_(real) {}
-  std::optional<std::string> ReadFile(const std::string& path) override { return real_.ReadFile(path); }
+  explicit CheckOnlyFileSystem(FileSystem& real) : Real(real) {}
+  std::optional<std::string> ReadFile(const std::string& path) override { return Real.ReadFile(path); }
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
   bool Rename(const std::string&, const std::string&) override { return true; }
   bool Remove(const std::string&) override { return true; }
-  bool Exists(const std::string& path) override { return real_.Exists(path); }
-  bool IsReadOnly(const std::string& path) override { return real_.IsReadOnly(path); }
-  std::optional<std::string> Locate(const std::string& path) override { return real_.Locate(path); }
+  bool Exists(const std::string& path) override { return Real.Exists(path); }
+  bool IsReadOnly(const std::string& path) override { return Real.IsReadOnly(path); }
+  std::optional<std::string> Locate(const std::string& path) override { return Real.Locate(path); }
 
  private:
-  FileSystem& real_;
+  FileSystem& Real;
 };

@@ -50,17 +50,17 @@ bool ReadOption(std::string_view word, CompileOptions& o) {
 
 ParsedCommandLine ParseCommandLine(const std::string& command_tail, bool slash_paths) {
   ParsedCommandLine parsed;
-  parsed.options.CommandTail = command_tail;
+  parsed.Options.CommandTail = command_tail;
   for (const std::string& word : SplitCommandWords(command_tail)) {
     if (IsLongOptionWord(word)) {
-      if (!ReadLongOption(word, parsed.options.Tool)) parsed.usageError = true;
+      if (!ReadLongOption(word, parsed.Options.Tool)) parsed.UsageError = true;
       continue;
     }
     bool is_option = word[0] == '/' && !(slash_paths && word.find('/', 1) != std::string::npos);
     if (!is_option) {
-      parsed.options.ProgramName = word;
-    } else if (!ReadOption(word, parsed.options)) {
-      parsed.usageError = true;
+      parsed.Options.ProgramName = word;
+    } else if (!ReadOption(word, parsed.Options)) {
+      parsed.UsageError = true;
     }
   }
   return parsed;

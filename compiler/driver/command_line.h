@@ -7,8 +7,8 @@
 #include "compiler/model/compile_options.h"
 
 struct ParsedCommandLine {
-  CompileOptions options;
-  bool usageError = false;
+  CompileOptions Options;
+  bool UsageError = false;
 };
 
 // Splits `command_tail` at runs of blanks and TABs and reads every word; a

@@ -5,13 +5,13 @@
 namespace {
 
 struct Case {
-  const char* tail;
-  bool usage;
-  int model = 64;
-  bool e = false, x = false;
-  int terminal = 0;  // 0: off
-  bool zrv = false, listing = false;
-  const char* name = "";
+  const char* Tail;
+  bool Usage;
+  int Model = 64;
+  bool E = false, X = false;
+  int Terminal = 0;  // 0: off
+  bool Zrv = false, Listing = false;
+  const char* Name = "";
 };
 
 // slash_paths off: the Windows reading of every word.
@@ -59,37 +59,41 @@ const Case kCases[] = {
 
 TEST(ParseCommandLine, EveryRule) {
   for (const Case& c : kCases) {
-    ParsedCommandLine p = ParseCommandLine(c.tail, false);
-    EXPECT_EQ(p.usageError, c.usage) << c.tail;
-    EXPECT_EQ(p.options.CommandTail, c.tail);
-    if (c.usage || p.usageError) continue;
-    const CompileOptions& o = p.options;
-    EXPECT_EQ(o.ProgramModel, c.model) << c.tail;
-    EXPECT_EQ(o.EntryPointTable, c.e) << c.tail;
-    EXPECT_EQ(o.XMemory, c.x) << c.tail;
-    EXPECT_EQ(o.Terminal, c.terminal != 0) << c.tail;
-    EXPECT_EQ(o.TerminalLength, c.terminal) << c.tail;
-    EXPECT_EQ(o.ZrvLogic, c.zrv) << c.tail;
-    EXPECT_EQ(o.ListingFile, c.listing) << c.tail;
-    EXPECT_EQ(o.ProgramName, c.name) << c.tail;
+    ParsedCommandLine p = ParseCommandLine(c.Tail, false);
+    EXPECT_EQ(p.UsageError, c.Usage) << c.Tail;
+    EXPECT_EQ(p.Options.CommandTail, c.Tail);
+    if (c.Usage || p.UsageError) continue;
+    const CompileOptions& o = p.Options;
+    EXPECT_EQ(o.ProgramModel, c.Model) << c.Tail;
+    EXPECT_EQ(o.EntryPointTable, c.E) << c.Tail;
+    EXPECT_EQ(o.XMemory, c.X) << c.Tail;
+    EXPECT_EQ(o.Terminal, c.Terminal != 0) << c.Tail;
+    EXPECT_EQ(o.TerminalLength, c.Terminal) << c.Tail;
+    EXPECT_EQ(o.ZrvLogic, c.Zrv) << c.Tail;
+    EXPECT_EQ(o.ListingFile, c.Listing) << c.Tail;
+    EXPECT_EQ(o.ProgramName, c.Name) << c.Tail;
   }
 }
 
 TEST(ParseCommandLine, SlashPathsAreFileNamesWhereSlashSeparatesFolders) {
-  struct SlashCase { const char* tail; bool usage; const char* name; };
+  struct SlashCase {
+    const char* Tail;
+    bool Usage;
+    const char* Name;
+  };
   const SlashCase cases[] = {
       {"/K32 /tmp/x/PROG", false, "/tmp/x/PROG"},
       {"/tmp/PROG /E", false, "/tmp/PROG"},
       {"work/PROG", false, "work/PROG"},
-      {"/PROG", true, ""},        // no second '/': still an option word
+      {"/PROG", true, ""},            // no second '/': still an option word
       {"/K32/ PROG", false, "PROG"},  // a path, then replaced by PROG
       {"/ZRVX PROG", true, ""},
   };
   for (const SlashCase& c : cases) {
-    ParsedCommandLine p = ParseCommandLine(c.tail, true);
-    EXPECT_EQ(p.usageError, c.usage) << c.tail;
-    if (!c.usage) {
-      EXPECT_EQ(p.options.ProgramName, c.name) << c.tail;
+    ParsedCommandLine p = ParseCommandLine(c.Tail, true);
+    EXPECT_EQ(p.UsageError, c.Usage) << c.Tail;
+    if (!c.Usage) {
+      EXPECT_EQ(p.Options.ProgramName, c.Name) << c.Tail;
     }
   }
 }

@@ -6,16 +6,16 @@
 
 #include <algorithm>
 #include <exception>
-#include <utility>
 #include <new>
+#include <utility>
 
-#include "compiler/state/compilation.h"
 #include "compiler/driver/dispatch.h"
 #include "compiler/output/error_list.h"
 #include "compiler/output/error_report.h"
 #include "compiler/output/finish_compile.h"
 #include "compiler/source/source_lines.h"
 #include "compiler/source/statement_scan.h"
+#include "compiler/state/compilation.h"
 #include "compiler/statements/end_of_source.h"
 #include "compiler/statements/password.h"
 #include "compiler/warnings/program_warnings.h"
@@ -28,12 +28,12 @@ namespace {
 // The driver's side of one compile: the error list being written and the
 // source files being read.
 struct DriverRun {
-  explicit DriverRun(CompileEnvironment* environment) : env(environment), report(environment) {}
-  CompileEnvironment* env;
-  ErrorReport report;
-  std::unique_ptr<FileBytes> mainText;  // what `main` reads
-  SourceLines main, include;
-  std::vector<SourceLines> included;  // read to their end: listing rows view them
+  explicit DriverRun(CompileEnvironment* environment) : Env(environment), Report(environment) {}
+  CompileEnvironment* Env;
+  ErrorReport Report;
+  std::unique_ptr<FileBytes> MainText;  // what `main` reads
+  SourceLines Main, Include;
+  std::vector<SourceLines> Included;  // read to their end: listing rows view them
 };
 
 const std::string kListingFull = "Listing table full (max " + std::to_string(kListingCapacity) + " lines)";
@@ -41,24 +41,24 @@ const std::string kListingFull = "Listing table full (max " + std::to_string(kLi
 // The row of the line just read; null once the table is full. Rows feed
 // only the listing file, so without one none are kept.
 ListingRow* StartRow(Compilation& c, ErrorReport& report, std::string_view line) {
-  if (!c.options.ListingFile && !c.options.Tool.Asm) return nullptr;
+  if (!c.Options.ListingFile && !c.Options.Tool.Asm) return nullptr;
   // The capacity is the listing file's; the annotated listing alone has none.
-  if (c.options.ListingFile && c.listing.size() >= kListingCapacity) {
-    if (!c.listingFull) RecordError(c, report, kListingFull);
-    c.listingFull = true;
+  if (c.Options.ListingFile && c.Listing.size() >= kListingCapacity) {
+    if (!c.ListingFull) RecordError(c, report, kListingFull);
+    c.ListingFull = true;
     return nullptr;
   }
-  ListingRow& row = c.listing.emplace_back();
-  row.NumRow = c.reading.MainLineNo;
-  row.IncNumRow = c.reading.IncludeLineNo;
+  ListingRow& row = c.Listing.emplace_back();
+  row.NumRow = c.Reading.MainLineNo;
+  row.IncNumRow = c.Reading.IncludeLineNo;
   row.PrgLine = line.substr(0, kListingLineLength);
   return &row;
 }
 
 // Drops what a compile of the statement produced, before it is compiled again.
 void ClearStatementResult(Compilation& c) {
-  c.stmt.code.clear();
-  c.stmt.Effects.Clear();
+  c.Stmt.Code.clear();
+  c.Stmt.Effects.Clear();
 }
 
 // Where the statement's code goes; nullopt when it does not fit. A model
@@ -67,16 +67,16 @@ void ClearStatementResult(Compilation& c) {
 // record of effects, so that its patch positions follow it and its code
 // never counts on the accumulator cache across the move.
 std::optional<uint32_t> PlaceStatement(Compilation& c, const CompilerState& saved) {
-  std::optional<uint32_t> placed = c.model.Place(c.state.CodeAddress, c.stmt.code.size());
-  if (!placed || *placed == c.state.CodeAddress) return placed;
-  c.state = saved;
-  c.state.CodeAddress = *placed;
-  c.state.CachedAddress = 0;
+  std::optional<uint32_t> placed = c.Model.Place(c.State.CodeAddress, c.Stmt.Code.size());
+  if (!placed || *placed == c.State.CodeAddress) return placed;
+  c.State = saved;
+  c.State.CodeAddress = *placed;
+  c.State.CachedAddress = 0;
   ClearStatementResult(c);
   DispatchStatement(c);
-  if (c.stmt.Effects.Failed() || c.stmt.code.empty()) return c.state.CodeAddress;
-  placed = c.model.Place(c.state.CodeAddress, c.stmt.code.size());
-  if (placed && *placed != c.state.CodeAddress) return std::nullopt;  // moves only once
+  if (c.Stmt.Effects.Failed() || c.Stmt.Code.empty()) return c.State.CodeAddress;
+  placed = c.Model.Place(c.State.CodeAddress, c.Stmt.Code.size());
+  if (placed && *placed != c.State.CodeAddress) return std::nullopt;  // moves only once
   return placed;
 }
 
@@ -86,24 +86,24 @@ std::optional<uint32_t> PlaceStatement(Compilation& c, const CompilerState& save
 // Returns where the code went and its length.
 std::pair<uint32_t, uint16_t> ConcludeStatement(Compilation& c, ErrorReport& report, ListingRow* row,
                                                 const CompilerState& saved) {
-  Statement& s = c.stmt;
-  uint32_t start = c.state.CodeAddress;
+  Statement& s = c.Stmt;
+  uint32_t start = c.State.CodeAddress;
   uint16_t length = 0;
-  if (!s.Effects.Failed() && !s.code.empty()) {
+  if (!s.Effects.Failed() && !s.Code.empty()) {
     std::optional<uint32_t> placed = PlaceStatement(c, saved);
-    if (!s.Effects.Failed() && !s.code.empty()) {
-      const std::vector<uint8_t>& bytes = s.code.bytes();
-      if (placed && *placed + bytes.size() <= c.image.size()) {
-        std::copy(bytes.begin(), bytes.end(), c.image.begin() + *placed);
+    if (!s.Effects.Failed() && !s.Code.empty()) {
+      const std::vector<uint8_t>& bytes = s.Code.bytes();
+      if (placed && *placed + bytes.size() <= c.Image.size()) {
+        std::copy(bytes.begin(), bytes.end(), c.Image.begin() + *placed);
         start = *placed;
         length = static_cast<uint16_t>(bytes.size());
-        c.state.CodeAddress = *placed + static_cast<uint32_t>(bytes.size());
-        ++c.state.StepCount;
+        c.State.CodeAddress = *placed + static_cast<uint32_t>(bytes.size());
+        ++c.State.StepCount;
       } else {
         s.Effects.Fail("Out of Object Memory");
       }
     } else {
-      start = c.state.CodeAddress;
+      start = c.State.CodeAddress;
     }
   }
   CommitStatementEffects(c);
@@ -113,7 +113,7 @@ std::pair<uint32_t, uint16_t> ConcludeStatement(Compilation& c, ErrorReport& rep
                 failure->Note ? &*failure->Note : nullptr);
   }
   if (row) {
-    row->NumStep = c.state.StepCount;
+    row->NumStep = c.State.StepCount;
     row->OBJPointer = start;
     row->OBJLen = length;
   }
@@ -126,56 +126,56 @@ std::pair<uint32_t, uint16_t> ConcludeStatement(Compilation& c, ErrorReport& rep
 // What reads the placed statements beyond the compile itself; each null
 // when not asked for.
 struct StatementReaders {
-  ProgramWarnings* warnings = nullptr;
-  CrossReference* xref = nullptr;
+  ProgramWarnings* Warnings = nullptr;
+  CrossReference* Xref = nullptr;
   // The file being read as reports name it, made again only when another
   // file is read.
-  std::string opened, shown;
+  std::string Opened, Shown;
 
   PlaceView Place(const Compilation& c, const ErrorReport& report, uint32_t column) {
-    const std::string& file = c.reading.IncludeActive ? report.IncludeFile : report.MainFile;
-    if (file != opened) {
-      opened = file;
-      shown = CurrentPlace(c, report, 0).File;
+    const std::string& file = c.Reading.IncludeActive ? report.IncludeFile : report.MainFile;
+    if (file != Opened) {
+      Opened = file;
+      Shown = CurrentPlace(c, report, 0).File;
     }
-    return {shown, c.CurrentLine(), column};
+    return {Shown, c.CurrentLine(), column};
   }
 };
 
 void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, CompilerState& saved,
                  StatementReaders& readers, const CompileEnvironment& env) {
   ListingRow* row = StartRow(c, report, line);
-  Statement& s = c.stmt;
+  Statement& s = c.Stmt;
   ClearStatementResult(c);
   s.SourceLine = line;
   // A line without words (a remark, a blank line) compiles to nothing: it is
   // not scanned, never moves and needs no saved state.
   if (HoldsNoWords(line)) {
-    s.words = StatementWords{};
+    s.Words = StatementWords{};
   } else {
-    ScanStatementInto(line, s.Upper, s.words);
-    saved = c.state;
+    ScanStatementInto(line, s.Upper, s.Words);
+    saved = c.State;
     DispatchStatement(c);
   }
   const auto [start, length] = ConcludeStatement(c, report, row, saved);
-  if (env.statementPlaced) env.statementPlaced({c.Position(), line, start, length, s.Effects});
-  if ((readers.warnings || readers.xref) && !s.Effects.Failed() && !s.words.Word1.empty()) {
+  if (env.StatementPlaced) env.StatementPlaced({c.Position(), line, start, length, s.Effects});
+  if ((readers.Warnings || readers.Xref) && !s.Effects.Failed() && !s.Words.Word1.empty()) {
     const PlaceView place = readers.Place(c, report, WordColumn(s.SourceLine, 1));
-    if (readers.warnings) readers.warnings->Observe(c, place);
-    if (readers.xref) readers.xref->Observe(c, place);
+    if (readers.Warnings) readers.Warnings->Observe(c, place);
+    if (readers.Xref) readers.Xref->Observe(c, place);
   }
 }
 
 // Only the warnings switched on are reported; with -Werror each is an error
 // of the compile.
 void ReportWarnings(Compilation& c, ErrorReport& report, ProgramWarnings& warnings) {
-  const ToolOptions& tool = c.options.Tool;
+  const ToolOptions& tool = c.Options.Tool;
   for (Diagnostic& d : warnings.Finish(c)) {
     if (!tool.Warns(FindWarning(d.Rule)->Id)) continue;
     if (tool.WarningsAsErrors) RecordWarningAsError(c, report, std::move(d));
-    else if (report.Env && report.Env->report) report.Env->report(d);
+    else if (report.Env && report.Env->Report) report.Env->Report(d);
   }
-  if (report.Env && report.Env->flushReports) report.Env->flushReports();
+  if (report.Env && report.Env->FlushReports) report.Env->FlushReports();
 }
 
 bool AnyWarningOn(const ToolOptions& tool) {
@@ -188,81 +188,81 @@ bool AnyWarningOn(const ToolOptions& tool) {
 // false at the end of the source. The line stays valid until the next call.
 bool NextLine(Compilation& c, DriverRun& run, std::string_view& line) {
   bool reached_end = false;
-  if (c.reading.IncludeActive) {
-    if (!run.include.AtEnd()) {
-      std::string_view read = run.include.ReadLine(reached_end);
+  if (c.Reading.IncludeActive) {
+    if (!run.Include.AtEnd()) {
+      std::string_view read = run.Include.ReadLine(reached_end);
       if (!(reached_end && read.empty())) {
-        ++c.reading.IncludeLineNo;
+        ++c.Reading.IncludeLineNo;
         line = read;
         return true;
       }
     }
-    c.reading.IncludeActive = false;
-    run.included.push_back(std::move(run.include));
-    run.include = SourceLines();
+    c.Reading.IncludeActive = false;
+    run.Included.push_back(std::move(run.Include));
+    run.Include = SourceLines();
   }
-  if (run.main.AtEnd()) return false;
-  std::string_view read = run.main.ReadLine(reached_end);
+  if (run.Main.AtEnd()) return false;
+  std::string_view read = run.Main.ReadLine(reached_end);
   if (reached_end && read.empty()) return false;
-  ++c.reading.MainLineNo;
+  ++c.Reading.MainLineNo;
   line = read;
   return true;
 }
 
 CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, DriverRun& run) {
-  const std::string base = env.programPath.empty() ? options.ProgramName : env.programPath;
-  auto owned = std::make_unique<Compilation>(options, ModelFor(options.ProgramModel), env.files);
+  const std::string base = env.ProgramPath.empty() ? options.ProgramName : env.ProgramPath;
+  auto owned = std::make_unique<Compilation>(options, ModelFor(options.ProgramModel), env.Files);
   Compilation& c = *owned;
   // Reserved whole: rows never move, and pages are only taken as rows are.
-  if (c.options.ListingFile) c.listing.reserve(kListingCapacity);
+  if (c.Options.ListingFile) c.Listing.reserve(kListingCapacity);
 
-  std::optional<std::string> source_path = env.files.Locate(base + ".PRG");
-  ErrorReport& report = run.report;
+  std::optional<std::string> source_path = env.Files.Locate(base + ".PRG");
+  ErrorReport& report = run.Report;
   if (!source_path) return EndWithFatal(report, "Source file " + options.ProgramName + ".PRG not found");
-  run.mainText = env.files.ReadBytes(*source_path);
-  if (!run.mainText) return EndWithFatal(report, kFatalSourceUnreadable);
-  run.main = SourceLines::Of(run.mainText->Bytes());
+  run.MainText = env.Files.ReadBytes(*source_path);
+  if (!run.MainText) return EndWithFatal(report, kFatalSourceUnreadable);
+  run.Main = SourceLines::Of(run.MainText->Bytes());
   report.MainFile = *source_path;
 
-  report.ErrorFile = env.files.Create(base + ".ERR");
+  report.ErrorFile = env.Files.Create(base + ".ERR");
   if (!report.ErrorFile) return EndWithFatal(report, kFatalErrorList);
   StoreDefaultPassword(c);
-  report.WriteErrorList(ErrorListHeading(c, env.clock()));
+  report.WriteErrorList(ErrorListHeading(c, env.Clock()));
 
   std::string_view line;
   CompilerState saved;
   uint32_t shown_step = 1;  // no multiple of 100: the first count is shown
   std::optional<ProgramWarnings> warnings;
-  if (AnyWarningOn(c.options.Tool)) warnings.emplace();
+  if (AnyWarningOn(c.Options.Tool)) warnings.emplace();
   std::optional<CrossReference> xref;
-  if (c.options.Tool.Xref != XrefFormat::kNone) xref.emplace();
+  if (c.Options.Tool.Xref != XrefFormat::kNone) xref.emplace();
   StatementReaders readers{warnings ? &*warnings : nullptr, xref ? &*xref : nullptr, {}, {}};
   while (NextLine(c, run, line)) {
     CompileLine(c, report, line, saved, readers, env);
-    StatementEffects& effects = c.stmt.Effects;
+    StatementEffects& effects = c.Stmt.Effects;
     if (effects.Fatal()) return EndWithFatal(report, effects.Fatal());
     if (std::optional<IncludedFile>& file = effects.Include()) {
-      run.include = SourceLines(std::move(file->Text));
+      run.Include = SourceLines(std::move(file->Text));
       report.IncludeFile = std::move(file->Path);
     }
     if (report.ErrorListFailed) return EndWithFatal(report, kFatalErrorList);
-    if (c.state.StepCount % 100 == 0 && c.state.StepCount != shown_step) {
+    if (c.State.StepCount % 100 == 0 && c.State.StepCount != shown_step) {
       // Once per new hundred: remark lines at the same count do not service
       // the window again (a check of its queue is costly under Wine).
-      env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
-      shown_step = c.state.StepCount;
-      env.progress.Pump();
+      env.Progress.SetLine(1, "Step = " + std::to_string(c.State.StepCount));
+      shown_step = c.State.StepCount;
+      env.Progress.Pump();
     } else {
-      env.progress.Poll();
+      env.Progress.Poll();
     }
-    if (env.progress.Closed()) {
+    if (env.Progress.Closed()) {
       report.CloseErrorList();
       return kCompileAbandoned;
     }
   }
   for (const EndOfSourceError& e : ResolveEndOfSource(c)) {
-    if (e.file.empty()) RecordError(c, report, e.text);
-    else RecordErrorAt(c, report, e.text, e.file, e.line, e.column);
+    if (e.File.empty()) RecordError(c, report, e.Text);
+    else RecordErrorAt(c, report, e.Text, e.File, e.Line, e.Column);
   }
   if (warnings) ReportWarnings(c, report, *warnings);
   return FinishCompile(c, report, base, xref ? &*xref : nullptr);
@@ -275,8 +275,8 @@ CompileResult RunCompile(const CompileOptions& options, CompileEnvironment& env)
   try {
     return Compile(options, env, run);
   } catch (const std::bad_alloc&) {
-    return EndWithFatal(run.report, "Out of Label working Memory");
+    return EndWithFatal(run.Report, "Out of Label working Memory");
   } catch (const std::exception&) {
-    return EndWithFatal(run.report, kFatalInternal);
+    return EndWithFatal(run.Report, kFatalInternal);
   }
 }

@@ -2,8 +2,8 @@
 // The compile loop: the source read line by line (with one included file at
 // a time), each statement scanned, dispatched and placed, then the
 // end-of-source steps and the output files.
-#include "compiler/output/compile_environment.h"
 #include "compiler/model/compile_options.h"
+#include "compiler/output/compile_environment.h"
 
 // The compile of one program, for the flat and the banked model alike:
 // 0 without errors and with every output file written, 2 when the progress

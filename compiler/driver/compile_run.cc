@@ -42,16 +42,16 @@ CompileResult Compile(const CompileOptions& options, FileSystem& files) {
   CheckOnlyFileSystem check_files(files);
   CompileEnvironment env{tool.Check ? check_files : files, *window};
   DiagnosticOutput output(tool, WriteStandardError, MessageBoxesUseStandardError());
-  env.report = [&output](const Diagnostic& d) { output.Report(d); };
-  env.flushReports = [&output] { output.Flush(); };
-  env.messageBox = [&output](const std::string& caption, const std::string& text) {
+  env.Report = [&output](const Diagnostic& d) { output.Report(d); };
+  env.FlushReports = [&output] { output.Flush(); };
+  env.MessageBox_ = [&output](const std::string& caption, const std::string& text) {
     if (output.TakeBox(text)) ShowMessageBox(caption, text);
   };
   if (!folder.empty()) {
     // The program's own files are now beside the working folder; a relative
     // ProgramName would name them a second folder down.
-    env.programPath = options.ProgramName.substr(folder.size());
-    env.displayFolder = folder;
+    env.ProgramPath = options.ProgramName.substr(folder.size());
+    env.DisplayFolder = folder;
   }
   CompileResult result = RunCompile(options, env);
   output.Finish(result);
@@ -66,14 +66,14 @@ CompileResult Compile(const CompileOptions& options, FileSystem& files) {
 
 int CompilerMain(const std::string& command_tail, FileSystem& files) {
   ParsedCommandLine parsed = ParseCommandLine(command_tail, SlashWordsMayBePaths());
-  const ToolOptions& tool = parsed.options.Tool;
-  if (parsed.usageError) return EndWithUsage(tool);
+  const ToolOptions& tool = parsed.Options.Tool;
+  if (parsed.UsageError) return EndWithUsage(tool);
   if (tool.Help || tool.Version) {
     ShowOptionText(tool.Help ? HelpText() : VersionText());
     return kCompileOk;
   }
   // Warnings that nobody can read (COMPILE.EXE started by the IDE) change
   // nothing without -Werror, so they are not looked for.
-  if (!HasStandardError() && !tool.WarningsAsErrors) parsed.options.Tool.NoWarnings = true;
-  return Compile(parsed.options, files);
+  if (!HasStandardError() && !tool.WarningsAsErrors) parsed.Options.Tool.NoWarnings = true;
+  return Compile(parsed.Options, files);
 }

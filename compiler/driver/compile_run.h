@@ -3,8 +3,8 @@
 // the compile of the chosen model, and the exit code.
 #include <string>
 
-#include "compiler/output/compile_environment.h"
 #include "compiler/model/compile_options.h"
+#include "compiler/output/compile_environment.h"
 
 class FileSystem;
 

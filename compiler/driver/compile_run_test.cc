@@ -12,10 +12,10 @@
 #include "compiler/code/statement_code.h"
 #include "compiler/diagnostics/diagnostic_text.h"
 #include "compiler/driver/command_line.h"
+#include "compiler/driver/memory_compile_testing.h"
+#include "compiler/output/error_list.h"
 #include "compiler/statements/password.h"
 #include "compiler/statements/scramble_text.h"
-#include "compiler/output/error_list.h"
-#include "compiler/driver/memory_compile_testing.h"
 #include "platform/file_system.h"
 #include "platform/memory_file_system.h"
 #include "platform/progress_window.h"
@@ -26,22 +26,24 @@ namespace {
 using Lines = std::vector<std::string>;
 using Op = MemoryFileSystem::Operation;
 
-// Reports Closed once it has been pumped `closeAfter` times, or polled
-// `closeAfterPolls` times (never if < 0).
+// Reports Closed once it has been pumped `CloseAfter` times, or polled
+// `CloseAfterPolls` times (never if < 0).
 class FakeWindow : public ProgressWindow {
  public:
-  void SetLine(int line, const std::string& text) override { lines.push_back(std::to_string(line) + ":" + text); }
-  void Pump() override { ++pumps; }
-  void Poll() override { ++polls; }
-  bool Closed() const override {
-    return (closeAfter >= 0 && pumps >= closeAfter) || (closeAfterPolls >= 0 && polls >= closeAfterPolls);
+  void SetLine(int line, const std::string& text) override {
+    Lines_.push_back(std::to_string(line) + ":" + text);
   }
-  void Linger(int ms) override { lines.push_back("linger " + std::to_string(ms)); }
-  Lines lines;
-  int pumps = 0;
-  int polls = 0;
-  int closeAfter = -1;
-  int closeAfterPolls = -1;
+  void Pump() override { ++Pumps; }
+  void Poll() override { ++Polls; }
+  bool Closed() const override {
+    return (CloseAfter >= 0 && Pumps >= CloseAfter) || (CloseAfterPolls >= 0 && Polls >= CloseAfterPolls);
+  }
+  void Linger(int ms) override { Lines_.push_back("linger " + std::to_string(ms)); }
+  Lines Lines_;
+  int Pumps = 0;
+  int Polls = 0;
+  int CloseAfter = -1;
+  int CloseAfterPolls = -1;
 };
 
 const char* const kHeading =
@@ -59,25 +61,24 @@ const char* const kHeading =
     "--------------------------------------------------------------------------------\r\n";
 
 struct Harness {
-  MemoryFileSystem files;
-  FakeWindow window;
-  Lines boxes;   // "caption|text"
-  Lines echoes;  // "file:line: text"
+  MemoryFileSystem Files;
+  FakeWindow Window;
+  Lines Boxes;   // "caption|text"
+  Lines Echoes;  // "file:line: text"
 
   int Compile(const std::string& tail) {
     ParsedCommandLine parsed = ParseCommandLine(tail, false);
-    EXPECT_FALSE(parsed.usageError) << tail;
-    return Compile(parsed.options);
+    EXPECT_FALSE(parsed.UsageError) << tail;
+    return Compile(parsed.Options);
   }
-  int Compile(const CompileOptions& options,
-              const std::function<void(CompileEnvironment&)>& adjust = {}) {
+  int Compile(const CompileOptions& options, const std::function<void(CompileEnvironment&)>& adjust = {}) {
     memory_compile_testing::CompileOutput out =
-        memory_compile_testing::CompileInMemory(files, options, &window, adjust);
-    for (const auto& box : out.boxes) boxes.push_back(box.caption + "|" + box.text);
-    for (const auto& e : out.echoes) echoes.push_back(e.file + ":" + std::to_string(e.line) + ": " + e.text);
-    return out.exitCode;
+        memory_compile_testing::CompileInMemory(Files, options, &Window, adjust);
+    for (const auto& box : out.Boxes) Boxes.push_back(box.Caption + "|" + box.Text);
+    for (const auto& e : out.Echoes) Echoes.push_back(e.File + ":" + std::to_string(e.Line) + ": " + e.Text);
+    return out.ExitCode;
   }
-  std::string File(const std::string& name) const { return files.Contents(name).value_or("<none>"); }
+  std::string File(const std::string& name) const { return Files.Contents(name).value_or("<none>"); }
   // The lines of the error list between its heading and the statistics.
   Lines ErrorLines() const {
     std::string err = File("PROG.ERR");
@@ -101,7 +102,7 @@ struct Harness {
     return std::vector<uint8_t>(obj.begin(), obj.end());
   }
   bool NoTemporaries() const {
-    for (const auto& [path, contents] : files.Files())
+    for (const auto& [path, contents] : Files.Files())
       if (path.find(TemporaryNameFor("")) != std::string::npos) return false;
     return true;
   }
@@ -118,10 +119,17 @@ std::string Statistics(int steps, int errors, int operand_labels = 0, int progra
          "\r\n\r\n"
          "NO COUNTER USED\r\nNO IMPULSE USED\r\nNO SLAVE ADDRESSED\r\n\r\n"
          "TEXT BYTES USED........... 0%\r\nTOTAL OBJECT BYTES USED... 0%\r\n\r\n"
-         "TOTAL OPERAND LABEL....... " + std::to_string(operand_labels) + "\r\n"
-         "TOTAL GOTO/GOSUB LABEL.... " + std::to_string(program_labels) + "\r\n\r\n"
-         "COMPILED INSTRUCTIONS..... " + std::to_string(steps) + "\r\n\r\n"
-         "TOTAL ERRORS.............. " + std::to_string(errors) + "\r\n\r\n";
+         "TOTAL OPERAND LABEL....... " +
+         std::to_string(operand_labels) +
+         "\r\n"
+         "TOTAL GOTO/GOSUB LABEL.... " +
+         std::to_string(program_labels) +
+         "\r\n\r\n"
+         "COMPILED INSTRUCTIONS..... " +
+         std::to_string(steps) +
+         "\r\n\r\n"
+         "TOTAL ERRORS.............. " +
+         std::to_string(errors) + "\r\n\r\n";
 }
 
 TEST(NumberColumn, PadsToTheNextMultipleOfFourteen) {
@@ -132,8 +140,8 @@ TEST(NumberColumn, PadsToTheNextMultipleOfFourteen) {
 
 TEST(RunCompile, ErrorListByteForByteWithAnIncludedFile) {
   Harness h;
-  h.files.Put("PROG.PRG", "' main\r\nBAD1\r\nINCLUDE PART2  ' the rest\r\nBAD3\r\n");
-  h.files.Put("PART2.PRG", "' part\r\nBAD2 X\r\nALSOBAD\r\n");
+  h.Files.Put("PROG.PRG", "' main\r\nBAD1\r\nINCLUDE PART2  ' the rest\r\nBAD3\r\n");
+  h.Files.Put("PART2.PRG", "' part\r\nBAD2 X\r\nALSOBAD\r\n");
   EXPECT_EQ(h.Compile("/K64 PROG"), kCompileFailed);
   EXPECT_EQ(h.File("PROG.ERR"), std::string(kHeading) +
                                     "2             Instruction not valid\r\n"
@@ -143,31 +151,32 @@ TEST(RunCompile, ErrorListByteForByteWithAnIncludedFile) {
                                     "4             Instruction not valid\r\n"
                                     "4             Missing instruction END program\r\n" +
                                     Statistics(0, 5));
-  EXPECT_EQ(h.echoes, (Lines{"PROG.PRG:2: Instruction not valid", "PART2.PRG:2: Instruction not valid",
+  EXPECT_EQ(h.Echoes, (Lines{"PROG.PRG:2: Instruction not valid", "PART2.PRG:2: Instruction not valid",
                              "PART2.PRG:3: Instruction not valid", "PROG.PRG:4: Instruction not valid",
                              "PROG.PRG:4: Missing instruction END program"}));
-  EXPECT_EQ(h.boxes, Lines{"Error|Found N. 5 errors: view error file PROG.ERR"});
-  EXPECT_FALSE(h.files.Has("PROG.OBJ"));
-  EXPECT_FALSE(h.files.Has("PROG.LBL"));
+  EXPECT_EQ(h.Boxes, Lines{"Error|Found N. 5 errors: view error file PROG.ERR"});
+  EXPECT_FALSE(h.Files.Has("PROG.OBJ"));
+  EXPECT_FALSE(h.Files.Has("PROG.LBL"));
 }
 
 // Once the run works in the program's folder, its files are opened by their
 // last part, and the echo names them from where the compiler was started.
 TEST(RunCompile, FilesOpenedInTheProgramsFolder) {
   Harness h;
-  h.files.Put("PROG.PRG", "BAD\r\nINCLUDE PART\r\nEND\r\n");
-  h.files.Put("part.prg", "BAD\r\n");
-  CompileOptions o = ParseCommandLine("/K64 sub/PROG", true).options;
+  h.Files.Put("PROG.PRG", "BAD\r\nINCLUDE PART\r\nEND\r\n");
+  h.Files.Put("part.prg", "BAD\r\n");
+  CompileOptions o = ParseCommandLine("/K64 sub/PROG", true).Options;
   EXPECT_EQ(h.Compile(o,
                       [](CompileEnvironment& env) {
-                        env.messageBox = [](const std::string&, const std::string&) {};
-                        env.programPath = "PROG";
-                        env.displayFolder = "sub/";
+                        env.MessageBox_ = [](const std::string&, const std::string&) {};
+                        env.ProgramPath = "PROG";
+                        env.DisplayFolder = "sub/";
                       }),
             kCompileFailed);
-  EXPECT_EQ(h.echoes, (Lines{"sub/PROG.PRG:1: Instruction not valid", "sub/part.prg:1: Instruction not valid"}));
+  EXPECT_EQ(h.Echoes,
+            (Lines{"sub/PROG.PRG:1: Instruction not valid", "sub/part.prg:1: Instruction not valid"}));
   EXPECT_NE(h.File("PROG.ERR").find("ERROR LIST - Program: sub/PROG\r\n"), std::string::npos);
-  EXPECT_EQ(h.boxes, Lines{});
+  EXPECT_EQ(h.Boxes, Lines{});
 }
 
 // Errors found at the end of the source keep their place in the list (the
@@ -177,16 +186,17 @@ TEST(RunCompile, EndOfSourceErrorsReportedWhereTheFaultIs) {
   MemoryFileSystem files;
   files.Put("PROG.PRG", "LD M.0.0\r\nINCLUDE PART\r\n  bad\r\nEND\r\n");
   files.Put("part.prg", "LD M.0.0\r\n  GOTO  NOWHERE\r\n\tJMP\r\n");
-  CompileOptions o = ParseCommandLine("/K64 sub/PROG", true).options;
+  CompileOptions o = ParseCommandLine("/K64 sub/PROG", true).Options;
   memory_compile_testing::CompileOutput out =
       memory_compile_testing::CompileInMemory(files, o, nullptr, [](CompileEnvironment& env) {
-        env.programPath = "PROG";
-        env.displayFolder = "sub/";
+        env.ProgramPath = "PROG";
+        env.DisplayFolder = "sub/";
       });
-  EXPECT_EQ(out.exitCode, kCompileFailed);
+  EXPECT_EQ(out.ExitCode, kCompileFailed);
   Lines reported;
-  for (const auto& e : out.echoes)
-    reported.push_back(e.file + ":" + std::to_string(e.line) + ":" + std::to_string(e.column) + ": " + e.text);
+  for (const auto& e : out.Echoes)
+    reported.push_back(e.File + ":" + std::to_string(e.Line) + ":" + std::to_string(e.Column) + ": " +
+                       e.Text);
   EXPECT_EQ(reported, (Lines{"sub/PROG.PRG:3:3: Instruction not valid",
                              "sub/part.prg:3:2: JMP at line 3 FILE: PART not closed by JME",
                              "sub/part.prg:2:9: Label not found for GOTO/GOSUB at line 2 FILE: PART    "}));
@@ -202,10 +212,10 @@ TEST(RunCompile, EndOfSourceErrorsReportedWhereTheFaultIs) {
 // first declaration, in whichever file each stands; the list shows no note.
 TEST(RunCompile, LabelDeclaredAgainNotesTheFirstDeclaration) {
   struct Case {
-    const char* main;
-    const char* part;
-    Lines reported;  // "file:line:col: level: text"
-    const char* listed;
+    const char* Main;
+    const char* Part;
+    Lines Reported;  // "file:line:col: level: text"
+    const char* Listed;
   };
   const Case cases[] = {
       {"SPEED = M.10\r\n  SPEED = M.11\r\nEND\r\n",
@@ -226,22 +236,22 @@ TEST(RunCompile, LabelDeclaredAgainNotesTheFirstDeclaration) {
   };
   for (const Case& t : cases) {
     MemoryFileSystem files;
-    files.Put("PROG.PRG", t.main);
-    files.Put("part.prg", t.part);
-    CompileOptions o = ParseCommandLine("/K64 -w sub/PROG", true).options;
+    files.Put("PROG.PRG", t.Main);
+    files.Put("part.prg", t.Part);
+    CompileOptions o = ParseCommandLine("/K64 -w sub/PROG", true).Options;
     memory_compile_testing::CompileOutput out =
         memory_compile_testing::CompileInMemory(files, o, nullptr, [](CompileEnvironment& env) {
-          env.programPath = "PROG";
-          env.displayFolder = "sub/";
+          env.ProgramPath = "PROG";
+          env.DisplayFolder = "sub/";
         });
     Lines reported;
-    for (const Diagnostic& d : out.diagnostics) {
+    for (const Diagnostic& d : out.Diagnostics) {
       std::istringstream lines(DiagnosticLines(d));
       for (std::string line; std::getline(lines, line);) reported.push_back(line);
     }
-    EXPECT_EQ(reported, t.reported) << t.main;
+    EXPECT_EQ(reported, t.Reported) << t.Main;
     const std::string err = files.Contents("PROG.ERR").value_or("");
-    EXPECT_NE(err.find("ERROR TYPE\r\n" + std::string(80, '-') + "\r\n" + t.listed + std::string(80, '-')),
+    EXPECT_NE(err.find("ERROR TYPE\r\n" + std::string(80, '-') + "\r\n" + t.Listed + std::string(80, '-')),
               std::string::npos)
         << err;
   }
@@ -249,20 +259,21 @@ TEST(RunCompile, LabelDeclaredAgainNotesTheFirstDeclaration) {
 
 TEST(RunCompile, EachIncludeGetsItsOwnHeading) {
   Harness h;
-  h.files.Put("PROG.PRG", "INCLUDE A\r\nINCLUDE A\r\nEND\r\n");
-  h.files.Put("A.PRG", "BAD\r\nBAD\r\n");
+  h.Files.Put("PROG.PRG", "INCLUDE A\r\nINCLUDE A\r\nEND\r\n");
+  h.Files.Put("A.PRG", "BAD\r\nBAD\r\n");
   h.Compile("/K64 PROG");
-  EXPECT_EQ(h.ErrorLines(), (Lines{"1             INCLUDE FILE: A", "1             > Instruction not valid",
-                                   "2             > Instruction not valid", "2             INCLUDE FILE: A",
-                                   "1             > Instruction not valid", "2             > Instruction not valid"}));
+  EXPECT_EQ(h.ErrorLines(),
+            (Lines{"1             INCLUDE FILE: A", "1             > Instruction not valid",
+                   "2             > Instruction not valid", "2             INCLUDE FILE: A",
+                   "1             > Instruction not valid", "2             > Instruction not valid"}));
 }
 
 TEST(RunCompile, FatalFailuresBeforeAndDuringTheRun) {
   struct Case {
-    const char* name;
-    std::function<void(MemoryFileSystem&)> setup;
-    const char* box;
-    bool error_list;
+    const char* Name;
+    std::function<void(MemoryFileSystem&)> Setup;
+    const char* Box;
+    bool ErrorList;
   };
   const Case cases[] = {
       {"PROG", [](MemoryFileSystem&) {}, "Error|Source file PROG.PRG not found", false},
@@ -284,29 +295,29 @@ TEST(RunCompile, FatalFailuresBeforeAndDuringTheRun) {
   };
   for (const Case& c : cases) {
     Harness h;
-    c.setup(h.files);
+    c.Setup(h.Files);
     CompileOptions o;
-    o.ProgramName = c.name;
+    o.ProgramName = c.Name;
     o.CommandTail = "/K64 PROG";
-    EXPECT_EQ(h.Compile(o), kCompileFailed) << c.box;
-    EXPECT_EQ(h.boxes, Lines{c.box});
-    EXPECT_EQ(h.files.Has("PROG.ERR"), c.error_list) << c.box;
-    EXPECT_FALSE(h.files.Has("PROG.OBJ"));
+    EXPECT_EQ(h.Compile(o), kCompileFailed) << c.Box;
+    EXPECT_EQ(h.Boxes, Lines{c.Box});
+    EXPECT_EQ(h.Files.Has("PROG.ERR"), c.ErrorList) << c.Box;
+    EXPECT_FALSE(h.Files.Has("PROG.OBJ"));
   }
   // The nested INCLUDE ends the run at once; what was written stays.
   Harness h;
-  h.files.Put("PROG.PRG", "BAD\r\nINCLUDE A\r\nBAD\r\n");
-  h.files.Put("A.PRG", "INCLUDE B\r\n");
+  h.Files.Put("PROG.PRG", "BAD\r\nINCLUDE A\r\nBAD\r\n");
+  h.Files.Put("A.PRG", "INCLUDE B\r\n");
   h.Compile("/K64 PROG");
   EXPECT_EQ(h.File("PROG.ERR"), std::string(kHeading) + "1             Instruction not valid\r\n");
 }
 
 TEST(RunCompile, IncludeStatementErrors) {
   Harness h;
-  h.files.Put("PROG.PRG",
+  h.Files.Put("PROG.PRG",
               "INCLUDE\r\nINCLUDE A B\r\nINCLUDE PART2.PRG\r\nINCLUDE CON\r\nINCLUDE NOWHERE\r\nEND\r\n");
-  h.files.Put("PART2.PRG", "END\r\n");
-  h.files.Put("CON.PRG", "END\r\n");  // a device name is never opened
+  h.Files.Put("PART2.PRG", "END\r\n");
+  h.Files.Put("CON.PRG", "END\r\n");  // a device name is never opened
   h.Compile("/K64 PROG");
   EXPECT_EQ(h.ErrorLines(), (Lines{"1             Use syntax:   INCLUDE file.PRG   'comment",
                                    "2             Use syntax:   INCLUDE file.PRG   'comment",
@@ -316,36 +327,42 @@ TEST(RunCompile, IncludeStatementErrors) {
 }
 
 TEST(RunCompile, VariantInstructions) {
-  struct Case { const char* tail; Lines errors; };
+  struct Case {
+    const char* Tail;
+    Lines Errors;
+  };
   const Case cases[] = {
-      {"/K64 PROG", {"2             Instruction valid only for ZRV logic",
-                     "3             Instruction valid only for ZRV logic"}},
+      {"/K64 PROG",
+       {"2             Instruction valid only for ZRV logic",
+        "3             Instruction valid only for ZRV logic"}},
       {"/K64 /ZRV PROG", {"4             Instruction not valid for ZRV logic"}},
       // The 256-KB model has no such instructions at all.
-      {"/K256 /ZRV PROG", {"2             Instruction not valid", "3             Instruction not valid",
-                           "4             Instruction not valid"}},
+      {"/K256 /ZRV PROG",
+       {"2             Instruction not valid", "3             Instruction not valid",
+        "4             Instruction not valid"}},
   };
   for (const Case& c : cases) {
     Harness h;
-    h.files.Put("PROG.PRG", "LD M.0.0\r\nREAD1 M.0 M.1\r\nWRITE4 M.0 M.4\r\nIOREFR\r\nEND\r\n");
-    h.Compile(c.tail);
-    EXPECT_EQ(h.ErrorLines(), c.errors) << c.tail;
+    h.Files.Put("PROG.PRG", "LD M.0.0\r\nREAD1 M.0 M.1\r\nWRITE4 M.0 M.4\r\nIOREFR\r\nEND\r\n");
+    h.Compile(c.Tail);
+    EXPECT_EQ(h.ErrorLines(), c.Errors) << c.Tail;
   }
 }
 
 TEST(RunCompile, UserInstructionsOnlyFromPlainFilesInTheWorkingFolder) {
   Harness h;
-  h.files.Put("PROG.PRG", "BEEP\r\nbeep\r\nTOOT\r\nCOMX\r\nCON\r\nSUB/BEEP\r\nNUL\r\nLOAD\r\nEND\r\n");
-  h.files.Put("BEEP.IOF", "\x01\x02\x03");
-  h.files.Put("toot.iof", "\x04");  // another letter case is found
-  h.files.Put("COMX.IOF", "\x05");
-  h.files.Put("CON.IOF", "\x05");
-  h.files.Put("SUB/BEEP.IOF", "\x05");
-  h.files.PutNonRegular("NUL.IOF");
+  h.Files.Put("PROG.PRG", "BEEP\r\nbeep\r\nTOOT\r\nCOMX\r\nCON\r\nSUB/BEEP\r\nNUL\r\nLOAD\r\nEND\r\n");
+  h.Files.Put("BEEP.IOF", "\x01\x02\x03");
+  h.Files.Put("toot.iof", "\x04");  // another letter case is found
+  h.Files.Put("COMX.IOF", "\x05");
+  h.Files.Put("CON.IOF", "\x05");
+  h.Files.Put("SUB/BEEP.IOF", "\x05");
+  h.Files.PutNonRegular("NUL.IOF");
   h.Compile("/K64 PROG");
-  EXPECT_EQ(h.ErrorLines(), (Lines{"4             Instruction not valid", "5             Instruction not valid",
-                                   "6             Instruction not valid", "7             Instruction not valid",
-                                   "8             Instruction not valid"}));
+  EXPECT_EQ(h.ErrorLines(),
+            (Lines{"4             Instruction not valid", "5             Instruction not valid",
+                   "6             Instruction not valid", "7             Instruction not valid",
+                   "8             Instruction not valid"}));
 }
 
 // A program of `steps` statements of one 3-byte user instruction and END.
@@ -357,21 +374,21 @@ std::string Steps(int steps) {
 
 TEST(RunCompile, ProgressEveryHundredStepsAndClosing) {
   Harness h;
-  h.files.Put("PROG.PRG", "' start\r\n" + Steps(250));
-  h.files.Put("BEEP.IOF", "\x01\x02\x03");
+  h.Files.Put("PROG.PRG", "' start\r\n" + Steps(250));
+  h.Files.Put("BEEP.IOF", "\x01\x02\x03");
   EXPECT_EQ(h.Compile("/K64 PROG"), kCompileOk);
-  EXPECT_EQ(h.window.lines, (Lines{"1:Step = 0", "1:Step = 100", "1:Step = 200", "1:Step = 251"}));
+  EXPECT_EQ(h.Window.Lines_, (Lines{"1:Step = 0", "1:Step = 100", "1:Step = 200", "1:Step = 251"}));
 
   Harness closing;
-  closing.files.Put("PROG.PRG", "' start\r\n" + Steps(250));
-  closing.files.Put("BEEP.IOF", "\x01\x02\x03");
-  closing.files.Put("PROG.OBJ", "old");
-  closing.window.closeAfter = 2;
+  closing.Files.Put("PROG.PRG", "' start\r\n" + Steps(250));
+  closing.Files.Put("BEEP.IOF", "\x01\x02\x03");
+  closing.Files.Put("PROG.OBJ", "old");
+  closing.Window.CloseAfter = 2;
   EXPECT_EQ(closing.Compile("/K64 PROG"), kCompileAbandoned);
-  EXPECT_EQ(closing.window.lines, (Lines{"1:Step = 0", "1:Step = 100"}));
+  EXPECT_EQ(closing.Window.Lines_, (Lines{"1:Step = 0", "1:Step = 100"}));
   EXPECT_EQ(closing.File("PROG.ERR"), kHeading);  // stays, closed
   EXPECT_EQ(closing.File("PROG.OBJ"), "old");
-  EXPECT_TRUE(closing.boxes.empty());
+  EXPECT_TRUE(closing.Boxes.empty());
 }
 
 std::string Repeat(const std::string& line, int times) {
@@ -387,50 +404,60 @@ std::string Repeat(const std::string& line, int times) {
 TEST(RunCompile, ProgressServicedAtEachNewHundredAndPolledBetween) {
   Harness h;
   const std::string remarks = Repeat("' remark\r\n", 1000);
-  h.files.Put("PROG.PRG", remarks + Repeat("BEEP\r\n", 150) + remarks + "END\r\n");
-  h.files.Put("BEEP.IOF", "\x01");
+  h.Files.Put("PROG.PRG", remarks + Repeat("BEEP\r\n", 150) + remarks + "END\r\n");
+  h.Files.Put("BEEP.IOF", "\x01");
   EXPECT_EQ(h.Compile("/K64 PROG"), kCompileOk);
-  EXPECT_EQ(h.window.pumps, 2);  // at 0 and at 100
-  EXPECT_EQ(h.window.polls, 2151 - 2);
+  EXPECT_EQ(h.Window.Pumps, 2);  // at 0 and at 100
+  EXPECT_EQ(h.Window.Polls, 2151 - 2);
 
   Harness closing;
-  closing.files.Put("PROG.PRG", Repeat("BEEP\r\n", 150) + remarks + "END\r\n");
-  closing.files.Put("BEEP.IOF", "\x01");
-  closing.window.closeAfterPolls = 600;  // in the remarks at step 150
+  closing.Files.Put("PROG.PRG", Repeat("BEEP\r\n", 150) + remarks + "END\r\n");
+  closing.Files.Put("BEEP.IOF", "\x01");
+  closing.Window.CloseAfterPolls = 600;  // in the remarks at step 150
   EXPECT_EQ(closing.Compile("/K64 PROG"), kCompileAbandoned);
-  EXPECT_EQ(closing.window.lines, (Lines{"1:Step = 100"}));
+  EXPECT_EQ(closing.Window.Lines_, (Lines{"1:Step = 100"}));
 }
 
 TEST(RunCompile, EndAloneGivesTheWholeImage) {
   unsetenv(kDefaultPasswordVariable);
   const std::string password = ScrambleText(kBuiltInPassword);
-  struct Case { const char* tail; size_t size; uint32_t mark; };
+  struct Case {
+    const char* Tail;
+    size_t Size;
+    uint32_t Mark;
+  };
   for (Case c : {Case{"/K64 PROG", 65536, 0xFFF8}, Case{"/K32 PROG", 32768, 0x7FF8}}) {
     Harness h;
-    h.files.Put("PROG.PRG", "END");
-    ASSERT_EQ(h.Compile(c.tail), kCompileOk) << h.File("PROG.ERR");
+    h.Files.Put("PROG.PRG", "END");
+    ASSERT_EQ(h.Compile(c.Tail), kCompileOk) << h.File("PROG.ERR");
     std::vector<uint8_t> obj = h.Object();
-    ASSERT_EQ(obj.size(), c.size);
+    ASSERT_EQ(obj.size(), c.Size);
     EXPECT_EQ(Hex(obj, 0x1FF0, 8), "50 00 00 00 FF FF 01 01");
     EXPECT_EQ(std::string(obj.begin() + 0x1FF8, obj.begin() + 0x2000), password);
     EXPECT_EQ(obj[0x2000], 0x22);
-    EXPECT_EQ(Hex(obj, c.mark, 8), "00 FF AA 55 AA 55 FF 00");
+    EXPECT_EQ(Hex(obj, c.Mark, 8), "00 FF AA 55 AA 55 FF 00");
     size_t others = 0;
     for (size_t a = 0; a < obj.size(); ++a) {
-      bool known = (a >= 0x1FF0 && a < 0x2001) || (a >= c.mark);
+      bool known = (a >= 0x1FF0 && a < 0x2001) || (a >= c.Mark);
       if (!known && obj[a] != 0xFF) ++others;
     }
     EXPECT_EQ(others, 0u);
     EXPECT_EQ(h.File("PROG.LBL"), "");
-    EXPECT_FALSE(h.files.Has("PROG.LST"));
+    EXPECT_FALSE(h.Files.Has("PROG.LST"));
     EXPECT_TRUE(h.ErrorLines().empty());
-    EXPECT_TRUE(h.boxes.empty());
+    EXPECT_TRUE(h.Boxes.empty());
     EXPECT_TRUE(h.NoTemporaries());
   }
 }
 
 TEST(RunCompile, AnEarlierObjectFileSurvivesErrorsAndFailedWrites) {
-  struct Case { Op op; int nth; bool listing; const char* box; const char* lbl; };
+  struct Case {
+    Op Op_;
+    int Nth;
+    bool Listing;
+    const char* Box;
+    const char* Lbl;
+  };
   // The error list is created first and written at its end; the object,
   // label and listing files are written under temporary names in between,
   // the label and listing files replace theirs before the statistics, and
@@ -451,34 +478,34 @@ TEST(RunCompile, AnEarlierObjectFileSurvivesErrorsAndFailedWrites) {
   };
   for (const Case& c : cases) {
     Harness h;
-    h.files.Put("PROG.PRG", "END\r\n");
-    h.files.Put("PROG.OBJ", "old");
-    h.files.Put("PROG.LBL", "old");
-    h.files.FailNth(c.op, c.nth);
-    EXPECT_EQ(h.Compile(c.listing ? "/K64 /L PROG" : "/K64 PROG"), kCompileFailed) << c.box;
-    EXPECT_EQ(h.boxes, Lines{c.box});
-    EXPECT_EQ(h.File("PROG.OBJ"), "old") << c.box;
-    EXPECT_EQ(h.File("PROG.LBL"), c.lbl) << c.box;
-    EXPECT_TRUE(h.NoTemporaries()) << c.box;
+    h.Files.Put("PROG.PRG", "END\r\n");
+    h.Files.Put("PROG.OBJ", "old");
+    h.Files.Put("PROG.LBL", "old");
+    h.Files.FailNth(c.Op_, c.Nth);
+    EXPECT_EQ(h.Compile(c.Listing ? "/K64 /L PROG" : "/K64 PROG"), kCompileFailed) << c.Box;
+    EXPECT_EQ(h.Boxes, Lines{c.Box});
+    EXPECT_EQ(h.File("PROG.OBJ"), "old") << c.Box;
+    EXPECT_EQ(h.File("PROG.LBL"), c.Lbl) << c.Box;
+    EXPECT_TRUE(h.NoTemporaries()) << c.Box;
     // Whatever the error list holds, it never reports a good compile.
     const std::string err = h.File("PROG.ERR");
-    EXPECT_EQ(err.find("TOTAL ERRORS.............. 0\r\n"), std::string::npos) << c.box << "\n" << err;
+    EXPECT_EQ(err.find("TOTAL ERRORS.............. 0\r\n"), std::string::npos) << c.Box << "\n" << err;
   }
   Harness errors;
-  errors.files.Put("PROG.PRG", "BAD\r\nEND\r\n");
-  errors.files.Put("PROG.OBJ", "old");
+  errors.Files.Put("PROG.PRG", "BAD\r\nEND\r\n");
+  errors.Files.Put("PROG.OBJ", "old");
   EXPECT_EQ(errors.Compile("/K64 /L PROG"), kCompileFailed);
   EXPECT_EQ(errors.File("PROG.OBJ"), "old");
-  EXPECT_FALSE(errors.files.Has("PROG.LST"));
-  EXPECT_FALSE(errors.files.Has("PROG.LBL"));
+  EXPECT_FALSE(errors.Files.Has("PROG.LST"));
+  EXPECT_FALSE(errors.Files.Has("PROG.LBL"));
 }
 
 TEST(RunCompile, StatisticsLabelsAndListingOfASmallProgram) {
   Harness h;
-  h.files.Put("PROG.PRG",
+  h.Files.Put("PROG.PRG",
               "' demo\r\nSTART = M.0.0 'start button\r\nLOOP:\r\nINCLUDE PART\r\nBEEP\r\nEND\r\n");
-  h.files.Put("PART.PRG", "BEEP\r\n'\r\n\r\n");
-  h.files.Put("BEEP.IOF", "\x01\x02\x03");
+  h.Files.Put("PART.PRG", "BEEP\r\n'\r\n\r\n");
+  h.Files.Put("BEEP.IOF", "\x01\x02\x03");
   ASSERT_EQ(h.Compile("/K64 /L PROG"), kCompileOk) << h.File("PROG.ERR");
   std::string err = h.File("PROG.ERR");
   EXPECT_EQ(err.substr(err.find(std::string(80, '-') + "\r\n\r\n")), Statistics(3, 0, 1, 1));
@@ -489,17 +516,18 @@ TEST(RunCompile, StatisticsLabelsAndListingOfASmallProgram) {
     text.resize(80, ' ');
     return std::string(columns) + text + "\r\n";
   };
-  EXPECT_EQ(h.File("PROG.LST"),
-            "COMPILER LIST - Program: PROG\r\n\r\n"
-            "NumRow      IncNumRow   NumStep     OBJPointer  OBJLen      PrgLine\r\n" +
-                row(" 1           0           0           02000H      0          ", "' demo") +
-                row(" 2           0           0           02000H      0          ", "START = M.0.0 'start button") +
-                row(" 3           0           0           02000H      0          ", "LOOP:") +
-                row(" 4           0           0           02000H      0          ", "INCLUDE PART") +
-                row(" 4           1           1           02000H      3          ", "BEEP") +
-                row(" 4           2           1           02003H      0          ", "'") +
-                row(" 5           2           2           02003H      3          ", "BEEP") +
-                row(" 6           2           3           02006H      1          ", "END"));
+  EXPECT_EQ(
+      h.File("PROG.LST"),
+      "COMPILER LIST - Program: PROG\r\n\r\n"
+      "NumRow      IncNumRow   NumStep     OBJPointer  OBJLen      PrgLine\r\n" +
+          row(" 1           0           0           02000H      0          ", "' demo") +
+          row(" 2           0           0           02000H      0          ", "START = M.0.0 'start button") +
+          row(" 3           0           0           02000H      0          ", "LOOP:") +
+          row(" 4           0           0           02000H      0          ", "INCLUDE PART") +
+          row(" 4           1           1           02000H      3          ", "BEEP") +
+          row(" 4           2           1           02003H      0          ", "'") +
+          row(" 5           2           2           02003H      3          ", "BEEP") +
+          row(" 6           2           3           02006H      1          ", "END"));
   EXPECT_EQ(Hex(h.Object(), 0x2000, 8), "01 02 03 01 02 03 22 FF");
 }
 
@@ -507,9 +535,9 @@ TEST(RunCompile, StatisticsLabelsAndListingOfASmallProgram) {
 // last: in .PRG files they are skipped, in .IOF files (raw code) they stay.
 TEST(RunCompile, ByteOrderMarkAndEndOfFileByteOfSourceFilesOnly) {
   Harness h;
-  h.files.Put("PROG.PRG", "\xEF\xBB\xBFINCLUDE PART\r\nMARKS\r\nEND\r\n\x1A");
-  h.files.Put("PART.PRG", "\xEF\xBB\xBF' part\r\n\x1A");
-  h.files.Put("MARKS.IOF", "\xEF\xBB\xBF\x1A");
+  h.Files.Put("PROG.PRG", "\xEF\xBB\xBFINCLUDE PART\r\nMARKS\r\nEND\r\n\x1A");
+  h.Files.Put("PART.PRG", "\xEF\xBB\xBF' part\r\n\x1A");
+  h.Files.Put("MARKS.IOF", "\xEF\xBB\xBF\x1A");
   ASSERT_EQ(h.Compile("/K64 /L PROG"), kCompileOk) << h.File("PROG.ERR");
   EXPECT_EQ(Hex(h.Object(), 0x2000, 5), "EF BB BF 1A 22");
   const std::string lst = h.File("PROG.LST");
@@ -522,9 +550,9 @@ TEST(RunCompile, ByteOrderMarkAndEndOfFileByteOfSourceFilesOnly) {
 
 TEST(RunCompile, ObjectMemoryRunsOut) {
   Harness h;
-  h.files.Put("PROG.PRG", "BIG\r\nBIG\r\nBEEP\r\nEND\r\n");
-  h.files.Put("BIG.IOF", std::string(57000, '\x11'));
-  h.files.Put("BEEP.IOF", "\x01\x02\x03");
+  h.Files.Put("PROG.PRG", "BIG\r\nBIG\r\nBEEP\r\nEND\r\n");
+  h.Files.Put("BIG.IOF", std::string(57000, '\x11'));
+  h.Files.Put("BEEP.IOF", "\x01\x02\x03");
   EXPECT_EQ(h.Compile("/K64 PROG"), kCompileFailed);
   EXPECT_EQ(h.ErrorLines(), Lines{"2             Out of Object Memory"});
   EXPECT_NE(h.File("PROG.ERR").find("COMPILED INSTRUCTIONS..... 3\r\n"), std::string::npos);
@@ -533,9 +561,9 @@ TEST(RunCompile, ObjectMemoryRunsOut) {
 TEST(RunCompile, AStatementMovesToTheNextBankAndIsCompiledThere) {
   Harness h;
   // Bank 0 holds code from 0x2000 to 0xDFF7: LD goes to 0xDFF1..0xDFF6.
-  h.files.Put("PROG.PRG", "FILL\r\nLD M.0.0\r\nOUT M.0.1\r\nBEEP9\r\nEND\r\n");
-  h.files.Put("FILL.IOF", std::string(0xDFF1 - 0x2000, '\x11'));
-  h.files.Put("BEEP9.IOF", std::string(9, '\x22'));
+  h.Files.Put("PROG.PRG", "FILL\r\nLD M.0.0\r\nOUT M.0.1\r\nBEEP9\r\nEND\r\n");
+  h.Files.Put("FILL.IOF", std::string(0xDFF1 - 0x2000, '\x11'));
+  h.Files.Put("BEEP9.IOF", std::string(9, '\x22'));
   ASSERT_EQ(h.Compile("/K256 /L PROG"), kCompileOk) << h.File("PROG.ERR");
   std::vector<uint8_t> obj = h.Object();
   ASSERT_EQ(obj.size(), 229376u);
@@ -551,7 +579,12 @@ TEST(RunCompile, AStatementMovesToTheNextBankAndIsCompiledThere) {
 TEST(RunCompile, BadInputNeverCrashes) {
   std::string binary;
   for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37 + 11) & 0xFF);
-  struct Case { std::string name; std::string source; int result; size_t errors; };
+  struct Case {
+    std::string Name;
+    std::string Source;
+    int Result;
+    size_t Errors;
+  };
   const Case cases[] = {
       {"empty file", "", kCompileFailed, 1},
       {"only line ends", "\r\n\r\n\n\r", kCompileFailed, 1},
@@ -567,13 +600,13 @@ TEST(RunCompile, BadInputNeverCrashes) {
   };
   for (const Case& c : cases) {
     Harness h;
-    h.files.Put("PROG.PRG", c.source);
-    h.files.Put("BEEP.IOF", "\x01");
-    EXPECT_EQ(h.Compile("/K64 PROG"), c.result) << c.name;
-    if (c.errors) {
-      EXPECT_EQ(h.ErrorLines().size(), c.errors) << c.name;
+    h.Files.Put("PROG.PRG", c.Source);
+    h.Files.Put("BEEP.IOF", "\x01");
+    EXPECT_EQ(h.Compile("/K64 PROG"), c.Result) << c.Name;
+    if (c.Errors) {
+      EXPECT_EQ(h.ErrorLines().size(), c.Errors) << c.Name;
     }
-    EXPECT_NE(h.File("PROG.ERR").find("TOTAL ERRORS.............. "), std::string::npos) << c.name;
+    EXPECT_NE(h.File("PROG.ERR").find("TOTAL ERRORS.............. "), std::string::npos) << c.Name;
   }
 }
 
@@ -582,11 +615,11 @@ TEST(RunCompile, ListingTableFull) {
   for (int i = 0; i < 50000; ++i) source += "'\r\n";
   source += "END\r\n";
   Harness listing;
-  listing.files.Put("PROG.PRG", source);
+  listing.Files.Put("PROG.PRG", source);
   EXPECT_EQ(listing.Compile("/K64 /L PROG"), kCompileFailed);
   EXPECT_EQ(listing.ErrorLines(), Lines{"50001         Listing table full (max 50000 lines)"});
   Harness plain;
-  plain.files.Put("PROG.PRG", source);
+  plain.Files.Put("PROG.PRG", source);
   EXPECT_EQ(plain.Compile("/K64 PROG"), kCompileOk);
 }
 

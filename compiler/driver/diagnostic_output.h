@@ -27,9 +27,9 @@ class DiagnosticOutput {
   void Finish(int exit_code);
 
  private:
-  bool sarif_, check_, boxesShareIt_;
-  std::function<void(std::string_view)> write_;
-  SarifRun log_;
-  bool reportedError_ = false;
-  std::string held_;  // warning lines not yet written
+  bool Sarif, Check, BoxesShareIt;
+  std::function<void(std::string_view)> Write;
+  SarifRun Log;
+  bool ReportedError = false;
+  std::string Held;  // warning lines not yet written
 };

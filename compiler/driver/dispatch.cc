@@ -1,9 +1,9 @@
 #include "compiler/driver/dispatch.h"
 
 #include "compiler/codegen/instruction_table.h"
+#include "compiler/source/file_names.h"
 #include "compiler/state/compilation.h"
 #include "compiler/statements/declarations.h"
-#include "compiler/source/file_names.h"
 #include "compiler/statements/messages.h"
 #include "compiler/statements/user_instruction.h"
 #include "platform/file_system.h"
@@ -16,7 +16,7 @@ bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 // an ordinary unrecognised first word.
 const InstructionRow* FindRow(const Compilation& c, std::string_view word) {
   const InstructionRow* row = FindInstruction(word);
-  if (row && row->variant != Variant::kAll && !c.model.HasZrvInstructions()) return nullptr;
+  if (row && row->Variant_ != Variant::kAll && !c.Model.HasZrvInstructions()) return nullptr;
   return row;
 }
 
@@ -31,39 +31,40 @@ std::optional<std::string> ReadUserInstruction(FileSystem& files, const std::str
 const std::optional<std::string>& UserInstructionBody(Compilation& c, std::string_view mnemonic) {
   const std::string word(mnemonic);
   auto it = c.UserInstructions.find(word);
-  if (it == c.UserInstructions.end()) it = c.UserInstructions.emplace(word, ReadUserInstruction(c.files, word)).first;
+  if (it == c.UserInstructions.end())
+    it = c.UserInstructions.emplace(word, ReadUserInstruction(c.Files, word)).first;
   return it->second;
 }
 
 void DispatchDeclaration(Compilation& c) {
-  const StatementWords& w = c.stmt.words;
+  const StatementWords& w = c.Stmt.Words;
   if (w.Word1[0] == '"') {
     DeclareText(c);
   } else if (w.Word2 == "=") {
     DeclareOperandLabel(c);
   } else if (w.Word1.size() <= 33 && w.Word1.back() == ':' && w.Word2.empty()) {
     DeclareProgramLabel(c);
-  } else if (c.options.Terminal && IsMessageNumber(c, w.Word1) && StartsWith(w.Word2, ">")) {
+  } else if (c.Options.Terminal && IsMessageNumber(c, w.Word1) && StartsWith(w.Word2, ">")) {
     DeclareMessage(c);
   } else if (const auto& body = UserInstructionBody(c, w.Word1)) {
     CompileUserInstruction(c, *body);
   } else {
-    c.stmt.Effects.Fail("Instruction not valid");
+    c.Stmt.Effects.Fail("Instruction not valid");
   }
 }
 
 }  // namespace
 
 void DispatchStatement(Compilation& c) {
-  const StatementWords& w = c.stmt.words;
+  const StatementWords& w = c.Stmt.Words;
   if (w.Word1.empty()) return;
   if (const InstructionRow* row = FindRow(c, w.Word1)) {
-    if (row->variant == Variant::kNotZrv && c.options.ZrvLogic) {
-      c.stmt.Effects.Fail("Instruction not valid for ZRV logic");
-    } else if (row->variant == Variant::kZrvOnly && !c.options.ZrvLogic) {
-      c.stmt.Effects.Fail("Instruction valid only for ZRV logic");
+    if (row->Variant_ == Variant::kNotZrv && c.Options.ZrvLogic) {
+      c.Stmt.Effects.Fail("Instruction not valid for ZRV logic");
+    } else if (row->Variant_ == Variant::kZrvOnly && !c.Options.ZrvLogic) {
+      c.Stmt.Effects.Fail("Instruction valid only for ZRV logic");
     } else {
-      row->handler(c, *row);
+      row->Handler_(c, *row);
     }
     return;
   }

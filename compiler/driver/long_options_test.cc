@@ -25,10 +25,10 @@ std::string Shown(const ToolOptions& t) {
 }
 
 struct Case {
-  const char* tail;
-  const char* tool;  // nullptr: a usage error
-  const char* name = "PROG";
-  int model = 64;
+  const char* Tail;
+  const char* Tool;  // nullptr: a usage error
+  const char* Name = "PROG";
+  int Model = 64;
 };
 
 TEST(ReadLongOption, AnywhereOnTheLineBesideTheLogicsOptions) {
@@ -70,13 +70,13 @@ TEST(ReadLongOption, AnywhereOnTheLineBesideTheLogicsOptions) {
   };
   for (bool slash_paths : {false, true}) {
     for (const Case& c : cases) {
-      ParsedCommandLine p = ParseCommandLine(c.tail, slash_paths);
-      EXPECT_EQ(p.usageError, c.tool == nullptr) << c.tail;
-      if (p.usageError || !c.tool) continue;
-      EXPECT_EQ(Shown(p.options.Tool), c.tool) << c.tail;
-      EXPECT_EQ(p.options.ProgramName, c.name) << c.tail;
-      EXPECT_EQ(p.options.ProgramModel, c.model) << c.tail;
-      EXPECT_EQ(p.options.CommandTail, c.tail);
+      ParsedCommandLine p = ParseCommandLine(c.Tail, slash_paths);
+      EXPECT_EQ(p.UsageError, c.Tool == nullptr) << c.Tail;
+      if (p.UsageError || !c.Tool) continue;
+      EXPECT_EQ(Shown(p.Options.Tool), c.Tool) << c.Tail;
+      EXPECT_EQ(p.Options.ProgramName, c.Name) << c.Tail;
+      EXPECT_EQ(p.Options.ProgramModel, c.Model) << c.Tail;
+      EXPECT_EQ(p.Options.CommandTail, c.Tail);
     }
   }
 }

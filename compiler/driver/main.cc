@@ -2,6 +2,4 @@
 #include "platform/entry.h"
 #include "platform/file_system.h"
 
-int ProgramMain(const std::string& command_tail) {
-  return CompilerMain(command_tail, RealFileSystem());
-}
+int ProgramMain(const std::string& command_tail) { return CompilerMain(command_tail, RealFileSystem()); }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "compiler/driver/compile_loop.h"
 #include "compiler/model/compile_options.h"
 #include "compiler/output/compile_environment.h"
-#include "compiler/driver/compile_loop.h"
 #include "platform/local_clock.h"
 #include "platform/memory_file_system.h"
 #include "platform/progress_window.h"
@@ -21,28 +21,28 @@ namespace memory_compile_testing {
 // The time every error-list heading shows: 03-07-2026 09:05:04.
 inline LocalTime FixedTime() {
   LocalTime t;
-  t.year = 2026, t.month = 3, t.day = 7, t.hour = 9, t.minute = 5, t.second = 4;
+  t.Year = 2026, t.Month = 3, t.Day = 7, t.Hour = 9, t.Minute = 5, t.Second = 4;
   return t;
 }
 
 struct ShownBox {
-  std::string caption, text;
+  std::string Caption, Text;
 };
 
 struct EchoedError {
-  std::string file;
-  uint32_t line = 0;
-  std::string text;
-  uint32_t column = 0;
+  std::string File;
+  uint32_t Line = 0;
+  std::string Text;
+  uint32_t Column = 0;
 };
 
 struct CompileOutput {
-  int exitCode = -1;
-  std::string err;           // PROGRAM.ERR; empty when none was written
-  std::vector<uint8_t> obj;  // PROGRAM.OBJ; empty when none was written
-  std::vector<ShownBox> boxes;
-  std::vector<EchoedError> echoes;       // the errors reported
-  std::vector<Diagnostic> diagnostics;  // everything reported, warnings too
+  int ExitCode = -1;
+  std::string Err;           // PROGRAM.ERR; empty when none was written
+  std::vector<uint8_t> Obj;  // PROGRAM.OBJ; empty when none was written
+  std::vector<ShownBox> Boxes;
+  std::vector<EchoedError> Echoes;      // the errors reported
+  std::vector<Diagnostic> Diagnostics;  // everything reported, warnings too
 };
 
 // Compiles `options.ProgramName` from `files`. `window` replaces the silent
@@ -60,19 +60,20 @@ inline CompileOutput CompileInMemory(MemoryFileSystem& files, const CompileOptio
   }
   CompileOutput out;
   CompileEnvironment env(through ? *through : files, *window);
-  env.clock = FixedTime;
-  env.messageBox = [&out](const std::string& caption, const std::string& text) {
-    out.boxes.push_back({caption, text});
+  env.Clock = FixedTime;
+  env.MessageBox_ = [&out](const std::string& caption, const std::string& text) {
+    out.Boxes.push_back({caption, text});
   };
-  env.report = [&out](const Diagnostic& d) {
-    out.diagnostics.push_back(d);
-    if (d.Level == Severity::kError) out.echoes.push_back({d.Place.File, d.Place.Line, d.Text, d.Place.Column});
+  env.Report = [&out](const Diagnostic& d) {
+    out.Diagnostics.push_back(d);
+    if (d.Level == Severity::kError)
+      out.Echoes.push_back({d.Place.File, d.Place.Line, d.Text, d.Place.Column});
   };
   if (adjust) adjust(env);
-  out.exitCode = RunCompile(options, env);
-  out.err = files.Contents(options.ProgramName + ".ERR").value_or("");
+  out.ExitCode = RunCompile(options, env);
+  out.Err = files.Contents(options.ProgramName + ".ERR").value_or("");
   const std::string obj = files.Contents(options.ProgramName + ".OBJ").value_or("");
-  out.obj.assign(obj.begin(), obj.end());
+  out.Obj.assign(obj.begin(), obj.end());
   return out;
 }
 

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "compiler/code/statement_code.h"
-#include "compiler/model/code_model.h"
 #include "compiler/driver/command_line.h"
-#include "compiler/state/compilation.h"
 #include "compiler/driver/dispatch.h"
-#include "compiler/statements/declarations.h"
+#include "compiler/model/code_model.h"
 #include "compiler/source/statement_scan.h"
+#include "compiler/state/compilation.h"
+#include "compiler/statements/declarations.h"
 #include "platform/memory_file_system.h"
 
 namespace statement_testing {
@@ -27,27 +27,27 @@ namespace statement_testing {
 // `flags` names one.
 inline CompileOptions OptionsOf(const std::string& flags) {
   ParsedCommandLine parsed = ParseCommandLine(flags, true);
-  if (parsed.options.ProgramName.empty()) parsed = ParseCommandLine(flags + " TEST", true);
-  return parsed.options;
+  if (parsed.Options.ProgramName.empty()) parsed = ParseCommandLine(flags + " TEST", true);
+  return parsed.Options;
 }
 
 struct TestCompile {
   explicit TestCompile(const std::string& flags = "")
-      : options(OptionsOf(flags)), c(options, ModelFor(options.ProgramModel), files) {}
+      : Options(OptionsOf(flags)), C(Options, ModelFor(Options.ProgramModel), Files) {}
 
   // Makes `line` the statement being compiled, scanned but not yet run; the
   // line number stays as it is.
   Statement& Prepare(const std::string& line) {
-    c.stmt = Statement{};
-    line_ = line;  // the statement views it until the next one
-    c.stmt.SourceLine = line_;
-    ScanStatementInto(line_, c.stmt.Upper, c.stmt.words);
-    return c.stmt;
+    C.Stmt = Statement{};
+    Line_ = line;  // the statement views it until the next one
+    C.Stmt.SourceLine = Line_;
+    ScanStatementInto(Line_, C.Stmt.Upper, C.Stmt.Words);
+    return C.Stmt;
   }
 
   // The statement's message; empty when it did not fail or failed fatally.
   std::string Message() const {
-    const std::optional<StatementFailure>& failure = c.stmt.Effects.Failure();
+    const std::optional<StatementFailure>& failure = C.Stmt.Effects.Failure();
     return failure ? failure->ErrorText : std::string();
   }
 
@@ -56,39 +56,39 @@ struct TestCompile {
   template <typename Step>
   std::string Run(const std::string& line, Step step) {
     Prepare(line);
-    step(c);
-    CommitStatementEffects(c);
+    step(C);
+    CommitStatementEffects(C);
     return Message();
   }
 
   // A statement of one GOTO/GOSUB reference to `name` at `position`, its
   // effects committed as the loop commits them; false when it was refused.
   bool Reference(std::string_view name, uint32_t position) {
-    c.stmt.Effects.Clear();
-    const bool recorded = AddLabelReference(c, name, position);
-    CommitStatementEffects(c);
+    C.Stmt.Effects.Clear();
+    const bool recorded = AddLabelReference(C, name, position);
+    CommitStatementEffects(C);
     return recorded;
   }
 
   // One statement: its bytes in hex ("" when it emits none), or its message.
   std::string Line(const std::string& line) {
-    c.reading.MainLineNo++;
+    C.Reading.MainLineNo++;
     Prepare(line);
-    DispatchStatement(c);
-    if (c.stmt.Effects.Failed()) {
-      CommitStatementEffects(c);
+    DispatchStatement(C);
+    if (C.Stmt.Effects.Failed()) {
+      CommitStatementEffects(C);
       return Message();
     }
-    const auto& bytes = c.stmt.code.bytes();
-    std::copy(bytes.begin(), bytes.end(), c.image.begin() + c.state.CodeAddress);
-    c.state.CodeAddress += static_cast<uint32_t>(bytes.size());
-    if (!bytes.empty()) ++c.state.StepCount;
-    CommitStatementEffects(c);
-    return c.stmt.code.Hex();
+    const auto& bytes = C.Stmt.Code.bytes();
+    std::copy(bytes.begin(), bytes.end(), C.Image.begin() + C.State.CodeAddress);
+    C.State.CodeAddress += static_cast<uint32_t>(bytes.size());
+    if (!bytes.empty()) ++C.State.StepCount;
+    CommitStatementEffects(C);
+    return C.Stmt.Code.Hex();
   }
   // The same at rung depth `depth`, as earlier LDs would have left it.
   std::string Line(const std::string& line, int depth) {
-    c.state.BitDepth = depth;
+    C.State.BitDepth = depth;
     return Line(line);
   }
 
@@ -111,7 +111,7 @@ struct TestCompile {
     std::istringstream in(lines);
     for (std::string line; std::getline(in, line);) {
       std::string result = Line(line, depth);
-      if (result.empty() && c.stmt.words.Word2 == "=") continue;
+      if (result.empty() && C.Stmt.Words.Word2 == "=") continue;
       if (!results.empty()) results += " | ";
       results += result;
     }
@@ -121,35 +121,35 @@ struct TestCompile {
   // `length` bytes of the image from `from`, in hex.
   std::string ImageHex(uint32_t from, uint32_t length) const {
     StatementCode bytes;
-    for (uint32_t a = from; a < from + length; ++a) bytes.Byte(c.image[a]);
+    for (uint32_t a = from; a < from + length; ++a) bytes.Byte(C.Image[a]);
     return bytes.Hex();
   }
 
-  CompileOptions options;
-  MemoryFileSystem files;
-  Compilation c;
+  CompileOptions Options;
+  MemoryFileSystem Files;
+  Compilation C;
 
  private:
-  std::string line_;
+  std::string Line_;
 };
 
 // A row of a table test: the source lines and what each one gives.
 struct LinesCase {
-  const char* lines;
-  const char* expected;
+  const char* Lines;
+  const char* Expected;
 };
 
 // A row of a handler table: the source, the options, the rung depth before
 // each line, and the expected code in hex or the expected message.
 struct DataCase {
-  std::string source;
-  std::string flags;
-  std::string expected;
-  int depth = 1;
+  std::string Source;
+  std::string Flags;
+  std::string Expected;
+  int Depth = 1;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const DataCase& t) {
-  return out << "[" << t.source << "] " << t.flags << " depth " << t.depth;
+  return out << "[" << t.Source << "] " << t.Flags << " depth " << t.Depth;
 }
 
 }  // namespace statement_testing

@@ -16,8 +16,8 @@ constexpr uint32_t kBankSize = 0xE000;
 constexpr int kBankCount = 4;
 constexpr uint32_t kImageSize = kBankSize * kBankCount;  // 229,376
 constexpr uint32_t kCodeStart = 0x2000;
-constexpr uint32_t kTailSize = 8;                        // link code or end mark
-constexpr uint32_t kCodeEnd = kImageSize - kTailSize;    // 0x37FF8, first byte past the code
+constexpr uint32_t kTailSize = 8;                      // link code or end mark
+constexpr uint32_t kCodeEnd = kImageSize - kTailSize;  // 0x37FF8, first byte past the code
 constexpr uint32_t kTextTopStart = 0x1FDF;
 constexpr uint32_t kTextAreaSize = kTextTopStart + 1;  // 8,160 bytes below the header
 constexpr uint32_t kHeader = 0x1FE0;
@@ -30,9 +30,7 @@ constexpr uint32_t BankLastCode(int bank) { return (bank + 1) * kBankSize - kTai
 
 // The bank that code placed at `at` belongs to; `at` may be one past the
 // bank's last code byte (a statement ended exactly there).
-int BankOf(uint32_t at) {
-  return std::min<int>(static_cast<int>(at / kBankSize), kBankCount - 1);
-}
+int BankOf(uint32_t at) { return std::min<int>(static_cast<int>(at / kBankSize), kBankCount - 1); }
 
 void Put24(std::vector<uint8_t>& image, uint32_t at, uint32_t value) {
   image[at] = static_cast<uint8_t>(value);
@@ -103,14 +101,14 @@ class Banked : public CodeModel {
   }
 
   uint16_t RoutineAddress(const FirmwareRoutine& routine, const CompileOptions&) const override {
-    return routine.entry >= 0 ? routine.entryAddress : routine.directAddress;
+    return routine.Entry >= 0 ? routine.EntryAddress : routine.DirectAddress;
   }
 
   void FinishImage(std::vector<uint8_t>& image, const ProgramSummary& s) const override {
     image[kHeader] = kHeaderMark;
-    image[kHeader + 1] = static_cast<uint8_t>(s.marks.counterCount);
-    image[kHeader + 3] = static_cast<uint8_t>(s.marks.impulseCount);
-    image[kHeader + 5] = static_cast<uint8_t>(s.marks.highestSlave);
+    image[kHeader + 1] = static_cast<uint8_t>(s.Marks.CounterCount);
+    image[kHeader + 3] = static_cast<uint8_t>(s.Marks.ImpulseCount);
+    image[kHeader + 5] = static_cast<uint8_t>(s.Marks.HighestSlave);
     uint32_t first_used = s.TextTop == kTextTopStart ? kHeader : s.TextTop + 1;
     Put24(image, kHeader + 8, first_used);
     Put24(image, kHeader + 11, s.CodeAddress - first_used);

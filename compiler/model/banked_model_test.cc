@@ -28,26 +28,29 @@ TEST(BankedModel, ImageStartsWithLinkCodesEndMarkAndNops) {
 }
 
 TEST(BankedModel, PlacementNeverStraddlesABank) {
-  struct Case { uint32_t at; size_t length; std::optional<uint32_t> placed; };
+  struct Case {
+    uint32_t At;
+    size_t Length;
+    std::optional<uint32_t> Placed;
+  };
   const Case cases[] = {
-      {0x2000, 6, 0x2000},
-      {0xDFF2, 6, 0xDFF2},     // ends exactly at 0xDFF7: stays in bank 0
-      {0xDFF8, 1, 0xE000},     // the next statement, however short, moves
-      {0xDFF0, 10, 0xE000},    // a GOTO that would reach the link code
-      {0x1BFF7, 1, 0x1BFF7},
-      {0x1BFF7, 2, 0x1C000},
-      {0x29FF0, 9, 0x2A000},
-      {0x37FF0, 8, 0x37FF0},   // the last byte of the code space
-      {0x37FF0, 9, std::nullopt},
-      {0x37FF8, 1, std::nullopt},
+      {0x2000, 6, 0x2000},        {0xDFF2, 6, 0xDFF2},  // ends exactly at 0xDFF7: stays in bank 0
+      {0xDFF8, 1, 0xE000},                              // the next statement, however short, moves
+      {0xDFF0, 10, 0xE000},                             // a GOTO that would reach the link code
+      {0x1BFF7, 1, 0x1BFF7},      {0x1BFF7, 2, 0x1C000},
+      {0x29FF0, 9, 0x2A000},      {0x37FF0, 8, 0x37FF0},  // the last byte of the code space
+      {0x37FF0, 9, std::nullopt}, {0x37FF8, 1, std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(M().Place(c.at, c.length), c.placed) << std::hex << c.at << " +" << c.length;
+    EXPECT_EQ(M().Place(c.At, c.Length), c.Placed) << std::hex << c.At << " +" << c.Length;
   }
 }
 
 TEST(BankedModel, FlowFormsAreFar) {
-  struct Case { FlowKind kind; const char* bytes; };
+  struct Case {
+    FlowKind Kind;
+    const char* Bytes;
+  };
   const Case cases[] = {
       {FlowKind::kJmp, "50 08 90 00 00 74 00 02 00 80"},
       {FlowKind::kGoto, "50 08 90 00 00 74 00 02 00 80"},
@@ -55,8 +58,8 @@ TEST(BankedModel, FlowFormsAreFar) {
   };
   for (const Case& c : cases) {
     StatementCode code;
-    EXPECT_EQ(M().EmitFlow(code, c.kind), 3u);  // MOV DPTR's zero operand
-    EXPECT_EQ(code.Hex(), c.bytes);
+    EXPECT_EQ(M().EmitFlow(code, c.Kind), 3u);  // MOV DPTR's zero operand
+    EXPECT_EQ(code.Hex(), c.Bytes);
   }
   StatementCode end;
   M().EmitEnd(end);
@@ -121,7 +124,7 @@ TEST(BankedModel, HeaderWithoutTextLinesStartsAtTheHeader) {
 
 TEST(BankedModel, StatisticsLines) {
   ProgramSummary program;
-  program.TextTop = 0x1FDF - 816;           // 10 %
+  program.TextTop = 0x1FDF - 816;             // 10 %
   program.CodeAddress = 0x2000 + 221176 / 2;  // 50 %
   EXPECT_EQ(M().UsageStatistics(program),
             "TEXT BYTES USED........... 10%\r\nOBJECT BYTES USED......... 50%\r\n");

@@ -16,16 +16,16 @@ class StatementCode;
 // The three high-water marks of the operand parser, which the program header
 // reports.
 struct HighWaterMarks {
-  int highestSlave = 0;  // highest slave number used
-  int counterCount = 0;  // one more than the highest counter number used
-  int impulseCount = 0;  // one more than the highest impulse number used
+  int HighestSlave = 0;  // highest slave number used
+  int CounterCount = 0;  // one more than the highest counter number used
+  int ImpulseCount = 0;  // one more than the highest impulse number used
 };
 
 // What a compiled program tells its model for the header and the statistics.
 struct ProgramSummary {
   uint32_t CodeAddress = 0;  // first address past the code
   uint32_t TextTop = 0;      // the text area's pointer (the highest free text byte)
-  HighWaterMarks marks;
+  HighWaterMarks Marks;
   // With a terminal: the message table's address, 0 when there are no messages.
   std::optional<uint32_t> MessageTable;
 };
@@ -37,10 +37,10 @@ enum class FlowKind { kJmp, kGoto, kGosub };
 // (to excluded), whose first byte a loader puts at `load` (the bank in the
 // upper 16 bits, the 8051's address within the bank below).
 struct CodeRange {
-  uint32_t from = 0, to = 0;
-  uint32_t load = 0;
-  uint32_t Bank() const { return load >> 16; }
-  uint32_t Offset(uint32_t at) const { return (load & 0xFFFF) + (at - from); }
+  uint32_t From = 0, To = 0;
+  uint32_t Load = 0;
+  uint32_t Bank() const { return Load >> 16; }
+  uint32_t Offset(uint32_t at) const { return (Load & 0xFFFF) + (at - From); }
 };
 
 class CodeModel {

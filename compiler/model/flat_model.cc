@@ -14,23 +14,23 @@ constexpr uint32_t kHeader = 0x1FF0;
 
 class Flat : public CodeModel {
  public:
-  explicit Flat(uint32_t image_size) : size_(image_size), limit_(image_size - sizeof kEndMark) {}
+  explicit Flat(uint32_t image_size) : Size(image_size), Limit(image_size - sizeof kEndMark) {}
 
   CompileOptions EffectiveOptions(const CompileOptions& given) const override { return given; }
   bool HasZrvInstructions() const override { return true; }
   bool HasFastPulseBits() const override { return false; }
 
   std::vector<uint8_t> CreateImage() const override {
-    std::vector<uint8_t> image(size_, 0xFF);
-    PutEndMark(image, limit_);
+    std::vector<uint8_t> image(Size, 0xFF);
+    PutEndMark(image, Limit);
     return image;
   }
   uint32_t CodeStart() const override { return kCodeStart; }
-  uint32_t ObjectLimit() const override { return limit_; }
+  uint32_t ObjectLimit() const override { return Limit; }
   uint32_t TextTopStart() const override { return kTextTopStart; }
 
   std::optional<uint32_t> Place(uint32_t at, size_t length) const override {
-    if (at > limit_ || length > limit_ - at) return std::nullopt;
+    if (at > Limit || length > Limit - at) return std::nullopt;
     return at;
   }
 
@@ -51,14 +51,14 @@ class Flat : public CodeModel {
   }
 
   uint16_t RoutineAddress(const FirmwareRoutine& routine, const CompileOptions& options) const override {
-    return options.EntryPointTable && routine.entry >= 0 ? routine.entryAddress : routine.directAddress;
+    return options.EntryPointTable && routine.Entry >= 0 ? routine.EntryAddress : routine.DirectAddress;
   }
 
   void FinishImage(std::vector<uint8_t>& image, const ProgramSummary& s) const override {
     image[kHeader] = kHeaderMark;
-    image[kHeader + 1] = static_cast<uint8_t>(s.marks.counterCount);
-    image[kHeader + 2] = static_cast<uint8_t>(s.marks.impulseCount);
-    image[kHeader + 3] = static_cast<uint8_t>(s.marks.highestSlave);
+    image[kHeader + 1] = static_cast<uint8_t>(s.Marks.CounterCount);
+    image[kHeader + 2] = static_cast<uint8_t>(s.Marks.ImpulseCount);
+    image[kHeader + 3] = static_cast<uint8_t>(s.Marks.HighestSlave);
     if (s.MessageTable) {
       const uint32_t table = *s.MessageTable;
       image[kHeader + 4] = static_cast<uint8_t>(table & 0xFF);
@@ -66,19 +66,19 @@ class Flat : public CodeModel {
     }
     image[kHeader + 6] = static_cast<uint8_t>((kTextTopStart - s.TextTop) / 256 + 1);
     image[kHeader + 7] = static_cast<uint8_t>((s.CodeAddress - kCodeStart) / 256 + 1);
-    PutEndMark(image, limit_);
+    PutEndMark(image, Limit);
   }
 
   std::string UsageStatistics(const ProgramSummary& s) const override {
     return UsagePercentage("TEXT BYTES USED...........", kTextTopStart - s.TextTop, kTextAreaSize) +
-           UsagePercentage("TOTAL OBJECT BYTES USED...", s.CodeAddress - kCodeStart, limit_ - kCodeStart);
+           UsagePercentage("TOTAL OBJECT BYTES USED...", s.CodeAddress - kCodeStart, Limit - kCodeStart);
   }
   bool PrintsMessageCount(const CompileOptions& options) const override { return options.Terminal; }
   std::vector<CodeRange> CodeRanges(uint32_t end) const override { return {{kCodeStart, end, kCodeStart}}; }
 
  private:
-  uint32_t size_;
-  uint32_t limit_;
+  uint32_t Size;
+  uint32_t Limit;
 };
 
 }  // namespace

@@ -13,16 +13,20 @@ std::string HexAt(const std::vector<uint8_t>& image, uint32_t at, size_t n) {
 }
 
 TEST(FlatModel, ImagesOfBothSizes) {
-  struct Case { int kb; size_t size; uint32_t limit; };
+  struct Case {
+    int Kb;
+    size_t Size;
+    uint32_t Limit;
+  };
   for (Case c : {Case{32, 32768, 0x7FF8}, Case{64, 65536, 0xFFF8}}) {
-    const CodeModel& m = ModelFor(c.kb);
+    const CodeModel& m = ModelFor(c.Kb);
     std::vector<uint8_t> image = m.CreateImage();
-    ASSERT_EQ(image.size(), c.size);
-    EXPECT_EQ(m.ObjectLimit(), c.limit);
+    ASSERT_EQ(image.size(), c.Size);
+    EXPECT_EQ(m.ObjectLimit(), c.Limit);
     EXPECT_EQ(m.TextTopStart(), 0x1FEFu);
-    EXPECT_EQ(HexAt(image, c.limit, 8), "00 FF AA 55 AA 55 FF 00");
+    EXPECT_EQ(HexAt(image, c.Limit, 8), "00 FF AA 55 AA 55 FF 00");
     EXPECT_EQ(image[0], 0xFF);
-    EXPECT_EQ(image[c.limit - 1], 0xFF);
+    EXPECT_EQ(image[c.Limit - 1], 0xFF);
   }
 }
 
@@ -61,11 +65,11 @@ TEST(FlatModel, FlowEndPatchAndRoutines) {
 }
 
 struct FinishCase {
-  bool terminal;
-  int highest_message;
-  uint32_t code_address;
-  uint32_t text_top;
-  const char* header;  // 0x1FF0..0x1FF7
+  bool Terminal;
+  int HighestMessage;
+  uint32_t CodeAddress;
+  uint32_t TextTop;
+  const char* Header;  // 0x1FF0..0x1FF7
 };
 
 TEST(FlatModel, FinishImageWritesTheHeader) {
@@ -79,10 +83,10 @@ TEST(FlatModel, FinishImageWritesTheHeader) {
   for (const FinishCase& f : cases) {
     const CodeModel& m = ModelFor(64);
     std::vector<uint8_t> image = m.CreateImage();
-    ProgramSummary program{f.code_address, f.text_top, {31, 3, 2}, std::nullopt};
-    if (f.terminal) program.MessageTable = f.highest_message >= 0 ? 0x2134 : 0;
+    ProgramSummary program{f.CodeAddress, f.TextTop, {31, 3, 2}, std::nullopt};
+    if (f.Terminal) program.MessageTable = f.HighestMessage >= 0 ? 0x2134 : 0;
     m.FinishImage(image, program);
-    EXPECT_EQ(HexAt(image, 0x1FF0, 8), f.header) << std::hex << f.code_address;
+    EXPECT_EQ(HexAt(image, 0x1FF0, 8), f.Header) << std::hex << f.CodeAddress;
     EXPECT_EQ(HexAt(image, 0xFFF8, 8), "00 FF AA 55 AA 55 FF 00");
   }
 }
@@ -91,8 +95,8 @@ TEST(FlatModel, UsageStatistics) {
   CompileOptions o;
   const CodeModel& m = ModelFor(32);
   ProgramSummary program;
-  program.TextTop = 0x1FEF - 818;          // 10.004 %
-  program.CodeAddress = 0x2000 + 12283;    // 49.99 % of 24,568
+  program.TextTop = 0x1FEF - 818;        // 10.004 %
+  program.CodeAddress = 0x2000 + 12283;  // 49.99 % of 24,568
   EXPECT_EQ(m.UsageStatistics(program),
             "TEXT BYTES USED........... 10%\r\nTOTAL OBJECT BYTES USED... 49%\r\n");
   EXPECT_FALSE(m.PrintsMessageCount(o));

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "compiler/state/compilation.h"
 #include "compiler/operands/operand_area.h"
 #include "compiler/operands/operand_parser.h"
+#include "compiler/state/compilation.h"
 
 namespace {
 
@@ -37,12 +37,12 @@ void EmitPointer(const OperandInfo& operand, StatementCode& out) {
 void NoteOperandUse(Compilation& c, OperandUse::Kind use, int width, std::string_view text,
                     const OperandInfo& operand) {
   const int bit = operand.IsBit ? operand.BitNo : -1;
-  c.stmt.Effects.Use(
-      {use, width, text, RowOf(operand.Area).name, operand.Address, bit, operand.Indirect, c.Position()});
+  c.Stmt.Effects.Use(
+      {use, width, text, RowOf(operand.Area).Name, operand.Address, bit, operand.Indirect, c.Position()});
 }
 
 bool PointToOperand(Compilation& c, std::string_view text, int width, StatementCode& out) {
-  auto operand = AcceptedOperand(c, text, &AreaRow::destination, width);
+  auto operand = AcceptedOperand(c, text, &AreaRow::Destination, width);
   if (!operand) return false;
   NoteOperandUse(c, OperandUse::kWrite, width, text, *operand);
   EmitPointer(*operand, out);
@@ -50,10 +50,10 @@ bool PointToOperand(Compilation& c, std::string_view text, int width, StatementC
 }
 
 bool LoadOperand(Compilation& c, std::string_view text, int width, uint8_t work, StatementCode& out) {
-  auto operand = AcceptedOperand(c, text, &AreaRow::source, width);
+  auto operand = AcceptedOperand(c, text, &AreaRow::Source, width);
   if (!operand) return false;
   NoteOperandUse(c, OperandUse::kRead, width, text, *operand);
-  if (RowOf(operand->Area).constant) {
+  if (RowOf(operand->Area).Constant) {
     // Bytes past a narrower constant's own width are 0.
     for (int i = 0; i < width; ++i) {
       out.MovDirectImmediate(static_cast<uint8_t>(work + i), operand->ConstBytes[i]);
@@ -70,7 +70,7 @@ bool LoadOperand(Compilation& c, std::string_view text, int width, uint8_t work,
 
 bool LoadOperandAddress(Compilation& c, std::string_view text, StatementCode& out) {
   // The block routines take the address of any byte that may be written.
-  auto operand = AcceptedOperand(c, text, &AreaRow::destination, 1);
+  auto operand = AcceptedOperand(c, text, &AreaRow::Destination, 1);
   if (!operand) return false;
   NoteOperandUse(c, OperandUse::kAddress, 0, text, *operand);
   if (!operand->Indirect) {
@@ -88,7 +88,7 @@ bool LoadOperandAddress(Compilation& c, std::string_view text, StatementCode& ou
 }
 
 void FetchBitByte(Compilation& c, const OperandInfo& bit, StatementCode& out) {
-  if (bit.Address == c.state.CachedAddress) return;
+  if (bit.Address == c.State.CachedAddress) return;
   out.MovDptr(static_cast<uint16_t>(bit.Address)).MovxAFromDptr();
-  c.state.CachedAddress = bit.Address;
+  c.State.CachedAddress = bit.Address;
 }

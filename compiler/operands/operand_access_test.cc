@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "compiler/operands/operand_parser.h"
 #include "compiler/driver/statement_testing.h"
+#include "compiler/operands/operand_parser.h"
 
 namespace {
 
@@ -14,11 +14,11 @@ using statement_testing::TestCompile;
 enum Op { kPoint, kLoad1, kLoad2, kAddress };
 
 struct FragmentCase {
-  Op op;
-  const char* mnemonic;
-  const char* text;
-  int width;
-  const char* code;  // empty: refused
+  Op Op_;
+  const char* Mnemonic;
+  const char* Text;
+  int Width;
+  const char* Code;  // empty: refused
 };
 
 const FragmentCase kFragments[] = {
@@ -68,62 +68,62 @@ const FragmentCase kFragments[] = {
 TEST(OperandAccess, Fragments) {
   for (const FragmentCase& t : kFragments) {
     TestCompile f;
-    f.c.stmt.words.Word1 = t.mnemonic;
+    f.C.Stmt.Words.Word1 = t.Mnemonic;
     StatementCode out{0x00};  // fragments append after what is there
     bool ok = false;
-    switch (t.op) {
-      case kPoint: ok = PointToOperand(f.c, t.text, t.width, out); break;
-      case kLoad1: ok = LoadOperand(f.c, t.text, t.width, kWork1, out); break;
-      case kLoad2: ok = LoadOperand(f.c, t.text, t.width, kWork2, out); break;
-      case kAddress: ok = LoadOperandAddress(f.c, t.text, out); break;
+    switch (t.Op_) {
+      case kPoint: ok = PointToOperand(f.C, t.Text, t.Width, out); break;
+      case kLoad1: ok = LoadOperand(f.C, t.Text, t.Width, kWork1, out); break;
+      case kLoad2: ok = LoadOperand(f.C, t.Text, t.Width, kWork2, out); break;
+      case kAddress: ok = LoadOperandAddress(f.C, t.Text, out); break;
     }
-    std::string expected = *t.code ? std::string("00 ") + t.code : "00";
-    SCOPED_TRACE(std::string(t.mnemonic) + " " + t.text + " width " + std::to_string(t.width));
-    EXPECT_EQ(ok, *t.code != '\0');
-    EXPECT_FALSE(f.c.stmt.Effects.Failed());  // the handler gives the message
+    std::string expected = *t.Code ? std::string("00 ") + t.Code : "00";
+    SCOPED_TRACE(std::string(t.Mnemonic) + " " + t.Text + " width " + std::to_string(t.Width));
+    EXPECT_EQ(ok, *t.Code != '\0');
+    EXPECT_FALSE(f.C.Stmt.Effects.Failed());  // the handler gives the message
     EXPECT_EQ(out.Hex(), expected);
   }
 }
 
 TEST(OperandAccess, LabelsResolveWhenNotAByteAsWritten) {
   TestCompile f;
-  f.c.operandLabels.Add({"SPEED", "K.-5", ""});
-  f.c.operandLabels.Add({"TANK", "H.2", ""});
-  f.c.operandLabels.Add({"LAMP", "M.1.4", ""});
-  f.c.stmt.words.Word1 = "ADD2";
+  f.C.OperandLabels.Add({"SPEED", "K.-5", ""});
+  f.C.OperandLabels.Add({"TANK", "H.2", ""});
+  f.C.OperandLabels.Add({"LAMP", "M.1.4", ""});
+  f.C.Stmt.Words.Word1 = "ADD2";
   StatementCode out;
-  EXPECT_TRUE(LoadOperand(f.c, "SPEED", 2, kWork1, out));
-  EXPECT_TRUE(PointToOperand(f.c, "@TANK", 2, out));
+  EXPECT_TRUE(LoadOperand(f.C, "SPEED", 2, kWork1, out));
+  EXPECT_TRUE(PointToOperand(f.C, "@TANK", 2, out));
   EXPECT_EQ(out.Hex(), "75 1C FB 75 1D FF 90 94 02 E0 F5 F0 A3 E0 F5 83 85 F0 82");
-  EXPECT_FALSE(PointToOperand(f.c, "LAMP", 1, out));
+  EXPECT_FALSE(PointToOperand(f.C, "LAMP", 1, out));
 }
 
 TEST(FetchBitByte, FetchesOnlyWhenTheByteIsNotCached) {
   TestCompile f;
-  auto bit = [&](const char* text) { return ParseOperand(f.c, text, "LD", text); };
+  auto bit = [&](const char* text) { return ParseOperand(f.C, text, "LD", text); };
   StatementCode out;
-  FetchBitByte(f.c, bit("M.0.0"), out);
+  FetchBitByte(f.C, bit("M.0.0"), out);
   EXPECT_EQ(out.Hex(), "90 90 00 E0");
-  EXPECT_EQ(f.c.state.CachedAddress, 0x9000u);
+  EXPECT_EQ(f.C.State.CachedAddress, 0x9000u);
   out.clear();
-  FetchBitByte(f.c, bit("M.0.5"), out);
+  FetchBitByte(f.C, bit("M.0.5"), out);
   EXPECT_TRUE(out.empty());
-  FetchBitByte(f.c, bit("C.2.OUT"), out);
+  FetchBitByte(f.C, bit("C.2.OUT"), out);
   EXPECT_EQ(out.Hex(), "90 98 0A E0");
-  EXPECT_EQ(f.c.state.CachedAddress, 0x980Au);
+  EXPECT_EQ(f.C.State.CachedAddress, 0x980Au);
 }
 
 // The cache is the handlers' to clear: a statement that fails after one
 // of its fragments was built emits nothing and keeps the cache.
 TEST(FetchBitByte, FragmentsLeaveTheCacheToTheHandler) {
   TestCompile f;
-  f.c.stmt.words.Word1 = "MOV1";
-  f.c.state.CachedAddress = 0x9000;
+  f.C.Stmt.Words.Word1 = "MOV1";
+  f.C.State.CachedAddress = 0x9000;
   StatementCode out;
-  EXPECT_TRUE(PointToOperand(f.c, "M.4", 1, out));
-  EXPECT_TRUE(LoadOperand(f.c, "@M.6", 1, kWork1, out));
-  EXPECT_TRUE(LoadOperandAddress(f.c, "@M.8", out));
-  EXPECT_EQ(f.c.state.CachedAddress, 0x9000u);
+  EXPECT_TRUE(PointToOperand(f.C, "M.4", 1, out));
+  EXPECT_TRUE(LoadOperand(f.C, "@M.6", 1, kWork1, out));
+  EXPECT_TRUE(LoadOperandAddress(f.C, "@M.8", out));
+  EXPECT_EQ(f.C.State.CachedAddress, 0x9000u);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ constexpr AreaRow kAreas[] = {
 
 constexpr bool RowsFollowTheEnum() {
   for (size_t i = 0; i < std::size(kAreas); ++i) {
-    if (static_cast<size_t>(kAreas[i].area) != i) return false;
+    if (static_cast<size_t>(kAreas[i].Area) != i) return false;
   }
   return static_cast<size_t>(A::kConstant4) + 1 == std::size(kAreas);
 }

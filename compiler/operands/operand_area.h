@@ -7,7 +7,7 @@
 #include <string_view>
 
 enum class OperandArea : uint8_t {
-  kNone,  // nothing matched
+  kNone,   // nothing matched
   kSlave,  // r.n, r.n.b
   kM,
   kH,
@@ -33,7 +33,7 @@ enum class OperandArea : uint8_t {
   kFlagGreater,
   kFlagC,
   kFlagE,
-  kClock,  // W.SEC ... W.YEAR
+  kClock,        // W.SEC ... W.YEAR
   kClockAdjust,  // W.CB.ADJ
   kSxs,
   kAbsolute,  // A.hhhhH
@@ -49,13 +49,13 @@ inline constexpr Widths kNoWidth = 0, kW1 = 1, kW2 = 2, kW4 = 4;
 inline constexpr Widths kW12 = kW1 | kW2, kW124 = kW1 | kW2 | kW4;
 
 struct AreaRow {
-  OperandArea area;
-  std::string_view name;  // the area code as the language's manual names it
-  bool writableBit;       // bits the program may write (the others are the firmware's)
-  bool pointerAddress;    // a pointer may hold its address (MOVADD)
-  Widths destination;     // widths at which DPTR may point at it to write
-  Widths source;          // widths at which it may be loaded
-  bool constant;          // a K. operand: ConstBytes, no address
+  OperandArea Area;
+  std::string_view Name;  // the area code as the language's manual names it
+  bool WritableBit;       // bits the program may write (the others are the firmware's)
+  bool PointerAddress;    // a pointer may hold its address (MOVADD)
+  Widths Destination;     // widths at which DPTR may point at it to write
+  Widths Source;          // widths at which it may be loaded
+  bool Constant;          // a K. operand: ConstBytes, no address
 };
 
 // The row of `area`. Invariant: the table holds one row per area, in the

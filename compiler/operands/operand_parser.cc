@@ -28,16 +28,16 @@ enum class Mark { kNone, kSlave, kCounter, kImpulse };
 
 // An area addressed by an index n: Address = base + stride * n.
 struct IndexedArea {
-  char letter;             // the first part
-  std::string_view field;  // third part naming the field; empty: n or n.b
-  uint32_t base;
-  uint32_t stride;
-  uint32_t maxIndex;
-  Shape shape;
-  uint8_t bitNo;
-  OperandArea area;
-  Mark mark;
-  bool needsX;  // only with the /X option
+  char Letter;             // the first part
+  std::string_view Field;  // third part naming the field; empty: n or n.b
+  uint32_t Base;
+  uint32_t Stride;
+  uint32_t MaxIndex;
+  Shape Shape_;
+  uint8_t BitNo;
+  OperandArea Area;
+  Mark Mark_;
+  bool NeedsX;  // only with the /X option
 };
 
 constexpr uint32_t kCounterBase = 0x9800;
@@ -70,34 +70,34 @@ constexpr uint32_t kHighestSlave = 31;
 
 // An operand whose whole text is fixed (pulse bits, flags, clock, SXS).
 struct NamedOperand {
-  std::string_view text;
-  uint32_t address;
-  bool isBit;
-  uint8_t bitNo;
-  OperandArea area;
-  bool fastPulse;  // only in models with the fast pulse bits
+  std::string_view Text;
+  uint32_t Address;
+  bool IsBit;
+  uint8_t BitNo;
+  OperandArea Area;
+  bool FastPulse;  // only in models with the fast pulse bits
 };
 
 constexpr NamedOperand kNamedOperands[] = {
-    {"T.50", 0x9F00, true, 0, A::kPulse, false},      {"T.100", 0x9F00, true, 1, A::kPulse, false},
-    {"T.200", 0x9F00, true, 2, A::kPulse, false},     {"T.500", 0x9F00, true, 3, A::kPulse, false},
-    {"T.1000", 0x9F00, true, 4, A::kPulse, false},    {"T.2000", 0x9F00, true, 5, A::kPulse, false},
-    {"T.10", 0x9F00, true, 6, A::kPulse, true},       {"T.20", 0x9F00, true, 7, A::kPulse, true},
-    {"F.0", 0x9F10, true, 0, A::kFlag0, false},       {"F.1", 0x9F10, true, 1, A::kFlag1, false},
-    {"F.P", 0x9F10, true, 2, A::kFlagP, false},       {"F.<", 0x9F10, true, 3, A::kFlagLess, false},
-    {"F.=", 0x9F10, true, 4, A::kFlagEqual, false},   {"F.>", 0x9F10, true, 5, A::kFlagGreater, false},
-    {"F.C", 0x9F10, true, 6, A::kFlagC, false},       {"F.E", 0x9F10, true, 7, A::kFlagE, false},
-    {"W.SEC", 0x9FF1, false, 0, A::kClock, false},    {"W.MIN", 0x9FF2, false, 0, A::kClock, false},
-    {"W.HOUR", 0x9FF3, false, 0, A::kClock, false},   {"W.DAY", 0x9FF4, false, 0, A::kClock, false},
-    {"W.DATE", 0x9FF5, false, 0, A::kClock, false},   {"W.MTH", 0x9FF6, false, 0, A::kClock, false},
-    {"W.YEAR", 0x9FF7, false, 0, A::kClock, false},   {"W.CB.ADJ", 0x9FF0, true, 0, A::kClockAdjust, false},
+    {"T.50", 0x9F00, true, 0, A::kPulse, false},    {"T.100", 0x9F00, true, 1, A::kPulse, false},
+    {"T.200", 0x9F00, true, 2, A::kPulse, false},   {"T.500", 0x9F00, true, 3, A::kPulse, false},
+    {"T.1000", 0x9F00, true, 4, A::kPulse, false},  {"T.2000", 0x9F00, true, 5, A::kPulse, false},
+    {"T.10", 0x9F00, true, 6, A::kPulse, true},     {"T.20", 0x9F00, true, 7, A::kPulse, true},
+    {"F.0", 0x9F10, true, 0, A::kFlag0, false},     {"F.1", 0x9F10, true, 1, A::kFlag1, false},
+    {"F.P", 0x9F10, true, 2, A::kFlagP, false},     {"F.<", 0x9F10, true, 3, A::kFlagLess, false},
+    {"F.=", 0x9F10, true, 4, A::kFlagEqual, false}, {"F.>", 0x9F10, true, 5, A::kFlagGreater, false},
+    {"F.C", 0x9F10, true, 6, A::kFlagC, false},     {"F.E", 0x9F10, true, 7, A::kFlagE, false},
+    {"W.SEC", 0x9FF1, false, 0, A::kClock, false},  {"W.MIN", 0x9FF2, false, 0, A::kClock, false},
+    {"W.HOUR", 0x9FF3, false, 0, A::kClock, false}, {"W.DAY", 0x9FF4, false, 0, A::kClock, false},
+    {"W.DATE", 0x9FF5, false, 0, A::kClock, false}, {"W.MTH", 0x9FF6, false, 0, A::kClock, false},
+    {"W.YEAR", 0x9FF7, false, 0, A::kClock, false}, {"W.CB.ADJ", 0x9FF0, true, 0, A::kClockAdjust, false},
     {"SXS", 0x9F08, false, 0, A::kSxs, false},
 };
 
 // The longest fixed text: a longer word (a label's name) is none of them.
 constexpr size_t kLongestNamed = [] {
   size_t longest = 0;
-  for (const NamedOperand& row : kNamedOperands) longest = std::max(longest, row.text.size());
+  for (const NamedOperand& row : kNamedOperands) longest = std::max(longest, row.Text.size());
   return longest;
 }();
 
@@ -112,8 +112,8 @@ constexpr std::string_view kByteConstantMnemonics[] = {"ANDB", "ORB", "XORB", "M
 constexpr std::string_view kWordConstantMnemonics[] = {"TIM", "CNT"};
 
 struct Parts {
-  std::string_view part[3];
-  int count = 0;  // 4 means "more than three"
+  std::string_view Part[3];
+  int Count = 0;  // 4 means "more than three"
 };
 
 // One pass over the text (operands are short: a loop beats a call per part).
@@ -122,14 +122,14 @@ Parts Split(std::string_view text) {
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '.') continue;
-    if (p.count == 2) {
-      p.count = 4;
+    if (p.Count == 2) {
+      p.Count = 4;
       return p;
     }
-    p.part[p.count++] = text.substr(start, i - start);
+    p.Part[p.Count++] = text.substr(start, i - start);
     start = i + 1;
   }
-  p.part[p.count++] = text.substr(start);
+  p.Part[p.Count++] = text.substr(start);
   return p;
 }
 
@@ -175,17 +175,17 @@ OperandInfo Bit(uint32_t address, uint8_t bit_no, OperandArea area) {
 
 // The byte at `address` (two parts) or one of its bits (three parts).
 OperandInfo ByteOrBit(const Parts& p, uint32_t address, OperandArea area) {
-  if (p.count == 2) return Byte(address, area);
-  if (p.count == 3) {
-    if (auto b = Number(p.part[2], 0, 7)) return Bit(address, static_cast<uint8_t>(*b), area);
+  if (p.Count == 2) return Byte(address, area);
+  if (p.Count == 3) {
+    if (auto b = Number(p.Part[2], 0, 7)) return Bit(address, static_cast<uint8_t>(*b), area);
   }
   return {};
 }
 
 OperandInfo Slave(const Parts& p, Mark& mark, uint32_t& mark_index) {
-  auto r = Number(p.part[0], 0, kHighestSlave);
-  if (!r || p.count < 2) return {};
-  auto n = Number(p.part[1], 0, kSlaveSize - 1);
+  auto r = Number(p.Part[0], 0, kHighestSlave);
+  if (!r || p.Count < 2) return {};
+  auto n = Number(p.Part[1], 0, kSlaveSize - 1);
   if (!n) return {};
   mark = Mark::kSlave;
   mark_index = *r;
@@ -193,24 +193,24 @@ OperandInfo Slave(const Parts& p, Mark& mark, uint32_t& mark_index) {
 }
 
 OperandInfo Indexed(const Compilation& c, const Parts& p, Mark& mark, uint32_t& mark_index) {
-  char letter = p.part[0][0];
-  std::string_view field = p.count == 3 ? p.part[2] : std::string_view();
+  char letter = p.Part[0][0];
+  std::string_view field = p.Count == 3 ? p.Part[2] : std::string_view();
   for (const IndexedArea& row : kIndexedAreas) {
-    if (row.letter != letter) continue;
+    if (row.Letter != letter) continue;
     // Rows without a field take n or n.b; the others need their field name.
-    if (!row.field.empty() && row.field != field) continue;
-    if (row.needsX && !c.options.XMemory) return {};
-    if (p.count < 2) return {};
-    auto n = Number(p.part[1], 0, row.maxIndex);
+    if (!row.Field.empty() && row.Field != field) continue;
+    if (row.NeedsX && !c.Options.XMemory) return {};
+    if (p.Count < 2) return {};
+    auto n = Number(p.Part[1], 0, row.MaxIndex);
     if (!n) return {};
-    uint32_t address = row.base + row.stride * *n;
+    uint32_t address = row.Base + row.Stride * *n;
     OperandInfo r;
-    switch (row.shape) {
-      case Shape::kByteOrBit: r = ByteOrBit(p, address, row.area); break;
-      case Shape::kByte: r = Byte(address, row.area); break;
-      case Shape::kBit: r = Bit(address, row.bitNo, row.area); break;
+    switch (row.Shape_) {
+      case Shape::kByteOrBit: r = ByteOrBit(p, address, row.Area); break;
+      case Shape::kByte: r = Byte(address, row.Area); break;
+      case Shape::kBit: r = Bit(address, row.BitNo, row.Area); break;
     }
-    mark = row.mark;
+    mark = row.Mark_;
     mark_index = *n;
     return r;
   }
@@ -218,8 +218,8 @@ OperandInfo Indexed(const Compilation& c, const Parts& p, Mark& mark, uint32_t& 
 }
 
 OperandInfo Absolute(const Compilation& c, const Parts& p) {
-  if (p.count < 2) return {};
-  std::string_view hex = p.part[1];
+  if (p.Count < 2) return {};
+  std::string_view hex = p.Part[1];
   if (hex.size() < 2 || hex.size() > 5 || hex.back() != 'H') return {};
   uint32_t value = 0;
   for (char ch : hex.substr(0, hex.size() - 1)) {
@@ -227,7 +227,7 @@ OperandInfo Absolute(const Compilation& c, const Parts& p) {
     if (d < 0) return {};
     value = value * 16 + static_cast<uint32_t>(d);
   }
-  uint32_t high = c.options.XMemory ? kAbsoluteHighX : kAbsoluteHigh;
+  uint32_t high = c.Options.XMemory ? kAbsoluteHighX : kAbsoluteHigh;
   if (value < kAbsoluteLow || value > high) return {};
   return ByteOrBit(p, value, A::kAbsolute);
 }
@@ -235,9 +235,9 @@ OperandInfo Absolute(const Compilation& c, const Parts& p) {
 OperandInfo Named(const Compilation& c, std::string_view text) {
   if (text.size() > kLongestNamed) return {};
   for (const NamedOperand& row : kNamedOperands) {
-    if (row.text != text) continue;
-    if (row.fastPulse && !c.model.HasFastPulseBits()) return {};
-    return row.isBit ? Bit(row.address, row.bitNo, row.area) : Byte(row.address, row.area);
+    if (row.Text != text) continue;
+    if (row.FastPulse && !c.Model.HasFastPulseBits()) return {};
+    return row.IsBit ? Bit(row.Address, row.BitNo, row.Area) : Byte(row.Address, row.Area);
   }
   return {};
 }
@@ -245,8 +245,8 @@ OperandInfo Named(const Compilation& c, std::string_view text) {
 // A constant as written: its magnitude saturates just above 2^32, which is
 // enough to tell every width's range from "too big".
 struct ConstantValue {
-  bool negative = false;
-  uint64_t magnitude = 0;
+  bool Negative = false;
+  uint64_t Magnitude = 0;
 };
 
 constexpr uint64_t kSaturated = (uint64_t{1} << 32) + 1;
@@ -257,12 +257,12 @@ std::optional<ConstantValue> ReadConstant(std::string_view s) {
   char last = s.back();
   if (IsDigit(last)) {
     if (s[0] == '-' && s.size() > 1) {
-      v.negative = true;
+      v.Negative = true;
       s.remove_prefix(1);
     }
     for (char ch : s) {
       if (!IsDigit(ch)) return std::nullopt;
-      v.magnitude = std::min(kSaturated, v.magnitude * 10 + static_cast<uint64_t>(ch - '0'));
+      v.Magnitude = std::min(kSaturated, v.Magnitude * 10 + static_cast<uint64_t>(ch - '0'));
     }
     return v;
   }
@@ -272,7 +272,7 @@ std::optional<ConstantValue> ReadConstant(std::string_view s) {
     for (char ch : s) {
       int d = HexDigit(ch);
       if (d < 0) return std::nullopt;
-      v.magnitude = v.magnitude * 16 + static_cast<uint64_t>(d);
+      v.Magnitude = v.Magnitude * 16 + static_cast<uint64_t>(d);
     }
     return v;
   }
@@ -280,7 +280,7 @@ std::optional<ConstantValue> ReadConstant(std::string_view s) {
     if (s.size() > 32) return std::nullopt;
     for (char ch : s) {
       if (ch != '0' && ch != '1') return std::nullopt;
-      v.magnitude = v.magnitude * 2 + static_cast<uint64_t>(ch - '0');
+      v.Magnitude = v.Magnitude * 2 + static_cast<uint64_t>(ch - '0');
     }
     return v;
   }
@@ -307,10 +307,10 @@ OperandInfo ConstantOf(uint64_t value, int width) {
 constexpr uint64_t kLimit32 = uint64_t{1} << 32;
 
 OperandInfo Constant(const Parts& p, std::string_view mnemonic, std::string_view second_word) {
-  if (p.count != 2) return {};
-  auto v = ReadConstant(p.part[1]);
+  if (p.Count != 2) return {};
+  auto v = ReadConstant(p.Part[1]);
   if (!v) return {};
-  if (!v->negative && v->magnitude >= kLimit32) return {};
+  if (!v->Negative && v->Magnitude >= kLimit32) return {};
 
   if (second_word == "=") {
     // A declaration only checks the constant: its width is settled where the
@@ -318,19 +318,19 @@ OperandInfo Constant(const Parts& p, std::string_view mnemonic, std::string_view
     OperandInfo r;
     r.IsByte = true;
     r.Area = A::kConstant;
-    if (!v->negative) {
-      for (int i = 0; i < 4; ++i) r.ConstBytes[i] = static_cast<uint8_t>(v->magnitude >> (8 * i));
+    if (!v->Negative) {
+      for (int i = 0; i < 4; ++i) r.ConstBytes[i] = static_cast<uint8_t>(v->Magnitude >> (8 * i));
     }
     return r;
   }
 
   const int width = MnemonicWidth(mnemonic);
-  uint64_t value = v->magnitude;
-  if (v->negative) {
+  uint64_t value = v->Magnitude;
+  if (v->Negative) {
     if (width == 0) return {};
     uint64_t full = uint64_t{1} << (8 * width);
-    if (v->magnitude > full / 2) return {};
-    value = full - v->magnitude;
+    if (v->Magnitude > full / 2) return {};
+    value = full - v->Magnitude;
   }
   if (width != 0) {
     if (value >= (uint64_t{1} << (8 * width))) return {};
@@ -345,9 +345,9 @@ void RaiseMark(HighWaterMarks& marks, Mark mark, uint32_t index) {
   int i = static_cast<int>(index);
   switch (mark) {
     case Mark::kNone: break;
-    case Mark::kSlave: marks.highestSlave = std::max(marks.highestSlave, i); break;
-    case Mark::kCounter: marks.counterCount = std::max(marks.counterCount, i + 1); break;
-    case Mark::kImpulse: marks.impulseCount = std::max(marks.impulseCount, i + 1); break;
+    case Mark::kSlave: marks.HighestSlave = std::max(marks.HighestSlave, i); break;
+    case Mark::kCounter: marks.CounterCount = std::max(marks.CounterCount, i + 1); break;
+    case Mark::kImpulse: marks.ImpulseCount = std::max(marks.ImpulseCount, i + 1); break;
   }
 }
 
@@ -370,7 +370,7 @@ constexpr uint32_t kKept = 1u << 31, kKeptBit = 1u << 30, kKeptIndirect = 1u << 
 constexpr int kKeptBitNoShift = 26, kKeptAreaShift = 16;
 
 uint32_t Packed(const OperandInfo& r) {
-  if ((!r.IsBit && !r.IsByte) || RowOf(r.Area).constant || r.Address > 0xFFFF) return 0;
+  if ((!r.IsBit && !r.IsByte) || RowOf(r.Area).Constant || r.Address > 0xFFFF) return 0;
   return kKept | (r.IsBit ? kKeptBit : 0) | (r.Indirect ? kKeptIndirect : 0) |
          static_cast<uint32_t>(r.BitNo) << kKeptBitNoShift | static_cast<uint32_t>(r.Area) << kKeptAreaShift |
          r.Address;
@@ -411,8 +411,8 @@ OperandInfo ParseOperand(Compilation& c, std::string_view text, std::string_view
   Mark mark = Mark::kNone;
   uint32_t mark_index = 0;
   OperandInfo r;
-  if (p.count <= 3) {
-    std::string_view first = p.part[0];
+  if (p.Count <= 3) {
+    std::string_view first = p.Part[0];
     if (first.size() == 1) {
       char letter = first[0];
       if (IsDigit(letter)) {
@@ -428,13 +428,13 @@ OperandInfo ParseOperand(Compilation& c, std::string_view text, std::string_view
       }
     } else if (first.size() == 2) {
       r = Slave(p, mark, mark_index);
-    } else if (p.count == 1) {
+    } else if (p.Count == 1) {
       r = Named(c, text);
     }
   }
 
   r = Concluded(r, indirect);
-  if (r.IsByte || r.IsBit) RaiseMark(c.state.marks, mark, mark_index);
+  if (r.IsByte || r.IsBit) RaiseMark(c.State.Marks, mark, mark_index);
   return r;
 }
 
@@ -442,16 +442,16 @@ OperandInfo ResolveOperand(Compilation& c, std::string_view text, std::string_vi
                            std::string_view second_word) {
   const bool indirect = !text.empty() && text[0] == '@';
   const std::string_view name = text.substr(indirect ? 1 : 0);
-  const size_t label = c.operandLabels.EntryNumber(name);
+  const size_t label = c.OperandLabels.EntryNumber(name);
   if (label == NameSlots::kAbsent) return ParseOperand(c, text, mnemonic, second_word);
-  c.stmt.Effects.UseLabel({name, c.Position()});
+  c.Stmt.Effects.UseLabel({name, c.Position()});
   OperandInfo declared;
-  if (const uint32_t kept = c.operandLabels.Attached(label)) {
+  if (const uint32_t kept = c.OperandLabels.Attached(label)) {
     // The declaration raised the high-water marks of its operand already.
     declared = Unpacked(kept);
   } else {
-    declared = ParseOperand(c, TrimRight(c.operandLabels.Entry(label).operand), mnemonic, second_word);
-    if (const uint32_t packed = Packed(declared)) c.operandLabels.Attach(label, packed);
+    declared = ParseOperand(c, TrimRight(c.OperandLabels.Entry(label).Operand), mnemonic, second_word);
+    if (const uint32_t packed = Packed(declared)) c.OperandLabels.Attach(label, packed);
   }
   if (!indirect) return declared;
   // "@" before the declared text: a pointer at the declared operand, unless
@@ -462,7 +462,7 @@ OperandInfo ResolveOperand(Compilation& c, std::string_view text, std::string_vi
 uint32_t KeptOperand(const OperandInfo& declared) { return Packed(declared); }
 
 OperandInfo BitOperand(Compilation& c, std::string_view text) {
-  const StatementWords& w = c.stmt.words;
+  const StatementWords& w = c.Stmt.Words;
   if (MayBeDirect(text)) {
     OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
     if (r.IsBit) return r;
@@ -471,7 +471,7 @@ OperandInfo BitOperand(Compilation& c, std::string_view text) {
 }
 
 OperandInfo ByteOperand(Compilation& c, std::string_view text) {
-  const StatementWords& w = c.stmt.words;
+  const StatementWords& w = c.Stmt.Words;
   if (MayBeDirect(text)) {
     OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
     if (r.IsByte) return r;
@@ -494,15 +494,15 @@ std::string ByteNotation(uint32_t address) {
     return std::to_string(offset / kSlaveSize) + "." + std::to_string(offset % kSlaveSize);
   }
   for (const IndexedArea& a : kIndexedAreas) {
-    if (a.shape == Shape::kBit || address < a.base || (address - a.base) % a.stride != 0) continue;
-    const uint32_t n = (address - a.base) / a.stride;
-    if (n > a.maxIndex) continue;
-    std::string text = std::string(1, a.letter) + "." + std::to_string(n);
-    if (!a.field.empty()) text += "." + std::string(a.field);
+    if (a.Shape_ == Shape::kBit || address < a.Base || (address - a.Base) % a.Stride != 0) continue;
+    const uint32_t n = (address - a.Base) / a.Stride;
+    if (n > a.MaxIndex) continue;
+    std::string text = std::string(1, a.Letter) + "." + std::to_string(n);
+    if (!a.Field.empty()) text += "." + std::string(a.Field);
     return text;
   }
   for (const NamedOperand& row : kNamedOperands)
-    if (!row.isBit && row.address == address) return std::string(row.text);
+    if (!row.IsBit && row.Address == address) return std::string(row.Text);
   char text[16];
   std::snprintf(text, sizeof text, "A.%04XH", static_cast<unsigned>(address & 0xFFFF));
   return text;

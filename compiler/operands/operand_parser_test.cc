@@ -9,7 +9,7 @@
 #include "compiler/statements/declarations.h"
 
 // Failure messages name the area as the manual writes it.
-void PrintTo(OperandArea area, std::ostream* os) { *os << '"' << RowOf(area).name << '"'; }
+void PrintTo(OperandArea area, std::ostream* os) { *os << '"' << RowOf(area).Name << '"'; }
 
 namespace {
 
@@ -19,14 +19,14 @@ using A = OperandArea;
 enum Kind { kInvalid, kByte, kBit };
 
 struct ParseCase {
-  const char* text;
-  Kind kind;
-  OperandArea area = OperandArea::kNone;
-  uint32_t address = 0;  // for constants: the value of ConstBytes
-  int bit = 0;
-  const char* mnemonic = "LD";
-  const char* second = "M.0";
-  bool x = false;
+  const char* Text;
+  Kind Kind_;
+  OperandArea Area = OperandArea::kNone;
+  uint32_t Address = 0;  // for constants: the value of ConstBytes
+  int Bit = 0;
+  const char* Mnemonic = "LD";
+  const char* Second = "M.0";
+  bool X = false;
 };
 
 uint32_t ConstValue(const OperandInfo& r) {
@@ -157,35 +157,35 @@ const ParseCase kCases[] = {
 
 TEST(ParseOperand, Forms) {
   for (const ParseCase& t : kCases) {
-    TestCompile f(t.x ? "/X" : "");
-    OperandInfo r = ParseOperand(f.c, t.text, t.mnemonic, t.second);
-    SCOPED_TRACE(std::string(t.text) + " in " + t.mnemonic + (t.x ? " with /X" : ""));
-    EXPECT_EQ(r.IsByte, t.kind == kByte);
-    EXPECT_EQ(r.IsBit, t.kind == kBit);
-    if (t.kind == kInvalid) {
+    TestCompile f(t.X ? "/X" : "");
+    OperandInfo r = ParseOperand(f.C, t.Text, t.Mnemonic, t.Second);
+    SCOPED_TRACE(std::string(t.Text) + " in " + t.Mnemonic + (t.X ? " with /X" : ""));
+    EXPECT_EQ(r.IsByte, t.Kind_ == kByte);
+    EXPECT_EQ(r.IsBit, t.Kind_ == kBit);
+    if (t.Kind_ == kInvalid) {
       EXPECT_EQ(r.Area, OperandArea::kNone);
       EXPECT_EQ(r.Address, 0u);
       continue;
     }
-    EXPECT_EQ(r.Area, t.area);
-    if (RowOf(r.Area).constant) {
-      EXPECT_EQ(ConstValue(r), t.address);
+    EXPECT_EQ(r.Area, t.Area);
+    if (RowOf(r.Area).Constant) {
+      EXPECT_EQ(ConstValue(r), t.Address);
       continue;
     }
-    EXPECT_EQ(r.Address, t.address);
-    EXPECT_EQ(r.AddrHi, t.address >> 8);
-    EXPECT_EQ(r.AddrLo, t.address & 0xFF);
-    EXPECT_EQ(r.BitNo, t.bit);
-    EXPECT_EQ(r.Indirect, t.text[0] == '@');
+    EXPECT_EQ(r.Address, t.Address);
+    EXPECT_EQ(r.AddrHi, t.Address >> 8);
+    EXPECT_EQ(r.AddrLo, t.Address & 0xFF);
+    EXPECT_EQ(r.BitNo, t.Bit);
+    EXPECT_EQ(r.Indirect, t.Text[0] == '@');
   }
 }
 
 TEST(ParseOperand, LongNumbersNeitherOverflowNorWrap) {
   struct Case {
-    std::string text;
-    const char* mnemonic;
-    const char* second;
-    bool valid;
+    std::string Text;
+    const char* Mnemonic;
+    const char* Second;
+    bool Valid;
   } cases[] = {
       {"M." + kTwenty, "LD", "", false},
       {"M.1." + kTwenty, "LD", "", false},
@@ -202,17 +202,17 @@ TEST(ParseOperand, LongNumbersNeitherOverflowNorWrap) {
   };
   for (const Case& t : cases) {
     TestCompile f;
-    OperandInfo r = ParseOperand(f.c, t.text, t.mnemonic, t.second);
-    EXPECT_EQ(r.IsByte || r.IsBit, t.valid) << t.text << " in " << t.mnemonic;
+    OperandInfo r = ParseOperand(f.C, t.Text, t.Mnemonic, t.Second);
+    EXPECT_EQ(r.IsByte || r.IsBit, t.Valid) << t.Text << " in " << t.Mnemonic;
   }
 }
 
 // The annotated listing names a DPTR load's byte by the form that parses to it.
 TEST(ByteNotation, ParsesBackToTheSameByte) {
   TestCompile f("/X");
-  for (const char* text : {"M.0", "M.1023", "H.7", "X.24567", "0.0", "31.127", "12.5", "C.0.CB", "C.127.CL", "C.3.CH",
-                           "C.9.FL", "C.9.FH", "W.SEC", "W.YEAR", "SXS", "A.9F20H", "A.FFFFH"}) {
-    const OperandInfo r = ParseOperand(f.c, text, "MOV1", "");
+  for (const char* text : {"M.0", "M.1023", "H.7", "X.24567", "0.0", "31.127", "12.5", "C.0.CB", "C.127.CL",
+                           "C.3.CH", "C.9.FL", "C.9.FH", "W.SEC", "W.YEAR", "SXS", "A.9F20H", "A.FFFFH"}) {
+    const OperandInfo r = ParseOperand(f.C, text, "MOV1", "");
     ASSERT_TRUE(r.IsByte) << text;
     EXPECT_EQ(ByteNotation(r.Address), text);
   }
@@ -220,59 +220,60 @@ TEST(ByteNotation, ParsesBackToTheSameByte) {
 
 TEST(ParseOperand, HighWaterMarks) {
   TestCompile f;
-  HighWaterMarks& m = f.c.state.marks;
-  for (const char* text : {"C.127.CKDW", "C.3.CL", "P.5.OUTD", "12.100", "3.1.1", "C.128.IN", "32.0", "@P.9.IN"}) {
-    ParseOperand(f.c, text, "LD", "");
+  HighWaterMarks& m = f.C.State.Marks;
+  for (const char* text :
+       {"C.127.CKDW", "C.3.CL", "P.5.OUTD", "12.100", "3.1.1", "C.128.IN", "32.0", "@P.9.IN"}) {
+    ParseOperand(f.C, text, "LD", "");
   }
-  EXPECT_EQ(m.counterCount, 128);
-  EXPECT_EQ(m.impulseCount, 6);  // the refused @P.9.IN raised nothing
-  EXPECT_EQ(m.highestSlave, 12);
+  EXPECT_EQ(m.CounterCount, 128);
+  EXPECT_EQ(m.ImpulseCount, 6);  // the refused @P.9.IN raised nothing
+  EXPECT_EQ(m.HighestSlave, 12);
   // A declaration's check raises them too.
-  ParseOperand(f.c, "P.20.IN", "NAME", "=");
-  EXPECT_EQ(m.impulseCount, 21);
+  ParseOperand(f.C, "P.20.IN", "NAME", "=");
+  EXPECT_EQ(m.ImpulseCount, 21);
 }
 
 TEST(ParseOperand, FastPulseBitsOnlyWhereTheModelHasThem) {
   TestCompile with("/K256");  // the model with the fast pulse bits
-  OperandInfo t10 = ParseOperand(with.c, "T.10", "LD", "");
-  OperandInfo t20 = ParseOperand(with.c, "T.20", "LD", "");
+  OperandInfo t10 = ParseOperand(with.C, "T.10", "LD", "");
+  OperandInfo t20 = ParseOperand(with.C, "T.20", "LD", "");
   EXPECT_TRUE(t10.IsBit);
   EXPECT_EQ(t10.Address, 0x9F00u);
   EXPECT_EQ(t10.BitNo, 6);
   EXPECT_EQ(t20.BitNo, 7);
   TestCompile without;
-  EXPECT_FALSE(ParseOperand(without.c, "T.20", "LD", "").IsBit);
+  EXPECT_FALSE(ParseOperand(without.C, "T.20", "LD", "").IsBit);
 }
 
 TEST(ResolveOperand, LabelsResolveOneLevelAndKeepTheAt) {
   TestCompile f;
-  f.c.operandLabels.Add({"SPEED", "K.-5", ""});
-  f.c.operandLabels.Add({"PTR", "M.20  ", ""});
-  f.c.operandLabels.Add({"LAMP", "M.1.4", ""});
-  f.c.operandLabels.Add({"ALIAS", "SPEED", ""});
+  f.C.OperandLabels.Add({"SPEED", "K.-5", ""});
+  f.C.OperandLabels.Add({"PTR", "M.20  ", ""});
+  f.C.OperandLabels.Add({"LAMP", "M.1.4", ""});
+  f.C.OperandLabels.Add({"ALIAS", "SPEED", ""});
 
-  OperandInfo r = ResolveOperand(f.c, "SPEED", "ADD2", "M.0");
+  OperandInfo r = ResolveOperand(f.C, "SPEED", "ADD2", "M.0");
   EXPECT_EQ(r.Area, OperandArea::kConstant2);
   EXPECT_EQ(ConstValue(r), 0xFFFBu);
-  r = ResolveOperand(f.c, "SPEED", "ADD1", "M.0");
+  r = ResolveOperand(f.C, "SPEED", "ADD1", "M.0");
   EXPECT_EQ(r.Area, OperandArea::kConstant1);
   EXPECT_EQ(ConstValue(r), 0xFBu);
 
-  r = ResolveOperand(f.c, "@PTR", "MOV1", "M.0");
+  r = ResolveOperand(f.C, "@PTR", "MOV1", "M.0");
   EXPECT_TRUE(r.IsByte);
   EXPECT_TRUE(r.Indirect);
   EXPECT_EQ(r.Address, 0x9014u);
 
-  EXPECT_FALSE(ResolveOperand(f.c, "ALIAS", "ADD1", "M.0").IsByte);
-  EXPECT_FALSE(ResolveOperand(f.c, "NOSUCH", "ADD1", "M.0").IsByte);
+  EXPECT_FALSE(ResolveOperand(f.C, "ALIAS", "ADD1", "M.0").IsByte);
+  EXPECT_FALSE(ResolveOperand(f.C, "NOSUCH", "ADD1", "M.0").IsByte);
 
-  f.c.stmt.words.Word1 = "LD";
-  f.c.stmt.words.Word2 = "LAMP";
-  r = BitOperand(f.c, "LAMP");
+  f.C.Stmt.Words.Word1 = "LD";
+  f.C.Stmt.Words.Word2 = "LAMP";
+  r = BitOperand(f.C, "LAMP");
   EXPECT_TRUE(r.IsBit);
   EXPECT_EQ(r.Address, 0x9001u);
   EXPECT_EQ(r.BitNo, 4);
-  EXPECT_FALSE(BitOperand(f.c, "@LAMP").IsBit);
+  EXPECT_FALSE(BitOperand(f.C, "@LAMP").IsBit);
 }
 
 // A label declared by its statement keeps its parsed operand, and a label
@@ -281,8 +282,8 @@ TEST(ResolveOperand, LabelsResolveOneLevelAndKeepTheAt) {
 // operand is never parsed as one first.
 TEST(ResolveOperand, KeptOperandsGiveWhatTheDeclaredTextGives) {
   const struct {
-    const char* name;
-    const char* text;
+    const char* Name;
+    const char* Text;
   } labels[] = {{"LAMP", "M.1.4"},
                 {"COUNTER_IN_OF_SEVEN", "C.7.IN"},
                 {"SLAVE_BYTE", "17.100"},
@@ -294,21 +295,21 @@ TEST(ResolveOperand, KeptOperandsGiveWhatTheDeclaredTextGives) {
                 {"PULSE_OF_ONE_SECOND", "T.1000"}};
   TestCompile declared, added, plain;
   for (const auto& l : labels) {
-    ASSERT_EQ(declared.Run(std::string(l.name) + " = " + l.text, DeclareOperandLabel), "") << l.name;
-    added.c.operandLabels.Add({l.name, l.text, ""});
+    ASSERT_EQ(declared.Run(std::string(l.Name) + " = " + l.Text, DeclareOperandLabel), "") << l.Name;
+    added.C.OperandLabels.Add({l.Name, l.Text, ""});
   }
   const char* const mnemonics[] = {"LD", "MOV1", "ADD2", "MOV4", "CNT"};
   for (const auto& l : labels) {
-    for (const std::string& use : {std::string(l.name), "@" + std::string(l.name)}) {
-      const std::string text = use[0] == '@' ? "@" + std::string(l.text) : std::string(l.text);
+    for (const std::string& use : {std::string(l.Name), "@" + std::string(l.Name)}) {
+      const std::string text = use[0] == '@' ? "@" + std::string(l.Text) : std::string(l.Text);
       for (const char* mnemonic : mnemonics) {
         for (int round = 0; round < 2; ++round) {
           for (TestCompile* f : {&declared, &added, &plain}) {
             f->Prepare(std::string(mnemonic) + " " + use);
           }
           // As written first, then the declared text in the name's place.
-          const OperandInfo as_written = ParseOperand(plain.c, use, mnemonic, use);
-          const OperandInfo resolved = ParseOperand(plain.c, text, mnemonic, use);
+          const OperandInfo as_written = ParseOperand(plain.C, use, mnemonic, use);
+          const OperandInfo resolved = ParseOperand(plain.C, text, mnemonic, use);
           for (TestCompile* f : {&declared, &added}) {
             const std::string where = use + " in " + mnemonic + (f == &declared ? ", declared" : ", added");
             auto same = [&where](const OperandInfo& r, const OperandInfo& e) {
@@ -322,18 +323,18 @@ TEST(ResolveOperand, KeptOperandsGiveWhatTheDeclaredTextGives) {
               EXPECT_EQ(r.Indirect, e.Indirect) << where;
               EXPECT_EQ(r.ConstBytes, e.ConstBytes) << where;
             };
-            same(ResolveOperand(f->c, use, mnemonic, use), resolved);
-            same(ByteOperand(f->c, use), as_written.IsByte ? as_written : resolved);
-            same(BitOperand(f->c, use), as_written.IsBit ? as_written : resolved);
+            same(ResolveOperand(f->C, use, mnemonic, use), resolved);
+            same(ByteOperand(f->C, use), as_written.IsByte ? as_written : resolved);
+            same(BitOperand(f->C, use), as_written.IsBit ? as_written : resolved);
           }
         }
       }
     }
   }
-  EXPECT_EQ(declared.c.state.marks.counterCount, 8);
-  EXPECT_EQ(declared.c.state.marks.highestSlave, 17);
-  EXPECT_EQ(added.c.state.marks.counterCount, 8);
-  EXPECT_EQ(added.c.state.marks.highestSlave, 17);
+  EXPECT_EQ(declared.C.State.Marks.CounterCount, 8);
+  EXPECT_EQ(declared.C.State.Marks.HighestSlave, 17);
+  EXPECT_EQ(added.C.State.Marks.CounterCount, 8);
+  EXPECT_EQ(added.C.State.Marks.HighestSlave, 17);
 }
 
 }  // namespace

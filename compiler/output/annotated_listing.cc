@@ -21,26 +21,26 @@ constexpr const char* kEol = "\r\n";
 
 // The names an address is known by.
 struct Names {
-  std::map<uint32_t, std::string> routines;       // code address of a firmware routine
-  std::multimap<uint32_t, std::string> bytes;     // data byte -> operand labels
-  std::multimap<uint32_t, std::string> bits;      // 8 * data byte + bit -> operand labels
-  std::multimap<uint32_t, std::string> programs;  // linear code address -> program labels
+  std::map<uint32_t, std::string> Routines;       // code address of a firmware routine
+  std::multimap<uint32_t, std::string> Bytes;     // data byte -> operand labels
+  std::multimap<uint32_t, std::string> Bits;      // 8 * data byte + bit -> operand labels
+  std::multimap<uint32_t, std::string> Programs;  // linear code address -> program labels
 };
 
 Names CollectNames(Compilation& c) {
   Names names;
   for (const FirmwareRoutine& r : kFirmwareRoutines)
-    names.routines.emplace(c.model.RoutineAddress(r, c.options), std::string(r.instruction));
-  const HighWaterMarks marks = c.state.marks;
-  for (size_t i = 0; i < c.operandLabels.size(); ++i) {
-    const OperandLabelEntry label = c.operandLabels.Entry(i);
-    const OperandInfo r = ParseOperand(c, label.operand, "", "=");
-    if (r.IsBit) names.bits.emplace(r.Address * 8 + r.BitNo, std::string(label.name));
-    else if (r.IsByte && !RowOf(r.Area).constant) names.bytes.emplace(r.Address, std::string(label.name));
+    names.Routines.emplace(c.Model.RoutineAddress(r, c.Options), std::string(r.Instruction));
+  const HighWaterMarks marks = c.State.Marks;
+  for (size_t i = 0; i < c.OperandLabels.size(); ++i) {
+    const OperandLabelEntry label = c.OperandLabels.Entry(i);
+    const OperandInfo r = ParseOperand(c, label.Operand, "", "=");
+    if (r.IsBit) names.Bits.emplace(r.Address * 8 + r.BitNo, std::string(label.Name));
+    else if (r.IsByte && !RowOf(r.Area).Constant) names.Bytes.emplace(r.Address, std::string(label.Name));
   }
-  c.state.marks = marks;
-  for (const ProgramLabelEntry& label : c.programLabels.entries())
-    names.programs.emplace(label.address, std::string(label.name));
+  c.State.Marks = marks;
+  for (const ProgramLabelEntry& label : c.ProgramLabels.entries())
+    names.Programs.emplace(label.Address, std::string(label.Name));
   return names;
 }
 
@@ -52,29 +52,29 @@ std::string Joined(const std::multimap<uint32_t, std::string>& map, uint32_t key
 
 // Where the CPU sees a linear address: its bank and the offset in it.
 struct CpuAddress {
-  uint32_t bank = 0;
-  uint16_t offset = 0;
+  uint32_t Bank = 0;
+  uint16_t Offset = 0;
 };
 
 CpuAddress CpuAddressOf(const std::vector<CodeRange>& ranges, uint32_t at) {
   for (const CodeRange& r : ranges)
-    if (at >= r.from && at < r.to) return {r.Bank(), static_cast<uint16_t>(r.Offset(at))};
+    if (at >= r.From && at < r.To) return {r.Bank(), static_cast<uint16_t>(r.Offset(at))};
   return {0, static_cast<uint16_t>(at)};
 }
 
 // How control leaves an instruction: on to the next one and/or to a target
 // in the same code space; a call returns, so it only goes on.
 struct Flow {
-  bool next = true;
-  std::optional<uint16_t> target;
-  std::optional<uint16_t> called;
+  bool Next = true;
+  std::optional<uint16_t> Target;
+  std::optional<uint16_t> Called;
 };
 
 Flow FlowOf(std::span<const uint8_t> code, uint16_t address) {
   const cpu8051::OpcodeRow& row = cpu8051::kOpcodes[code[0]];
-  const std::string_view p = row.pattern;
+  const std::string_view p = row.Pattern;
   Flow flow;
-  const uint16_t next = static_cast<uint16_t>(address + row.length);
+  const uint16_t next = static_cast<uint16_t>(address + row.Length);
   std::optional<uint16_t> to;
   if (size_t at = p.find('{'); at != std::string_view::npos) {
     for (; at != std::string_view::npos; at = p.find('{', at + 1)) {
@@ -87,29 +87,29 @@ Flow FlowOf(std::span<const uint8_t> code, uint16_t address) {
   }
   const bool call = p.starts_with("LCALL") || p.starts_with("ACALL");
   const bool jump = p.starts_with("SJMP") || p.starts_with("LJMP") || p.starts_with("AJMP");
-  if (call) flow.called = to;
-  else flow.target = to;
-  flow.next = !(jump || p == "RET" || p == "RETI" || p == "JMP @A+DPTR");
+  if (call) flow.Called = to;
+  else flow.Target = to;
+  flow.Next = !(jump || p == "RET" || p == "RETI" || p == "JMP @A+DPTR");
   return flow;
 }
 
 // One decoded instruction of a statement, or a run of data bytes.
 struct Piece {
-  uint32_t at = 0;  // linear
-  uint32_t length = 0;
-  bool data = false;
-  cpu8051::DecodedInstruction decoded;
-  Flow flow;
+  uint32_t At = 0;  // linear
+  uint32_t Length = 0;
+  bool Data = false;
+  cpu8051::DecodedInstruction Decoded;
+  Flow Flow_;
 };
 
 // The instruction at offset `i` of a statement's code.
 Piece DecodeAt(std::span<const uint8_t> code, uint32_t start, uint16_t cpu_start, size_t i) {
   Piece p;
-  p.at = start + static_cast<uint32_t>(i);
+  p.At = start + static_cast<uint32_t>(i);
   const uint16_t cpu = static_cast<uint16_t>(cpu_start + i);
-  p.decoded = cpu8051::Decode(code.subspan(i), cpu);
-  p.length = p.decoded.length;
-  p.flow = p.decoded.cycles ? FlowOf(code.subspan(i), cpu) : Flow{false, {}, {}};
+  p.Decoded = cpu8051::Decode(code.subspan(i), cpu);
+  p.Length = p.Decoded.Length;
+  p.Flow_ = p.Decoded.Cycles ? FlowOf(code.subspan(i), cpu) : Flow{false, {}, {}};
   return p;
 }
 
@@ -121,14 +121,14 @@ bool DecodeStraight(std::span<const uint8_t> code, uint32_t start, uint16_t cpu_
   for (size_t i = 0; i < code.size();) {
     Piece p = DecodeAt(code, start, cpu_start, i);
     boundary[i] = true;
-    i += p.length;
-    if (!p.flow.next && i < code.size()) return false;  // bytes after a jump may be data
+    i += p.Length;
+    if (!p.Flow_.Next && i < code.size()) return false;  // bytes after a jump may be data
     pieces.push_back(std::move(p));
   }
   boundary[code.size()] = true;
   for (const Piece& p : pieces) {
-    if (!p.flow.target || *p.flow.target < cpu_start) continue;
-    const size_t to = *p.flow.target - cpu_start;
+    if (!p.Flow_.Target || *p.Flow_.Target < cpu_start) continue;
+    const size_t to = *p.Flow_.Target - cpu_start;
     if (to < code.size() && !boundary[to]) return false;
   }
   return true;
@@ -146,21 +146,21 @@ std::vector<Piece> DecodeStatement(std::span<const uint8_t> code, uint32_t start
     pending.pop_back();
     if (i >= code.size() || at[i]) continue;
     Piece p = DecodeAt(code, start, cpu_start, i);
-    if (p.flow.next) pending.push_back(i + p.length);
-    if (p.flow.target && *p.flow.target >= cpu_start) pending.push_back(*p.flow.target - cpu_start);
+    if (p.Flow_.Next) pending.push_back(i + p.Length);
+    if (p.Flow_.Target && *p.Flow_.Target >= cpu_start) pending.push_back(*p.Flow_.Target - cpu_start);
     at[i] = p;
   }
   std::vector<Piece> pieces;
   for (size_t i = 0; i < code.size();) {
     if (at[i]) {
       pieces.push_back(*at[i]);
-      i += at[i]->length;
+      i += at[i]->Length;
       continue;
     }
     Piece data;
-    data.at = start + static_cast<uint32_t>(i);
-    data.data = true;
-    while (i < code.size() && !at[i]) ++i, ++data.length;
+    data.At = start + static_cast<uint32_t>(i);
+    data.Data = true;
+    while (i < code.size() && !at[i]) ++i, ++data.Length;
     pieces.push_back(data);
   }
   return pieces;
@@ -173,13 +173,13 @@ uint32_t FewestCycles(const std::vector<Piece>& pieces, uint32_t start, uint32_t
   bool straight = true;
   uint32_t sum = 0;
   for (const Piece& p : pieces) {
-    straight = straight && !p.data && p.flow.next && !p.flow.target;
-    sum += p.decoded.cycles;
+    straight = straight && !p.Data && p.Flow_.Next && !p.Flow_.Target;
+    sum += p.Decoded.Cycles;
   }
   if (straight) return sum;
   std::map<uint32_t, size_t> index;
   for (size_t i = 0; i < pieces.size(); ++i)
-    if (!pieces[i].data) index[pieces[i].at] = i;
+    if (!pieces[i].Data) index[pieces[i].At] = i;
   constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
   std::vector<uint32_t> best(pieces.size(), kNone);
   using Item = std::pair<uint32_t, size_t>;
@@ -196,10 +196,10 @@ uint32_t FewestCycles(const std::vector<Piece>& pieces, uint32_t start, uint32_t
     queue.pop();
     if (cost != best[i]) continue;
     const Piece& p = pieces[i];
-    const uint32_t after = cost + p.decoded.cycles;
-    if (p.flow.next) reach(p.at + p.length, after);
-    if (p.flow.target) reach(start + (static_cast<uint32_t>(*p.flow.target) - cpu_start), after);
-    if (!p.flow.next && !p.flow.target) fewest = std::min(fewest, after);  // RET, a far jump, ...
+    const uint32_t after = cost + p.Decoded.Cycles;
+    if (p.Flow_.Next) reach(p.At + p.Length, after);
+    if (p.Flow_.Target) reach(start + (static_cast<uint32_t>(*p.Flow_.Target) - cpu_start), after);
+    if (!p.Flow_.Next && !p.Flow_.Target) fewest = std::min(fewest, after);  // RET, a far jump, ...
   }
   return fewest == kNone ? 0 : fewest;
 }
@@ -231,9 +231,9 @@ std::string Padded(std::string text, size_t width) {
 void AppendAddressColumns(std::string& out, const std::vector<CodeRange>& ranges, uint32_t at) {
   const CpuAddress cpu = CpuAddressOf(ranges, at);
   out += "  ";
-  out += static_cast<char>('0' + cpu.bank);  // banks 0..3
+  out += static_cast<char>('0' + cpu.Bank);  // banks 0..3
   out += ':';
-  AppendHex(out, cpu.offset, 4);
+  AppendHex(out, cpu.Offset, 4);
   out += "  ";
   AppendHex(out, at, 5);
   out += "  ";
@@ -267,33 +267,33 @@ void AppendData(std::string& out, const std::vector<CodeRange>& ranges, std::spa
 }
 
 struct Annotator {
-  Compilation& c;
-  const Names& names;
-  const std::vector<CodeRange> ranges;
+  Compilation& C;
+  const Names& Names_;
+  const std::vector<CodeRange> Ranges;
   // The data byte that DPTR (and the accumulator's copy of it) stands on, as
   // the code reads in order; forgotten where a jump may arrive.
-  mutable std::optional<uint32_t> dptr;
-  mutable bool accFromDptr = false;  // A holds the byte at DPTR
+  mutable std::optional<uint32_t> Dptr;
+  mutable bool AccFromDptr = false;  // A holds the byte at DPTR
 
   std::string BitNote(uint8_t bit) const {
-    if (!dptr || !accFromDptr) return {};
-    const std::string labels = Joined(names.bits, *dptr * 8 + bit);
-    return ByteNotation(*dptr) + "." + std::to_string(bit) + (labels.empty() ? "" : " " + labels);
+    if (!Dptr || !AccFromDptr) return {};
+    const std::string labels = Joined(Names_.Bits, *Dptr * 8 + bit);
+    return ByteNotation(*Dptr) + "." + std::to_string(bit) + (labels.empty() ? "" : " " + labels);
   }
 
   // MOV DPTR,#offset; MOV A,#bank; LJMP or LCALL: the far form of a flow statement.
   bool IsFarFlow(const std::vector<Piece>& pieces, size_t i) const {
-    if (i + 2 >= pieces.size() || pieces[i + 1].data || pieces[i + 2].data) return false;
-    const std::string_view bank = cpu8051::kOpcodes[c.image[pieces[i + 1].at]].pattern;
-    const std::string_view flow = cpu8051::kOpcodes[c.image[pieces[i + 2].at]].pattern;
+    if (i + 2 >= pieces.size() || pieces[i + 1].Data || pieces[i + 2].Data) return false;
+    const std::string_view bank = cpu8051::kOpcodes[C.Image[pieces[i + 1].At]].Pattern;
+    const std::string_view flow = cpu8051::kOpcodes[C.Image[pieces[i + 2].At]].Pattern;
     return bank == "MOV A,#{i1}" && (flow.starts_with("LJMP") || flow.starts_with("LCALL"));
   }
 
   // What the instruction's bytes mean, by the names the program gives them.
   std::string Note(const std::vector<Piece>& pieces, size_t i) const {
     const Piece& p = pieces[i];
-    const std::span<const uint8_t> bytes(c.image.data() + p.at, p.length);
-    const std::string_view pattern = cpu8051::kOpcodes[bytes[0]].pattern;
+    const std::span<const uint8_t> bytes(C.Image.data() + p.At, p.Length);
+    const std::string_view pattern = cpu8051::kOpcodes[bytes[0]].Pattern;
     // The accumulator's bits are the bits of the byte loaded from DPTR.
     if (pattern == "MOV C,{b1}" || pattern == "MOV {b1},C" || pattern.starts_with("ORL C,") ||
         pattern.starts_with("ANL C,") || pattern == "CLR {b1}" || pattern == "SETB {b1}" ||
@@ -301,29 +301,29 @@ struct Annotator {
       const uint8_t bit = bytes[pattern.starts_with("MOV {b1}") || pattern.starts_with("CLR") ||
                                         pattern.starts_with("SETB") || pattern.starts_with("CPL")
                                     ? 1
-                                    : p.length - 1];
+                                    : p.Length - 1];
       if ((bit & 0xF8) == 0xE0) return BitNote(bit & 7);
       return {};
     }
     if (pattern == "MOV DPTR,#{w1}") {
       const uint32_t value = static_cast<uint32_t>(bytes[1]) << 8 | bytes[2];
-      dptr.reset();
-      accFromDptr = false;
+      Dptr.reset();
+      AccFromDptr = false;
       // A far jump or call: the offset in DPTR, the bank in A, then the far routine.
       if (IsFarFlow(pieces, i)) {
-        const uint32_t target = c.image[pieces[i + 1].at + 1] * 0xE000u + value;
-        const std::string labels = Joined(names.programs, target);
+        const uint32_t target = C.Image[pieces[i + 1].At + 1] * 0xE000u + value;
+        const std::string labels = Joined(Names_.Programs, target);
         return "far target " + Hex(target, 5) + (labels.empty() ? "" : " " + labels);
       }
       if (value < 0x8000) return {};
-      dptr = value;
-      const std::string labels = Joined(names.bytes, value);
+      Dptr = value;
+      const std::string labels = Joined(Names_.Bytes, value);
       return ByteNotation(value) + (labels.empty() ? "" : " " + labels);
     }
-    if (p.flow.called || p.flow.target) {
-      const uint16_t to = p.flow.called ? *p.flow.called : *p.flow.target;
-      if (auto it = names.routines.find(to); it != names.routines.end()) return "firmware " + it->second;
-      const std::string labels = Joined(names.programs, CpuAddressOf(ranges, p.at).bank * 0xE000u + to);
+    if (p.Flow_.Called || p.Flow_.Target) {
+      const uint16_t to = p.Flow_.Called ? *p.Flow_.Called : *p.Flow_.Target;
+      if (auto it = Names_.Routines.find(to); it != Names_.Routines.end()) return "firmware " + it->second;
+      const std::string labels = Joined(Names_.Programs, CpuAddressOf(Ranges, p.At).Bank * 0xE000u + to);
       if (!labels.empty() && (pattern.starts_with("LJMP") || pattern.starts_with("LCALL")))
         return "-> " + labels;
     }
@@ -332,40 +332,40 @@ struct Annotator {
 
   // Follows what A and DPTR hold past an instruction other than a DPTR load.
   void Track(const Piece& p) const {
-    const std::string_view pattern = cpu8051::kOpcodes[c.image[p.at]].pattern;
+    const std::string_view pattern = cpu8051::kOpcodes[C.Image[p.At]].Pattern;
     const std::string_view operands = pattern.substr(std::min(pattern.find(' '), pattern.size()));
     if (pattern == "MOVX A,@DPTR") {
-      accFromDptr = dptr.has_value();
-    } else if (pattern == "INC DPTR" || p.flow.called) {
-      dptr.reset();
-      accFromDptr = false;
+      AccFromDptr = Dptr.has_value();
+    } else if (pattern == "INC DPTR" || p.Flow_.Called) {
+      Dptr.reset();
+      AccFromDptr = false;
     } else if (operands.starts_with(" A,") || operands == " A" || pattern.starts_with("POP ACC")) {
-      accFromDptr = false;
+      AccFromDptr = false;
     }
   }
 
   // The code of one statement; returns its fewest cycles.
   uint32_t AppendStatement(std::string& out, uint32_t start, uint32_t length) const {
-    const std::span<const uint8_t> code(c.image.data() + start, length);
-    const uint16_t cpu_start = CpuAddressOf(ranges, start).offset;
+    const std::span<const uint8_t> code(C.Image.data() + start, length);
+    const uint16_t cpu_start = CpuAddressOf(Ranges, start).Offset;
     const std::vector<Piece> pieces = DecodeStatement(code, start, cpu_start);
-    if (names.programs.count(start)) {
-      dptr.reset();
-      accFromDptr = false;
+    if (Names_.Programs.count(start)) {
+      Dptr.reset();
+      AccFromDptr = false;
     }
     for (size_t i = 0; i < pieces.size(); ++i) {
       const Piece& p = pieces[i];
-      if (p.data) {
-        AppendData(out, ranges, c.image, p.at, p.at + p.length, "data in the code:");
+      if (p.Data) {
+        AppendData(out, Ranges, C.Image, p.At, p.At + p.Length, "data in the code:");
         continue;
       }
-      const std::span<const uint8_t> bytes(c.image.data() + p.at, p.length);
+      const std::span<const uint8_t> bytes(C.Image.data() + p.At, p.Length);
       const std::string note = Note(pieces, i);
       Track(p);
-      AppendAddressColumns(out, ranges, p.at);
+      AppendAddressColumns(out, Ranges, p.At);
       AppendBytes(out, bytes, 26);
-      AppendPadded(out, out.size(), p.decoded.text, 26);
-      out += static_cast<char>('0' + p.decoded.cycles);  // 1, 2 or 4
+      AppendPadded(out, out.size(), p.Decoded.Text, 26);
+      out += static_cast<char>('0' + p.Decoded.Cycles);  // 1, 2 or 4
       if (!note.empty()) {
         out += "    ";
         out += note;
@@ -396,16 +396,16 @@ void AppendSourceRow(std::string& out, const ListingRow& row) {
 
 std::string AnnotatedListingText(Compilation& c) {
   const Names names = CollectNames(c);
-  const Annotator annotate{c, names, c.model.CodeRanges(c.state.CodeAddress), std::nullopt};
-  std::string out = "ANNOTATED LISTING - Program: " + c.options.ProgramName + kEol;
-  out.reserve(c.listing.size() * 60 + (c.state.CodeAddress - 0x2000) * 40);  // about what it takes
-  out += std::string("Model ") + std::to_string(c.options.ProgramModel) +
+  const Annotator annotate{c, names, c.Model.CodeRanges(c.State.CodeAddress), std::nullopt};
+  std::string out = "ANNOTATED LISTING - Program: " + c.Options.ProgramName + kEol;
+  out.reserve(c.Listing.size() * 60 + (c.State.CodeAddress - 0x2000) * 40);  // about what it takes
+  out += std::string("Model ") + std::to_string(c.Options.ProgramModel) +
          " KB. Under each source line (LINE, INCLUDE LINE)" +
          " its code: bank:offset, linear address, bytes, instruction, machine cycles (12 clocks), meaning." +
          kEol + kEol;
   uint64_t total_cycles = 0, statements = 0, code_bytes = 0;
   uint32_t statements_end = 0x2000;
-  for (const ListingRow& row : c.listing) {
+  for (const ListingRow& row : c.Listing) {
     AppendSourceRow(out, row);
     if (row.OBJLen == 0) continue;
     total_cycles += annotate.AppendStatement(out, row.OBJPointer, row.OBJLen);
@@ -416,21 +416,21 @@ std::string AnnotatedListingText(Compilation& c) {
   out += kEol;
   if (c.MessageTableAddress != 0) {
     out += std::string("MESSAGE TABLE (3 bytes per message: length, address low, high) AND TEXTS") + kEol;
-    AppendData(out, annotate.ranges, c.image, c.MessageTableAddress, c.state.CodeAddress, "");
+    AppendData(out, annotate.Ranges, c.Image, c.MessageTableAddress, c.State.CodeAddress, "");
     out += kEol;
   }
-  for (const CodeRange& r : annotate.ranges) {
-    const uint32_t from = std::max(r.from, statements_end);
-    if (from < r.to && (c.MessageTableAddress == 0 || from < c.MessageTableAddress)) {
+  for (const CodeRange& r : annotate.Ranges) {
+    const uint32_t from = std::max(r.From, statements_end);
+    if (from < r.To && (c.MessageTableAddress == 0 || from < c.MessageTableAddress)) {
       out += "LINK CODE TO THE NEXT BANK" + std::string(kEol);
-      AppendData(out, annotate.ranges, c.image, from, r.to, "");
+      AppendData(out, annotate.Ranges, c.Image, from, r.To, "");
       out += kEol;
     }
   }
-  const uint32_t text_top = c.model.TextTopStart();
-  if (c.state.TextTop < text_top) {
+  const uint32_t text_top = c.Model.TextTopStart();
+  if (c.State.TextTop < text_top) {
     out += "TEXT AREA (texts and the password, below the code)" + std::string(kEol);
-    AppendData(out, annotate.ranges, c.image, c.state.TextTop + 1, text_top + 1, "");
+    AppendData(out, annotate.Ranges, c.Image, c.State.TextTop + 1, text_top + 1, "");
     out += kEol;
   }
   out += "TOTAL: " + std::to_string(statements) + " statements, " + std::to_string(code_bytes) +

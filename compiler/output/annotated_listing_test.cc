@@ -10,15 +10,15 @@ namespace {
 std::string AnnotatedListing(const std::string& source, const std::string& flags) {
   MemoryFileSystem files;
   files.Put("PROG.PRG", source);
-  memory_compile_testing::CompileInMemory(files, ParseCommandLine(flags + " -w --asm PROG", false).options);
+  memory_compile_testing::CompileInMemory(files, ParseCommandLine(flags + " -w --asm PROG", false).Options);
   return files.Contents("PROG.ASL").value_or("<none>");
 }
 
 struct Case {
-  const char* what;
-  const char* flags;
-  const char* source;
-  const char* shown;  // a piece of the listing, spaces as written
+  const char* What;
+  const char* Flags;
+  const char* Source;
+  const char* Shown;  // a piece of the listing, spaces as written
 };
 
 // What the notes name, and how statements are summed up.
@@ -44,8 +44,8 @@ const Case kCases[] = {
 
 TEST(AnnotatedListing, NotesAndCycles) {
   for (const Case& c : kCases) {
-    const std::string listing = AnnotatedListing(c.source, c.flags);
-    EXPECT_NE(listing.find(c.shown), std::string::npos) << c.what << "\n" << listing;
+    const std::string listing = AnnotatedListing(c.Source, c.Flags);
+    EXPECT_NE(listing.find(c.Shown), std::string::npos) << c.What << "\n" << listing;
   }
 }
 

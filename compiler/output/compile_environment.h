@@ -25,24 +25,24 @@ struct PlacedStatement {
 };
 
 struct CompileEnvironment {
-  CompileEnvironment(FileSystem& file_system, ProgressWindow& window) : files(file_system), progress(window) {}
+  CompileEnvironment(FileSystem& file_system, ProgressWindow& window)
+      : Files(file_system), Progress(window) {}
 
-  FileSystem& files;
-  ProgressWindow& progress;
-  std::function<LocalTime()> clock = ReadLocalTime;  // the time of the error-list heading
-  std::function<void(const std::string& caption, const std::string& text)> messageBox = ShowMessageBox;
+  FileSystem& Files;
+  ProgressWindow& Progress;
+  std::function<LocalTime()> Clock = ReadLocalTime;  // the time of the error-list heading
+  std::function<void(const std::string& caption, const std::string& text)> MessageBox_ = ShowMessageBox;
   // Receives every error and warning with the place in the source that
   // holds it; may be empty.
-  std::function<void(const Diagnostic&)> report;
+  std::function<void(const Diagnostic&)> Report;
   // Writes what `report` holds back of a burst of warnings; may be empty.
-  std::function<void()> flushReports;
+  std::function<void()> FlushReports;
   // Receives every statement after it was placed (for readers that follow
   // the compile, such as a simulator); may be empty.
-  std::function<void(const PlacedStatement&)> statementPlaced;
+  std::function<void(const PlacedStatement&)> StatementPlaced;
   // The name the program's own files are opened through, without extension;
   // empty: ProgramName. Differs once the run has moved into the program's folder.
-  std::string programPath;
+  std::string ProgramPath;
   // Put before the names of opened source files in reports.
-  std::string displayFolder;
+  std::string DisplayFolder;
 };
-

@@ -27,23 +27,24 @@ std::string TwoDigits(int value) {
 
 // An opened source file as the user names it from where the compiler was started.
 std::string ShownPath(const ErrorReport& report, const std::string& opened) {
-  const std::string& folder = report.Env->displayFolder;
-  bool rooted = !opened.empty() && (opened[0] == '/' || opened[0] == '\\' || opened.find(':') != std::string::npos);
+  const std::string& folder = report.Env->DisplayFolder;
+  bool rooted =
+      !opened.empty() && (opened[0] == '/' || opened[0] == '\\' || opened.find(':') != std::string::npos);
   return rooted ? opened : folder + opened;
 }
 
 // The source file a table names: the main file, or an included file opened
 // again by its name in the working folder.
 std::string ShownSourceFile(const Compilation& c, const ErrorReport& report, const std::string& name) {
-  if (name == c.options.ProgramName) return ShownPath(report, report.MainFile);
+  if (name == c.Options.ProgramName) return ShownPath(report, report.MainFile);
   const std::string file = name + ".PRG";
-  return ShownPath(report, c.files.Locate(file).value_or(file));
+  return ShownPath(report, c.Files.Locate(file).value_or(file));
 }
 
 // Counts the error and writes its line to the list.
 void ListError(Compilation& c, ErrorReport& report, const std::string& text) {
-  ++c.state.ErrorCount;
-  ReadingState& r = c.reading;
+  ++c.State.ErrorCount;
+  ReadingState& r = c.Reading;
   std::string lines;
   if (r.IncludeActive) {
     if (r.IncludeHeadingArmed) {
@@ -59,8 +60,8 @@ void ListError(Compilation& c, ErrorReport& report, const std::string& text) {
 
 void Report(const ErrorReport& report, SourcePlace place, const std::string& text,
             std::vector<DiagnosticNote> notes = {}) {
-  if (report.Env && report.Env->report)
-    report.Env->report({std::move(place), Severity::kError, text, std::move(notes), {}});
+  if (report.Env && report.Env->Report)
+    report.Env->Report({std::move(place), Severity::kError, text, std::move(notes), {}});
 }
 
 }  // namespace
@@ -73,7 +74,7 @@ std::string NumberColumn(uint32_t number) {
 
 SourcePlace CurrentPlace(const Compilation& c, const ErrorReport& report, uint32_t column) {
   if (!report.Env) return {c.CurrentFile(), c.CurrentLine(), column};
-  const std::string& opened = c.reading.IncludeActive ? report.IncludeFile : report.MainFile;
+  const std::string& opened = c.Reading.IncludeActive ? report.IncludeFile : report.MainFile;
   return {ShownPath(report, opened), c.CurrentLine(), column};
 }
 
@@ -95,34 +96,35 @@ void RecordErrorAt(Compilation& c, ErrorReport& report, const std::string& text,
 void RecordWarningAsError(Compilation& c, ErrorReport& report, Diagnostic warning) {
   ListError(c, report, warning.Text + " [-W" + warning.Rule + "]");
   warning.Level = Severity::kError;
-  if (report.Env && report.Env->report) report.Env->report(warning);
+  if (report.Env && report.Env->Report) report.Env->Report(warning);
 }
 
 std::string ErrorListHeading(const Compilation& c, const LocalTime& now) {
-  std::string date = TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + std::to_string(now.year);
-  std::string time = TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);
+  std::string date = TwoDigits(now.Month) + "-" + TwoDigits(now.Day) + "-" + std::to_string(now.Year);
+  std::string time = TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute) + ":" + TwoDigits(now.Second);
   return Line(kRule) + Line(kCompilerBanner) + Line("") +
-         Line("ERROR LIST - Program: " + c.options.ProgramName) + Line("") +
+         Line("ERROR LIST - Program: " + c.Options.ProgramName) + Line("") +
          Line("DATE " + date + "   TIME " + time) + Line("") +
-         Line("Compiler command line: COMPILE " + c.options.CommandTail) + Line("") + Line("") +
+         Line("Compiler command line: COMPILE " + c.Options.CommandTail) + Line("") + Line("") +
          Line("LINE          ERROR TYPE") + Line(kRule);
 }
 
 std::string StatisticsBlock(const Compilation& c) {
-  const CompilerState& s = c.state;
+  const CompilerState& s = c.State;
   std::string block = Line(kRule) + Line("") + Line("");
-  block += s.marks.counterCount == 0 ? Line("NO COUNTER USED")
-                                     : Value("MAX COUNTER NUMBER........", s.marks.counterCount - 1);
-  block += s.marks.impulseCount == 0 ? Line("NO IMPULSE USED")
-                                     : Value("MAX IMPULSE NUMBER........", s.marks.impulseCount - 1);
-  block += s.marks.highestSlave == 0 ? Line("NO SLAVE ADDRESSED")
-                                     : Value("MAX SLAVE ADDRESS.........", s.marks.highestSlave);
+  block += s.Marks.CounterCount == 0 ? Line("NO COUNTER USED")
+                                     : Value("MAX COUNTER NUMBER........", s.Marks.CounterCount - 1);
+  block += s.Marks.ImpulseCount == 0 ? Line("NO IMPULSE USED")
+                                     : Value("MAX IMPULSE NUMBER........", s.Marks.ImpulseCount - 1);
+  block += s.Marks.HighestSlave == 0 ? Line("NO SLAVE ADDRESSED")
+                                     : Value("MAX SLAVE ADDRESS.........", s.Marks.HighestSlave);
   block += Line("");
-  block += c.model.UsageStatistics(c.Summary());
+  block += c.Model.UsageStatistics(c.Summary());
   block += Line("");
-  block += Value("TOTAL OPERAND LABEL.......", static_cast<long long>(c.operandLabels.size()));
-  block += Value("TOTAL GOTO/GOSUB LABEL....", static_cast<long long>(c.programLabels.size()));
-  if (c.model.PrintsMessageCount(c.options)) block += Value("NUMBER OF MESSAGES........", c.HighestMessage + 1);
+  block += Value("TOTAL OPERAND LABEL.......", static_cast<long long>(c.OperandLabels.size()));
+  block += Value("TOTAL GOTO/GOSUB LABEL....", static_cast<long long>(c.ProgramLabels.size()));
+  if (c.Model.PrintsMessageCount(c.Options))
+    block += Value("NUMBER OF MESSAGES........", c.HighestMessage + 1);
   block += Line("");
   block += Value("COMPILED INSTRUCTIONS.....", s.StepCount);
   block += Line("");

@@ -7,15 +7,15 @@ constexpr size_t kFlushSize = 1 << 16;
 }
 
 void ErrorReport::WriteErrorList(std::string_view text) {
-  text_.append(text);
-  if (ErrorFile && text_.size() - flushed_ >= kFlushSize) Flush();
+  Text.append(text);
+  if (ErrorFile && Text.size() - Flushed >= kFlushSize) Flush();
 }
 
 void ErrorReport::Flush() {
   if (!ErrorFile) return;
-  std::string_view pending = std::string_view(text_).substr(flushed_);
+  std::string_view pending = std::string_view(Text).substr(Flushed);
   if (!ErrorListFailed && !ErrorFile->Write(pending)) ErrorListFailed = true;
-  flushed_ = text_.size();
+  Flushed = Text.size();
 }
 
 bool ErrorReport::CloseErrorList() {
@@ -30,8 +30,10 @@ std::string FatalErrorText(int failure) { return "Fatal Error (" + std::to_strin
 
 CompileResult EndWithFatal(ErrorReport& report, const std::string& text) {
   report.CloseErrorList();
-  report.Env->messageBox("Error", text);
+  report.Env->MessageBox_("Error", text);
   return kCompileFailed;
 }
 
-CompileResult EndWithFatal(ErrorReport& report, int failure) { return EndWithFatal(report, FatalErrorText(failure)); }
+CompileResult EndWithFatal(ErrorReport& report, int failure) {
+  return EndWithFatal(report, FatalErrorText(failure));
+}

@@ -27,14 +27,14 @@ class ErrorReport {
   // Writes out what is pending and closes the list; false if anything was lost.
   bool CloseErrorList();
   // Everything written to the list so far.
-  const std::string& ErrorListText() const { return text_; }
+  const std::string& ErrorListText() const { return Text; }
   // Forgets the text past `size` (only once the list is closed).
-  void TruncateErrorList(size_t size) { text_.resize(size); }
+  void TruncateErrorList(size_t size) { Text.resize(size); }
 
  private:
   void Flush();
-  std::string text_;
-  size_t flushed_ = 0;  // how much of text_ has gone to the file
+  std::string Text;
+  size_t Flushed = 0;  // how much of Text has gone to the file
 };
 
 // "Fatal Error (n)".

@@ -17,9 +17,9 @@
 namespace {
 
 struct PendingOutput {
-  std::string path;
-  RowsText contents;
-  int failure;  // FatalFailure when it cannot be written
+  std::string Path;
+  RowsText Contents;
+  int Failure;  // FatalFailure when it cannot be written
 };
 
 // A fatal failure while the error list is still open: it becomes the list's
@@ -37,8 +37,8 @@ CompileResult FailWithClosedList(Compilation& c, ErrorReport& report, const std:
   report.TruncateErrorList(before_statistics);
   RecordError(c, report, FatalErrorText(failure));
   report.WriteErrorList(StatisticsBlock(c));
-  ReplaceFile(c.files, base + ".ERR", report.ErrorListText());
-  report.Env->messageBox("Error", FatalErrorText(failure));
+  ReplaceFile(c.Files, base + ".ERR", report.ErrorListText());
+  report.Env->MessageBox_("Error", FatalErrorText(failure));
   return kCompileFailed;
 }
 
@@ -53,37 +53,37 @@ CompileResult FailWithClosedList(Compilation& c, ErrorReport& report, const std:
 CompileResult FinishCompile(Compilation& c, ErrorReport& report, const std::string& base,
                             const CrossReference* xref) {
   const CompileEnvironment& env = *report.Env;
-  if (c.state.ErrorCount != 0) {
+  if (c.State.ErrorCount != 0) {
     report.WriteErrorList(StatisticsBlock(c));
     if (!report.CloseErrorList()) return EndWithFatal(report, kFatalErrorList);
-    env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
-    env.messageBox("Error", "Found N. " + std::to_string(c.state.ErrorCount) + " errors: view error file " +
-                                c.options.ProgramName + ".ERR");
+    env.Progress.SetLine(1, "Step = " + std::to_string(c.State.StepCount));
+    env.MessageBox_("Error", "Found N. " + std::to_string(c.State.ErrorCount) + " errors: view error file " +
+                                 c.Options.ProgramName + ".ERR");
     return kCompileFailed;
   }
 
-  c.model.FinishImage(c.image, c.Summary());
+  c.Model.FinishImage(c.Image, c.Summary());
   const std::string object = base + ".OBJ";
   std::vector<PendingOutput> others = {{base + ".LBL", LabelRows(c), kFatalLabelFile}};
-  if (c.options.ListingFile) others.push_back({base + ".LST", ListingRows(c), kFatalListingFile});
+  if (c.Options.ListingFile) others.push_back({base + ".LST", ListingRows(c), kFatalListingFile});
   for (ToolFile& file : ToolFiles(c, base, xref))
-    others.push_back({file.path, RowsText{std::move(file.text), 0, {}}, kFatalToolFile});
+    others.push_back({file.Path, RowsText{std::move(file.Text), 0, {}}, kFatalToolFile});
 
-  const std::string_view image(reinterpret_cast<const char*>(c.image.data()), c.image.size());
-  if (!WriteTemporaryFile(c.files, object, image)) return FailWithOpenList(c, report, kFatalObjectFile);
-  auto drop_object = [&] { c.files.Remove(TemporaryNameFor(object)); };
+  const std::string_view image(reinterpret_cast<const char*>(c.Image.data()), c.Image.size());
+  if (!WriteTemporaryFile(c.Files, object, image)) return FailWithOpenList(c, report, kFatalObjectFile);
+  auto drop_object = [&] { c.Files.Remove(TemporaryNameFor(object)); };
   for (size_t i = 0; i < others.size(); ++i) {
-    if (!WriteTemporaryRows(c.files, others[i].path, others[i].contents)) {
+    if (!WriteTemporaryRows(c.Files, others[i].Path, others[i].Contents)) {
       drop_object();
-      for (size_t j = 0; j < i; ++j) c.files.Remove(TemporaryNameFor(others[j].path));
-      return FailWithOpenList(c, report, others[i].failure);
+      for (size_t j = 0; j < i; ++j) c.Files.Remove(TemporaryNameFor(others[j].Path));
+      return FailWithOpenList(c, report, others[i].Failure);
     }
   }
   for (size_t i = 0; i < others.size(); ++i) {
-    if (!CommitTemporaryFile(c.files, others[i].path)) {
+    if (!CommitTemporaryFile(c.Files, others[i].Path)) {
       drop_object();
-      for (size_t j = i + 1; j < others.size(); ++j) c.files.Remove(TemporaryNameFor(others[j].path));
-      return FailWithOpenList(c, report, others[i].failure);
+      for (size_t j = i + 1; j < others.size(); ++j) c.Files.Remove(TemporaryNameFor(others[j].Path));
+      return FailWithOpenList(c, report, others[i].Failure);
     }
   }
 
@@ -93,7 +93,8 @@ CompileResult FinishCompile(Compilation& c, ErrorReport& report, const std::stri
     drop_object();
     return FailWithClosedList(c, report, base, before_statistics, kFatalErrorList);
   }
-  env.progress.SetLine(1, "Step = " + std::to_string(c.state.StepCount));
-  if (!CommitTemporaryFile(c.files, object)) return FailWithClosedList(c, report, base, before_statistics, kFatalObjectFile);
+  env.Progress.SetLine(1, "Step = " + std::to_string(c.State.StepCount));
+  if (!CommitTemporaryFile(c.Files, object))
+    return FailWithClosedList(c, report, base, before_statistics, kFatalObjectFile);
   return kCompileOk;
 }

@@ -6,11 +6,11 @@
 #include "compiler/state/compilation.h"
 
 std::string HexFileText(const Compilation& c, HexVariant variant) {
-  const std::span<const uint8_t> image(c.image);
+  const std::span<const uint8_t> image(c.Image);
   std::vector<HexSegment> segments;
   if (variant == HexVariant::kCode) {
-    for (const CodeRange& r : c.model.CodeRanges(c.state.CodeAddress))
-      segments.push_back({r.load, image.subspan(r.from, r.to - r.from)});
+    for (const CodeRange& r : c.Model.CodeRanges(c.State.CodeAddress))
+      segments.push_back({r.Load, image.subspan(r.From, r.To - r.From)});
   } else {
     segments.push_back({0, image});
   }

@@ -37,16 +37,16 @@ std::string IntelHex(std::span<const HexSegment> segments, std::string_view line
   uint32_t upper = 0;  // the upper 16 bits the reader assumes
   for (const HexSegment& segment : segments) {
     size_t at = 0;
-    while (at < segment.bytes.size()) {
-      const uint32_t address = segment.address + static_cast<uint32_t>(at);
+    while (at < segment.Bytes.size()) {
+      const uint32_t address = segment.Address + static_cast<uint32_t>(at);
       if (address >> 16 != upper) {
         upper = address >> 16;
         const uint8_t base[] = {static_cast<uint8_t>(upper >> 8), static_cast<uint8_t>(upper)};
         AppendRecord(out, 0, kExtendedLinearAddress, base, line_end);
       }
       const size_t to_boundary = 0x10000 - (address & 0xFFFF);
-      const size_t n = std::min({kRecordBytes, segment.bytes.size() - at, to_boundary});
-      AppendRecord(out, static_cast<uint16_t>(address), kData, segment.bytes.subspan(at, n), line_end);
+      const size_t n = std::min({kRecordBytes, segment.Bytes.size() - at, to_boundary});
+      AppendRecord(out, static_cast<uint16_t>(address), kData, segment.Bytes.subspan(at, n), line_end);
       at += n;
     }
   }

@@ -11,8 +11,8 @@
 #include <string_view>
 
 struct HexSegment {
-  uint32_t address;               // linear address of bytes[0]
-  std::span<const uint8_t> bytes;  // address + size must stay within 4 GB
+  uint32_t Address;                // linear address of bytes[0]
+  std::span<const uint8_t> Bytes;  // address + size must stay within 4 GB
 };
 
 // The records of `segments` in their order (empty segments write nothing),

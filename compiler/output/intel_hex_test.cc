@@ -52,47 +52,51 @@ class IntelHexReaders : public ::testing::Test {
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "tavro-hex-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(pattern.data()));
-    dir_ = pattern;
+    Dir = pattern;
   }
   void TearDown() override {
     std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    std::filesystem::remove_all(Dir, ignored);
   }
-  std::filesystem::path dir_;
+  std::filesystem::path Dir;
 };
 
 // A 256-KB image with gaps and records that cross the 64-KB boundaries.
 struct Image {
-  std::vector<uint8_t> flat = std::vector<uint8_t>(0x40000, 0xFF);
-  std::vector<HexSegment> segments;
+  std::vector<uint8_t> Flat = std::vector<uint8_t>(0x40000, 0xFF);
+  std::vector<HexSegment> Segments;
   Image() {
     const std::pair<uint32_t, uint32_t> ranges[] = {{0x2000, 0x3003}, {0xFFF7, 0x10021}, {0x2FFF0, 0x40000}};
     uint32_t seed = 1;
     for (auto [from, to] : ranges) {
-      for (uint32_t a = from; a < to; ++a) flat[a] = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
-      segments.push_back({from, std::span<const uint8_t>(flat).subspan(from, to - from)});
+      for (uint32_t a = from; a < to; ++a)
+        Flat[a] = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+      Segments.push_back({from, std::span<const uint8_t>(Flat).subspan(from, to - from)});
     }
   }
 };
 
 TEST_F(IntelHexReaders, PythonIntelhexAndSrecCmpReadTheImageBack) {
-  if (std::system("/usr/bin/python3 -c 'import intelhex' 2>/dev/null") != 0) GTEST_SKIP() << "python3-intelhex missing";
+  if (std::system("/usr/bin/python3 -c 'import intelhex' 2>/dev/null") != 0)
+    GTEST_SKIP() << "python3-intelhex missing";
   if (std::system("command -v srec_cmp >/dev/null") != 0) GTEST_SKIP() << "srecord missing";
   const Image image;
-  const auto hex = dir_ / "image.hex";
-  const auto bin = dir_ / "image.bin";
-  std::ofstream(hex, std::ios::binary) << IntelHex(image.segments);
-  std::ofstream(bin, std::ios::binary).write(reinterpret_cast<const char*>(image.flat.data()), image.flat.size());
+  const auto hex = Dir / "image.hex";
+  const auto bin = Dir / "image.bin";
+  std::ofstream(hex, std::ios::binary) << IntelHex(image.Segments);
+  std::ofstream(bin, std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.Flat.data()), image.Flat.size());
   // python3-intelhex: every byte at its linear address, the gaps filled with 0xFF.
-  const std::string python = "/usr/bin/python3 -c 'import intelhex,sys; h=intelhex.IntelHex(sys.argv[1]); "
-                             "sys.exit(0 if h.tobinstr(start=0, size=0x40000) == open(sys.argv[2],\"rb\").read() else 1)' '" +
-                             hex.string() + "' '" + bin.string() + "'";
+  const std::string python =
+      "/usr/bin/python3 -c 'import intelhex,sys; h=intelhex.IntelHex(sys.argv[1]); "
+      "sys.exit(0 if h.tobinstr(start=0, size=0x40000) == open(sys.argv[2],\"rb\").read() else 1)' '" +
+      hex.string() + "' '" + bin.string() + "'";
   EXPECT_EQ(std::system(python.c_str()), 0);
   // srecord: the same bytes at the same addresses, the gaps left out.
   std::string srec = "srec_cmp '" + hex.string() + "' -intel '" + bin.string() + "' -binary -crop";
-  for (const HexSegment& s : image.segments) {
+  for (const HexSegment& s : image.Segments) {
     char range[40];
-    std::snprintf(range, sizeof range, " 0x%X 0x%zX", s.address, s.address + s.bytes.size());
+    std::snprintf(range, sizeof range, " 0x%X 0x%zX", s.Address, s.Address + s.Bytes.size());
     srec += range;
   }
   EXPECT_EQ(std::system((srec + " >/dev/null").c_str()), 0) << srec;

@@ -17,9 +17,9 @@ void AppendLabelRow(std::string& text, const OperandLabelEntry& label) {
     field = field.substr(0, width);
     std::copy(field.begin(), field.end(), to);
   };
-  put(row, label.name, 32);
-  put(row + kOperand, label.operand, 35);
-  put(row + kComment, label.comment, 80);
+  put(row, label.Name, 32);
+  put(row + kOperand, label.Operand, 35);
+  put(row + kComment, label.Comment, 80);
   row[kEnd] = '\r';
   row[kEnd + 1] = '\n';
 }
@@ -27,6 +27,7 @@ void AppendLabelRow(std::string& text, const OperandLabelEntry& label) {
 }  // namespace
 
 RowsText LabelRows(const Compilation& c) {
-  const OperandLabelTable& labels = c.operandLabels;
-  return {"", labels.size(), [&labels](std::string& text, size_t i) { AppendLabelRow(text, labels.Entry(i)); }};
+  const OperandLabelTable& labels = c.OperandLabels;
+  return {"", labels.size(),
+          [&labels](std::string& text, size_t i) { AppendLabelRow(text, labels.Entry(i)); }};
 }

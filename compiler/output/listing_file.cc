@@ -49,7 +49,7 @@ void PutAddress(char* field, uint32_t address) {
 }
 
 std::string ListingHeading(const Compilation& c) {
-  return "COMPILER LIST - Program: " + c.options.ProgramName + kEol + kEol +
+  return "COMPILER LIST - Program: " + c.Options.ProgramName + kEol + kEol +
          "NumRow      IncNumRow   NumStep     OBJPointer  OBJLen      PrgLine" + kEol;
 }
 
@@ -71,6 +71,6 @@ void AppendListingRow(std::string& text, const ListingRow& row) {
 }  // namespace
 
 RowsText ListingRows(const Compilation& c) {
-  return {ListingHeading(c), c.listing.size(),
-          [&c](std::string& text, size_t i) { AppendListingRow(text, c.listing[i]); }};
+  return {ListingHeading(c), c.Listing.size(),
+          [&c](std::string& text, size_t i) { AppendListingRow(text, c.Listing[i]); }};
 }

@@ -10,9 +10,9 @@ class FileSystem;
 
 // A file of a heading and rows, made row by row.
 struct RowsText {
-  std::string heading;
-  size_t rows = 0;
-  std::function<void(std::string&, size_t)> appendRow;  // appends row i
+  std::string Heading;
+  size_t Rows = 0;
+  std::function<void(std::string&, size_t)> AppendRow;  // appends row i
 };
 
 // WriteTemporaryFile for a text of rows: false, with nothing left behind,

@@ -6,7 +6,7 @@
 #include "compiler/xref/cross_reference.h"
 
 std::vector<ToolFile> ToolFiles(Compilation& c, const std::string& base, const CrossReference* xref) {
-  const ToolOptions& tool = c.options.Tool;
+  const ToolOptions& tool = c.Options.Tool;
   std::vector<ToolFile> files;
   if (tool.Hex != HexVariant::kNone) files.push_back({base + ".HEX", HexFileText(c, tool.Hex)});
   if (xref && tool.Xref == XrefFormat::kJson) files.push_back({base + ".XRF.JSON", xref->Json(c)});

@@ -9,8 +9,8 @@ class CrossReference;
 struct Compilation;
 
 struct ToolFile {
-  std::string path;
-  std::string text;
+  std::string Path;
+  std::string Text;
 };
 
 // `base` is the name the program's files are opened through.

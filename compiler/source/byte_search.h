@@ -46,6 +46,7 @@ size_t FindFirstOf(std::string_view text, size_t i) {
   }
   if (i >= size) return size;
   const size_t last = size - 8;
-  const uint64_t found = byte_search::Matches<kBytes...>(text.data() + last) & (~uint64_t{0} << (8 * (i - last)));
+  const uint64_t found =
+      byte_search::Matches<kBytes...>(text.data() + last) & (~uint64_t{0} << (8 * (i - last)));
   return found ? last + static_cast<size_t>(std::countr_zero(found)) / 8 : size;
 }

@@ -25,31 +25,31 @@ size_t LineEnd(std::string_view text, size_t start) {
 
 }  // namespace
 
-SourceLines::SourceLines(std::string text) : owned_(std::make_unique<const std::string>(std::move(text))) {
-  text_ = *owned_;
+SourceLines::SourceLines(std::string text) : Owned(std::make_unique<const std::string>(std::move(text))) {
+  Text = *Owned;
   Skip();
 }
 
 SourceLines SourceLines::Of(std::string_view text) {
   SourceLines lines;
-  lines.text_ = text;
+  lines.Text = text;
   lines.Skip();
   return lines;
 }
 
 void SourceLines::Skip() {
-  if (!text_.empty() && text_.back() == kEndOfFile) text_.remove_suffix(1);
-  if (text_.starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
+  if (!Text.empty() && Text.back() == kEndOfFile) Text.remove_suffix(1);
+  if (Text.starts_with(kByteOrderMark)) Pos = kByteOrderMark.size();
 }
 
 std::string_view SourceLines::ReadLine(bool& reached_end) {
-  const size_t start = pos_;
-  const size_t end = LineEnd(text_, start);
-  pos_ = end;
-  if (pos_ < text_.size()) {
-    if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
-    ++pos_;
+  const size_t start = Pos;
+  const size_t end = LineEnd(Text, start);
+  Pos = end;
+  if (Pos < Text.size()) {
+    if (Text[Pos] == '\r' && Pos + 1 < Text.size() && Text[Pos + 1] == '\n') ++Pos;
+    ++Pos;
   }
   reached_end = AtEnd();
-  return text_.substr(start, end - start);
+  return Text.substr(start, end - start);
 }

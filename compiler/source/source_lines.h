@@ -17,7 +17,7 @@ class SourceLines {
   // (a mapped source file: no copy of it is made).
   static SourceLines Of(std::string_view text);
 
-  bool AtEnd() const { return pos_ >= text_.size(); }
+  bool AtEnd() const { return Pos >= Text.size(); }
   // The next line without its line end. `reached_end` tells whether the read
   // consumed the last byte of the file.
   std::string_view ReadLine(bool& reached_end);
@@ -25,7 +25,7 @@ class SourceLines {
  private:
   void Skip();  // the byte-order mark and the end-of-file byte
 
-  std::unique_ptr<const std::string> owned_;  // on the heap: text_ survives a move
-  std::string_view text_;
-  size_t pos_ = 0;
+  std::unique_ptr<const std::string> Owned;  // on the heap: Text survives a move
+  std::string_view Text;
+  size_t Pos = 0;
 };

@@ -5,13 +5,13 @@
 namespace {
 
 struct ScanCase {
-  const char* line;
-  const char* w1;
-  const char* w2;
-  const char* w3;
-  const char* w4;
-  const char* w5;
-  const char* comment;
+  const char* Line;
+  const char* W1;
+  const char* W2;
+  const char* W3;
+  const char* W4;
+  const char* W5;
+  const char* Comment;
 };
 
 TEST(ScanStatement, WordsAndComment) {
@@ -28,10 +28,12 @@ TEST(ScanStatement, WordsAndComment) {
       {"\"text 'quoted\"", "\"TEXT", "", "", "", "", "QUOTED\""},
       {"LD   ", "LD", "", "", "", "", ""},
       {"5 >Hi there", "5", ">HI", "THERE", "", "", ""},
-      {"operand_label_00042 = m.999.7 ' caf\xe9 {z} `a`", "OPERAND_LABEL_00042", "=", "M.999.7", "", "", " CAF\xe9 {Z} `A`"},
-      {"abcdefghijklmnopqrstuvwxyz@[`{\x80\xe1\xfa", "ABCDEFGHIJKLMNOPQRSTUVWXYZ@[`{\x80\xe1\xfa", "", "", "", "", ""},
-      {"longmnemonic\tan_operand_of_some_length'and,a'comment", "LONGMNEMONIC", "AN_OPERAND_OF_SOME_LENGTH", "", "", "",
-       "AND,A'COMMENT"},
+      {"operand_label_00042 = m.999.7 ' caf\xe9 {z} `a`", "OPERAND_LABEL_00042", "=", "M.999.7", "", "",
+       " CAF\xe9 {Z} `A`"},
+      {"abcdefghijklmnopqrstuvwxyz@[`{\x80\xe1\xfa", "ABCDEFGHIJKLMNOPQRSTUVWXYZ@[`{\x80\xe1\xfa", "", "", "",
+       "", ""},
+      {"longmnemonic\tan_operand_of_some_length'and,a'comment", "LONGMNEMONIC", "AN_OPERAND_OF_SOME_LENGTH",
+       "", "", "", "AND,A'COMMENT"},
       {"a2345678 b23456789 c234567 d2345678901234567 e\x80\xa0'f", "A2345678", "B23456789", "C234567",
        "D2345678901234567", "E\x80\xa0", "F"},
   };
@@ -39,27 +41,27 @@ TEST(ScanStatement, WordsAndComment) {
   std::string upper;
   StatementWords reused;
   for (const ScanCase& c : cases) {
-    const std::string copy = UpperCaseCopy(c.line);
+    const std::string copy = UpperCaseCopy(c.Line);
     StatementWords copied = ScanStatement(copy);
-    ScanStatementInto(c.line, upper, reused);
+    ScanStatementInto(c.Line, upper, reused);
     for (const StatementWords* w : {&copied, &reused}) {
-      EXPECT_EQ(w->Word1, c.w1) << c.line;
-      EXPECT_EQ(w->Word2, c.w2) << c.line;
-      EXPECT_EQ(w->Word3, c.w3) << c.line;
-      EXPECT_EQ(w->Word4, c.w4) << c.line;
-      EXPECT_EQ(w->Word5, c.w5) << c.line;
-      EXPECT_EQ(w->Comment, c.comment) << c.line;
+      EXPECT_EQ(w->Word1, c.W1) << c.Line;
+      EXPECT_EQ(w->Word2, c.W2) << c.Line;
+      EXPECT_EQ(w->Word3, c.W3) << c.Line;
+      EXPECT_EQ(w->Word4, c.W4) << c.Line;
+      EXPECT_EQ(w->Word5, c.W5) << c.Line;
+      EXPECT_EQ(w->Comment, c.Comment) << c.Line;
     }
     // Each word's column is where the scan found it; a missing word has none.
-    const std::string upper = UpperCaseCopy(c.line);
+    const std::string upper = UpperCaseCopy(c.Line);
     for (int n = 1; n <= 5; ++n) {
       const std::string_view expected = n == 1 ? reused.Word1 : reused.Operand(n - 1);
-      const uint32_t column = WordColumn(c.line, n);
+      const uint32_t column = WordColumn(c.Line, n);
       if (expected.empty()) {
-        EXPECT_EQ(column, 0u) << c.line << " word " << n;
+        EXPECT_EQ(column, 0u) << c.Line << " word " << n;
       } else {
-        ASSERT_GT(column, 0u) << c.line << " word " << n;
-        EXPECT_EQ(upper.compare(column - 1, expected.size(), expected), 0) << c.line << " word " << n;
+        ASSERT_GT(column, 0u) << c.Line << " word " << n;
+        EXPECT_EQ(upper.compare(column - 1, expected.size(), expected), 0) << c.Line << " word " << n;
       }
     }
   }

@@ -13,17 +13,17 @@
 #include "compiler/code/statement_code.h"
 #include "compiler/model/code_model.h"
 #include "compiler/model/compile_options.h"
-#include "compiler/symbols/declaration_places.h"
-#include "compiler/symbols/label_tables.h"
 #include "compiler/source/statement_scan.h"
 #include "compiler/state/statement_effects.h"
+#include "compiler/symbols/declaration_places.h"
+#include "compiler/symbols/label_tables.h"
 
 class FileSystem;
 
 // The numbers shown as "Fatal Error (n)".
 enum FatalFailure : int {
   kFatalNestedInclude = 1,
-  kFatalErrorList = 2,    // the error list cannot be created or written
+  kFatalErrorList = 2,  // the error list cannot be created or written
   kFatalObjectFile = 3,
   kFatalLabelFile = 4,
   kFatalListingFile = 5,
@@ -32,15 +32,14 @@ enum FatalFailure : int {
   kFatalToolFile = 8,          // a file of the tool options (--hex, ...)
 };
 
-
 // Per-statement state, cleared before each statement.
 struct Statement {
   // The line as read (letters not converted, no line end), a view into the
   // source that is valid while the statement is compiled.
   std::string_view SourceLine;
-  std::string Upper;       // the line in capitals when it has small letters
-  StatementWords words;    // views into SourceLine or Upper
-  StatementCode code;      // what the statement emits
+  std::string Upper;         // the line in capitals when it has small letters
+  StatementWords Words;      // views into SourceLine or Upper
+  StatementCode Code;        // what the statement emits
   StatementEffects Effects;  // its failure and everything else it does, committed once it is placed
 };
 
@@ -61,7 +60,7 @@ struct CompilerState {
   uint32_t EndCount = 0;
   uint32_t SubroutineCount = 0;
   bool InSubroutine = false;
-  HighWaterMarks marks;
+  HighWaterMarks Marks;
   uint32_t TextTop = 0x1FEF;
 };
 
@@ -91,53 +90,53 @@ inline constexpr int kMessageTableCapacity = 2049;  // numbers 0..2048
 
 struct Compilation {
   Compilation(const CompileOptions& given, const CodeModel& code_model, FileSystem& file_system)
-      : options(code_model.EffectiveOptions(given)), model(code_model), files(file_system),
-        image(code_model.CreateImage()) {
-    state.CodeAddress = code_model.CodeStart();
-    state.TextTop = code_model.TextTopStart();
+      : Options(code_model.EffectiveOptions(given)),
+        Model(code_model),
+        Files(file_system),
+        Image(code_model.CreateImage()) {
+    State.CodeAddress = code_model.CodeStart();
+    State.TextTop = code_model.TextTopStart();
   }
 
-  const CompileOptions options;  // as in force for the model
-  const CodeModel& model;
-  FileSystem& files;
+  const CompileOptions Options;  // as in force for the model
+  const CodeModel& Model;
+  FileSystem& Files;
 
-  std::vector<uint8_t> image;  // ObjectImage: offsets are code addresses
-  CompilerState state;
-  ReadingState reading;
-  Statement stmt;
+  std::vector<uint8_t> Image;  // ObjectImage: offsets are code addresses
+  CompilerState State;
+  ReadingState Reading;
+  Statement Stmt;
 
-  OperandLabelTable operandLabels;
-  DeclarationPlaces operandLabelPlaces{OperandLabelTable::kCapacity};  // entry by entry
-  ProgramLabelTable programLabels;
-  LabelReferenceTable references;
+  OperandLabelTable OperandLabels;
+  DeclarationPlaces OperandLabelPlaces{OperandLabelTable::kCapacity};  // entry by entry
+  ProgramLabelTable ProgramLabels;
+  LabelReferenceTable References;
 
-  std::vector<std::string> messages;  // MessageTable, sized on first use
+  std::vector<std::string> Messages;  // MessageTable, sized on first use
   int HighestMessage = -1;
   uint32_t MessageTableAddress = 0;
   // The default password setting of this run was not valid (reported at the
   // end of the source).
   bool DefaultPasswordInvalid = false;
 
-  std::vector<ListingRow> listing;
-  bool listingFull = false;
+  std::vector<ListingRow> Listing;
+  bool ListingFull = false;
 
   // User instruction bodies by name (nullopt: no such file), probed once.
   std::unordered_map<std::string, std::optional<std::string>> UserInstructions;
 
   // The line number and file name that messages and references carry for
   // the line being read: the included file's while one is read.
-  uint32_t CurrentLine() const {
-    return reading.IncludeActive ? reading.IncludeLineNo : reading.MainLineNo;
-  }
+  uint32_t CurrentLine() const { return Reading.IncludeActive ? Reading.IncludeLineNo : Reading.MainLineNo; }
   const std::string& CurrentFile() const {
-    return reading.IncludeActive ? reading.IncludeName : options.ProgramName;
+    return Reading.IncludeActive ? Reading.IncludeName : Options.ProgramName;
   }
   SourcePosition Position() const { return {CurrentFile(), CurrentLine()}; }
 
   // What the model writes into the header and counts in the statistics.
   ProgramSummary Summary() const {
-    ProgramSummary program{state.CodeAddress, state.TextTop, state.marks, std::nullopt};
-    if (options.Terminal) program.MessageTable = HighestMessage >= 0 ? MessageTableAddress : 0;
+    ProgramSummary program{State.CodeAddress, State.TextTop, State.Marks, std::nullopt};
+    if (Options.Terminal) program.MessageTable = HighestMessage >= 0 ? MessageTableAddress : 0;
     return program;
   }
 };
@@ -147,5 +146,5 @@ struct Compilation {
 // patches the image. The handlers have checked that the tables have room.
 void CommitRecordedEffects(Compilation& c);
 inline void CommitStatementEffects(Compilation& c) {
-  if (!c.stmt.Effects.Empty()) CommitRecordedEffects(c);  // most lines record nothing
+  if (!c.Stmt.Effects.Empty()) CommitRecordedEffects(c);  // most lines record nothing
 }

@@ -1,13 +1,13 @@
 #include "compiler/state/statement_effects.h"
 
 void StatementEffects::ClearAll() {
-  operands_.clear();
-  label_uses_.clear();
-  definitions_.clear();
-  references_.clear();
-  patches_.clear();
-  target_patches_.clear();
-  include_.reset();
-  failure_.reset();
-  any_ = false;
+  Operands_.clear();
+  LabelUses_.clear();
+  Definitions_.clear();
+  References_.clear();
+  Patches_.clear();
+  TargetPatches_.clear();
+  Include_.reset();
+  Failure_.reset();
+  Any = false;
 }

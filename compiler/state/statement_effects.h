@@ -26,12 +26,12 @@ struct SourcePosition {
 struct OperandUse {
   enum Kind { kRead, kWrite, kAddress };
   Kind Use = kRead;
-  int Width = 0;            // 0: a bit; else 1, 2 or 4 bytes
-  std::string_view Text;    // as written: the operand, or the operand label's name
-  std::string_view Area;    // the name of the area's table row ("M", "0-31", "K2", ...)
+  int Width = 0;          // 0: a bit; else 1, 2 or 4 bytes
+  std::string_view Text;  // as written: the operand, or the operand label's name
+  std::string_view Area;  // the name of the area's table row ("M", "0-31", "K2", ...)
   uint32_t Address = 0;
-  int Bit = -1;             // 0..7 for a bit
-  bool Indirect = false;    // the address is that of a pointer to the operand
+  int Bit = -1;           // 0..7 for a bit
+  bool Indirect = false;  // the address is that of a pointer to the operand
   SourcePosition At;
 };
 
@@ -107,61 +107,61 @@ struct IncludedFile {
 // operand), so an empty record costs one test to clear and to commit.
 class StatementEffects {
  public:
-  void Use(const OperandUse& use) { Note(operands_).push_back(use); }
-  void UseLabel(const LabelUse& use) { Note(label_uses_).push_back(use); }
-  void Define(const LabelDefinition& definition) { Note(definitions_).push_back(definition); }
-  void Refer(const LabelReference& reference) { Note(references_).push_back(reference); }
-  void Patch(ImagePatch patch) { Note(patches_).push_back(std::move(patch)); }
-  void PatchTarget(const TargetPatch& patch) { Note(target_patches_).push_back(patch); }
+  void Use(const OperandUse& use) { Note(Operands_).push_back(use); }
+  void UseLabel(const LabelUse& use) { Note(LabelUses_).push_back(use); }
+  void Define(const LabelDefinition& definition) { Note(Definitions_).push_back(definition); }
+  void Refer(const LabelReference& reference) { Note(References_).push_back(reference); }
+  void Patch(ImagePatch patch) { Note(Patches_).push_back(std::move(patch)); }
+  void PatchTarget(const TargetPatch& patch) { Note(TargetPatches_).push_back(patch); }
   void RequestInclude(IncludedFile file) {
-    any_ = true;
-    include_ = std::move(file);
+    Any = true;
+    Include_ = std::move(file);
   }
   // The statement's one failure; a later one replaces an earlier one.
   void Fail(std::string error_text, std::optional<ErrorNote> note = std::nullopt) {
-    any_ = true;
-    failure_ = StatementFailure{std::move(error_text), 0, std::move(note)};
+    Any = true;
+    Failure_ = StatementFailure{std::move(error_text), 0, std::move(note)};
   }
   void FailFatally(int failure) {
-    any_ = true;
-    failure_ = StatementFailure{{}, failure, std::nullopt};
+    Any = true;
+    Failure_ = StatementFailure{{}, failure, std::nullopt};
   }
 
-  const std::vector<OperandUse>& Operands() const { return operands_; }
-  const std::vector<LabelUse>& LabelUses() const { return label_uses_; }
-  const std::vector<LabelDefinition>& Definitions() const { return definitions_; }
-  const std::vector<LabelReference>& References() const { return references_; }
-  const std::vector<ImagePatch>& Patches() const { return patches_; }
-  const std::vector<TargetPatch>& TargetPatches() const { return target_patches_; }
+  const std::vector<OperandUse>& Operands() const { return Operands_; }
+  const std::vector<LabelUse>& LabelUses() const { return LabelUses_; }
+  const std::vector<LabelDefinition>& Definitions() const { return Definitions_; }
+  const std::vector<LabelReference>& References() const { return References_; }
+  const std::vector<ImagePatch>& Patches() const { return Patches_; }
+  const std::vector<TargetPatch>& TargetPatches() const { return TargetPatches_; }
   // The file to read next, line by line, until its end.
-  std::optional<IncludedFile>& Include() { return include_; }
-  const std::optional<IncludedFile>& Include() const { return include_; }
-  const std::optional<StatementFailure>& Failure() const { return failure_; }
-  bool Failed() const { return failure_.has_value(); }
+  std::optional<IncludedFile>& Include() { return Include_; }
+  const std::optional<IncludedFile>& Include() const { return Include_; }
+  const std::optional<StatementFailure>& Failure() const { return Failure_; }
+  bool Failed() const { return Failure_.has_value(); }
   // A FatalFailure: the run ends after this statement; 0 for none.
-  int Fatal() const { return failure_ ? failure_->Fatal : 0; }
+  int Fatal() const { return Failure_ ? Failure_->Fatal : 0; }
 
-  bool Empty() const { return !any_; }
+  bool Empty() const { return !Any; }
   // Empties the record; the lists keep their capacity.
   void Clear() {
-    if (any_) ClearAll();
+    if (Any) ClearAll();
   }
 
  private:
   template <class List>
   List& Note(List& list) {
-    any_ = true;
+    Any = true;
     return list;
   }
   void ClearAll();
 
-  bool any_ = false;
-  std::vector<OperandUse> operands_;
-  std::vector<LabelUse> label_uses_;
-  std::vector<LabelDefinition> definitions_;
-  std::vector<LabelReference> references_;
-  std::vector<ImagePatch> patches_;
-  std::vector<TargetPatch> target_patches_;
-  std::optional<IncludedFile> include_;
-  std::optional<StatementFailure> failure_;
+  bool Any = false;
+  std::vector<OperandUse> Operands_;
+  std::vector<LabelUse> LabelUses_;
+  std::vector<LabelDefinition> Definitions_;
+  std::vector<LabelReference> References_;
+  std::vector<ImagePatch> Patches_;
+  std::vector<TargetPatch> TargetPatches_;
+  std::optional<IncludedFile> Include_;
+  std::optional<StatementFailure> Failure_;
 };

@@ -20,7 +20,9 @@ std::string Hex(uint32_t value) {
   return text;
 }
 
-std::string At(const SourcePosition& at) { return " @" + std::string(at.File) + ":" + std::to_string(at.Line); }
+std::string At(const SourcePosition& at) {
+  return " @" + std::string(at.File) + ":" + std::to_string(at.Line);
+}
 
 // One line per effect, in the record's order of kinds.
 Effects Describe(const StatementEffects& e) {
@@ -43,7 +45,8 @@ Effects Describe(const StatementEffects& e) {
     out.push_back("reference " + std::string(r.Name) + " at " + Hex(r.PatchPosition) + At(r.At));
   for (const ImagePatch& p : e.Patches())
     out.push_back("patch " + Hex(p.At) + " " + std::to_string(p.Bytes.size()) + " bytes");
-  for (const TargetPatch& p : e.TargetPatches()) out.push_back("target " + Hex(p.Position) + " -> " + Hex(p.Target));
+  for (const TargetPatch& p : e.TargetPatches())
+    out.push_back("target " + Hex(p.Position) + " -> " + Hex(p.Target));
   if (e.Include()) out.push_back("include " + e.Include()->Path);
   if (const std::optional<StatementFailure>& f = e.Failure()) {
     out.push_back(f->Fatal ? "fatal " + std::to_string(f->Fatal) : "error " + f->ErrorText);
@@ -52,9 +55,9 @@ Effects Describe(const StatementEffects& e) {
 }
 
 struct EffectsCase {
-  std::string before;  // lines compiled first, '\n' between them
-  std::string line;
-  Effects effects;
+  std::string Before;  // lines compiled first, '\n' between them
+  std::string Line;
+  Effects Effects_;
 };
 
 TEST(StatementEffects, WhatEachKindOfStatementRecords) {
@@ -65,8 +68,10 @@ TEST(StatementEffects, WhatEachKindOfStatementRecords) {
        {"write bit DOOR = M 9000.1 @TEST:3", "use DOOR @TEST:3"}},
       {"", "DOOR = M.0.1 'the door", {"operand label DOOR = M.0.1 @TEST:1"}},
       {"LD M.0.0", "MOV1 M.5 K.7", {"write 1 M.5 = M 9005 @TEST:2", "read 1 K.7 = K1 0000 @TEST:2"}},
-      {"LD M.0.0", "ADD2 @M.5 M.6 H.1",
-       {"write 2 @M.5 = M 9005 indirect @TEST:2", "read 2 M.6 = M 9006 @TEST:2", "read 2 H.1 = H 9401 @TEST:2"}},
+      {"LD M.0.0",
+       "ADD2 @M.5 M.6 H.1",
+       {"write 2 @M.5 = M 9005 indirect @TEST:2", "read 2 M.6 = M 9006 @TEST:2",
+        "read 2 H.1 = H 9401 @TEST:2"}},
       {"LD M.0.0", "GOTO NEXT", {"reference NEXT at 2009 @TEST:2"}},
       {"", "NEXT:", {"program label NEXT at 2000 @TEST:1"}},
       {"", "\"abc", {"patch 1FEC 4 bytes"}},
@@ -75,10 +80,12 @@ TEST(StatementEffects, WhatEachKindOfStatementRecords) {
       {"", "INCLUDE PART", {"include PART.PRG"}},
       {"INCLUDE PART", "INCLUDE PART", {"fatal 1"}},
       {"LD M.0.0", "TIM C.2.IN M.4", {"write bit C.2.IN = IN 980A.0 @TEST:2", "read 2 M.4 = M 9004 @TEST:2"}},
-      {"LD M.0.0", "CNT C.1.IN M.0.3 K.9",
-       {"write bit C.1.IN = IN 9805.0 @TEST:2", "read bit M.0.3 = M 9000.3 @TEST:2", "read 2 K.9 = K2 0000 @TEST:2"}},
+      {"LD M.0.0",
+       "CNT C.1.IN M.0.3 K.9",
+       {"write bit C.1.IN = IN 9805.0 @TEST:2", "read bit M.0.3 = M 9000.3 @TEST:2",
+        "read 2 K.9 = K2 0000 @TEST:2"}},
       {"LD M.0.0", "MOVADD M.20 H.5", {"write 2 M.20 = M 9014 @TEST:2", "address 0 H.5 = H 9405 @TEST:2"}},
-      {"", "BEEP M.0.4", {"address bit M.0.4 = M 9000.4 @TEST:1"}},  // a user instruction
+      {"", "BEEP M.0.4", {"address bit M.0.4 = M 9000.4 @TEST:1"}},                    // a user instruction
       {"", "BAD = M.0.1 M.0.2", {"error Use syntax:   LABEL = byte/bit   'comment"}},  // nothing else
       // A bad operand fails the statement; the others are still parsed.
       {"LD M.0.0",
@@ -87,24 +94,24 @@ TEST(StatementEffects, WhatEachKindOfStatementRecords) {
   };
   for (const EffectsCase& k : cases) {
     statement_testing::TestCompile t;
-    t.files.Put("PART.PRG", "END\r\n");
-    t.files.Put("BEEP.IOF", "\x01");
-    t.Lines(k.before);
-    t.Line(k.line);
-    EXPECT_EQ(Describe(t.c.stmt.Effects), k.effects) << k.before << " / " << k.line;
+    t.Files.Put("PART.PRG", "END\r\n");
+    t.Files.Put("BEEP.IOF", "\x01");
+    t.Lines(k.Before);
+    t.Line(k.Line);
+    EXPECT_EQ(Describe(t.C.Stmt.Effects), k.Effects_) << k.Before << " / " << k.Line;
   }
 }
 
 TEST(StatementEffects, CommittedLabelsAndReferencesEnterTheirTables) {
   statement_testing::TestCompile t;
   t.Lines("DOOR = M.0.1 'the door\nLD DOOR\nGOTO NEXT\nNEXT:\nGOTO NEXT");
-  ASSERT_EQ(t.c.operandLabels.size(), 1u);
-  EXPECT_EQ(t.c.operandLabels.Entry(0).comment, "THE DOOR");
-  ASSERT_EQ(t.c.programLabels.size(), 1u);
-  ASSERT_EQ(t.c.references.size(), 2u);
-  EXPECT_EQ(t.c.references.entries()[1].line, 5u);
+  ASSERT_EQ(t.C.OperandLabels.size(), 1u);
+  EXPECT_EQ(t.C.OperandLabels.Entry(0).Comment, "THE DOOR");
+  ASSERT_EQ(t.C.ProgramLabels.size(), 1u);
+  ASSERT_EQ(t.C.References.size(), 2u);
+  EXPECT_EQ(t.C.References.entries()[1].Line, 5u);
   EXPECT_EQ(t.Line("DOOR = M.0.2"), "Label DOOR already defined");
-  EXPECT_EQ(t.c.operandLabels.size(), 1u);
+  EXPECT_EQ(t.C.OperandLabels.size(), 1u);
 }
 
 // A GOTO that does not fit in the bank is compiled again in the next one:
@@ -116,12 +123,12 @@ TEST(StatementEffects, AMovedStatementKeepsOnlyTheEffectsOfItsSecondCompile) {
   files.Put("FILL.IOF", std::string(0xDFF1 - 0x2000, '\x11'));
   CompileOptions options = statement_testing::OptionsOf("/K256 PROG");
   memory_compile_testing::CompileOutput out = memory_compile_testing::CompileInMemory(files, options);
-  ASSERT_EQ(out.exitCode, 0) << out.err;
+  ASSERT_EQ(out.ExitCode, 0) << out.Err;
   StatementCode link, moved;
-  for (uint32_t a = 0xDFF8; a < 0xE000; ++a) link.Byte(out.obj[a]);
+  for (uint32_t a = 0xDFF8; a < 0xE000; ++a) link.Byte(out.Obj[a]);
   EXPECT_EQ(link.Hex(), "90 00 00 74 01 02 00 80");
   // JNC, then the far jump to THERE: bank 1, offset 0x000D (past this and END).
-  for (uint32_t a = 0xE000; a < 0xE00A; ++a) moved.Byte(out.obj[a]);
+  for (uint32_t a = 0xE000; a < 0xE00A; ++a) moved.Byte(out.Obj[a]);
   EXPECT_EQ(moved.Hex(), "50 08 90 00 0D 74 01 02 00 80");
 }
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "compiler/statements/scramble_text.h"
 #include "compiler/driver/statement_testing.h"
+#include "compiler/statements/scramble_text.h"
 
 namespace {
 
@@ -13,19 +13,19 @@ TEST(DeclareText, StoresScrambledLineBelowTheHeader) {
   TestCompile t;
   EXPECT_EQ(t.Run("\"abc", DeclareText), "");
   EXPECT_EQ(t.ImageHex(0x1FEC, 4), "9B 50 4F 4E");
-  EXPECT_EQ(t.c.state.TextTop, 0x1FEBu);
-  EXPECT_TRUE(t.c.stmt.code.empty());
+  EXPECT_EQ(t.C.State.TextTop, 0x1FEBu);
+  EXPECT_TRUE(t.C.Stmt.Code.empty());
   // The next line goes right below, in source order.
   EXPECT_EQ(t.Run("\"a", DeclareText), "");
   EXPECT_EQ(t.ImageHex(0x1FEA, 2), "9B 4E");
-  EXPECT_EQ(t.c.state.TextTop, 0x1FE9u);
+  EXPECT_EQ(t.C.State.TextTop, 0x1FE9u);
 }
 
 TEST(DeclareText, BankedTextAreaStartsLower) {
   TestCompile t("/K256");
   EXPECT_EQ(t.Run("\"abc", DeclareText), "");
   EXPECT_EQ(t.ImageHex(0x1FDC, 4), "9B 50 4F 4E");
-  EXPECT_EQ(t.c.state.TextTop, 0x1FDBu);
+  EXPECT_EQ(t.C.State.TextTop, 0x1FDBu);
 }
 
 TEST(DeclareText, DropsOnlyTheFirstCharacter) {
@@ -33,9 +33,9 @@ TEST(DeclareText, DropsOnlyTheFirstCharacter) {
   // Leading blank dropped; the second blank, the quote, case and the
   // apostrophe stay.
   t.Run("  \"Hi 'x", DeclareText);
-  EXPECT_EQ(t.c.state.TextTop, 0x1FEFu - 8);
+  EXPECT_EQ(t.C.State.TextTop, 0x1FEFu - 8);
   const std::string expected = ScrambleText(" \"Hi 'x\r");
-  EXPECT_EQ(std::string(t.c.image.begin() + 0x1FE8, t.c.image.begin() + 0x1FF0), expected);
+  EXPECT_EQ(std::string(t.C.Image.begin() + 0x1FE8, t.C.Image.begin() + 0x1FF0), expected);
 }
 
 TEST(DeclareText, FillsTheAreaExactlyAndThenRefuses) {
@@ -43,23 +43,23 @@ TEST(DeclareText, FillsTheAreaExactlyAndThenRefuses) {
   // 8,176 bytes in all: 8 lines of 1,021 characters plus CR.
   const std::string long_line = "\"" + std::string(1021, 'X');
   for (int i = 0; i < 8; ++i) ASSERT_EQ(t.Run(long_line, DeclareText), "");
-  EXPECT_EQ(t.c.image[0], 0x9B);  // the CR of the last line
-  EXPECT_EQ(static_cast<int32_t>(t.c.state.TextTop), -1);
+  EXPECT_EQ(t.C.Image[0], 0x9B);  // the CR of the last line
+  EXPECT_EQ(static_cast<int32_t>(t.C.State.TextTop), -1);
   EXPECT_EQ(t.Run("\"", DeclareText), "Out of Text Memory");
-  EXPECT_EQ(static_cast<int32_t>(t.c.state.TextTop), -1);
+  EXPECT_EQ(static_cast<int32_t>(t.C.State.TextTop), -1);
 
   TestCompile u;
-  u.c.state.TextTop = 3;
+  u.C.State.TextTop = 3;
   EXPECT_EQ(u.Run("\"abcd", DeclareText), "Out of Text Memory");
-  EXPECT_EQ(u.c.state.TextTop, 3u);
-  EXPECT_EQ(u.c.image[0], 0xFF);
+  EXPECT_EQ(u.C.State.TextTop, 3u);
+  EXPECT_EQ(u.C.Image[0], 0xFF);
 }
 
 TEST(DeclareOperandLabel, Messages) {
   const std::string name32(32, 'N');
   const std::string zeros32(32, '0');
   struct Case {
-    std::string line, error;
+    std::string Line, Error;
   } cases[] = {
       {"SPEED = M.10 'motor speed", ""},
       {"SPEED = M.11", "Label SPEED already defined"},
@@ -77,10 +77,10 @@ TEST(DeclareOperandLabel, Messages) {
       {"ALIAS = SPEED", "Use syntax:   LABEL = byte/bit   'comment"},  // a label is not an operand here
   };
   TestCompile t;
-  for (const Case& k : cases) EXPECT_EQ(t.Run(k.line, DeclareOperandLabel), k.error) << k.line;
-  ASSERT_EQ(t.c.operandLabels.size(), 5u);
-  EXPECT_EQ(*t.c.operandLabels.Find("SPEED"), "M.10");  // the first declaration stays
-  EXPECT_EQ(t.c.operandLabels.Entry(0).comment, "MOTOR SPEED");
+  for (const Case& k : cases) EXPECT_EQ(t.Run(k.Line, DeclareOperandLabel), k.Error) << k.Line;
+  ASSERT_EQ(t.C.OperandLabels.size(), 5u);
+  EXPECT_EQ(*t.C.OperandLabels.Find("SPEED"), "M.10");  // the first declaration stays
+  EXPECT_EQ(t.C.OperandLabels.Entry(0).Comment, "MOTOR SPEED");
 }
 
 TEST(DeclareOperandLabel, FullTableSaysSo) {
@@ -89,64 +89,64 @@ TEST(DeclareOperandLabel, FullTableSaysSo) {
     ASSERT_EQ(t.Run("L" + std::to_string(i) + " = M." + std::to_string(i % 1000), DeclareOperandLabel), "");
   EXPECT_EQ(t.Run("ONEMORE = M.1", DeclareOperandLabel), "Too many operand labels (Max 20000)");
   EXPECT_EQ(t.Run("L5 = M.1", DeclareOperandLabel), "Label L5 already defined");
-  EXPECT_EQ(t.c.operandLabels.size(), 20000u);
-  EXPECT_EQ(*t.c.operandLabels.Find("L19999"), "M.999");
+  EXPECT_EQ(t.C.OperandLabels.size(), 20000u);
+  EXPECT_EQ(*t.C.OperandLabels.Find("L19999"), "M.999");
 }
 
 TEST(DeclareProgramLabel, FirstOfTwoNamesIsTheTarget) {
   TestCompile t;
-  t.c.state.CachedAddress = 0x9000;
-  t.c.state.CodeAddress = 0x2006;
+  t.C.State.CachedAddress = 0x9000;
+  t.C.State.CodeAddress = 0x2006;
   EXPECT_EQ(t.Run("LOOP:", DeclareProgramLabel), "");
-  EXPECT_EQ(t.c.state.CachedAddress, 0u);
-  t.c.state.CodeAddress = 0x2100;
+  EXPECT_EQ(t.C.State.CachedAddress, 0u);
+  t.C.State.CodeAddress = 0x2100;
   EXPECT_EQ(t.Run("LOOP:", DeclareProgramLabel), "");
-  EXPECT_EQ(t.c.programLabels.size(), 2u);
-  EXPECT_EQ(t.c.programLabels.Find("LOOP")->address, 0x2006u);
+  EXPECT_EQ(t.C.ProgramLabels.size(), 2u);
+  EXPECT_EQ(t.C.ProgramLabels.Find("LOOP")->Address, 0x2006u);
 }
 
 TEST(DeclareProgramLabel, LabelsAfterEndOpenSubroutines) {
   TestCompile t;
   t.Run("START:", DeclareProgramLabel);  // inside the main program
-  EXPECT_EQ(t.c.state.SubroutineCount, 0u);
-  CountEnd(t.c);
+  EXPECT_EQ(t.C.State.SubroutineCount, 0u);
+  CountEnd(t.C);
   t.Run("SUB1:", DeclareProgramLabel);
   t.Run("SUB1A:", DeclareProgramLabel);  // same subroutine
-  EXPECT_EQ(t.c.state.SubroutineCount, 1u);
-  EXPECT_TRUE(t.c.state.InSubroutine);
-  CountEnd(t.c);
-  EXPECT_FALSE(t.c.state.InSubroutine);
+  EXPECT_EQ(t.C.State.SubroutineCount, 1u);
+  EXPECT_TRUE(t.C.State.InSubroutine);
+  CountEnd(t.C);
+  EXPECT_FALSE(t.C.State.InSubroutine);
   t.Run("SUB2:", DeclareProgramLabel);
-  EXPECT_EQ(t.c.state.SubroutineCount, 2u);
-  EXPECT_EQ(t.c.state.EndCount, 2u);
+  EXPECT_EQ(t.C.State.SubroutineCount, 2u);
+  EXPECT_EQ(t.C.State.EndCount, 2u);
 }
 
 TEST(DeclareProgramLabel, FullTableSaysSo) {
   TestCompile t;
   for (int i = 0; i < 10000; ++i) ASSERT_EQ(t.Run("P" + std::to_string(i) + ":", DeclareProgramLabel), "");
-  CountEnd(t.c);
+  CountEnd(t.C);
   EXPECT_EQ(t.Run("LAST:", DeclareProgramLabel), "Too many program labels (Max 10000)");
-  EXPECT_EQ(t.c.programLabels.size(), 10000u);
-  EXPECT_EQ(t.c.state.SubroutineCount, 0u);  // the refused label opened nothing
+  EXPECT_EQ(t.C.ProgramLabels.size(), 10000u);
+  EXPECT_EQ(t.C.State.SubroutineCount, 0u);  // the refused label opened nothing
 }
 
 TEST(AddLabelReference, CarriesLineAndFileOfTheLineRead) {
   TestCompile t("PROG");
-  t.c.reading.MainLineNo = 5;
+  t.C.Reading.MainLineNo = 5;
   ASSERT_TRUE(t.Reference("NOWHERE", 0x2003));
-  t.c.reading.IncludeActive = true;
-  t.c.reading.IncludeName = "PARTNUMBER2";
-  t.c.reading.IncludeLineNo = 7;
-  t.c.stmt.SourceLine = "\tgoto  THERE ' the label's column is reported";
+  t.C.Reading.IncludeActive = true;
+  t.C.Reading.IncludeName = "PARTNUMBER2";
+  t.C.Reading.IncludeLineNo = 7;
+  t.C.Stmt.SourceLine = "\tgoto  THERE ' the label's column is reported";
   ASSERT_TRUE(t.Reference("THERE", 0x2008));
-  const auto& refs = t.c.references.entries();
-  EXPECT_EQ(refs[0].name, "NOWHERE");
-  EXPECT_EQ(refs[0].patchPosition, 0x2003u);
-  EXPECT_EQ(refs[0].line, 5u);
-  EXPECT_EQ(refs[0].file, "PROG");
-  EXPECT_EQ(refs[1].line, 7u);
-  EXPECT_EQ(refs[1].file, "PARTNUMBER2");  // the error list cuts it
-  EXPECT_EQ(refs[1].column, 8u);
+  const auto& refs = t.C.References.entries();
+  EXPECT_EQ(refs[0].Name, "NOWHERE");
+  EXPECT_EQ(refs[0].PatchPosition, 0x2003u);
+  EXPECT_EQ(refs[0].Line, 5u);
+  EXPECT_EQ(refs[0].File, "PROG");
+  EXPECT_EQ(refs[1].Line, 7u);
+  EXPECT_EQ(refs[1].File, "PARTNUMBER2");  // the error list cuts it
+  EXPECT_EQ(refs[1].Column, 8u);
 }
 
 TEST(AddLabelReference, FullTableSaysSo) {
@@ -154,7 +154,7 @@ TEST(AddLabelReference, FullTableSaysSo) {
   for (int i = 0; i < 10000; ++i) ASSERT_TRUE(t.Reference("L", 0x2003));
   EXPECT_FALSE(t.Reference("L", 0x2003));
   EXPECT_EQ(t.Message(), "Too many GOTO/GOSUB (Max 10000)");
-  EXPECT_EQ(t.c.references.size(), 10000u);
+  EXPECT_EQ(t.C.References.size(), 10000u);
 }
 
 }  // namespace

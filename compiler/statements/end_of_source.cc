@@ -15,14 +15,14 @@ using Errors = std::vector<EndOfSourceError>;
 // Entry n = [length, start low, start high], all 0xFF for a text that does
 // not fit; the texts follow the k entries without terminators.
 void PlaceMessages(Compilation& c, Errors& errors) {
-  if (!c.options.Terminal || c.HighestMessage < 0) return;
+  if (!c.Options.Terminal || c.HighestMessage < 0) return;
   const size_t k = static_cast<size_t>(c.HighestMessage) + 1;
-  const uint64_t limit = c.model.ObjectLimit();
-  const uint64_t texts_start = uint64_t{c.state.CodeAddress} + kEntrySize * k;
+  const uint64_t limit = c.Model.ObjectLimit();
+  const uint64_t texts_start = uint64_t{c.State.CodeAddress} + kEntrySize * k;
   std::vector<uint8_t> table(kEntrySize * k, 0xFF);
   std::string texts;
   for (size_t n = 0; n < k; ++n) {
-    const std::string& text = c.messages[n];
+    const std::string& text = c.Messages[n];
     const uint64_t start = texts_start + texts.size();
     if (start + text.size() >= limit) {
       errors.push_back({"Out of Message Memory", {}, 0, 0});
@@ -37,37 +37,36 @@ void PlaceMessages(Compilation& c, Errors& errors) {
     errors.push_back({"Out of Object Memory storing Messages", {}, 0, 0});
     return;
   }
-  c.MessageTableAddress = c.state.CodeAddress;
-  uint32_t at = c.state.CodeAddress;
-  for (uint8_t b : table) c.image[at++] = b;
-  for (char ch : texts) c.image[at++] = static_cast<uint8_t>(ch);
-  c.state.CodeAddress = at;
+  c.MessageTableAddress = c.State.CodeAddress;
+  uint32_t at = c.State.CodeAddress;
+  for (uint8_t b : table) c.Image[at++] = b;
+  for (char ch : texts) c.Image[at++] = static_cast<uint8_t>(ch);
+  c.State.CodeAddress = at;
 }
 
 void CheckOpenJmp(Compilation& c, Errors& errors) {
-  if (!c.state.JmpOpen) return;
-  const CompilerState& s = c.state;
+  if (!c.State.JmpOpen) return;
+  const CompilerState& s = c.State;
   errors.push_back({"JMP at line " + std::to_string(s.JmpLine) + " FILE: " + s.JmpFile + " not closed by JME",
                     s.JmpFile, s.JmpLine, s.JmpColumn});
 }
 
 void PatchReferences(Compilation& c, Errors& errors) {
-  for (const LabelReferenceEntry& ref : c.references.entries()) {
-    if (const ProgramLabelEntry* label = c.programLabels.Find(ref.name)) {
-      c.model.PatchTarget(c.image, ref.patchPosition, label->address);
+  for (const LabelReferenceEntry& ref : c.References.entries()) {
+    if (const ProgramLabelEntry* label = c.ProgramLabels.Find(ref.Name)) {
+      c.Model.PatchTarget(c.Image, ref.PatchPosition, label->Address);
       continue;
     }
-    std::string file(ref.file.substr(0, LabelReferenceEntry::kFileLength));
+    std::string file(ref.File.substr(0, LabelReferenceEntry::kFileLength));
     file.resize(LabelReferenceEntry::kFileLength, ' ');
-    errors.push_back({"Label not found for GOTO/GOSUB at line " + std::to_string(ref.line) + " FILE: " + file,
-                      std::string(ref.file), ref.line, ref.column});
+    errors.push_back({"Label not found for GOTO/GOSUB at line " + std::to_string(ref.Line) + " FILE: " + file,
+                      std::string(ref.File), ref.Line, ref.Column});
   }
 }
 
 void CheckEnds(Compilation& c, Errors& errors) {
-  if (c.state.EndCount == 0)
-    errors.push_back({"Missing instruction END program", {}, 0, 0});
-  else if (c.state.EndCount < c.state.SubroutineCount + 1)
+  if (c.State.EndCount == 0) errors.push_back({"Missing instruction END program", {}, 0, 0});
+  else if (c.State.EndCount < c.State.SubroutineCount + 1)
     errors.push_back({"Missing instruction END subroutine", {}, 0, 0});
 }
 

@@ -10,9 +10,9 @@ struct Compilation;
 // fault where one statement holds it: `file` a name as the tables keep it
 // (the ProgramName or an included file's name), empty when there is none.
 struct EndOfSourceError {
-  std::string text;
-  std::string file;
-  uint32_t line = 0, column = 0;
+  std::string Text;
+  std::string File;
+  uint32_t Line = 0, Column = 0;
 };
 
 // The end-of-source steps in order: message table, open JMP, GOTO/GOSUB

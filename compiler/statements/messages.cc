@@ -24,7 +24,7 @@ std::optional<uint32_t> DigitsValue(std::string_view word) {
 }  // namespace
 
 int MessageLimit(const Compilation& c) {
-  const int length = c.options.TerminalLength;
+  const int length = c.Options.TerminalLength;
   if (length <= 0) return 0;
   return static_cast<int>((kTerminalSpace + length / 2) / length);
 }
@@ -35,20 +35,20 @@ bool IsMessageNumber(const Compilation& c, std::string_view word) {
 }
 
 void DeclareMessage(Compilation& c) {
-  const auto number = DigitsValue(c.stmt.words.Word1);
-  const std::string_view line = c.stmt.SourceLine;
+  const auto number = DigitsValue(c.Stmt.Words.Word1);
+  const std::string_view line = c.Stmt.SourceLine;
   const size_t mark = line.find('>');
   const size_t length = mark == std::string_view::npos ? 0 : line.size() - mark - 1;
-  if (!number || length == 0 || length > static_cast<size_t>(c.options.TerminalLength)) {
-    c.stmt.Effects.Fail(SyntaxMessage("0-" + std::to_string(MessageLimit(c) - 1) + " >MESSAGE (max " +
-                                      std::to_string(c.options.TerminalLength) + " characters)"));
+  if (!number || length == 0 || length > static_cast<size_t>(c.Options.TerminalLength)) {
+    c.Stmt.Effects.Fail(SyntaxMessage("0-" + std::to_string(MessageLimit(c) - 1) + " >MESSAGE (max " +
+                                      std::to_string(c.Options.TerminalLength) + " characters)"));
     return;
   }
   if (*number >= static_cast<uint32_t>(kMessageTableCapacity)) {
-    c.stmt.Effects.Fail(kMessageNumberTooHigh);
+    c.Stmt.Effects.Fail(kMessageNumberTooHigh);
     return;
   }
-  if (c.messages.empty()) c.messages.resize(kMessageTableCapacity);
-  c.messages[*number] = line.substr(mark + 1);
+  if (c.Messages.empty()) c.Messages.resize(kMessageTableCapacity);
+  c.Messages[*number] = line.substr(mark + 1);
   if (static_cast<int>(*number) > c.HighestMessage) c.HighestMessage = static_cast<int>(*number);
 }

@@ -36,13 +36,11 @@ void StoreDefaultPassword(Compilation& c, const char* setting) {
   std::optional<std::string> characters = PasswordCharacters(kBuiltInPassword);
   c.DefaultPasswordInvalid = false;
   if (setting != nullptr) {
-    if (auto given = PasswordCharacters(setting))
-      characters = given;
-    else
-      c.DefaultPasswordInvalid = true;
+    if (auto given = PasswordCharacters(setting)) characters = given;
+    else c.DefaultPasswordInvalid = true;
   }
   const ImagePatch patch = PasswordPatch(*characters);
-  std::copy(patch.Bytes.begin(), patch.Bytes.end(), c.image.begin() + patch.At);
+  std::copy(patch.Bytes.begin(), patch.Bytes.end(), c.Image.begin() + patch.At);
 }
 
 void StoreDefaultPassword(Compilation& c) { StoreDefaultPassword(c, std::getenv(kDefaultPasswordVariable)); }

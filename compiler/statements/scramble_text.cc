@@ -8,19 +8,19 @@
 namespace {
 
 struct ScrambleRange {
-  int first, last;  // inclusive input range
-  int shift;        // added to the input
+  int First, Last;  // inclusive input range
+  int Shift;        // added to the input
 };
 
 constexpr ScrambleRange kRanges[] = {
-    {0, 4, 251},     {5, 52, 142},    {53, 72, -53},  {73, 85, 165},    {86, 108, -19},
-    {109, 125, 21},  {126, 139, -73}, {140, 182, 55}, {183, 215, -163}, {216, 255, -126},
+    {0, 4, 251},    {5, 52, 142},    {53, 72, -53},  {73, 85, 165},    {86, 108, -19},
+    {109, 125, 21}, {126, 139, -73}, {140, 182, 55}, {183, 215, -163}, {216, 255, -126},
 };
 
 constexpr std::array<uint8_t, 256> BuildTable() {
   std::array<uint8_t, 256> table{};
   for (const ScrambleRange& r : kRanges)
-    for (int b = r.first; b <= r.last; ++b) table[b] = static_cast<uint8_t>(b + r.shift);
+    for (int b = r.First; b <= r.Last; ++b) table[b] = static_cast<uint8_t>(b + r.Shift);
   return table;
 }
 

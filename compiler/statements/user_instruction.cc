@@ -6,10 +6,10 @@
 // mask into B).
 #include "compiler/statements/user_instruction.h"
 
-#include "compiler/state/compilation.h"
-#include "compiler/statements/syntax_message.h"
 #include "compiler/operands/operand_access.h"
 #include "compiler/operands/operand_parser.h"
+#include "compiler/state/compilation.h"
+#include "compiler/statements/syntax_message.h"
 
 namespace {
 
@@ -19,13 +19,13 @@ void AppendBody(StatementCode& code, const std::string& body) {
 
 // The operand code of the three-operand form; false after a usage message.
 bool ThreeOperands(Compilation& c, int width, StatementCode& code) {
-  const StatementWords& w = c.stmt.words;
+  const StatementWords& w = c.Stmt.Words;
   StatementCode pointer, work1, work2;
   bool valid = PointToOperand(c, w.Word2, width, pointer);
   valid &= LoadOperand(c, w.Word3, width, kWork1, work1);  // each operand is parsed
   valid &= LoadOperand(c, w.Word4, width, kWork2, work2);
   if (!valid || !w.Word5.empty()) {
-    c.stmt.Effects.Fail(SyntaxMessage(std::string(w.Word1) + " byte1 byte2 byte3"));
+    c.Stmt.Effects.Fail(SyntaxMessage(std::string(w.Word1) + " byte1 byte2 byte3"));
     return false;
   }
   code.Append(work1).Append(work2).Append(pointer);
@@ -35,10 +35,10 @@ bool ThreeOperands(Compilation& c, int width, StatementCode& code) {
 // The operand code of the one-operand form; false after a usage message. An
 // indirect operand is not followed: DPTR gets the operand's own address.
 bool OneOperand(Compilation& c, StatementCode& code) {
-  const StatementWords& w = c.stmt.words;
+  const StatementWords& w = c.Stmt.Words;
   const OperandInfo operand = ByteOperand(c, w.Word2);
   if (!operand.IsByte && !operand.IsBit) {
-    c.stmt.Effects.Fail(SyntaxMessage(std::string(w.Word1) + " byte/bit"));
+    c.Stmt.Effects.Fail(SyntaxMessage(std::string(w.Word1) + " byte/bit"));
     return false;
   }
   NoteOperandUse(c, OperandUse::kAddress, 0, w.Word2, operand);
@@ -50,7 +50,7 @@ bool OneOperand(Compilation& c, StatementCode& code) {
 }  // namespace
 
 void CompileUserInstruction(Compilation& c, const std::string& body) {
-  const StatementWords& w = c.stmt.words;
+  const StatementWords& w = c.Stmt.Words;
   StatementCode code;
   bool ok = true;
   if (const int width = MnemonicWidth(w.Word1); width != 0) {
@@ -60,12 +60,12 @@ void CompileUserInstruction(Compilation& c, const std::string& body) {
   } else if (w.Word3.empty()) {
     ok = OneOperand(c, code);
   } else {
-    c.stmt.Effects.Fail(SyntaxMessage(std::string(w.Word1) + " byte/bit"));
+    c.Stmt.Effects.Fail(SyntaxMessage(std::string(w.Word1) + " byte/bit"));
     ok = false;
   }
   if (!ok) return;
   AppendBody(code, body);
-  c.stmt.code = std::move(code);
-  c.state.CachedAddress = 0;
-  c.state.RungClosed = true;
+  c.Stmt.Code = std::move(code);
+  c.State.CachedAddress = 0;
+  c.State.RungClosed = true;
 }

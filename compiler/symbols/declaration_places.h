@@ -19,7 +19,7 @@ class DeclarationPlaces {
  public:
   // `capacity`: the table's, reserved at the first Add, so that the places
   // never stand in an old and a new array at once.
-  explicit DeclarationPlaces(size_t capacity) : capacity_(capacity) {}
+  explicit DeclarationPlaces(size_t capacity) : Capacity(capacity) {}
   // The place of the next entry of the table.
   void Add(const DeclarationPlace& place);
   // The place of entry `entry`; nullopt for an entry added without one. Its
@@ -28,13 +28,13 @@ class DeclarationPlaces {
 
  private:
   struct Kept {
-    uint32_t line = 0;
-    uint16_t file = 0;
-    uint16_t column = 0;
+    uint32_t Line = 0;
+    uint16_t File = 0;
+    uint16_t Column = 0;
   };
   uint16_t FileIndex(std::string_view file);
 
-  size_t capacity_;
-  std::vector<std::string> files_;
-  std::vector<Kept> entries_;
+  size_t Capacity;
+  std::vector<std::string> Files;
+  std::vector<Kept> Entries;
 };

@@ -63,35 +63,35 @@ size_t NameSlots::SlotsFor(size_t capacity) {
 
 void NameSlots::Allocate(size_t count) {
   // calloc hands out fresh zero pages for a large block: none is written here.
-  slots_.reset(static_cast<Slot*>(std::calloc(count, sizeof(Slot))));
-  if (!slots_) throw std::bad_alloc();
-  mask_ = count - 1;
+  Slots.reset(static_cast<Slot*>(std::calloc(count, sizeof(Slot))));
+  if (!Slots) throw std::bad_alloc();
+  Mask = count - 1;
 }
 
 NameSlots::NameSlots(const NameSlots& other) {
-  if (!other.slots_) return;
-  Allocate(other.mask_ + 1);
-  std::memcpy(slots_.get(), other.slots_.get(), (mask_ + 1) * sizeof(Slot));
+  if (!other.Slots) return;
+  Allocate(other.Mask + 1);
+  std::memcpy(Slots.get(), other.Slots.get(), (Mask + 1) * sizeof(Slot));
 }
 
 void NameSlots::Insert(uint32_t hash, size_t entry, size_t capacity) {
-  if (!slots_) Allocate(SlotsFor(capacity));
-  size_t i = hash & mask_;
-  while (slots_[i].entry != 0) i = (i + 1) & mask_;
-  slots_[i] = {hash, static_cast<uint32_t>(entry + 1)};
+  if (!Slots) Allocate(SlotsFor(capacity));
+  size_t i = hash & Mask;
+  while (Slots[i].Entry != 0) i = (i + 1) & Mask;
+  Slots[i] = {hash, static_cast<uint32_t>(entry + 1)};
 }
 
 char* TextStore::Take(size_t size) {
   constexpr size_t kBlock = 64 * 1024;
-  if (size > free_) {
+  if (size > Free) {
     const size_t block = std::max(kBlock, size);
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(block));
-    next_ = blocks_.back().get();
-    free_ = block;
+    Blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
+    Next = Blocks.back().get();
+    Free = block;
   }
-  char* at = next_;
-  next_ += size;
-  free_ -= size;
+  char* at = Next;
+  Next += size;
+  Free -= size;
   return at;
 }
 
@@ -103,13 +103,13 @@ std::string_view TextStore::Keep(std::string_view text) {
 }
 
 OperandLabelTable::Kept OperandLabelTable::Store(const OperandLabelEntry& entry) {
-  Kept kept{nullptr, static_cast<uint32_t>(entry.name.size()), static_cast<uint32_t>(entry.operand.size()),
-            static_cast<uint32_t>(entry.comment.size()), entry.attached};
-  const size_t size = entry.name.size() + entry.operand.size() + entry.comment.size();
+  Kept kept{nullptr, static_cast<uint32_t>(entry.Name.size()), static_cast<uint32_t>(entry.Operand.size()),
+            static_cast<uint32_t>(entry.Comment.size()), entry.Attached};
+  const size_t size = entry.Name.size() + entry.Operand.size() + entry.Comment.size();
   if (size == 0) return kept;
-  char* at = texts_.Take(size);
-  kept.text = at;
-  for (std::string_view part : {entry.name, entry.operand, entry.comment}) {
+  char* at = Texts.Take(size);
+  kept.Text = at;
+  for (std::string_view part : {entry.Name, entry.Operand, entry.Comment}) {
     if (part.empty()) continue;
     std::memcpy(at, part.data(), part.size());
     at += part.size();
@@ -118,70 +118,71 @@ OperandLabelTable::Kept OperandLabelTable::Store(const OperandLabelEntry& entry)
 }
 
 OperandLabelEntry OperandLabelTable::Entry(size_t i) const {
-  const Kept& kept = entries_[i];
-  const std::string_view text(kept.text, kept.nameLength + kept.operandLength + kept.commentLength);
-  return {text.substr(0, kept.nameLength), text.substr(kept.nameLength, kept.operandLength),
-          text.substr(kept.nameLength + kept.operandLength), kept.attached};
+  const Kept& kept = Entries[i];
+  const std::string_view text(kept.Text, kept.NameLength + kept.OperandLength + kept.CommentLength);
+  return {text.substr(0, kept.NameLength), text.substr(kept.NameLength, kept.OperandLength),
+          text.substr(kept.NameLength + kept.OperandLength), kept.Attached};
 }
 
-OperandLabelTable::OperandLabelTable(const OperandLabelTable& other) : index_(other.index_) {
-  if (!other.entries_.empty()) entries_.reserve(kCapacity);
-  for (size_t i = 0; i < other.entries_.size(); ++i) entries_.push_back(Store(other.Entry(i)));
+OperandLabelTable::OperandLabelTable(const OperandLabelTable& other) : Index(other.Index) {
+  if (!other.Entries.empty()) Entries.reserve(kCapacity);
+  for (size_t i = 0; i < other.Entries.size(); ++i) Entries.push_back(Store(other.Entry(i)));
 }
 
 TableAdd OperandLabelTable::Add(OperandLabelEntry entry) {
   auto name_of = [this](size_t i) { return NameOf(i); };
-  const uint32_t hash = NameSlots::Hash(entry.name);
-  if (index_.Find(entry.name, hash, name_of) != NameSlots::kAbsent) return TableAdd::kDuplicate;
-  if (entries_.size() >= kCapacity) return TableAdd::kFull;
+  const uint32_t hash = NameSlots::Hash(entry.Name);
+  if (Index.Find(entry.Name, hash, name_of) != NameSlots::kAbsent) return TableAdd::kDuplicate;
+  if (Entries.size() >= kCapacity) return TableAdd::kFull;
   // Reserved whole: the table never holds an old and a new array at once.
-  if (entries_.empty()) entries_.reserve(kCapacity);
-  index_.Insert(hash, entries_.size(), kCapacity);
-  entries_.push_back(Store(entry));
+  if (Entries.empty()) Entries.reserve(kCapacity);
+  Index.Insert(hash, Entries.size(), kCapacity);
+  Entries.push_back(Store(entry));
   return TableAdd::kAdded;
 }
 
 size_t OperandLabelTable::EntryNumber(std::string_view name) const {
-  return index_.Find(name, NameSlots::Hash(name), [this](size_t e) { return NameOf(e); });
+  return Index.Find(name, NameSlots::Hash(name), [this](size_t e) { return NameOf(e); });
 }
 
 std::optional<std::string_view> OperandLabelTable::Find(std::string_view name) const {
   const size_t i = EntryNumber(name);
   if (i == NameSlots::kAbsent) return std::nullopt;
-  return Entry(i).operand;
+  return Entry(i).Operand;
 }
 
-ProgramLabelTable::ProgramLabelTable(const ProgramLabelTable& other) : first_(other.first_) {
-  if (!other.entries_.empty()) entries_.reserve(kCapacity);
-  for (const ProgramLabelEntry& e : other.entries_) entries_.push_back({texts_.Keep(e.name), e.address});
+ProgramLabelTable::ProgramLabelTable(const ProgramLabelTable& other) : First(other.First) {
+  if (!other.Entries.empty()) Entries.reserve(kCapacity);
+  for (const ProgramLabelEntry& e : other.Entries) Entries.push_back({Texts.Keep(e.Name), e.Address});
 }
 
 TableAdd ProgramLabelTable::Add(std::string_view name, uint32_t address) {
-  if (entries_.size() >= kCapacity) return TableAdd::kFull;
-  if (entries_.empty()) entries_.reserve(kCapacity);
-  auto name_of = [this](size_t i) -> std::string_view { return entries_[i].name; };
+  if (Entries.size() >= kCapacity) return TableAdd::kFull;
+  if (Entries.empty()) Entries.reserve(kCapacity);
+  auto name_of = [this](size_t i) -> std::string_view { return Entries[i].Name; };
   // Only the first entry of a name is indexed: Find returns it.
   const uint32_t hash = NameSlots::Hash(name);
-  if (first_.Find(name, hash, name_of) == NameSlots::kAbsent) first_.Insert(hash, entries_.size(), kCapacity);
-  entries_.push_back({texts_.Keep(name), address});
+  if (First.Find(name, hash, name_of) == NameSlots::kAbsent) First.Insert(hash, Entries.size(), kCapacity);
+  Entries.push_back({Texts.Keep(name), address});
   return TableAdd::kAdded;
 }
 
 const ProgramLabelEntry* ProgramLabelTable::Find(std::string_view name) const {
-  size_t i = first_.Find(name, NameSlots::Hash(name), [this](size_t e) -> std::string_view { return entries_[e].name; });
-  return i == NameSlots::kAbsent ? nullptr : &entries_[i];
+  size_t i = First.Find(name, NameSlots::Hash(name),
+                        [this](size_t e) -> std::string_view { return Entries[e].Name; });
+  return i == NameSlots::kAbsent ? nullptr : &Entries[i];
 }
 
 LabelReferenceTable::LabelReferenceTable(const LabelReferenceTable& other) {
-  if (!other.entries_.empty()) entries_.reserve(kCapacity);
-  for (const LabelReferenceEntry& e : other.entries_)
-    entries_.push_back({texts_.Keep(e.name), e.patchPosition, e.line, texts_.Keep(e.file), e.column});
+  if (!other.Entries.empty()) Entries.reserve(kCapacity);
+  for (const LabelReferenceEntry& e : other.Entries)
+    Entries.push_back({Texts.Keep(e.Name), e.PatchPosition, e.Line, Texts.Keep(e.File), e.Column});
 }
 
 TableAdd LabelReferenceTable::Add(LabelReferenceEntry entry) {
-  if (entries_.size() >= kCapacity) return TableAdd::kFull;
-  if (entries_.empty()) entries_.reserve(kCapacity);  // no old and new array at once
-  entries_.push_back(
-      {texts_.Keep(entry.name), entry.patchPosition, entry.line, texts_.Keep(entry.file), entry.column});
+  if (Entries.size() >= kCapacity) return TableAdd::kFull;
+  if (Entries.empty()) Entries.reserve(kCapacity);  // no old and new array at once
+  Entries.push_back(
+      {Texts.Keep(entry.Name), entry.PatchPosition, entry.Line, Texts.Keep(entry.File), entry.Column});
   return TableAdd::kAdded;
 }

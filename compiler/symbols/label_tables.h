@@ -31,11 +31,11 @@ class NameSlots {
   // The entry number of `name`, or kAbsent; `name_of(i)` gives entry i's name.
   template <class NameOf>
   size_t Find(std::string_view name, uint32_t hash, const NameOf& name_of) const {
-    if (!slots_) return kAbsent;
-    for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
-      const Slot& slot = slots_[i];
-      if (slot.entry == 0) return kAbsent;
-      if (slot.hash == hash && name_of(slot.entry - 1) == name) return slot.entry - 1;
+    if (!Slots) return kAbsent;
+    for (size_t i = hash & Mask;; i = (i + 1) & Mask) {
+      const Slot& slot = Slots[i];
+      if (slot.Entry == 0) return kAbsent;
+      if (slot.Hash == hash && name_of(slot.Entry - 1) == name) return slot.Entry - 1;
     }
   }
   // Indexes entry number `entry` (below `capacity`, the table's, the same at
@@ -44,8 +44,8 @@ class NameSlots {
 
  private:
   struct Slot {
-    uint32_t hash = 0;
-    uint32_t entry = 0;  // entry number + 1; 0: empty
+    uint32_t Hash = 0;
+    uint32_t Entry = 0;  // entry number + 1; 0: empty
   };
   struct Free {
     void operator()(Slot* slots) const;
@@ -53,8 +53,8 @@ class NameSlots {
   static size_t SlotsFor(size_t capacity);
   void Allocate(size_t count);
 
-  std::unique_ptr<Slot[], Free> slots_;
-  size_t mask_ = 0;
+  std::unique_ptr<Slot[], Free> Slots;
+  size_t Mask = 0;
 };
 
 // The texts of a table's entries, packed into blocks that never move: a
@@ -68,18 +68,18 @@ class TextStore {
   std::string_view Keep(std::string_view text);
 
  private:
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  char* next_ = nullptr;  // the unused end of the last block
-  size_t free_ = 0;
+  std::vector<std::unique_ptr<char[]>> Blocks;
+  char* Next = nullptr;  // the unused end of the last block
+  size_t Free = 0;
 };
 
 // In a table, the texts are views into the table's own storage; given to
 // Add, they need only live for the call.
 struct OperandLabelEntry {
-  std::string_view name;     // at most 32 characters
-  std::string_view operand;  // operand text as written, at most 35 characters
-  std::string_view comment;  // at most 80 characters
-  uint32_t attached = 0;     // see OperandLabelTable::Attached
+  std::string_view Name;     // at most 32 characters
+  std::string_view Operand;  // operand text as written, at most 35 characters
+  std::string_view Comment;  // at most 80 characters
+  uint32_t Attached = 0;     // see OperandLabelTable::Attached
 };
 
 class OperandLabelTable {
@@ -98,32 +98,32 @@ class OperandLabelTable {
   // The entry number of the label `name`, or NameSlots::kAbsent.
   size_t EntryNumber(std::string_view name) const;
   OperandLabelEntry Entry(size_t i) const;
-  size_t size() const { return entries_.size(); }
+  size_t size() const { return Entries.size(); }
   // A word that the table's user keeps with entry i, not read here (the
   // operand parser keeps the operand parsed once): the entry's `attached`
   // as added, or as set since. A copy of the table keeps it.
-  uint32_t Attached(size_t i) const { return entries_[i].attached; }
-  void Attach(size_t i, uint32_t value) { entries_[i].attached = value; }
+  uint32_t Attached(size_t i) const { return Entries[i].Attached; }
+  void Attach(size_t i, uint32_t value) { Entries[i].Attached = value; }
 
  private:
   // An entry as kept: name, operand and comment one after another. Half
   // the size of three views, for the largest table of a compile.
   struct Kept {
-    const char* text = nullptr;
-    uint32_t nameLength = 0, operandLength = 0, commentLength = 0;
-    uint32_t attached = 0;  // in what would be padding
+    const char* Text = nullptr;
+    uint32_t NameLength = 0, OperandLength = 0, CommentLength = 0;
+    uint32_t Attached = 0;  // in what would be padding
   };
   Kept Store(const OperandLabelEntry& entry);
-  std::string_view NameOf(size_t i) const { return {entries_[i].text, entries_[i].nameLength}; }
+  std::string_view NameOf(size_t i) const { return {Entries[i].Text, Entries[i].NameLength}; }
 
-  std::vector<Kept> entries_;
-  NameSlots index_;
-  TextStore texts_;
+  std::vector<Kept> Entries;
+  NameSlots Index;
+  TextStore Texts;
 };
 
 struct ProgramLabelEntry {
-  std::string_view name;
-  uint32_t address = 0;
+  std::string_view Name;
+  uint32_t Address = 0;
 };
 
 class ProgramLabelTable {
@@ -138,21 +138,21 @@ class ProgramLabelTable {
   // Duplicate names are kept; Find returns the first one.
   TableAdd Add(std::string_view name, uint32_t address);
   const ProgramLabelEntry* Find(std::string_view name) const;
-  const std::vector<ProgramLabelEntry>& entries() const { return entries_; }
-  size_t size() const { return entries_.size(); }
+  const std::vector<ProgramLabelEntry>& entries() const { return Entries; }
+  size_t size() const { return Entries.size(); }
 
  private:
-  std::vector<ProgramLabelEntry> entries_;
-  NameSlots first_;
-  TextStore texts_;
+  std::vector<ProgramLabelEntry> Entries;
+  NameSlots First;
+  TextStore Texts;
 };
 
 struct LabelReferenceEntry {
-  std::string_view name;
-  uint32_t patchPosition = 0;  // code address of the address bytes to fill
-  uint32_t line = 0;
-  std::string_view file;  // the whole name; the error list shows kFileLength characters of it
-  uint32_t column = 0;    // of the label word in its line, for reports
+  std::string_view Name;
+  uint32_t PatchPosition = 0;  // code address of the address bytes to fill
+  uint32_t Line = 0;
+  std::string_view File;  // the whole name; the error list shows kFileLength characters of it
+  uint32_t Column = 0;    // of the label word in its line, for reports
 
   static constexpr size_t kFileLength = 8;
 };
@@ -162,15 +162,17 @@ class LabelReferenceTable {
   LabelReferenceTable() = default;
   // A copy's entries view the copy's own texts.
   LabelReferenceTable(const LabelReferenceTable& other);
-  LabelReferenceTable& operator=(const LabelReferenceTable& other) { return *this = LabelReferenceTable(other); }
+  LabelReferenceTable& operator=(const LabelReferenceTable& other) {
+    return *this = LabelReferenceTable(other);
+  }
   LabelReferenceTable(LabelReferenceTable&&) = default;
   LabelReferenceTable& operator=(LabelReferenceTable&&) = default;
   static constexpr size_t kCapacity = 10000;
   TableAdd Add(LabelReferenceEntry entry);
-  const std::vector<LabelReferenceEntry>& entries() const { return entries_; }
-  size_t size() const { return entries_.size(); }
+  const std::vector<LabelReferenceEntry>& entries() const { return Entries; }
+  size_t size() const { return Entries.size(); }
 
  private:
-  std::vector<LabelReferenceEntry> entries_;
-  TextStore texts_;
+  std::vector<LabelReferenceEntry> Entries;
+  TextStore Texts;
 };

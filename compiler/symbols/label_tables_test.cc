@@ -38,10 +38,10 @@ TEST(OperandLabelTable, CopyKeepsItsOwnTexts) {
   const OperandLabelTable copy = *table;
   table.reset();
   EXPECT_EQ(*copy.Find("SPEED"), "M.10");
-  EXPECT_EQ(copy.Entry(0).name, "SPEED");
-  EXPECT_EQ(copy.Entry(0).comment, "MOTOR SPEED");
-  EXPECT_EQ(copy.Entry(1).operand, "M.1");
-  EXPECT_EQ(copy.Entry(1).comment, "");
+  EXPECT_EQ(copy.Entry(0).Name, "SPEED");
+  EXPECT_EQ(copy.Entry(0).Comment, "MOTOR SPEED");
+  EXPECT_EQ(copy.Entry(1).Operand, "M.1");
+  EXPECT_EQ(copy.Entry(1).Comment, "");
   EXPECT_EQ(copy.Attached(0), 77u);
   EXPECT_EQ(copy.Attached(1), 0u);
 }
@@ -54,7 +54,7 @@ TEST(ProgramLabelTable, FindGivesTheFirstOfADuplicatedName) {
   for (uint32_t i = 0; i < 100; ++i) {
     const ProgramLabelEntry* entry = table.Find("L" + std::to_string(i));
     ASSERT_NE(entry, nullptr) << i;
-    EXPECT_EQ(entry->address, 0x2000 + i);
+    EXPECT_EQ(entry->Address, 0x2000 + i);
   }
   const ProgramLabelTable copy = table;  // the index holds entry numbers, so a copy finds its own entries
   EXPECT_EQ(copy.Find("L42"), &copy.entries()[42]);

@@ -22,14 +22,14 @@ class ProgramWarnings {
   std::vector<Diagnostic> Finish(const Compilation& c);
 
  private:
-  // A place kept for later: its file is an index into files_, so that a
+  // A place kept for later: its file is an index into Files, so that a
   // statement costs no copy of the file's name.
   struct Spot {
-    uint32_t file = 0, line = 0, column = 0;
+    uint32_t File = 0, Line = 0, Column = 0;
   };
   struct Written {
-    Spot spot;
-    std::string operand;
+    Spot Spot_;
+    std::string Operand;
   };
 
   Spot Keep(const PlaceView& place);
@@ -40,18 +40,18 @@ class ProgramWarnings {
   void FirstOrWarn(std::unordered_map<uint64_t, Written>& firsts, uint64_t key, Warning id, Compilation& c,
                    const PlaceView& place, std::string text, const char* note);
 
-  std::vector<std::string> files_;
-  std::vector<Diagnostic> found_;
-  std::unordered_map<uint64_t, Written> coils_;     // bit (8 * byte + bit) -> first OUT/OUTNOT
-  std::unordered_map<uint64_t, Written> counters_;  // counter input byte -> first TIM/CNT
+  std::vector<std::string> Files;
+  std::vector<Diagnostic> Found;
+  std::unordered_map<uint64_t, Written> Coils;     // bit (8 * byte + bit) -> first OUT/OUTNOT
+  std::unordered_map<uint64_t, Written> Counters;  // counter input byte -> first TIM/CNT
   // Labels as declared, in source order, through the compile's tables,
   // whose texts stay put until its end: an operand label by its entry, a
   // program label by the table's copy of its name. A label costs no copy.
-  std::vector<std::pair<size_t, Spot>> operandLabels_;
-  std::vector<std::pair<std::string_view, Spot>> programLabels_;
-  // Each program label's first declaration, by its index in programLabels_.
-  std::unordered_map<std::string_view, size_t> firstProgramLabels_;
-  std::vector<bool> usedOperandLabels_;  // by operand label entry: used since
-  bool afterEnd_ = false;  // an END or RET was the last statement with code
-  Spot end_;
+  std::vector<std::pair<size_t, Spot>> OperandLabels;
+  std::vector<std::pair<std::string_view, Spot>> ProgramLabels;
+  // Each program label's first declaration, by its index in ProgramLabels.
+  std::unordered_map<std::string_view, size_t> FirstProgramLabels;
+  std::vector<bool> UsedOperandLabels;  // by operand label entry: used since
+  bool AfterEnd = false;                // an END or RET was the last statement with code
+  Spot End;
 };

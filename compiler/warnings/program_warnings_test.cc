@@ -24,9 +24,9 @@ Lines Warnings(const std::string& source, const std::string& flags = "/K64") {
   MemoryFileSystem files;
   files.Put("PROG.PRG", source);
   const memory_compile_testing::CompileOutput out =
-      memory_compile_testing::CompileInMemory(files, ParseCommandLine(flags + " PROG", false).options);
+      memory_compile_testing::CompileInMemory(files, ParseCommandLine(flags + " PROG", false).Options);
   Lines shown;
-  for (const Diagnostic& d : out.diagnostics) {
+  for (const Diagnostic& d : out.Diagnostics) {
     shown.push_back(std::to_string(d.Place.Line) + ":" + std::to_string(d.Place.Column) + " " +
                     (d.Level == Severity::kError ? "error " : "") + d.Rule);
     for (const DiagnosticNote& n : d.Notes)
@@ -36,9 +36,9 @@ Lines Warnings(const std::string& source, const std::string& flags = "/K64") {
 }
 
 struct Case {
-  const char* mistake;
-  const char* source;
-  Lines warnings;
+  const char* Mistake;
+  const char* Source;
+  Lines Warnings;
 };
 
 // Each row a mistake programmers make, or a program that must stay quiet.
@@ -82,7 +82,7 @@ const Case kCases[] = {
 };
 
 TEST(ProgramWarnings, EachMistakeAndNoneInCleanPrograms) {
-  for (const Case& c : kCases) EXPECT_EQ(Warnings(c.source), c.warnings) << c.mistake;
+  for (const Case& c : kCases) EXPECT_EQ(Warnings(c.Source), c.Warnings) << c.Mistake;
   EXPECT_EQ(Warnings(ReadProgram("02_latch.PRG")), Lines{}) << "02_latch.PRG";
 }
 
@@ -102,26 +102,26 @@ TEST(ProgramWarnings, OnlyWerrorMakesThemCount) {
   MemoryFileSystem quiet, warned, failed;
   for (MemoryFileSystem* files : {&quiet, &warned, &failed}) files->Put("PROG.PRG", source);
   using memory_compile_testing::CompileInMemory;
-  const auto a = CompileInMemory(quiet, ParseCommandLine("/K64 -w PROG", false).options);
-  const auto b = CompileInMemory(warned, ParseCommandLine("/K64 PROG", false).options);
-  const auto e = CompileInMemory(failed, ParseCommandLine("/K64 -Werror PROG", false).options);
-  EXPECT_EQ(b.exitCode, 0);
-  EXPECT_EQ(b.obj, a.obj);
+  const auto a = CompileInMemory(quiet, ParseCommandLine("/K64 -w PROG", false).Options);
+  const auto b = CompileInMemory(warned, ParseCommandLine("/K64 PROG", false).Options);
+  const auto e = CompileInMemory(failed, ParseCommandLine("/K64 -Werror PROG", false).Options);
+  EXPECT_EQ(b.ExitCode, 0);
+  EXPECT_EQ(b.Obj, a.Obj);
   auto without_command_line = [](std::string err) {
     return err.substr(err.find("LINE          ERROR TYPE"));
   };
-  EXPECT_EQ(without_command_line(b.err), without_command_line(a.err));
-  EXPECT_EQ(e.exitCode, 3);
-  EXPECT_TRUE(e.obj.empty());
+  EXPECT_EQ(without_command_line(b.Err), without_command_line(a.Err));
+  EXPECT_EQ(e.ExitCode, 3);
+  EXPECT_TRUE(e.Obj.empty());
   EXPECT_NE(
-      e.err.find(
+      e.Err.find(
           "4             double coil: M.0.1 is written by OUT/OUTNOT again, so the earlier rung's result is "
           "lost [-Wdouble-coil]\r\n"),
       std::string::npos)
-      << e.err;
-  EXPECT_EQ(e.err.substr(e.err.size() - 6), " 1\r\n\r\n");
-  ASSERT_EQ(e.boxes.size(), 1u);
-  EXPECT_EQ(e.boxes[0].text, "Found N. 1 errors: view error file PROG.ERR");
+      << e.Err;
+  EXPECT_EQ(e.Err.substr(e.Err.size() - 6), " 1\r\n\r\n");
+  ASSERT_EQ(e.Boxes.size(), 1u);
+  EXPECT_EQ(e.Boxes[0].Text, "Found N. 1 errors: view error file PROG.ERR");
 }
 
 }  // namespace

@@ -51,121 +51,121 @@ std::string JsonList(const Items& items, Write write) {
 CrossReference::Use CrossReference::UseAt(const PlaceView& where, std::string_view mnemonic,
                                           const char* access) {
   // Statements come file by file: the last file is nearly always the one.
-  if (files_.empty() || files_.back() != where.File) files_.emplace_back(where.File);
-  return {static_cast<uint32_t>(files_.size() - 1), where.Line, where.Column, mnemonic, access};
+  if (Files.empty() || Files.back() != where.File) Files.emplace_back(where.File);
+  return {static_cast<uint32_t>(Files.size() - 1), where.Line, where.Column, mnemonic, access};
 }
 
 std::string CrossReference::UseJson(const Use& u) const {
-  return "{" + PlaceJson(PlaceOf(u)) + ",\"mnemonic\":" + JsonString(u.mnemonic) + ",\"access\":\"" +
-         u.access + "\"}";
+  return "{" + PlaceJson(PlaceOf(u)) + ",\"mnemonic\":" + JsonString(u.Mnemonic) + ",\"access\":\"" +
+         u.Access + "\"}";
 }
 
 void CrossReference::Observe(Compilation& c, const PlaceView& where) {
-  const StatementWords& w = c.stmt.words;
-  const StatementEffects& effects = c.stmt.Effects;
+  const StatementWords& w = c.Stmt.Words;
+  const StatementEffects& effects = c.Stmt.Effects;
   for (const LabelDefinition& d : effects.Definitions()) {
     if (d.Of == LabelDefinition::kProgram) {
-      programLabels_.push_back({{std::string(d.Name), where.Owned(), {}, static_cast<int>(d.Address)}, {}});
+      ProgramLabels.push_back({{std::string(d.Name), where.Owned(), {}, static_cast<int>(d.Address)}, {}});
       continue;
     }
-    operandLabels_.push_back({std::string(d.Name), where.Owned(), std::string(d.Operand), 0});
-    const HighWaterMarks marks = c.state.marks;  // a second parse must not move them
+    OperandLabels.push_back({std::string(d.Name), where.Owned(), std::string(d.Operand), 0});
+    const HighWaterMarks marks = c.State.Marks;  // a second parse must not move them
     const OperandInfo r = ParseOperand(c, d.Operand, d.Name, "=");
-    c.state.marks = marks;
-    if ((r.IsBit || r.IsByte) && !RowOf(r.Area).constant)
-      labelsOf_[{r.Address, r.IsBit ? r.BitNo : 8}].push_back(std::string(d.Name));
+    c.State.Marks = marks;
+    if ((r.IsBit || r.IsByte) && !RowOf(r.Area).Constant)
+      LabelsOf[{r.Address, r.IsBit ? r.BitNo : 8}].push_back(std::string(d.Name));
   }
   if (!w.Word1.empty() && w.Word1[0] == '"') {
-    texts_.push_back(
-        {"", where.Owned(), std::string(c.stmt.SourceLine.substr(1)), static_cast<int>(texts_.size())});
+    Texts.push_back(
+        {"", where.Owned(), std::string(c.Stmt.SourceLine.substr(1)), static_cast<int>(Texts.size())});
     return;
   }
   if (w.Word2.starts_with(">")) {
-    const size_t at = c.stmt.SourceLine.find('>');
-    messages_.push_back({"", where.Owned(), std::string(c.stmt.SourceLine.substr(at + 1)),
-                         std::atoi(std::string(w.Word1).c_str())});
+    const size_t at = c.Stmt.SourceLine.find('>');
+    Messages.push_back({"", where.Owned(), std::string(c.Stmt.SourceLine.substr(at + 1)),
+                        std::atoi(std::string(w.Word1).c_str())});
     return;
   }
   if (effects.References().empty() && effects.Operands().empty()) return;
   std::string_view mnemonic;
   if (const InstructionRow* row = FindInstruction(w.Word1)) {
-    mnemonic = row->mnemonic;
+    mnemonic = row->Mnemonic;
   } else {  // a user instruction
-    if (userMnemonics_.empty() || userMnemonics_.back() != w.Word1) userMnemonics_.emplace_back(w.Word1);
-    mnemonic = userMnemonics_.back();
+    if (UserMnemonics.empty() || UserMnemonics.back() != w.Word1) UserMnemonics.emplace_back(w.Word1);
+    mnemonic = UserMnemonics.back();
   }
   for (const LabelReference& r : effects.References())
-    jumps_[std::string(r.Name)].push_back(UseAt(where, mnemonic, "jump"));
+    Jumps[std::string(r.Name)].push_back(UseAt(where, mnemonic, "jump"));
   for (const OperandUse& use : effects.Operands()) {
     if (use.Area.starts_with("K")) continue;  // a constant is no place in memory
-    operands_[{use.Address, use.Bit >= 0 ? use.Bit : 8}].push_back(UseAt(where, mnemonic, AccessOf(use)));
+    Operands[{use.Address, use.Bit >= 0 ? use.Bit : 8}].push_back(UseAt(where, mnemonic, AccessOf(use)));
   }
 }
 
 std::string CrossReference::Text(const Compilation& c) const {
-  std::string out = "CROSS-REFERENCE - Program: " + c.options.ProgramName + kEol + kEol;
+  std::string out = "CROSS-REFERENCE - Program: " + c.Options.ProgramName + kEol + kEol;
   out += std::string("OPERANDS (by address; W write, R read, T test, A address taken, U other use)") + kEol;
-  for (const auto& [key, uses] : operands_) {
-    out += OperandName(key.address, key.bit) + "  at " + Hex(key.address) +
-           (key.bit < 8 ? " bit " + std::to_string(key.bit) : std::string(" byte"));
-    if (auto it = labelsOf_.find(key); it != labelsOf_.end()) {
+  for (const auto& [key, uses] : Operands) {
+    out += OperandName(key.Address, key.Bit) + "  at " + Hex(key.Address) +
+           (key.Bit < 8 ? " bit " + std::to_string(key.Bit) : std::string(" byte"));
+    if (auto it = LabelsOf.find(key); it != LabelsOf.end()) {
       out += "  labels:";
       for (const std::string& name : it->second) out += " " + name;
     }
     out += kEol;
     for (const Use& u : uses)
-      out += std::string("    ") + static_cast<char>(u.access[0] - 'a' + 'A') + " " + WhereOf(u) + " " +
-             std::string(u.mnemonic) + kEol;
+      out += std::string("    ") + static_cast<char>(u.Access[0] - 'a' + 'A') + " " + WhereOf(u) + " " +
+             std::string(u.Mnemonic) + kEol;
   }
   out += std::string(kEol) + "OPERAND LABELS" + kEol;
-  for (const Declared& d : operandLabels_)
-    out += d.name + " = " + d.text + "  declared " + Where(d.place) + kEol;
+  for (const Declared& d : OperandLabels)
+    out += d.Name + " = " + d.Text + "  declared " + Where(d.Place) + kEol;
   out += std::string(kEol) + "PROGRAM LABELS" + kEol;
-  for (const ProgramLabel& label : programLabels_) {
-    out += label.declared.name + "  at " + Hex(static_cast<uint32_t>(label.declared.number)) + "  defined " +
-           Where(label.declared.place) + kEol;
-    if (auto it = jumps_.find(label.declared.name); it != jumps_.end())
-      for (const Use& u : it->second) out += "    " + std::string(u.mnemonic) + " " + WhereOf(u) + kEol;
+  for (const ProgramLabel& label : ProgramLabels) {
+    out += label.Declared_.Name + "  at " + Hex(static_cast<uint32_t>(label.Declared_.Number)) +
+           "  defined " + Where(label.Declared_.Place) + kEol;
+    if (auto it = Jumps.find(label.Declared_.Name); it != Jumps.end())
+      for (const Use& u : it->second) out += "    " + std::string(u.Mnemonic) + " " + WhereOf(u) + kEol;
   }
   out += std::string(kEol) + "MESSAGES" + kEol;
-  for (const Declared& d : messages_)
-    out += std::to_string(d.number) + "  " + Where(d.place) + "  >" + d.text + kEol;
+  for (const Declared& d : Messages)
+    out += std::to_string(d.Number) + "  " + Where(d.Place) + "  >" + d.Text + kEol;
   out += std::string(kEol) + "TEXTS" + kEol;
-  for (const Declared& d : texts_)
-    out += std::to_string(d.number) + "  " + Where(d.place) + "  \"" + d.text + kEol;
+  for (const Declared& d : Texts)
+    out += std::to_string(d.Number) + "  " + Where(d.Place) + "  \"" + d.Text + kEol;
   return out;
 }
 
 std::string CrossReference::Json(const Compilation& c) const {
   auto use_json = [this](const Use& u) { return UseJson(u); };
-  std::string out = "{\"program\":" + JsonString(c.options.ProgramName) + ",\"operands\":[";
+  std::string out = "{\"program\":" + JsonString(c.Options.ProgramName) + ",\"operands\":[";
   bool first = true;
-  for (const auto& [key, uses] : operands_) {
+  for (const auto& [key, uses] : Operands) {
     out += first ? "" : ",";
     first = false;
-    const auto labels = labelsOf_.find(key);
-    out += "{\"operand\":" + JsonString(OperandName(key.address, key.bit)) +
-           ",\"address\":" + std::to_string(key.address) +
-           ",\"bit\":" + (key.bit < 8 ? std::to_string(key.bit) : "null") + ",\"labels\":" +
-           (labels == labelsOf_.end()
+    const auto labels = LabelsOf.find(key);
+    out += "{\"operand\":" + JsonString(OperandName(key.Address, key.Bit)) +
+           ",\"address\":" + std::to_string(key.Address) +
+           ",\"bit\":" + (key.Bit < 8 ? std::to_string(key.Bit) : "null") + ",\"labels\":" +
+           (labels == LabelsOf.end()
                 ? "[]"
                 : JsonList(labels->second, [](const std::string& n) { return JsonString(n); })) +
            ",\"uses\":" + JsonList(uses, use_json) + "}";
   }
   auto declared_json = [](const Declared& d) {
-    return "{\"name\":" + JsonString(d.name) + ",\"number\":" + std::to_string(d.number) +
-           ",\"text\":" + JsonString(d.text) + "," + PlaceJson(d.place) + "}";
+    return "{\"name\":" + JsonString(d.Name) + ",\"number\":" + std::to_string(d.Number) +
+           ",\"text\":" + JsonString(d.Text) + "," + PlaceJson(d.Place) + "}";
   };
-  out += "],\"operandLabels\":" + JsonList(operandLabels_, declared_json);
-  out += ",\"programLabels\":" + JsonList(programLabels_, [&](const ProgramLabel& label) {
-           const auto it = jumps_.find(label.declared.name);
-           return "{\"name\":" + JsonString(label.declared.name) +
-                  ",\"address\":" + std::to_string(label.declared.number) + "," +
-                  PlaceJson(label.declared.place) +
-                  ",\"uses\":" + (it == jumps_.end() ? std::string("[]") : JsonList(it->second, use_json)) +
+  out += "],\"operandLabels\":" + JsonList(OperandLabels, declared_json);
+  out += ",\"programLabels\":" + JsonList(ProgramLabels, [&](const ProgramLabel& label) {
+           const auto it = Jumps.find(label.Declared_.Name);
+           return "{\"name\":" + JsonString(label.Declared_.Name) +
+                  ",\"address\":" + std::to_string(label.Declared_.Number) + "," +
+                  PlaceJson(label.Declared_.Place) +
+                  ",\"uses\":" + (it == Jumps.end() ? std::string("[]") : JsonList(it->second, use_json)) +
                   "}";
          });
-  out += ",\"messages\":" + JsonList(messages_, declared_json);
-  out += ",\"texts\":" + JsonList(texts_, declared_json);
+  out += ",\"messages\":" + JsonList(Messages, declared_json);
+  out += ",\"texts\":" + JsonList(Texts, declared_json);
   return out + "}\n";
 }

@@ -22,42 +22,42 @@ class CrossReference {
   std::string Json(const Compilation& c) const;
 
  private:
-  // A statement's use of an operand: its file an index into files_, its
+  // A statement's use of an operand: its file an index into Files, its
   // mnemonic the instruction table's.
   struct Use {
-    uint32_t file = 0, line = 0, column = 0;
-    std::string_view mnemonic;
-    const char* access;  // "write", "read", "test", "address", "use", "jump"
+    uint32_t File = 0, Line = 0, Column = 0;
+    std::string_view Mnemonic;
+    const char* Access;  // "write", "read", "test", "address", "use", "jump"
   };
   struct OperandKey {
-    uint32_t address;
-    int bit;  // 0..7, or 8 for the whole byte
+    uint32_t Address;
+    int Bit;  // 0..7, or 8 for the whole byte
     auto operator<=>(const OperandKey&) const = default;
   };
   struct Declared {
-    std::string name;
-    SourcePlace place;
-    std::string text;  // a message's or text's words, a label's operand
-    int number = 0;
+    std::string Name;
+    SourcePlace Place;
+    std::string Text;  // a message's or text's words, a label's operand
+    int Number = 0;
   };
   struct ProgramLabel {
-    Declared declared;
-    std::vector<Use> uses;
+    Declared Declared_;
+    std::vector<Use> Uses;
   };
 
   Use UseAt(const PlaceView& where, std::string_view mnemonic, const char* access);
-  SourcePlace PlaceOf(const Use& u) const { return {files_[u.file], u.line, u.column}; }
-  std::string WhereOf(const Use& u) const { return files_[u.file] + ":" + std::to_string(u.line); }
+  SourcePlace PlaceOf(const Use& u) const { return {Files[u.File], u.Line, u.Column}; }
+  std::string WhereOf(const Use& u) const { return Files[u.File] + ":" + std::to_string(u.Line); }
   std::string UseJson(const Use& u) const;
 
-  std::vector<std::string> files_;
+  std::vector<std::string> Files;
   // The names of user instructions, kept for their uses: a deque, since the
   // uses view the strings and a short string lives inside its element.
-  std::deque<std::string> userMnemonics_;
+  std::deque<std::string> UserMnemonics;
 
-  std::map<OperandKey, std::vector<Use>> operands_;
-  std::map<OperandKey, std::vector<std::string>> labelsOf_;
-  std::vector<Declared> operandLabels_, messages_, texts_;
-  std::vector<ProgramLabel> programLabels_;
-  std::map<std::string, std::vector<Use>> jumps_;  // GOTO/GOSUB uses by label name
+  std::map<OperandKey, std::vector<Use>> Operands;
+  std::map<OperandKey, std::vector<std::string>> LabelsOf;
+  std::vector<Declared> OperandLabels, Messages, Texts;
+  std::vector<ProgramLabel> ProgramLabels;
+  std::map<std::string, std::vector<Use>> Jumps;  // GOTO/GOSUB uses by label name
 };

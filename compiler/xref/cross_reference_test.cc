@@ -16,7 +16,7 @@ std::string CrossReferenceOf(const std::string& source, const std::string& flags
   files.Put("PROG.PRG", source);
   for (const std::string& name : user_instructions) files.Put(name + ".IOF", "\x22");
   files.Put("PART.PRG", "LD M.4.0\r\nGOTO DONE\r\n");
-  memory_compile_testing::CompileInMemory(files, ParseCommandLine(flags + " PROG", false).options);
+  memory_compile_testing::CompileInMemory(files, ParseCommandLine(flags + " PROG", false).Options);
   return files.Contents(file).value_or("<none>");
 }
 

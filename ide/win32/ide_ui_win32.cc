@@ -30,21 +30,21 @@ std::vector<char> FilterText(const std::string& filter) {
 // set back however the chooser ended.
 class KeepCurrentFolder {
  public:
-  KeepCurrentFolder() : folder_(CurrentWorkingDirectory()) {}
+  KeepCurrentFolder() : Folder(CurrentWorkingDirectory()) {}
   ~KeepCurrentFolder() {
-    if (!folder_.empty()) ChangeWorkingDirectory(folder_);
+    if (!Folder.empty()) ChangeWorkingDirectory(Folder);
   }
   KeepCurrentFolder(const KeepCurrentFolder&) = delete;
   KeepCurrentFolder& operator=(const KeepCurrentFolder&) = delete;
 
  private:
-  std::string folder_;
+  std::string Folder;
 };
 
 std::optional<std::string> Choose(const FileChooserSpec& spec, const std::string& proposed,
                                   const std::string& start_folder, bool save) {
   KeepCurrentFolder keep;
-  std::vector<char> filter = FilterText(spec.filter);
+  std::vector<char> filter = FilterText(spec.Filter);
   char name[MAX_PATH] = {};
   for (int attempt = 0; attempt < 2; ++attempt) {
     // The first try proposes the current value; a name the chooser cannot
@@ -60,8 +60,8 @@ std::optional<std::string> Choose(const FileChooserSpec& spec, const std::string
     ofn.lpstrFile = name;
     ofn.nMaxFile = MAX_PATH;
     ofn.lpstrInitialDir = start_folder.c_str();
-    ofn.lpstrTitle = spec.title.c_str();
-    ofn.lpstrDefExt = spec.default_extension.c_str();
+    ofn.lpstrTitle = spec.Title.c_str();
+    ofn.lpstrDefExt = spec.DefaultExtension.c_str();
     BOOL picked = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
     if (picked) return std::string(name);
     if (CommDlgExtendedError() != FNERR_INVALIDFILENAME) return std::nullopt;
@@ -80,13 +80,11 @@ class WindowsUi : public IdeUi {
   bool AskOkCancel(const std::string& caption, const std::string& text) override {
     return Box(caption, text, MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
   }
-  std::optional<std::string> ChooseFileToOpen(const FileChooserSpec& spec,
-                                              const std::string& proposed,
+  std::optional<std::string> ChooseFileToOpen(const FileChooserSpec& spec, const std::string& proposed,
                                               const std::string& start_folder) override {
     return Choose(spec, proposed, start_folder, false);
   }
-  std::optional<std::string> ChooseFileToSave(const FileChooserSpec& spec,
-                                              const std::string& proposed,
+  std::optional<std::string> ChooseFileToSave(const FileChooserSpec& spec, const std::string& proposed,
                                               const std::string& start_folder) override {
     return Choose(spec, proposed, start_folder, true);
   }

@@ -10,9 +10,9 @@
 namespace {
 
 struct MainWindowData {
-  Ide& ide;
-  MainActions& actions;
-  HWND& window;  // set when the dialog exists, for the RUN caption
+  Ide& Ide;
+  MainActions& Actions;
+  HWND& Window;  // set when the dialog exists, for the RUN caption
 };
 
 // Pixels per 4 horizontal and per 8 vertical dialog units of `window`.
@@ -29,12 +29,12 @@ DialogPoint ToDialogUnits(HWND window, POINT pixels) {
 
 POINT ToPixels(HWND window, DialogPoint units) {
   POINT base = DialogBase(window);
-  return {MulDiv(units.x, base.x, 4), MulDiv(units.y, base.y, 8)};
+  return {MulDiv(units.X, base.x, 4), MulDiv(units.Y, base.y, 8)};
 }
 
 struct UtilityButton {
-  int id;
-  Tool tool;
+  int Id;
+  Tool Tool;
 };
 const UtilityButton kUtilityButtons[] = {
     {IDC_UTIL_UPLOAD, Tool::kUpload},     {IDC_UTIL_COMPARE, Tool::kCompare},
@@ -63,8 +63,8 @@ INT_PTR CALLBACK UtilityProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
       }
       if (HIWORD(wparam) != BN_CLICKED || !actions) return FALSE;
       for (const UtilityButton& b : kUtilityButtons) {
-        if (b.id == id) {
-          actions->StartTool(b.tool);
+        if (b.Id == id) {
+          actions->StartTool(b.Tool);
           return TRUE;
         }
       }
@@ -77,28 +77,26 @@ INT_PTR CALLBACK UtilityProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
-  if (GetMonitorInfoA(monitor, &info))
-    reinterpret_cast<std::vector<RECT>*>(param)->push_back(info.rcMonitor);
+  if (GetMonitorInfoA(monitor, &info)) reinterpret_cast<std::vector<RECT>*>(param)->push_back(info.rcMonitor);
   return TRUE;
 }
 
 ScreenLayout Screens(HWND dialog) {
   ScreenLayout screen;
-  DialogPoint desktop =
-      ToDialogUnits(dialog, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
-  screen.desktop_width = desktop.x;
-  screen.desktop_height = desktop.y;
+  DialogPoint desktop = ToDialogUnits(dialog, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+  screen.DesktopWidth = desktop.X;
+  screen.DesktopHeight = desktop.Y;
   std::vector<RECT> monitors;
   EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
   if (monitors.empty()) {  // then the virtual screen counts as one monitor
     int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    monitors.push_back({left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                        top + GetSystemMetrics(SM_CYVIRTUALSCREEN)});
+    monitors.push_back(
+        {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)});
   }
   for (const RECT& r : monitors) {
     DialogPoint from = ToDialogUnits(dialog, {r.left, r.top});
     DialogPoint to = ToDialogUnits(dialog, {r.right, r.bottom});
-    screen.monitors.push_back({from.x, from.y, to.x, to.y});
+    screen.Monitors.push_back({from.X, from.Y, to.X, to.Y});
   }
   return screen;
 }
@@ -107,7 +105,7 @@ void PlaceMainWindow(HWND dialog, Ide& ide) {
   RECT r{};
   GetWindowRect(dialog, &r);
   DialogPoint size = ToDialogUnits(dialog, {r.right - r.left, r.bottom - r.top});
-  POINT at = ToPixels(dialog, OpeningPosition(ide, Screens(dialog), {size.x, size.y}));
+  POINT at = ToPixels(dialog, OpeningPosition(ide, Screens(dialog), {size.X, size.Y}));
   SetWindowPos(dialog, HWND_TOPMOST, at.x, at.y, 0, 0, SWP_NOSIZE);
 }
 
@@ -118,7 +116,7 @@ void StoreMainWindow(HWND dialog, Ide& ide) {
 }
 
 bool MainButton(HWND dialog, MainWindowData& data, int id) {
-  MainActions& a = data.actions;
+  MainActions& a = data.Actions;
   switch (id) {
     case IDC_MAIN_EDIT: a.StartTool(Tool::kEdit); return true;
     case IDC_MAIN_COMPILE: a.Compile(); return true;
@@ -127,10 +125,10 @@ bool MainButton(HWND dialog, MainWindowData& data, int id) {
     case IDC_MAIN_MONITOR: a.StartTool(Tool::kMonitor); return true;
     case IDC_MAIN_AUTO: a.Auto(); return true;
     case IDC_MAIN_UTILITY:
-      DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_UTILITY), dialog,
-                      UtilityProc, reinterpret_cast<LPARAM>(&a));
+      DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_UTILITY), dialog, UtilityProc,
+                      reinterpret_cast<LPARAM>(&a));
       return true;
-    case IDC_MAIN_SETUP: SetupWindow(dialog, data.ide); return true;
+    case IDC_MAIN_SETUP: SetupWindow(dialog, data.Ide); return true;
     case IDC_MAIN_HELP: a.Help(); return true;
   }
   return false;
@@ -140,8 +138,8 @@ INT_PTR CALLBACK MainProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpara
   auto* data = DialogData<MainWindowData>(dialog, message, lparam);
   switch (message) {
     case WM_INITDIALOG:
-      data->window = dialog;
-      PlaceMainWindow(dialog, data->ide);
+      data->Window = dialog;
+      PlaceMainWindow(dialog, data->Ide);
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wparam) == IDCANCEL) {  // Esc and the close box
@@ -151,7 +149,7 @@ INT_PTR CALLBACK MainProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpara
       if (HIWORD(wparam) != BN_CLICKED || !data) return FALSE;
       return MainButton(dialog, *data, LOWORD(wparam));
     case WM_DESTROY:
-      if (data) StoreMainWindow(dialog, data->ide);
+      if (data) StoreMainWindow(dialog, data->Ide);
       return FALSE;
   }
   return FALSE;

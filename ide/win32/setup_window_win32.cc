@@ -15,14 +15,14 @@ namespace ck = config_key;
 namespace {
 
 struct SetupData {
-  SetupSession& session;
-  bool filling = false;  // the window's own changes are not edits
+  SetupSession& Session;
+  bool Filling = false;  // the window's own changes are not edits
 };
 
 struct PathControl {
-  int button;
-  int text;
-  PathButton which;
+  int Button;
+  int Text;
+  PathButton Which;
 };
 const PathControl kPathControls[] = {
     {IDC_SETUP_PROGRAM, IDC_SETUP_PROGRAM_TEXT, PathButton::kProgram},
@@ -33,20 +33,18 @@ const PathControl kPathControls[] = {
 };
 
 struct ValueControl {
-  int id;
-  std::string_view key;
-  bool is_list;
+  int Id;
+  std::string_view Key;
+  bool IsList;
 };
 const ValueControl kValueControls[] = {
-    {IDC_SETUP_LOGIC, ck::kLogic, true},       {IDC_SETUP_PORT, ck::kPort, true},
+    {IDC_SETUP_LOGIC, ck::kLogic, true},        {IDC_SETUP_PORT, ck::kPort, true},
     {IDC_SETUP_PASSWORD, ck::kPassword, false}, {IDC_SETUP_START_H, ck::kStartH, false},
-    {IDC_SETUP_END_H, ck::kEndH, false},       {IDC_SETUP_START_X, ck::kStartX, false},
+    {IDC_SETUP_END_H, ck::kEndH, false},        {IDC_SETUP_START_X, ck::kStartX, false},
     {IDC_SETUP_END_X, ck::kEndX, false},
 };
 
-void SetText(HWND dialog, int id, const std::string& text) {
-  SetDlgItemTextA(dialog, id, text.c_str());
-}
+void SetText(HWND dialog, int id, const std::string& text) { SetDlgItemTextA(dialog, id, text.c_str()); }
 
 std::string ControlText(HWND control) {
   int length = GetWindowTextLengthA(control);
@@ -65,32 +63,32 @@ void FillList(HWND dialog, int id, const std::vector<std::string>& entries, int 
 }
 
 void FillSetupWindow(HWND dialog, SetupData& data) {
-  data.filling = true;
-  SetupView view = data.session.Fill();
-  FillList(dialog, IDC_SETUP_LOGIC, view.logic_types, view.logic_selected);
+  data.Filling = true;
+  SetupView view = data.Session.Fill();
+  FillList(dialog, IDC_SETUP_LOGIC, view.LogicTypes, view.LogicSelected);
   std::vector<std::string> ports;
   for (int i = 0; i < kPortCount; ++i) ports.push_back(PortName(i));
-  FillList(dialog, IDC_SETUP_PORT, ports, view.port_selected);
-  SetWindowTextA(dialog, view.caption.c_str());
-  SetText(dialog, IDC_SETUP_PROGRAM_TEXT, view.program);
-  SetText(dialog, IDC_SETUP_EDITOR_TEXT, view.editor);
-  SetText(dialog, IDC_SETUP_MONITOR_TEXT, view.monitor);
-  SetText(dialog, IDC_SETUP_USER1_TEXT, view.user1);
-  SetText(dialog, IDC_SETUP_USER2_TEXT, view.user2);
-  SetText(dialog, IDC_SETUP_PASSWORD, view.password);
-  SetText(dialog, IDC_SETUP_START_H, view.start_h);
-  SetText(dialog, IDC_SETUP_END_H, view.end_h);
-  SetText(dialog, IDC_SETUP_START_X, view.start_x);
-  SetText(dialog, IDC_SETUP_END_X, view.end_x);
-  data.filling = false;
+  FillList(dialog, IDC_SETUP_PORT, ports, view.PortSelected);
+  SetWindowTextA(dialog, view.Caption.c_str());
+  SetText(dialog, IDC_SETUP_PROGRAM_TEXT, view.Program);
+  SetText(dialog, IDC_SETUP_EDITOR_TEXT, view.Editor);
+  SetText(dialog, IDC_SETUP_MONITOR_TEXT, view.Monitor);
+  SetText(dialog, IDC_SETUP_USER1_TEXT, view.User1);
+  SetText(dialog, IDC_SETUP_USER2_TEXT, view.User2);
+  SetText(dialog, IDC_SETUP_PASSWORD, view.Password);
+  SetText(dialog, IDC_SETUP_START_H, view.StartH);
+  SetText(dialog, IDC_SETUP_END_H, view.EndH);
+  SetText(dialog, IDC_SETUP_START_X, view.StartX);
+  SetText(dialog, IDC_SETUP_END_X, view.EndX);
+  data.Filling = false;
 }
 
 // A list or edit box told us something: its content goes to the working copy.
 void ValueChanged(HWND dialog, SetupData& data, const ValueControl& control) {
-  if (data.filling) return;
-  HWND window = GetDlgItem(dialog, control.id);
-  if (!control.is_list) {
-    data.session.Edit(control.key, ControlText(window));
+  if (data.Filling) return;
+  HWND window = GetDlgItem(dialog, control.Id);
+  if (!control.IsList) {
+    data.Session.Edit(control.Key, ControlText(window));
     return;
   }
   LRESULT selected = SendMessageA(window, LB_GETCURSEL, 0, 0);
@@ -100,50 +98,49 @@ void ValueChanged(HWND dialog, SetupData& data, const ValueControl& control) {
   LRESULT length = SendMessageA(window, LB_GETTEXTLEN, static_cast<WPARAM>(selected), 0);
   if (length == LB_ERR) return;
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  SendMessageA(window, LB_GETTEXT, static_cast<WPARAM>(selected),
-               reinterpret_cast<LPARAM>(text.data()));
+  SendMessageA(window, LB_GETTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(length));
-  data.session.Edit(control.key, text);
+  data.Session.Edit(control.Key, text);
 }
 
 // Edit boxes take no more than fits into one line of the file.
 void LimitEditBoxes(HWND dialog) {
   for (const ValueControl& c : kValueControls) {
-    if (c.is_list) continue;
-    WPARAM limit = kMaxConfigLineLength - c.key.size() - 1;
-    SendDlgItemMessageA(dialog, c.id, EM_LIMITTEXT, limit, 0);
+    if (c.IsList) continue;
+    WPARAM limit = kMaxConfigLineLength - c.Key.size() - 1;
+    SendDlgItemMessageA(dialog, c.Id, EM_LIMITTEXT, limit, 0);
   }
 }
 
 bool IsPathText(int id) {
   for (const PathControl& c : kPathControls)
-    if (c.text == id) return true;
+    if (c.Text == id) return true;
   return false;
 }
 
 bool Command(HWND dialog, SetupData& data, int id, int code) {
   for (const ValueControl& c : kValueControls) {
-    if (c.id == id) {
+    if (c.Id == id) {
       ValueChanged(dialog, data, c);
       return true;
     }
   }
   if (code != BN_CLICKED) return false;
   for (const PathControl& c : kPathControls) {
-    if (c.button == id) {
-      if (auto shown = data.session.ChoosePath(c.which)) SetText(dialog, c.text, *shown);
+    if (c.Button == id) {
+      if (auto shown = data.Session.ChoosePath(c.Which)) SetText(dialog, c.Text, *shown);
       return true;
     }
   }
   switch (id) {
     case IDC_SETUP_LOAD:
-      if (data.session.Load()) FillSetupWindow(dialog, data);
+      if (data.Session.Load()) FillSetupWindow(dialog, data);
       return true;
     case IDC_SETUP_SAVE_AS:
-      if (data.session.SaveAs()) FillSetupWindow(dialog, data);
+      if (data.Session.SaveAs()) FillSetupWindow(dialog, data);
       return true;
     case IDOK:
-      if (data.session.Ok()) EndDialog(dialog, IDOK);
+      if (data.Session.Ok()) EndDialog(dialog, IDOK);
       return true;
     case IDCANCEL:  // also Esc and the close box
       EndDialog(dialog, IDCANCEL);
@@ -177,7 +174,7 @@ INT_PTR CALLBACK SetupProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
 void SetupWindow(void* parent, Ide& ide) {
   SetupSession session(ide);
   SetupData data{session};
-  DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SETUP),
-                  static_cast<HWND>(parent), SetupProc, reinterpret_cast<LPARAM>(&data));
+  DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SETUP), static_cast<HWND>(parent),
+                  SetupProc, reinterpret_cast<LPARAM>(&data));
   session.Close();
 }

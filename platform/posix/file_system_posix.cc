@@ -12,28 +12,28 @@ namespace {
 
 class PosixOutputFile : public OutputFile {
  public:
-  explicit PosixOutputFile(int fd) : fd_(fd) {}
+  explicit PosixOutputFile(int fd) : Fd(fd) {}
   ~PosixOutputFile() override {
-    if (fd_ >= 0) ::close(fd_);
+    if (Fd >= 0) ::close(Fd);
   }
   bool Write(std::string_view bytes) override {
     while (!bytes.empty()) {
-      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      ssize_t n = ::write(Fd, bytes.data(), bytes.size());
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return failed_ = true, false;
+      if (n <= 0) return Failed = true, false;
       bytes.remove_prefix(static_cast<size_t>(n));
     }
     return true;
   }
   bool Close() override {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0 && !failed_;
+    int fd = Fd;
+    Fd = -1;
+    return ::close(fd) == 0 && !Failed;
   }
 
  private:
-  int fd_;
-  bool failed_ = false;
+  int Fd;
+  bool Failed = false;
 };
 
 bool IsRegularFile(const std::string& path) {

@@ -24,7 +24,7 @@ bool InterruptRequested() { return g_interrupted != 0; }
 
 bool PauseUnlessInterrupted(int ms) {
   if (ms <= 0) return !g_interrupted;
-  timespec left {ms / 1000, (ms % 1000) * 1000000L};
+  timespec left{ms / 1000, (ms % 1000) * 1000000L};
   while (!g_interrupted && nanosleep(&left, &left) != 0) {
   }
   return !g_interrupted;

@@ -42,15 +42,14 @@ ProgramRun Spawn(const std::string& name, const std::vector<std::string>& words,
   for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-    return run;
-  run.started = true;
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return run;
+  run.Started = true;
   if (wait) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     // A program ended by a signal counts as failed, as its own exit would.
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
   return run;
 }
@@ -63,4 +62,4 @@ ProgramRun StartProgram(const std::string& program, const std::string& command_l
   return Spawn(program, words, wait);
 }
 
-bool OpenDocument(const std::string& path) { return Spawn("xdg-open", {"xdg-open", path}, false).started; }
+bool OpenDocument(const std::string& path) { return Spawn("xdg-open", {"xdg-open", path}, false).Started; }

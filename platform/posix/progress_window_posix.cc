@@ -15,20 +15,21 @@ void OnInterrupt(int) { g_interrupted = 1; }
 // on a terminal, and nothing at all is written otherwise.
 class TerminalProgress : public ProgressWindow {
  public:
-  explicit TerminalProgress(bool visible) : visible_(visible) {
+  explicit TerminalProgress(bool visible) : Visible(visible) {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
   }
   ~TerminalProgress() override {
-    if (visible_) std::fputs("\n", stderr);
+    if (Visible) std::fputs("\n", stderr);
     signal(SIGINT, SIG_DFL);
   }
   void SetLine(int line, const std::string& text) override {
-    if (line == 1) line1_ = text; else line2_ = text;
-    if (visible_) {
-      std::fprintf(stderr, "\r%-16s %s\033[K", line1_.c_str(), line2_.c_str());
+    if (line == 1) Line1 = text;
+    else Line2 = text;
+    if (Visible) {
+      std::fprintf(stderr, "\r%-16s %s\033[K", Line1.c_str(), Line2.c_str());
       std::fflush(stderr);
     }
   }
@@ -39,8 +40,8 @@ class TerminalProgress : public ProgressWindow {
   void Linger(int) override {}
 
  private:
-  bool visible_;
-  std::string line1_, line2_;
+  bool Visible;
+  std::string Line1, Line2;
 };
 
 }  // namespace

@@ -1,14 +1,14 @@
 #include <cerrno>
 #include <cstdlib>
-#include <string>
-#include <utility>
 #include <fcntl.h>
 #include <poll.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/interrupt.h"
 #include "platform/serial_port.h"
@@ -22,7 +22,7 @@ speed_t SpeedFor(int baud_rate) { return baud_rate == 38400 ? B38400 : B9600; }
 // control (CRTSCTS), the modem lines (CLOCAL, HUPCL) and VMIN/VTIME are left
 // as the driver has them.
 void ApplyLineSettings(int fd, int baud_rate) {
-  termios tio {};
+  termios tio{};
   if (tcgetattr(fd, &tio) != 0) return;
   cfsetispeed(&tio, SpeedFor(baud_rate));
   cfsetospeed(&tio, SpeedFor(baud_rate));
@@ -40,7 +40,7 @@ void ApplyLineSettings(int fd, int baud_rate) {
 }
 
 bool HasRoom(int fd) {
-  pollfd out {fd, POLLOUT, 0};
+  pollfd out{fd, POLLOUT, 0};
   return poll(&out, 1, 0) > 0 && (out.revents & POLLOUT);
 }
 
@@ -58,17 +58,17 @@ void ClearExclusiveModeAfresh(const std::string& device, dev_t old_device) {
 
 class PosixSerialPort : public SerialPort {
  public:
-  PosixSerialPort(int fd, std::string device) : fd_(fd), device_(std::move(device)) {}
+  PosixSerialPort(int fd, std::string device) : Fd(fd), Device(std::move(device)) {}
   ~PosixSerialPort() override { Close(); }
 
   PortResult Write(std::string_view bytes) override {
-    if (fd_ < 0) return PortResult::kFailed;
+    if (Fd < 0) return PortResult::kFailed;
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
       // After Ctrl-C the tool ends at once: a write that would wait is given up.
-      if (InterruptRequested() && !HasRoom(fd_)) return PortResult::kInterrupted;
-      ssize_t n = write(fd_, p, left);
+      if (InterruptRequested() && !HasRoom(Fd)) return PortResult::kInterrupted;
+      ssize_t n = write(Fd, p, left);
       if (n < 0) {
         if (errno == EINTR) continue;
         return PortResult::kFailed;
@@ -81,24 +81,24 @@ class PosixSerialPort : public SerialPort {
 
   int BytesWaiting() override {
     int count = 0;
-    if (fd_ < 0 || ioctl(fd_, FIONREAD, &count) != 0) return 0;
+    if (Fd < 0 || ioctl(Fd, FIONREAD, &count) != 0) return 0;
     return count;
   }
 
   void DiscardReceived() override {
-    if (fd_ >= 0) tcflush(fd_, TCIFLUSH);
+    if (Fd >= 0) tcflush(Fd, TCIFLUSH);
   }
 
   PortResult Close() override {
-    if (fd_ < 0) return PortResult::kDone;
+    if (Fd < 0) return PortResult::kDone;
     PortResult result = Drain();
     // The exclusive mode belongs to the device, not to this descriptor: on a
     // pty it would outlast the tool and keep out every later normal user.
     struct stat old {};
-    bool cleared = ioctl(fd_, TIOCNXCL) == 0 || fstat(fd_, &old) != 0;
-    close(fd_);
-    fd_ = -1;
-    if (!cleared) ClearExclusiveModeAfresh(device_, old.st_rdev);
+    bool cleared = ioctl(Fd, TIOCNXCL) == 0 || fstat(Fd, &old) != 0;
+    close(Fd);
+    Fd = -1;
+    if (!cleared) ClearExclusiveModeAfresh(Device, old.st_rdev);
     return result;
   }
 
@@ -106,7 +106,7 @@ class PosixSerialPort : public SerialPort {
   PortResult Drain() {
     for (;;) {
       if (InterruptRequested()) return DropQueued();
-      if (tcdrain(fd_) == 0) return PortResult::kDone;
+      if (tcdrain(Fd) == 0) return PortResult::kDone;
       if (errno != EINTR) return PortResult::kFailed;
     }
   }
@@ -115,13 +115,13 @@ class PosixSerialPort : public SerialPort {
   // line for as long as the driver's closing wait lasts.
   PortResult DropQueued() {
     int queued = 0;
-    if (ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued == 0) return PortResult::kDone;
-    tcflush(fd_, TCOFLUSH);
+    if (ioctl(Fd, TIOCOUTQ, &queued) == 0 && queued == 0) return PortResult::kDone;
+    tcflush(Fd, TCOFLUSH);
     return PortResult::kInterrupted;
   }
 
-  int fd_;
-  std::string device_;
+  int Fd;
+  std::string Device;
 };
 
 }  // namespace

@@ -6,16 +6,16 @@ namespace {
 
 class Win32OutputFile : public OutputFile {
  public:
-  explicit Win32OutputFile(HANDLE h) : handle_(h) {}
+  explicit Win32OutputFile(HANDLE h) : Handle(h) {}
   ~Win32OutputFile() override {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    if (Handle != INVALID_HANDLE_VALUE) CloseHandle(Handle);
   }
   bool Write(std::string_view bytes) override {
     while (!bytes.empty()) {
       DWORD chunk = bytes.size() > 0x100000 ? 0x100000 : static_cast<DWORD>(bytes.size());
       DWORD written = 0;
-      if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr) || written == 0) {
-        failed_ = true;
+      if (!WriteFile(Handle, bytes.data(), chunk, &written, nullptr) || written == 0) {
+        Failed = true;
         return false;
       }
       bytes.remove_prefix(written);
@@ -23,14 +23,14 @@ class Win32OutputFile : public OutputFile {
     return true;
   }
   bool Close() override {
-    HANDLE h = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    return CloseHandle(h) && !failed_;
+    HANDLE h = Handle;
+    Handle = INVALID_HANDLE_VALUE;
+    return CloseHandle(h) && !Failed;
   }
 
  private:
-  HANDLE handle_;
-  bool failed_ = false;
+  HANDLE Handle;
+  bool Failed = false;
 };
 
 class Win32FileSystem : public FileSystem {
@@ -59,8 +59,8 @@ class Win32FileSystem : public FileSystem {
     return data;
   }
   std::unique_ptr<OutputFile> Create(const std::string& path) override {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
     return std::make_unique<Win32OutputFile>(h);
   }

@@ -14,13 +14,13 @@ namespace {
 std::string ResolveProgram(const std::string& program) {
   if (program.empty()) return {};
   std::vector<char> buffer(MAX_PATH + 1);
-  DWORD n = SearchPathA(nullptr, program.c_str(), ".EXE", static_cast<DWORD>(buffer.size()),
-                        buffer.data(), nullptr);
+  DWORD n = SearchPathA(nullptr, program.c_str(), ".EXE", static_cast<DWORD>(buffer.size()), buffer.data(),
+                        nullptr);
   if (n == 0) return {};
   if (n >= buffer.size()) {
     buffer.resize(n + 1);
-    n = SearchPathA(nullptr, program.c_str(), ".EXE", static_cast<DWORD>(buffer.size()),
-                    buffer.data(), nullptr);
+    n = SearchPathA(nullptr, program.c_str(), ".EXE", static_cast<DWORD>(buffer.size()), buffer.data(),
+                    nullptr);
     if (n == 0 || n >= buffer.size()) return {};
   }
   return std::string(buffer.data(), n);
@@ -48,15 +48,15 @@ ProgramRun StartProgram(const std::string& program, const std::string& command_l
   PROCESS_INFORMATION info{};
   std::vector<char> line(command_line.begin(), command_line.end());
   line.push_back('\0');
-  if (!CreateProcessA(application.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &info))
+  if (!CreateProcessA(application.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &info))
     return run;
-  run.started = true;
+  run.Started = true;
   CloseHandle(info.hThread);
   if (wait) {
     WaitForSingleObject(info.hProcess, INFINITE);
     DWORD code = 0;
-    if (GetExitCodeProcess(info.hProcess, &code)) run.exit_code = code;
+    if (GetExitCodeProcess(info.hProcess, &code)) run.ExitCode = code;
   }
   CloseHandle(info.hProcess);
   return run;

@@ -19,7 +19,7 @@ constexpr DWORD kPollIntervalMs = 50;
 // strings in UTF-16 and every item aligned on a DWORD.
 class TemplateWriter {
  public:
-  void Word(WORD value) { words_.push_back(value); }
+  void Word(WORD value) { Words.push_back(value); }
   void Dword(DWORD value) {
     Word(LOWORD(value));
     Word(HIWORD(value));
@@ -31,12 +31,12 @@ class TemplateWriter {
     for (wchar_t c : wide) Word(static_cast<WORD>(c));  // includes the terminator
   }
   void AlignDword() {
-    if (words_.size() % 2) Word(0);
+    if (Words.size() % 2) Word(0);
   }
-  const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
+  const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(Words.data()); }
 
  private:
-  std::vector<WORD> words_;
+  std::vector<WORD> Words;
 };
 
 void AddStatic(TemplateWriter& t, int id, short x, short y, const std::string& text) {
@@ -77,20 +77,20 @@ class DialogProgress : public ProgressWindow {
   DialogProgress(const std::string& caption, const std::string& line1, const std::string& line2) {
     TemplateWriter t;
     BuildTemplate(caption, line1, line2, t);
-    hwnd_ = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), t.Get(), nullptr, DialogProc,
-                                       reinterpret_cast<LPARAM>(this));
-    if (!hwnd_) return;
+    Hwnd = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), t.Get(), nullptr, DialogProc,
+                                      reinterpret_cast<LPARAM>(this));
+    if (!Hwnd) return;
     CentreOnScreen();
-    ShowWindow(hwnd_, SW_SHOW);
-    UpdateWindow(hwnd_);
+    ShowWindow(Hwnd, SW_SHOW);
+    UpdateWindow(Hwnd);
   }
   // The window is not destroyed: it goes away with the process, and a
   // DestroyWindow of a shown window at the end cost about 2 s under Wine on
   // an X screen without a window manager.
   ~DialogProgress() override = default;
   void SetLine(int line, const std::string& text) override {
-    if (!hwnd_) return;
-    HWND control = GetDlgItem(hwnd_, line == 1 ? kLine1Id : kLine2Id);
+    if (!Hwnd) return;
+    HWND control = GetDlgItem(Hwnd, line == 1 ? kLine1Id : kLine2Id);
     SetWindowTextA(control, text.c_str());
     // Painted now, not at the next service point: the final "OK" stays up
     // for 300 ms without the window being serviced.
@@ -98,10 +98,10 @@ class DialogProgress : public ProgressWindow {
     GdiFlush();
   }
   void Pump() override {
-    last_service_ = GetTickCount();
+    LastService = GetTickCount();
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (hwnd_ && IsDialogMessageA(hwnd_, &msg)) continue;
+      if (Hwnd && IsDialogMessageA(Hwnd, &msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
@@ -109,9 +109,9 @@ class DialogProgress : public ProgressWindow {
   // GetTickCount reads a shared clock page, so the check costs next to
   // nothing; a look at the queue costs about 47 us under Wine.
   void Poll() override {
-    if (GetTickCount() - last_service_ >= kPollIntervalMs) Pump();
+    if (GetTickCount() - LastService >= kPollIntervalMs) Pump();
   }
-  bool Closed() const override { return closed_; }
+  bool Closed() const override { return Closed_; }
   // Painting goes on while the window lingers, so that "OK" is shown even
   // where the screen is updated only when a program waits for messages.
   void Linger(int ms) override {
@@ -125,11 +125,11 @@ class DialogProgress : public ProgressWindow {
  private:
   void CentreOnScreen() {
     RECT r;
-    GetWindowRect(hwnd_, &r);
+    GetWindowRect(Hwnd, &r);
     int width = r.right - r.left, height = r.bottom - r.top;
     int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
   static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -143,13 +143,13 @@ class DialogProgress : public ProgressWindow {
       case WM_CLOSE:
         // The compile loop sees the flag at its next service point and ends
         // the run; the window itself stays until the process ends.
-        self->closed_ = true;
+        self->Closed_ = true;
         return TRUE;
       case WM_ACTIVATE:
         if (LOWORD(wparam) == WA_INACTIVE) {
-          self->focus_ = GetFocus();
-        } else if (self->focus_ && IsWindow(self->focus_)) {
-          SetFocus(self->focus_);
+          self->Focus = GetFocus();
+        } else if (self->Focus && IsWindow(self->Focus)) {
+          SetFocus(self->Focus);
           return TRUE;
         }
         return FALSE;
@@ -157,10 +157,10 @@ class DialogProgress : public ProgressWindow {
     return FALSE;
   }
 
-  HWND hwnd_ = nullptr;
-  HWND focus_ = nullptr;
-  bool closed_ = false;
-  DWORD last_service_ = GetTickCount();
+  HWND Hwnd = nullptr;
+  HWND Focus = nullptr;
+  bool Closed_ = false;
+  DWORD LastService = GetTickCount();
 };
 
 }  // namespace

@@ -2,9 +2,7 @@
 
 #include "platform/working_directory.h"
 
-bool ChangeWorkingDirectory(const std::string& path) {
-  return SetCurrentDirectoryA(path.c_str()) != 0;
-}
+bool ChangeWorkingDirectory(const std::string& path) { return SetCurrentDirectoryA(path.c_str()) != 0; }
 
 std::string CurrentWorkingDirectory() {
   char buffer[MAX_PATH + 1];

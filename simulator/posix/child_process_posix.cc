@@ -55,7 +55,8 @@ bool SpawnWithActions(const std::vector<std::string>& argv, posix_spawn_file_act
   return spawned == 0;
 }
 
-ChildResult RunChild(const std::vector<std::string>& argv, const std::string& output_path, double limit_seconds) {
+ChildResult RunChild(const std::vector<std::string>& argv, const std::string& output_path,
+                     double limit_seconds) {
   ChildResult result;
   if (argv.empty() || !ProgramFound(argv[0])) return result;
   posix_spawn_file_actions_t actions;
@@ -65,7 +66,7 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& ou
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   pid_t pid = 0;
   if (!SpawnWithActions(argv, &actions, &pid)) return result;
-  result.started = true;
+  result.Started = true;
   // Polled rather than waited on with a signal: no handler to install, and
   // a run lasts far longer than the poll step.
   const double deadline = Now() + limit_seconds;
@@ -78,12 +79,12 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& ou
       kill(pid, SIGKILL);
       while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
-      result.timedOut = true;
+      result.TimedOut = true;
       return result;
     }
     const timespec step{0, 2'000'000};
     nanosleep(&step, nullptr);
   }
-  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
   return result;
 }

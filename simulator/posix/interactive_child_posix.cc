@@ -14,20 +14,20 @@ namespace {
 
 class PosixChild : public InteractiveChild {
  public:
-  PosixChild(pid_t pid, int to, int from) : pid_(pid), to_(to), from_(from) {}
+  PosixChild(pid_t pid, int to, int from) : Pid(pid), To(to), From(from) {}
   ~PosixChild() override {
-    close(to_);
-    close(from_);
-    kill(pid_, SIGKILL);
+    close(To);
+    close(From);
+    kill(Pid, SIGKILL);
     int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(Pid, &status, 0) < 0 && errno == EINTR) {
     }
   }
 
   bool Send(const std::string& text) override {
     size_t done = 0;
     while (done < text.size()) {
-      const ssize_t n = write(to_, text.data() + done, text.size() - done);
+      const ssize_t n = write(To, text.data() + done, text.size() - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return false;
       done += static_cast<size_t>(n);
@@ -36,12 +36,12 @@ class PosixChild : public InteractiveChild {
   }
 
   bool Receive(std::string& into, double wait_seconds) override {
-    pollfd p{from_, POLLIN, 0};
+    pollfd p{From, POLLIN, 0};
     const int ready = poll(&p, 1, static_cast<int>(wait_seconds * 1000));
     if (ready < 0) return errno == EINTR;
     if (ready == 0) return true;
     char buffer[4096];
-    const ssize_t n = read(from_, buffer, sizeof buffer);
+    const ssize_t n = read(From, buffer, sizeof buffer);
     if (n < 0) return errno == EINTR;
     if (n == 0) return false;
     into.append(buffer, static_cast<size_t>(n));
@@ -49,8 +49,8 @@ class PosixChild : public InteractiveChild {
   }
 
  private:
-  pid_t pid_;
-  int to_, from_;
+  pid_t Pid;
+  int To, From;
 };
 
 }  // namespace

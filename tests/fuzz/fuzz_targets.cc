@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "compiler/code/statement_code.h"
-#include "compiler/model/code_model.h"
 #include "compiler/driver/command_line.h"
-#include "compiler/state/compilation.h"
 #include "compiler/driver/compile_run.h"
 #include "compiler/driver/memory_compile_testing.h"
-#include "compiler/source/statement_scan.h"
+#include "compiler/model/code_model.h"
 #include "compiler/operands/operand_access.h"
 #include "compiler/operands/operand_parser.h"
+#include "compiler/source/statement_scan.h"
+#include "compiler/state/compilation.h"
 #include "ide/config_file.h"
 #include "ide/ide_ui.h"
 #include "platform/memory_file_system.h"
@@ -31,8 +31,8 @@ namespace {
   std::abort();
 }
 
-#define FUZZ_CHECK(condition) \
-  do {                        \
+#define FUZZ_CHECK(condition)             \
+  do {                                    \
     if (!(condition)) Broken(#condition); \
   } while (0)
 
@@ -81,8 +81,8 @@ bool ArmFault(MemoryFileSystem& files, std::string_view fault) {
 
 class SilentUi : public IdeUi {
  public:
-  void ShowStop(const std::string&, const std::string&) override { ++boxes; }
-  void ShowInformation(const std::string&, const std::string&) override { ++boxes; }
+  void ShowStop(const std::string&, const std::string&) override { ++Boxes; }
+  void ShowInformation(const std::string&, const std::string&) override { ++Boxes; }
   bool AskOkCancel(const std::string&, const std::string&) override { return true; }
   std::optional<std::string> ChooseFileToOpen(const FileChooserSpec&, const std::string&,
                                               const std::string&) override {
@@ -92,7 +92,7 @@ class SilentUi : public IdeUi {
                                               const std::string&) override {
     return std::nullopt;
   }
-  int boxes = 0;
+  int Boxes = 0;
 };
 
 }  // namespace
@@ -107,7 +107,7 @@ int FuzzCompile(const uint8_t* data, size_t size) {
   const std::string_view fault = bang == std::string_view::npos ? "" : options_line.substr(bang + 1);
   options_line = options_line.substr(0, bang);
   ParsedCommandLine parsed = ParseCommandLine(std::string(options_line) + " PROG", false);
-  if (parsed.usageError || parsed.options.ProgramName != "PROG") return 0;
+  if (parsed.UsageError || parsed.Options.ProgramName != "PROG") return 0;
 
   MemoryFileSystem files;
   const bool faulty = ArmFault(files, fault);
@@ -117,9 +117,10 @@ int FuzzCompile(const uint8_t* data, size_t size) {
   const std::string old_object = "an object file of an earlier run";
   files.Put("PROG.OBJ", old_object);
 
-  const memory_compile_testing::CompileOutput out = memory_compile_testing::CompileInMemory(files, parsed.options);
-  const CompileResult result = static_cast<CompileResult>(out.exitCode);
-  const std::vector<memory_compile_testing::ShownBox>& boxes = out.boxes;
+  const memory_compile_testing::CompileOutput out =
+      memory_compile_testing::CompileInMemory(files, parsed.Options);
+  const CompileResult result = static_cast<CompileResult>(out.ExitCode);
+  const std::vector<memory_compile_testing::ShownBox>& boxes = out.Boxes;
 
   FUZZ_CHECK(result == kCompileOk || result == kCompileFailed);
   FUZZ_CHECK(!AnyTemporary(files));
@@ -127,14 +128,14 @@ int FuzzCompile(const uint8_t* data, size_t size) {
   const std::string object = files.Contents("PROG.OBJ").value_or("");
   static const size_t image_sizes[3] = {ModelFor(32).CreateImage().size(), ModelFor(64).CreateImage().size(),
                                         ModelFor(256).CreateImage().size()};
-  const int model = parsed.options.ProgramModel;
+  const int model = parsed.Options.ProgramModel;
   const size_t image_size = image_sizes[model == 32 ? 0 : model == 64 ? 1 : 2];
   if (faulty) {
     // A failed file operation ends the run with its message (or the run had
     // none to fail); the earlier object file is then untouched, and the
     // error list never reports a good compile.
     if (result == kCompileFailed) {
-      FUZZ_CHECK(boxes.size() == 1 && boxes[0].caption == "Error");
+      FUZZ_CHECK(boxes.size() == 1 && boxes[0].Caption == "Error");
       FUZZ_CHECK(object == old_object);
       FUZZ_CHECK(!ReportsSuccess(err));
     }
@@ -146,10 +147,10 @@ int FuzzCompile(const uint8_t* data, size_t size) {
     FUZZ_CHECK(ReportsSuccess(err));
     FUZZ_CHECK(object.size() == image_size);
     FUZZ_CHECK(files.Has("PROG.LBL"));
-    FUZZ_CHECK(files.Has("PROG.LST") == parsed.options.ListingFile);
+    FUZZ_CHECK(files.Has("PROG.LST") == parsed.Options.ListingFile);
   } else {
     FUZZ_CHECK(boxes.size() == 1);
-    FUZZ_CHECK(boxes[0].caption == "Error");
+    FUZZ_CHECK(boxes[0].Caption == "Error");
     FUZZ_CHECK(object == old_object);
     FUZZ_CHECK(!ReportsSuccess(err));
     FUZZ_CHECK(!files.Has("PROG.LBL") && !files.Has("PROG.LST"));
@@ -176,23 +177,23 @@ int FuzzOperand(const uint8_t* data, size_t size) {
   while (!rest.empty()) {
     std::string_view line = TakePiece(rest, "\n");
     std::string_view name = TakePiece(line, " ");
-    c.operandLabels.Add({std::string(name.substr(0, 32)), std::string(line.substr(0, 35)), ""});
+    c.OperandLabels.Add({std::string(name.substr(0, 32)), std::string(line.substr(0, 35)), ""});
   }
 
-  for (const OperandInfo& o : {ParseOperand(c, text, mnemonic, second), ResolveOperand(c, text, mnemonic, second),
-                               BitOperand(c, text)}) {
+  for (const OperandInfo& o : {ParseOperand(c, text, mnemonic, second),
+                               ResolveOperand(c, text, mnemonic, second), BitOperand(c, text)}) {
     FUZZ_CHECK(!(o.IsBit && o.IsByte));
     if (o.IsBit) FUZZ_CHECK(o.BitNo < 8);
   }
-  FUZZ_CHECK(c.state.marks.counterCount <= 128 && c.state.marks.impulseCount <= 128);
-  FUZZ_CHECK(c.state.marks.highestSlave >= 0 && c.state.marks.highestSlave <= 31);
+  FUZZ_CHECK(c.State.Marks.CounterCount <= 128 && c.State.Marks.ImpulseCount <= 128);
+  FUZZ_CHECK(c.State.Marks.HighestSlave >= 0 && c.State.Marks.HighestSlave <= 31);
 
   // Each builder either emits bytes or returns false and emits nothing; it
   // never fails the statement itself.
   auto check_fragment = [&c](auto&& build) {
     StatementCode out;
     const bool ok = build(out);
-    FUZZ_CHECK(!c.stmt.Effects.Failed());
+    FUZZ_CHECK(!c.Stmt.Effects.Failed());
     if (!ok) FUZZ_CHECK(out.bytes().empty());
   };
   check_fragment([&](StatementCode& out) { return PointToOperand(c, text, width, out); });
@@ -236,13 +237,13 @@ int FuzzConfig(const uint8_t* data, size_t size) {
   const std::string read = ReadConfigItem(files, ui, path, key);
   const std::optional<std::string> found = FindConfigValue(original, key);
   FUZZ_CHECK(read == found.value_or(""));
-  FUZZ_CHECK((ui.boxes == 0) == found.has_value());
+  FUZZ_CHECK((ui.Boxes == 0) == found.has_value());
 
   ArmFault(files, fault);
-  ui.boxes = 0;
+  ui.Boxes = 0;
   const bool written = WriteConfigItem(files, ui, path, key, value);
   FUZZ_CHECK(!AnyTemporary(files));
-  FUZZ_CHECK(written == (ui.boxes == 0));
+  FUZZ_CHECK(written == (ui.Boxes == 0));
   const std::string now = files.Contents(path).value_or("<gone>");
   if (!written) {
     FUZZ_CHECK(now == original);

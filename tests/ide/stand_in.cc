@@ -30,8 +30,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   std::string log_path = n > 0 && n < MAX_PATH ? std::string(named) : folder + "STARTS.LOG";
   // Several stand-ins may run at once: retry while another one holds the log.
   for (int attempt = 0; attempt < 200; ++attempt) {
-    HANDLE log = CreateFileA(log_path.c_str(), FILE_APPEND_DATA, 0, nullptr,
-                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE log = CreateFileA(log_path.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
     if (log != INVALID_HANDLE_VALUE) {
       DWORD written = 0;
       WriteFile(log, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);

@@ -85,16 +85,17 @@ const TruthCase kCases[] = {
 TEST(BitSimulation, TruthTables) {
   const sim::Firmware firmware = sim::SimFirmware("bit_firmware");
   for (const TruthCase& row : kCases) {
-    sim::Program program = sim::CompileProgram(row.source);
-    ASSERT_TRUE(program.ok()) << row.name << "\n" << program.errors;
-    EXPECT_EQ(sim::CheckTruthTable(firmware, program, row.inputs, row.outputs, row.expected), "") << row.name;
+    sim::Program program = sim::CompileProgram(row.Source);
+    ASSERT_TRUE(program.ok()) << row.Name << "\n" << program.Errors;
+    EXPECT_EQ(sim::CheckTruthTable(firmware, program, row.Inputs, row.Outputs, row.Expected), "") << row.Name;
   }
 }
 
 // simulate, scan by scan on its own stand-in, computes the same bits.
 TEST(BitSimulation, TheSameTruthTablesScanByScan) {
   for (const TruthCase& row : kCases) {
-    EXPECT_EQ(sim::CheckTruthTableScanByScan(row.source, row.inputs, row.outputs, row.expected), "") << row.name;
+    EXPECT_EQ(sim::CheckTruthTableScanByScan(row.Source, row.Inputs, row.Outputs, row.Expected), "")
+        << row.Name;
   }
 }
 

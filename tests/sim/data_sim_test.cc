@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "compiler/driver/statement_testing.h"
 #include "compiler/code/firmware_routines.h"
 #include "compiler/codegen/instruction_table.h"
+#include "compiler/driver/statement_testing.h"
 #include "tests/sim/recording_firmware.h"
 #include "tests/sim/sim_harness.h"
 
@@ -27,7 +27,7 @@ constexpr uint16_t kRungFlag = 0x93E8;  // M.1000, bit 0: the rung of every piec
 // behind a mark and a rung read from kRungFlag.
 class PieceProgram {
  public:
-  explicit PieceProgram(const std::string& flags) : d_(flags) {}
+  explicit PieceProgram(const std::string& flags) : D(flags) {}
 
   // Starts piece `n`: the mark, then C := the rung flag.
   void Piece(uint16_t n) {
@@ -39,30 +39,30 @@ class PieceProgram {
   // runs without the dispatch, so that the variant rows of both kinds of
   // logic go into one program.
   std::string Statement(const std::string& text) {
-    d_.c.state.BitDepth = 1;
-    std::string result = d_.Run(text, [](Compilation& c) {
-      const InstructionRow* row = FindInstruction(c.stmt.words.Word1);
-      row->handler(c, *row);
+    D.C.State.BitDepth = 1;
+    std::string result = D.Run(text, [](Compilation& c) {
+      const InstructionRow* row = FindInstruction(c.Stmt.Words.Word1);
+      row->Handler_(c, *row);
     });
     if (!result.empty()) return text + ": " + result;
-    const auto& bytes = d_.c.stmt.code.bytes();
-    code_.insert(code_.end(), bytes.begin(), bytes.end());
+    const auto& bytes = D.C.Stmt.Code.bytes();
+    Code.insert(Code.end(), bytes.begin(), bytes.end());
     return "";
   }
   sim::Program Finish() {
-    code_.push_back(0x22);  // RET to the firmware
-    return sim::Program{code_, ""};
+    Code.push_back(0x22);  // RET to the firmware
+    return sim::Program{Code, ""};
   }
 
  private:
   // Code the compiler does not know of: A and DPTR are no longer cached.
   void Raw(std::initializer_list<uint8_t> bytes) {
-    code_.insert(code_.end(), bytes);
-    d_.c.state.CachedAddress = 0;
+    Code.insert(Code.end(), bytes);
+    D.C.State.CachedAddress = 0;
   }
 
-  statement_testing::TestCompile d_;
-  std::vector<uint8_t> code_;
+  statement_testing::TestCompile D;
+  std::vector<uint8_t> Code;
 };
 
 std::string Hex(unsigned value, int digits = 4) {
@@ -86,19 +86,21 @@ std::vector<sim::Bytes> OperandMemory(uint8_t rung) {
 
 // How one operand is written and what the routine must find for it.
 struct Placement {
-  std::string text;
-  uint16_t dptr = 0;           // kDest
-  std::vector<uint8_t> value;  // kWork1, kWork2, kAddress: the bytes from 0x1C or 0x18
+  std::string Text;
+  uint16_t Dptr = 0;           // kDest
+  std::vector<uint8_t> Value;  // kWork1, kWork2, kAddress: the bytes from 0x1C or 0x18
 };
 
 enum class Form { kDirect, kIndirect, kConstant };
 
 Placement Place(Role role, int width, Form form) {
   const bool at = form == Form::kIndirect;
-  auto bytes = [width](std::vector<uint8_t> four) { four.resize(width); return four; };
+  auto bytes = [width](std::vector<uint8_t> four) {
+    four.resize(width);
+    return four;
+  };
   switch (role) {
-    case Role::kDest:
-      return at ? Placement{"@M.200", 0x9300, {}} : Placement{"M.120", 0x9078, {}};
+    case Role::kDest: return at ? Placement{"@M.200", 0x9300, {}} : Placement{"M.120", 0x9078, {}};
     case Role::kAddress:
       return at ? Placement{"@M.204", 0, {0x50, 0x91}} : Placement{"M.100", 0, {0x64, 0x90}};
     case Role::kWork1:
@@ -124,29 +126,30 @@ Placement Place(Role role, int width, Form form) {
 
 // One statement of the routine check and the call it must make.
 struct CallCase {
-  std::string statement;
-  const InstructionRow* row;
-  std::vector<std::pair<Role, Placement>> operands;
+  std::string Statement;
+  const InstructionRow* Row;
+  std::vector<std::pair<Role, Placement>> Operands;
 };
 
 std::vector<CallCase> CallCases() {
   std::vector<CallCase> cases;
   for (const InstructionRow* row = InstructionTableBegin(); row != InstructionTableEnd(); ++row) {
-    if (!row->routine) continue;
+    if (!row->Routine) continue;
     bool has_source = false, has_operand = false;
-    for (Role r : row->roles) {
+    for (Role r : row->Roles) {
       has_source |= r == Role::kWork1 || r == Role::kWork2;
       has_operand |= r != Role::kNone;
     }
     for (Form form : {Form::kDirect, Form::kIndirect, Form::kConstant}) {
       if ((form == Form::kIndirect && !has_operand) || (form == Form::kConstant && !has_source)) continue;
-      CallCase c{std::string(row->mnemonic), row, {}};
-      for (Role role : row->roles) {
+      CallCase c{std::string(row->Mnemonic), row, {}};
+      for (Role role : row->Roles) {
         if (role == Role::kNone) continue;
-        Form f = form == Form::kConstant && (role == Role::kDest || role == Role::kAddress) ? Form::kDirect : form;
-        Placement p = Place(role, row->width, f);
-        c.statement += " " + p.text;
-        c.operands.push_back({role, p});
+        Form f =
+            form == Form::kConstant && (role == Role::kDest || role == Role::kAddress) ? Form::kDirect : form;
+        Placement p = Place(role, row->Width, f);
+        c.Statement += " " + p.Text;
+        c.Operands.push_back({role, p});
       }
       cases.push_back(std::move(c));
     }
@@ -162,16 +165,17 @@ std::string Bytes(const uint8_t* b, size_t n) {
 
 // What is wrong with `call` for `c` under `form`; empty when nothing.
 std::string CheckCall(const CallCase& c, RoutineForm form, const RoutineCall& call) {
-  const FirmwareRoutine& r = *c.row->routine;
-  const uint16_t want = form == RoutineForm::kEntryTable && r.entry >= 0 ? r.entryAddress : r.directAddress;
+  const FirmwareRoutine& r = *c.Row->Routine;
+  const uint16_t want = form == RoutineForm::kEntryTable && r.Entry >= 0 ? r.EntryAddress : r.DirectAddress;
   std::string faults;
-  if (call.called != want) faults += " called " + Hex(call.called) + " not " + Hex(want);
-  for (const auto& [role, p] : c.operands) {
-    if (role == Role::kDest && call.dptr != p.dptr) faults += " DPTR " + Hex(call.dptr) + " not " + Hex(p.dptr);
-    const uint8_t* got = role == Role::kWork2 ? call.work2 : call.work1;
-    if (role != Role::kDest && Bytes(got, p.value.size()) != Bytes(p.value.data(), p.value.size())) {
-      faults += std::string(role == Role::kWork2 ? " WORK2 " : " WORK1 ") + Bytes(got, p.value.size()) + " not " +
-                Bytes(p.value.data(), p.value.size());
+  if (call.Called != want) faults += " called " + Hex(call.Called) + " not " + Hex(want);
+  for (const auto& [role, p] : c.Operands) {
+    if (role == Role::kDest && call.Dptr != p.Dptr)
+      faults += " DPTR " + Hex(call.Dptr) + " not " + Hex(p.Dptr);
+    const uint8_t* got = role == Role::kWork2 ? call.Work2 : call.Work1;
+    if (role != Role::kDest && Bytes(got, p.Value.size()) != Bytes(p.Value.data(), p.Value.size())) {
+      faults += std::string(role == Role::kWork2 ? " WORK2 " : " WORK1 ") + Bytes(got, p.Value.size()) +
+                " not " + Bytes(p.Value.data(), p.Value.size());
     }
   }
   return faults;
@@ -189,26 +193,26 @@ TEST_P(RoutineCalls, EveryRoutineWithItsOperandsAndNothingOnAFalseRung) {
   PieceProgram program(form == RoutineForm::kEntryTable ? "/E /ZRV" : "/ZRV");
   for (size_t k = 0; k < cases.size(); ++k) {
     program.Piece(static_cast<uint16_t>(k));
-    ASSERT_EQ(program.Statement(cases[k].statement), "");
+    ASSERT_EQ(program.Statement(cases[k].Statement), "");
   }
   const sim::Region log = sim::LogRegion(static_cast<int>(2 * cases.size() + 8));
-  sim::Outcome outcome = sim::Simulate(firmware, program.Finish(), {log},
-                                       {{OperandMemory(1)}, {OperandMemory(0)}});
-  ASSERT_TRUE(outcome.error.empty()) << outcome.error;
+  sim::Outcome outcome =
+      sim::Simulate(firmware, program.Finish(), {log}, {{OperandMemory(1)}, {OperandMemory(0)}});
+  ASSERT_TRUE(outcome.Error.empty()) << outcome.Error;
 
   for (int rung : {1, 0}) {
     std::vector<RoutineCall> calls;
-    ASSERT_TRUE(sim::ParseLog(outcome.after[rung == 1 ? 0 : 1], &calls)) << "log overflow, rung " << rung;
+    ASSERT_TRUE(sim::ParseLog(outcome.After[rung == 1 ? 0 : 1], &calls)) << "log overflow, rung " << rung;
     size_t at = 0;
     for (size_t k = 0; k < cases.size(); ++k) {
-      const std::string name = cases[k].statement + (rung ? "" : " (rung false)");
+      const std::string name = cases[k].Statement + (rung ? "" : " (rung false)");
       ASSERT_LT(at, calls.size()) << name << ": the program stopped early";
-      ASSERT_EQ(calls[at].called, sim::kMarkerAddress) << name << ": no mark";
-      ASSERT_EQ(calls[at].dptr, k) << name << ": marks out of order";
+      ASSERT_EQ(calls[at].Called, sim::kMarkerAddress) << name << ": no mark";
+      ASSERT_EQ(calls[at].Dptr, k) << name << ": marks out of order";
       ++at;
-      const bool called = at < calls.size() && calls[at].called != sim::kMarkerAddress;
+      const bool called = at < calls.size() && calls[at].Called != sim::kMarkerAddress;
       if (!rung) {
-        EXPECT_FALSE(called) << name << ": called " << Hex(calls[at].called);
+        EXPECT_FALSE(called) << name << ": called " << Hex(calls[at].Called);
         continue;
       }
       ASSERT_TRUE(called) << name << ": no call";
@@ -228,48 +232,78 @@ INSTANTIATE_TEST_SUITE_P(BothForms, RoutineCalls,
 // The inline instructions, by what they leave in memory: each statement runs
 // with the rung true and with it false, from the same memory.
 struct EffectCase {
-  std::string source;  // statements separated by "\n"
-  std::vector<sim::Bytes> before;
-  sim::Region watch;
-  std::vector<uint8_t> rungTrue, rungFalse;
+  std::string Source;  // statements separated by "\n"
+  std::vector<sim::Bytes> Before;
+  sim::Region Watch;
+  std::vector<uint8_t> RungTrue, RungFalse;
 };
 
 const EffectCase kEffects[] = {
     {"SWAP M.7", {{sim::Space::kXram, 0x9007, {0x3C}}}, {sim::Space::kXram, 0x9007, 1}, {0xC3}, {0x3C}},
     {"SWAP @M.8",
      {{sim::Space::kXram, 0x9008, {0x90, 0x93}}, {sim::Space::kXram, 0x9390, {0x12}}},
-     {sim::Space::kXram, 0x9390, 1}, {0x21}, {0x12}},
+     {sim::Space::kXram, 0x9390, 1},
+     {0x21},
+     {0x12}},
     // MOVADD writes the address low byte first; "@" writes where the pointer points.
-    {"MOVADD M.20 H.5", {{sim::Space::kXram, 0x9014, {0xEE, 0xEE}}}, {sim::Space::kXram, 0x9014, 2},
-     {0x05, 0x94}, {0xEE, 0xEE}},
+    {"MOVADD M.20 H.5",
+     {{sim::Space::kXram, 0x9014, {0xEE, 0xEE}}},
+     {sim::Space::kXram, 0x9014, 2},
+     {0x05, 0x94},
+     {0xEE, 0xEE}},
     {"MOVADD @M.22 C.3.FL",
      {{sim::Space::kXram, 0x9016, {0x30, 0x90}}, {sim::Space::kXram, 0x9030, {0xEE, 0xEE}}},
-     {sim::Space::kXram, 0x9030, 2}, {0x12, 0x98}, {0xEE, 0xEE}},
+     {sim::Space::kXram, 0x9030, 2},
+     {0x12, 0x98},
+     {0xEE, 0xEE}},
     // MOVASC copies exactly its text, control characters replaced.
-    {"MOVASC M.40 |Hi@\\^|", {{sim::Space::kXram, 0x9028, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}}},
-     {sim::Space::kXram, 0x9028, 6}, {0x48, 0x69, 0x0D, 0x0A, 0x0C, 0xEE}, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
+    {"MOVASC M.40 |Hi@\\^|",
+     {{sim::Space::kXram, 0x9028, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}}},
+     {sim::Space::kXram, 0x9028, 6},
+     {0x48, 0x69, 0x0D, 0x0A, 0x0C, 0xEE},
+     {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
     {"MOVASC @M.24 |AB|",
      {{sim::Space::kXram, 0x9018, {0x40, 0x90}}, {sim::Space::kXram, 0x9040, {0xEE, 0xEE, 0xEE}}},
-     {sim::Space::kXram, 0x9040, 3}, {0x41, 0x42, 0xEE}, {0xEE, 0xEE, 0xEE}},
+     {sim::Space::kXram, 0x9040, 3},
+     {0x41, 0x42, 0xEE},
+     {0xEE, 0xEE, 0xEE}},
     // TIM: IN follows the rung; CKUP (from T.100, here 0) and the preset only
     // while it is true; OUT is left alone; C is the rung afterwards (M.61.0).
     {"TIM C.2.IN K.50\nOUT M.61.0",
-     {{sim::Space::kXram, 0x980A, {0x06, 0xAA, 0xAA, 0xAA, 0xBB}}, {sim::Space::kXram, 0x9F00, {0x00}},
+     {{sim::Space::kXram, 0x980A, {0x06, 0xAA, 0xAA, 0xAA, 0xBB}},
+      {sim::Space::kXram, 0x9F00, {0x00}},
       {sim::Space::kXram, 0x903D, {0x00}}},
-     {sim::Space::kXram, 0x980A, 5}, {0x03, 0xAA, 0xAA, 0x32, 0x00}, {0x06, 0xAA, 0xAA, 0xAA, 0xBB}},
-    {"TIM C.2.IN K.50\nOUT M.61.0", {{sim::Space::kXram, 0x9F00, {0x02}}}, {sim::Space::kXram, 0x903D, 1},
-     {0x01}, {0x00}},
-    {"TIM C.4.IN M.90", {{sim::Space::kXram, 0x9814, {0x00}}, {sim::Space::kXram, 0x905A, {0x34, 0x12}},
-                         {sim::Space::kXram, 0x9F00, {0x02}}},
-     {sim::Space::kXram, 0x9814, 5}, {0x05, 0x00, 0x00, 0x34, 0x12}, {0x00, 0x00, 0x00, 0x00, 0x00}},
+     {sim::Space::kXram, 0x980A, 5},
+     {0x03, 0xAA, 0xAA, 0x32, 0x00},
+     {0x06, 0xAA, 0xAA, 0xAA, 0xBB}},
+    {"TIM C.2.IN K.50\nOUT M.61.0",
+     {{sim::Space::kXram, 0x9F00, {0x02}}},
+     {sim::Space::kXram, 0x903D, 1},
+     {0x01},
+     {0x00}},
+    {"TIM C.4.IN M.90",
+     {{sim::Space::kXram, 0x9814, {0x00}},
+      {sim::Space::kXram, 0x905A, {0x34, 0x12}},
+      {sim::Space::kXram, 0x9F00, {0x02}}},
+     {sim::Space::kXram, 0x9814, 5},
+     {0x05, 0x00, 0x00, 0x34, 0x12},
+     {0x00, 0x00, 0x00, 0x00, 0x00}},
     // CNT: CKUP from the named input bit (here 1), the preset through WORK2.
     {"CNT C.3.IN M.0.3 K.100\nOUT M.61.1",
      {{sim::Space::kXram, 0x980F, {0x02, 0xAA, 0xAA, 0xAA, 0xBB}}, {sim::Space::kXram, 0x9000, {0x08}}},
-     {sim::Space::kXram, 0x980F, 5}, {0x07, 0xAA, 0xAA, 0x64, 0x00}, {0x02, 0xAA, 0xAA, 0xAA, 0xBB}},
-    {"CNT C.3.IN M.0.3 K.100\nOUT M.61.1", {{sim::Space::kXram, 0x9000, {0x08}}}, {sim::Space::kXram, 0x903D, 1},
-     {0x02}, {0x00}},
-    {"CNT C.3.IN H.1.0 K.1", {{sim::Space::kXram, 0x980F, {0x04}}, {sim::Space::kXram, 0x9401, {0x00}}},
-     {sim::Space::kXram, 0x980F, 1}, {0x01}, {0x04}},
+     {sim::Space::kXram, 0x980F, 5},
+     {0x07, 0xAA, 0xAA, 0x64, 0x00},
+     {0x02, 0xAA, 0xAA, 0xAA, 0xBB}},
+    {"CNT C.3.IN M.0.3 K.100\nOUT M.61.1",
+     {{sim::Space::kXram, 0x9000, {0x08}}},
+     {sim::Space::kXram, 0x903D, 1},
+     {0x02},
+     {0x00}},
+    {"CNT C.3.IN H.1.0 K.1",
+     {{sim::Space::kXram, 0x980F, {0x04}}, {sim::Space::kXram, 0x9401, {0x00}}},
+     {sim::Space::kXram, 0x980F, 1},
+     {0x01},
+     {0x04}},
 };
 
 std::string HexBytes(const std::vector<uint8_t>& bytes) { return Bytes(bytes.data(), bytes.size()); }
@@ -281,18 +315,18 @@ TEST(InlineEffects, WriteWhatTheyShouldOnlyWhileTheRungIsTrue) {
   for (const EffectCase& t : kEffects) {
     PieceProgram program("");
     program.Piece(0);
-    std::istringstream lines(t.source);
+    std::istringstream lines(t.Source);
     for (std::string line; std::getline(lines, line);) ASSERT_EQ(program.Statement(line), "");
     std::vector<sim::Trial> trials;
     for (uint8_t rung : {1, 0}) {
-      sim::Trial trial{t.before};
-      trial.set.push_back({sim::Space::kXram, kRungFlag, {rung}});
+      sim::Trial trial{t.Before};
+      trial.Set.push_back({sim::Space::kXram, kRungFlag, {rung}});
       trials.push_back(trial);
     }
-    sim::Outcome outcome = sim::Simulate(firmware, program.Finish(), {t.watch}, trials);
-    ASSERT_TRUE(outcome.error.empty()) << t.source << ": " << outcome.error;
-    EXPECT_EQ(HexBytes(outcome.after[0]), HexBytes(t.rungTrue)) << t.source << " (rung true)";
-    EXPECT_EQ(HexBytes(outcome.after[1]), HexBytes(t.rungFalse)) << t.source << " (rung false)";
+    sim::Outcome outcome = sim::Simulate(firmware, program.Finish(), {t.Watch}, trials);
+    ASSERT_TRUE(outcome.Error.empty()) << t.Source << ": " << outcome.Error;
+    EXPECT_EQ(HexBytes(outcome.After[0]), HexBytes(t.RungTrue)) << t.Source << " (rung true)";
+    EXPECT_EQ(HexBytes(outcome.After[1]), HexBytes(t.RungFalse)) << t.Source << " (rung false)";
   }
 }
 

@@ -26,7 +26,9 @@ const TruthCase kCases[] = {
      "LD M.0.0\nGOTO AHEAD\nLD M.0.1\nOUT M.1.0\nAHEAD:\nLD M.0.2\nOUT M.1.1\nEND\n",
      {"M.0.0", "M.0.1", "M.0.2", "M.1.0"},
      {"M.1.0", "M.1.1"},
-     [](uint32_t x) { return Pack({Bit(x, 0) ? Bit(x, 3) : Bit(x, 1), Bit(x, 2)}); }},
+     [](uint32_t x) {
+       return Pack({Bit(x, 0) ? Bit(x, 3) : Bit(x, 1), Bit(x, 2)});
+     }},
     {"GOTO backward runs the loop body twice",
      "BACK:\nLD M.0.1\nCPL M.1.0\nLD M.1.1\nGOTO DONE\nLD M.0.0\nSET M.1.1\nGOTO BACK\n"
      "DONE:\nLD M.0.2\nOUT M.1.2\nEND\n",
@@ -51,9 +53,9 @@ const TruthCase kCases[] = {
 TEST(FlowSimulation, TruthTables) {
   const sim::Firmware firmware = sim::SimFirmware("bit_firmware");
   for (const TruthCase& row : kCases) {
-    sim::Program program = sim::CompileProgram(row.source);
-    ASSERT_TRUE(program.ok()) << row.name << "\n" << program.errors;
-    EXPECT_EQ(sim::CheckTruthTable(firmware, program, row.inputs, row.outputs, row.expected), "") << row.name;
+    sim::Program program = sim::CompileProgram(row.Source);
+    ASSERT_TRUE(program.ok()) << row.Name << "\n" << program.Errors;
+    EXPECT_EQ(sim::CheckTruthTable(firmware, program, row.Inputs, row.Outputs, row.Expected), "") << row.Name;
   }
 }
 
@@ -63,18 +65,19 @@ TEST(FlowSimulation, SfrCallsTheRoutineWithDptrOnTheByte) {
   const char* source = "LD M.0.0\nSFR M.5\nLD M.0.1\nSFR @M.6\nEND\n";
   for (const char* flags : {"", "/E"}) {
     sim::Program program = sim::CompileProgram(source, flags);
-    ASSERT_TRUE(program.ok()) << program.errors;
+    ASSERT_TRUE(program.ok()) << program.Errors;
     std::vector<sim::Trial> trials;
     for (uint8_t rungs = 0; rungs < 4; ++rungs) {
       // M.6/M.7 point at M.8.
-      trials.push_back({{{sim::Space::kXram, 0x9000, {rungs}}, {sim::Space::kXram, 0x9005, {10, 0x08, 0x90, 20}}}});
+      trials.push_back(
+          {{{sim::Space::kXram, 0x9000, {rungs}}, {sim::Space::kXram, 0x9005, {10, 0x08, 0x90, 20}}}});
     }
     sim::Outcome outcome = sim::Simulate(firmware, program, {{sim::Space::kXram, 0x9005, 4}}, trials);
-    ASSERT_EQ(outcome.error, "") << flags;
+    ASSERT_EQ(outcome.Error, "") << flags;
     for (uint8_t rungs = 0; rungs < 4; ++rungs) {
       std::vector<uint8_t> want{static_cast<uint8_t>(10 + (rungs & 1)), 0x08, 0x90,
                                 static_cast<uint8_t>(20 + (rungs >> 1))};
-      EXPECT_EQ(outcome.after[rungs], want) << flags << " rungs " << int{rungs};
+      EXPECT_EQ(outcome.After[rungs], want) << flags << " rungs " << int{rungs};
     }
   }
 }

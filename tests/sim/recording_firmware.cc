@@ -21,8 +21,10 @@ constexpr uint16_t kRecorder = 0x0100;
 constexpr int kStubSize = 3;  // LCALL recorder
 // The fixed code of the firmware, which no stub may touch.
 constexpr struct {
-  uint16_t from, to;
-} kFixedCode[] = {{0x0000, 0x0003}, {kStopAddress, kStopAddress + 2}, {kStart, kStart + 0x20},
+  uint16_t From, To;
+} kFixedCode[] = {{0x0000, 0x0003},
+                  {kStopAddress, kStopAddress + 2},
+                  {kStart, kStart + 0x20},
                   {kRecorder, kRecorder + 0x100}};
 
 // The recorder keeps its state in internal RAM 0x30..0x37, above the bit
@@ -38,7 +40,7 @@ std::string Hex(unsigned value) {
 }
 
 uint16_t AddressIn(const FirmwareRoutine& r, RoutineForm form) {
-  return form == RoutineForm::kEntryTable && r.entry >= 0 ? r.entryAddress : r.directAddress;
+  return form == RoutineForm::kEntryTable && r.Entry >= 0 ? r.EntryAddress : r.DirectAddress;
 }
 
 // The recorder, entered from a stub's LCALL: the stack holds the program's
@@ -113,15 +115,15 @@ const std::filesystem::path& ScratchFolder() {
   static struct Folder {
     Folder() {
       std::string pattern = (std::filesystem::temp_directory_path() / "tavro-stubs-XXXXXX").string();
-      if (mkdtemp(pattern.data())) path = pattern;
+      if (mkdtemp(pattern.data())) Path = pattern;
     }
     ~Folder() {
       std::error_code ignored;
-      if (!path.empty()) std::filesystem::remove_all(path, ignored);
+      if (!Path.empty()) std::filesystem::remove_all(Path, ignored);
     }
-    std::filesystem::path path;
+    std::filesystem::path Path;
   } folder;
-  return folder.path;
+  return folder.Path;
 }
 
 }  // namespace
@@ -138,7 +140,7 @@ std::vector<uint16_t> StubAddresses(RoutineForm form, std::string* error) {
   }
   for (uint16_t a : addresses) {
     for (const auto& fixed : kFixedCode) {
-      if (a + kStubSize > fixed.from && a < fixed.to) {
+      if (a + kStubSize > fixed.From && a < fixed.To) {
         *error = "stub at " + Hex(a) + " overlaps the firmware's own code";
         return {};
       }
@@ -164,7 +166,8 @@ std::string RecordingFirmwareSource(RoutineForm form) {
   out << "        clr c\n        lcall " << Hex(kProgramStart) << "\n        ljmp stop\n";
   out << "        .org " << Hex(kRecorder) << "\n";
   out << kRecorderSource;
-  for (uint16_t a : StubAddresses(form, &error)) out << "        .org " << Hex(a) << "\n        lcall record\n";
+  for (uint16_t a : StubAddresses(form, &error))
+    out << "        .org " << Hex(a) << "\n        lcall record\n";
   return out.str();
 }
 
@@ -181,10 +184,12 @@ Firmware RecordingFirmware(RoutineForm form, std::string* error) {
   const std::filesystem::path source = folder / (name + ".asm");
   std::ofstream(source) << RecordingFirmwareSource(form);
   const std::string base = (folder / name).string();
-  const ChildResult as = RunChild({TAVRO_SDAS8051, "-plosgff", base + ".rel", source.string()}, base + ".log", 60);
+  const ChildResult as =
+      RunChild({TAVRO_SDAS8051, "-plosgff", base + ".rel", source.string()}, base + ".log", 60);
   const ChildResult ld =
-      as.exitCode == 0 ? RunChild({TAVRO_SDLD, "-i", base + ".ihx", base + ".rel"}, base + ".ld.log", 60) : ChildResult{};
-  if (ld.exitCode != 0 || !std::filesystem::exists(base + ".ihx")) {
+      as.ExitCode == 0 ? RunChild({TAVRO_SDLD, "-i", base + ".ihx", base + ".rel"}, base + ".ld.log", 60)
+                       : ChildResult{};
+  if (ld.ExitCode != 0 || !std::filesystem::exists(base + ".ihx")) {
     std::ifstream log(base + ".log");
     std::ostringstream text;
     text << log.rdbuf();
@@ -207,10 +212,10 @@ bool ParseLog(const std::vector<uint8_t>& bytes, std::vector<RoutineCall>* calls
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* r = &bytes[2 + i * kRecordSize];
     RoutineCall call;
-    call.called = static_cast<uint16_t>(r[0] << 8 | r[1]);
-    call.dptr = static_cast<uint16_t>(r[2] | r[3] << 8);
-    std::copy(r + 4, r + 8, call.work1);
-    std::copy(r + 8, r + 12, call.work2);
+    call.Called = static_cast<uint16_t>(r[0] << 8 | r[1]);
+    call.Dptr = static_cast<uint16_t>(r[2] | r[3] << 8);
+    std::copy(r + 4, r + 8, call.Work1);
+    std::copy(r + 8, r + 12, call.Work2);
     calls->push_back(call);
   }
   return true;

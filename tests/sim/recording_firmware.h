@@ -32,10 +32,10 @@ inline constexpr uint16_t kMarkerAddress = 0x0500;
 inline constexpr int kRecordSize = 12;
 
 struct RoutineCall {
-  uint16_t called = 0;
-  uint16_t dptr = 0;
-  uint8_t work1[4] = {};
-  uint8_t work2[4] = {};
+  uint16_t Called = 0;
+  uint16_t Dptr = 0;
+  uint8_t Work1[4] = {};
+  uint8_t Work2[4] = {};
 };
 
 // The routine addresses of `form` (the marker included), each once; empty

@@ -10,8 +10,8 @@
 
 #include "compiler/cpu8051/decoder.h"
 #include "compiler/driver/command_line.h"
-#include "compiler/state/compilation.h"
 #include "compiler/driver/memory_compile_testing.h"
+#include "compiler/state/compilation.h"
 #include "platform/memory_file_system.h"
 #include "simulator/run_options.h"
 #include "simulator/runner.h"
@@ -31,7 +31,8 @@ std::string Hex(uint32_t value) {
 
 const char* SpaceName(Space space) { return space == Space::kXram ? "xram" : "iram"; }
 
-void SetCommand(std::vector<std::string>& out, Space space, uint32_t address, const std::vector<uint8_t>& values) {
+void SetCommand(std::vector<std::string>& out, Space space, uint32_t address,
+                const std::vector<uint8_t>& values) {
   if (values.empty()) return;
   std::string command = "set mem " + std::string(SpaceName(space)) + " " + Hex(address);
   for (uint8_t v : values) command += " " + std::to_string(v);
@@ -43,14 +44,14 @@ void SetCommand(std::vector<std::string>& out, Space space, uint32_t address, co
 std::vector<std::string> CommandsFor(const std::vector<Region>& watch, const std::vector<Trial>& trials) {
   std::vector<std::string> out{"break " + Hex(kStopAddress)};
   for (size_t k = 0; k < trials.size(); ++k) {
-    for (const Region& r : watch) SetCommand(out, r.space, r.address, std::vector<uint8_t>(r.length, 0));
-    for (const Bytes& b : trials[k].set) SetCommand(out, b.space, b.address, b.values);
+    for (const Region& r : watch) SetCommand(out, r.Space_, r.Address, std::vector<uint8_t>(r.Length, 0));
+    for (const Bytes& b : trials[k].Set) SetCommand(out, b.Space_, b.Address, b.Values);
     out.push_back("pc 0");
     out.push_back("run");
     out.push_back(s51::MarkerCommand(kMarkerBase + static_cast<uint32_t>(k)));
     for (const Region& r : watch) {
-      for (uint32_t i = 0; i < r.length; ++i) {
-        out.push_back("expr /X " + std::string(SpaceName(r.space)) + "[" + Hex(r.address + i) + "]");
+      for (uint32_t i = 0; i < r.Length; ++i) {
+        out.push_back("expr /X " + std::string(SpaceName(r.Space_)) + "[" + Hex(r.Address + i) + "]");
       }
     }
   }
@@ -73,24 +74,25 @@ Outcome ParseSession(const std::vector<std::string>& lines, size_t trial_count, 
       ++at;
     }
     if (at == lines.size()) {
-      outcome.error = "trial " + std::to_string(k) + ": the simulator ended early (program did not return?)";
+      outcome.Error = "trial " + std::to_string(k) + ": the simulator ended early (program did not return?)";
       return outcome;
     }
     if (last_stop.rfind(stop_text, 0) != 0) {
-      outcome.error = "trial " + std::to_string(k) + ": stopped elsewhere: " + last_stop;
+      outcome.Error = "trial " + std::to_string(k) + ": stopped elsewhere: " + last_stop;
       return outcome;
     }
     ++at;
     std::vector<uint8_t> values;
     while (values.size() < watched) {
       if (at >= lines.size()) {
-        outcome.error = "trial " + std::to_string(k) + ": values missing";
+        outcome.Error = "trial " + std::to_string(k) + ": values missing";
         return outcome;
       }
       const std::string& line = lines[at++];
-      if (line.rfind("0x", 0) == 0) values.push_back(static_cast<uint8_t>(std::strtoul(line.c_str(), nullptr, 16)));
+      if (line.rfind("0x", 0) == 0)
+        values.push_back(static_cast<uint8_t>(std::strtoul(line.c_str(), nullptr, 16)));
     }
-    outcome.after.push_back(std::move(values));
+    outcome.After.push_back(std::move(values));
   }
   return outcome;
 }
@@ -102,25 +104,26 @@ Program CompileProgram(const std::string& source, const std::string& flags) {
   std::string tail = flags;
   if (tail.find("/K") == std::string::npos) tail += " /K64";
   ParsedCommandLine parsed = ParseCommandLine(tail + " " + kProgramName, true);
-  if (parsed.usageError) {
-    program.errors = "bad options: " + flags;
+  if (parsed.UsageError) {
+    program.Errors = "bad options: " + flags;
     return program;
   }
   std::string text;
   for (char ch : source) text += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
   MemoryFileSystem files;
   files.Put(std::string(kProgramName) + ".PRG", text);
-  memory_compile_testing::CompileOutput out = memory_compile_testing::CompileInMemory(files, parsed.options);
-  for (const auto& e : out.echoes) program.errors += e.file + "(" + std::to_string(e.line) + "): " + e.text + "\n";
-  for (const auto& box : out.boxes) program.errors += box.caption + ": " + box.text + "\n";
-  if (out.exitCode != kCompileOk || out.obj.empty()) {
-    if (program.errors.empty()) program.errors = "compile ended with " + std::to_string(out.exitCode);
+  memory_compile_testing::CompileOutput out = memory_compile_testing::CompileInMemory(files, parsed.Options);
+  for (const auto& e : out.Echoes)
+    program.Errors += e.File + "(" + std::to_string(e.Line) + "): " + e.Text + "\n";
+  for (const auto& box : out.Boxes) program.Errors += box.Caption + ": " + box.Text + "\n";
+  if (out.ExitCode != kCompileOk || out.Obj.empty()) {
+    if (program.Errors.empty()) program.Errors = "compile ended with " + std::to_string(out.ExitCode);
     return program;
   }
   // Code ends below the object limit; the end mark behind it is no code.
-  size_t end = std::min<size_t>(out.obj.size(), ModelFor(parsed.options.ProgramModel).ObjectLimit());
-  while (end > kProgramStart && out.obj[end - 1] == 0xFF) --end;
-  if (end > kProgramStart) program.code.assign(out.obj.begin() + kProgramStart, out.obj.begin() + end);
+  size_t end = std::min<size_t>(out.Obj.size(), ModelFor(parsed.Options.ProgramModel).ObjectLimit());
+  while (end > kProgramStart && out.Obj[end - 1] == 0xFF) --end;
+  if (end > kProgramStart) program.Code.assign(out.Obj.begin() + kProgramStart, out.Obj.begin() + end);
   return program;
 }
 
@@ -138,26 +141,26 @@ Firmware SimFirmware(const std::string& name) {
 
 Outcome Simulate(const Firmware& firmware, const Program& program, const std::vector<Region>& watch,
                  const std::vector<Trial>& trials, int timeout_seconds) {
-  if (!std::filesystem::exists(firmware.hexPath)) return Outcome{"firmware missing: " + firmware.hexPath, {}};
+  if (!std::filesystem::exists(firmware.HexPath)) return Outcome{"firmware missing: " + firmware.HexPath, {}};
   s51::Request request;
-  request.program = TAVRO_S51;
-  request.hexFiles = {firmware.hexPath};
-  request.images = {{kProgramStart, program.code}};
-  request.fills = {{"xram", 0x8000, 0xFFFF, 0}};
-  request.commands = CommandsFor(watch, trials);
-  request.timeLimitSeconds = timeout_seconds;
+  request.Program = TAVRO_S51;
+  request.HexFiles = {firmware.HexPath};
+  request.Images = {{kProgramStart, program.Code}};
+  request.Fills = {{"xram", 0x8000, 0xFFFF, 0}};
+  request.Commands = CommandsFor(watch, trials);
+  request.TimeLimitSeconds = timeout_seconds;
   const s51::Result result = s51::Run(request);
-  if (result.missing) return Outcome{result.error, {}};
+  if (result.Missing) return Outcome{result.Error, {}};
   size_t watched = 0;
-  for (const Region& r : watch) watched += r.length;
-  Outcome outcome = ParseSession(result.lines, trials.size(), watched);
-  if (outcome.error.empty() && result.error.empty()) return outcome;
-  if (outcome.error.empty()) {
-    outcome.error = result.error;
-  } else if (!result.error.empty()) {
-    outcome.error += " (" + result.error + ")";
+  for (const Region& r : watch) watched += r.Length;
+  Outcome outcome = ParseSession(result.Lines, trials.size(), watched);
+  if (outcome.Error.empty() && result.Error.empty()) return outcome;
+  if (outcome.Error.empty()) {
+    outcome.Error = result.Error;
+  } else if (!result.Error.empty()) {
+    outcome.Error += " (" + result.Error + ")";
   }
-  outcome.error += "\nthe program:\n" + cpu8051::Disassembly(program.code, kProgramStart);
+  outcome.Error += "\nthe program:\n" + cpu8051::Disassembly(program.Code, kProgramStart);
   return outcome;
 }
 
@@ -188,23 +191,24 @@ std::string CheckTruthTable(const Firmware& firmware, const Program& program,
       if (combination >> i & 1) bytes[in[i].Address] |= static_cast<uint8_t>(1u << in[i].BitNo);
     }
     Trial trial;
-    for (const auto& [address, value] : bytes) trial.set.push_back({Space::kXram, address, {value}});
+    for (const auto& [address, value] : bytes) trial.Set.push_back({Space::kXram, address, {value}});
     trials.push_back(std::move(trial));
   }
   Outcome outcome = Simulate(firmware, program, watch, trials);
-  if (!outcome.error.empty()) return outcome.error;
+  if (!outcome.Error.empty()) return outcome.Error;
   constexpr int kShown = 8;
   std::string mismatches;
   int count = 0;
   for (uint32_t combination = 0; combination < combinations; ++combination) {
     const uint32_t want = expected(combination);
     for (size_t j = 0; j < out.size(); ++j) {
-      const uint8_t byte = outcome.after[combination][byte_index[out[j].Address]];
+      const uint8_t byte = outcome.After[combination][byte_index[out[j].Address]];
       const bool got = byte >> out[j].BitNo & 1;
       if (got == static_cast<bool>(want >> j & 1)) continue;
       if (++count > kShown) continue;
       mismatches += "inputs";
-      for (size_t i = 0; i < in.size(); ++i) mismatches += " " + inputs[i] + "=" + std::to_string(combination >> i & 1);
+      for (size_t i = 0; i < in.size(); ++i)
+        mismatches += " " + inputs[i] + "=" + std::to_string(combination >> i & 1);
       mismatches += ": " + outputs[j] + " is " + std::to_string(got) + "\n";
     }
   }
@@ -221,7 +225,8 @@ std::string CheckTruthTableScanByScan(const std::string& source, const std::vect
   for (const auto& [texts, list] : {std::pair{&inputs, &in}, std::pair{&outputs, &out}}) {
     for (const std::string& text : *texts) {
       list->push_back(OperandOf(text));
-      if (std::find(bytes.begin(), bytes.end(), list->back().Address) == bytes.end()) bytes.push_back(list->back().Address);
+      if (std::find(bytes.begin(), bytes.end(), list->back().Address) == bytes.end())
+        bytes.push_back(list->back().Address);
     }
   }
   const uint32_t combinations = 1u << in.size();
@@ -233,9 +238,11 @@ std::string CheckTruthTableScanByScan(const std::string& source, const std::vect
       if (combination >> i & 1) values[in[i].Address] |= 1u << in[i].BitNo;
     }
     stimulus << "at " << combination * kScanMs << "ms";
-    for (const auto& [address, value] : values) stimulus << " A." << std::hex << address << std::dec << "H=" << value;
+    for (const auto& [address, value] : values)
+      stimulus << " A." << std::hex << address << std::dec << "H=" << value;
     stimulus << "\nat " << combination * kScanMs << "ms expect";
-    for (size_t j = 0; j < out.size(); ++j) stimulus << " " << outputs[j] << "=" << (expected(combination) >> j & 1);
+    for (size_t j = 0; j < out.size(); ++j)
+      stimulus << " " << outputs[j] << "=" << (expected(combination) >> j & 1);
     stimulus << "\n";
   }
   MemoryFileSystem files;
@@ -245,7 +252,7 @@ std::string CheckTruthTableScanByScan(const std::string& source, const std::vect
   files.Put("TRUTH.SIM", stimulus.str());
   ParsedRunOptions parsed = ParseRunOptions({"--quiet", "--s51=" + std::string(TAVRO_S51), "TRUTH"});
   std::ostringstream ignored, errors;
-  const int code = RunSimulation(parsed.options, files, ignored, errors);
+  const int code = RunSimulation(parsed.Options, files, ignored, errors);
   return code == kRunPassed ? "" : errors.str();
 }
 

@@ -37,9 +37,9 @@ inline constexpr uint16_t kProgramStart = 0x2000;
 inline constexpr uint16_t kStopAddress = 0x0060;
 
 struct Program {
-  std::vector<uint8_t> code;  // the object image from 0x2000, trailing 0xFF dropped
-  std::string errors;         // error lines and message boxes of the compile
-  bool ok() const { return errors.empty(); }
+  std::vector<uint8_t> Code;  // the object image from 0x2000, trailing 0xFF dropped
+  std::string Errors;         // error lines and message boxes of the compile
+  bool ok() const { return Errors.empty(); }
 };
 
 // Compiles `source` (lines separated by '\n') with the command-line options
@@ -52,32 +52,32 @@ OperandInfo OperandOf(const std::string& text);
 enum class Space { kXram, kIram };
 
 struct Bytes {
-  Space space;
-  uint32_t address;
-  std::vector<uint8_t> values;
+  Space Space_;
+  uint32_t Address;
+  std::vector<uint8_t> Values;
 };
 
 struct Region {
-  Space space;
-  uint32_t address;
-  uint32_t length;
+  Space Space_;
+  uint32_t Address;
+  uint32_t Length;
 };
 
 // The memory written before one run of the program.
 struct Trial {
-  std::vector<Bytes> set;
+  std::vector<Bytes> Set;
 };
 
 struct Firmware {
-  std::string hexPath;
+  std::string HexPath;
 };
 
 // The firmware NAME assembled from NAME.asm at build time.
 Firmware SimFirmware(const std::string& name);
 
 struct Outcome {
-  std::string error;                       // empty when every trial returned
-  std::vector<std::vector<uint8_t>> after;  // per trial: the watched bytes, regions in order
+  std::string Error;                        // empty when every trial returned
+  std::vector<std::vector<uint8_t>> After;  // per trial: the watched bytes, regions in order
 };
 
 // One simulator session; gives up after `timeout_seconds`. A failed session's
@@ -105,11 +105,11 @@ std::string CheckTruthTableScanByScan(const std::string& source, const std::vect
 // A truth-table row: a program, its input and output bits, and the outputs
 // expected for each combination of the inputs (output j is bit j).
 struct TruthCase {
-  const char* name;
-  const char* source;
-  std::vector<std::string> inputs;
-  std::vector<std::string> outputs;
-  std::function<uint32_t(uint32_t)> expected;
+  const char* Name;
+  const char* Source;
+  std::vector<std::string> Inputs;
+  std::vector<std::string> Outputs;
+  std::function<uint32_t(uint32_t)> Expected;
 };
 
 // Bit i of x.

@@ -42,18 +42,18 @@ void PutProgram(MemoryFileSystem& files) {
 template <typename Check>
 void ForEveryFailure(Check check) {
   CompileRun clean;
-  PutProgram(clean.files);
+  PutProgram(clean.Files);
   ASSERT_EQ(clean.Compile("/K64 /L PROG"), kCompileOk) << clean.File("PROG.ERR");
-  ASSERT_TRUE(clean.files.Has("PROG.LST") && clean.files.Has("PROG.LBL"));
-  const std::map<Op, int> totals = clean.counted.counts;
+  ASSERT_TRUE(clean.Files.Has("PROG.LST") && clean.Files.Has("PROG.LBL"));
+  const std::map<Op, int> totals = clean.Counted.Counts;
   ASSERT_GE(totals.at(Op::kCreate), 4);  // ERR, OBJ, LBL and LST
   ASSERT_GE(totals.at(Op::kRename), 3);
   for (Op op : kOps) {
     for (int n = 1; n <= totals.at(op); ++n) {
       SCOPED_TRACE(std::string(OpName(op)) + " number " + std::to_string(n));
       CompileRun run;
-      PutProgram(run.files);
-      run.files.FailNth(op, n);
+      PutProgram(run.Files);
+      run.Files.FailNth(op, n);
       EXPECT_EQ(run.Compile("/K64 /L PROG"), kCompileFailed);
       check(run, clean);
     }
@@ -61,8 +61,8 @@ void ForEveryFailure(Check check) {
   // One past the last operation of each kind fails nothing.
   for (Op op : kOps) {
     CompileRun run;
-    PutProgram(run.files);
-    run.files.FailNth(op, totals.at(op) + 1);
+    PutProgram(run.Files);
+    run.Files.FailNth(op, totals.at(op) + 1);
     EXPECT_EQ(run.Compile("/K64 /L PROG"), kCompileOk) << OpName(op);
     EXPECT_TRUE(run.File("PROG.OBJ") == clean.File("PROG.OBJ"));
   }
@@ -70,12 +70,13 @@ void ForEveryFailure(Check check) {
 
 TEST(CompileFaults, EveryFailedFileOperationEndsTheRunWithItsFatalMessage) {
   ForEveryFailure([](const CompileRun& run, const CompileRun& clean) {
-    ASSERT_EQ(run.boxes.size(), 1u);
-    EXPECT_EQ(run.boxes[0].rfind("Error|Fatal Error (", 0), 0u) << run.boxes[0];
+    ASSERT_EQ(run.Boxes.size(), 1u);
+    EXPECT_EQ(run.Boxes[0].rfind("Error|Fatal Error (", 0), 0u) << run.Boxes[0];
     EXPECT_FALSE(run.AnyTemporary());
     // Never half a file: the earlier object file, or the complete new one.
     const std::string obj = run.File("PROG.OBJ");
-    EXPECT_TRUE(obj == kOldObject || obj == clean.File("PROG.OBJ")) << "object file of " << obj.size() << " bytes";
+    EXPECT_TRUE(obj == kOldObject || obj == clean.File("PROG.OBJ"))
+        << "object file of " << obj.size() << " bytes";
   });
 }
 
@@ -91,18 +92,17 @@ TEST(CompileFaults, EveryFailedFileOperationLeavesTheEarlierObjectFile) {
 // on to download the object file: after a fatal failure the list must not end
 // so, wherever the failure came.
 TEST(CompileFaults, AFatalFailureNeverLeavesAnErrorListThatReportsSuccess) {
-  ForEveryFailure([](const CompileRun& run, const CompileRun&) {
-    EXPECT_FALSE(ReportsSuccess(run.File("PROG.ERR")));
-  });
+  ForEveryFailure(
+      [](const CompileRun& run, const CompileRun&) { EXPECT_FALSE(ReportsSuccess(run.File("PROG.ERR"))); });
 }
 
 TEST(CompileFaults, AProgramWithErrorsLeavesTheObjectFileAlone) {
   CompileRun run;
-  PutProgram(run.files);
-  run.files.Put("PROG.PRG", "LD M.0.0\r\nNOSUCH\r\nEND\r\n");
+  PutProgram(run.Files);
+  run.Files.Put("PROG.PRG", "LD M.0.0\r\nNOSUCH\r\nEND\r\n");
   EXPECT_EQ(run.Compile("/K64 /L PROG"), kCompileFailed);
   EXPECT_TRUE(run.File("PROG.OBJ") == kOldObject);
-  EXPECT_FALSE(run.files.Has("PROG.LST"));
+  EXPECT_FALSE(run.Files.Has("PROG.LST"));
   EXPECT_FALSE(ReportsSuccess(run.File("PROG.ERR")));
 }
 
@@ -118,7 +118,7 @@ TEST(ConfigWriteFaults, EveryFileOperationThatFailsLeavesTheFileAsItWas) {
     FakeUi ui;
     ASSERT_TRUE(WriteConfigItem(counted, ui, path, "PORT", "COM5"));
     ASSERT_EQ(*files.Contents(path), "[SETUP]\r\nPROGRAM=C:\\WORK\\TEST.PRG\r\nPORT=COM5\r\nLOGIC=T64\r\n");
-    totals = counted.counts;
+    totals = counted.Counts;
   }
   EXPECT_EQ(totals[Op::kRename], 1);  // through a temporary file
   for (Op op : kOps) {
@@ -131,8 +131,8 @@ TEST(ConfigWriteFaults, EveryFileOperationThatFailsLeavesTheFileAsItWas) {
       EXPECT_FALSE(WriteConfigItem(files, ui, path, "PORT", "COM5"));
       EXPECT_EQ(*files.Contents(path), kSetup);
       EXPECT_EQ(files.Files().size(), 1u);  // no temporary file
-      ASSERT_EQ(ui.shown.size(), 1u);
-      EXPECT_EQ(ui.shown[0].caption, "Configuration write");
+      ASSERT_EQ(ui.Shown_.size(), 1u);
+      EXPECT_EQ(ui.Shown_[0].Caption, "Configuration write");
     }
   }
 }

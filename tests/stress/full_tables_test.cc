@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "compiler/codegen/bit_operand.h"
+#include "compiler/output/error_list.h"
 #include "compiler/state/compilation.h"
 #include "compiler/statements/declarations.h"
 #include "compiler/statements/messages.h"
-#include "compiler/output/error_list.h"
 #include "tests/stress/stress_harness.h"
 
 namespace {
@@ -17,7 +17,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // `count` lines made by `line(i)` for i = 0 .. count-1, then `tail`.
-std::string Source(int count, const std::function<std::string(int)>& line, const std::string& tail = "END\r\n") {
+std::string Source(int count, const std::function<std::string(int)>& line,
+                   const std::string& tail = "END\r\n") {
   std::string text;
   for (int i = 0; i < count; ++i) text += line(i) + "\r\n";
   return text + tail;
@@ -37,28 +38,30 @@ bool Mentions(const std::string& error_list, const std::string& piece) {
 
 TEST(FullTables, ListingHoldsFiftyThousandRows) {
   CompileRun full;
-  full.files.Put("PROG.PRG", Source(kListingCapacity - 1, [](int) { return "' remark"; }));
+  full.Files.Put("PROG.PRG", Source(kListingCapacity - 1, [](int) { return "' remark"; }));
   ASSERT_EQ(full.Compile("/K64 /L PROG"), kCompileOk) << full.File("PROG.ERR");
   EXPECT_EQ(CountLines(full.File("PROG.LST")), 3 + kListingCapacity);
 
   CompileRun over;
-  over.files.Put("PROG.PRG", Source(kListingCapacity, [](int) { return "' remark"; }));
+  over.Files.Put("PROG.PRG", Source(kListingCapacity, [](int) { return "' remark"; }));
   EXPECT_EQ(over.Compile("/K64 /L PROG"), kCompileFailed);
   EXPECT_EQ(over.ErrorLines(), Lines{ErrorLine(50001, "Listing table full (max 50000 lines)")});
-  EXPECT_FALSE(over.files.Has("PROG.LST"));
+  EXPECT_FALSE(over.Files.Has("PROG.LST"));
 
   // Without a listing the rows are not needed and the program compiles.
   CompileRun unlisted;
-  unlisted.files.Put("PROG.PRG", Source(kListingCapacity + 10, [](int) { return "' remark"; }));
+  unlisted.Files.Put("PROG.PRG", Source(kListingCapacity + 10, [](int) { return "' remark"; }));
   EXPECT_EQ(unlisted.Compile("/K64 PROG"), kCompileOk) << unlisted.File("PROG.ERR");
 }
 
-std::string OperandLabel(int i) { return "LABEL" + std::to_string(i) + " = M." + std::to_string(i % 1024) + ".1"; }
+std::string OperandLabel(int i) {
+  return "LABEL" + std::to_string(i) + " = M." + std::to_string(i % 1024) + ".1";
+}
 
 TEST(FullTables, TwentyThousandOperandLabels) {
   const int capacity = static_cast<int>(OperandLabelTable::kCapacity);
   CompileRun full;
-  full.files.Put("PROG.PRG", Source(capacity, OperandLabel, "LD LABEL19999\r\nOUT LABEL0\r\nEND\r\n"));
+  full.Files.Put("PROG.PRG", Source(capacity, OperandLabel, "LD LABEL19999\r\nOUT LABEL0\r\nEND\r\n"));
   ASSERT_EQ(full.Compile("/K64 PROG"), kCompileOk) << full.File("PROG.ERR");
   const std::string labels = full.File("PROG.LBL");
   EXPECT_EQ(CountLines(labels), static_cast<size_t>(capacity));
@@ -66,7 +69,7 @@ TEST(FullTables, TwentyThousandOperandLabels) {
   EXPECT_TRUE(Mentions(full.File("PROG.ERR"), "TOTAL OPERAND LABEL....... 20000\r\n"));
 
   CompileRun over;
-  over.files.Put("PROG.PRG", Source(capacity + 1, OperandLabel, "LD LABEL19999\r\nOUT LABEL0\r\nEND\r\n"));
+  over.Files.Put("PROG.PRG", Source(capacity + 1, OperandLabel, "LD LABEL19999\r\nOUT LABEL0\r\nEND\r\n"));
   EXPECT_EQ(over.Compile("/K64 PROG"), kCompileFailed);
   EXPECT_EQ(over.ErrorLines(), Lines{ErrorLine(capacity + 1, kOperandLabelsFull)});
 }
@@ -75,12 +78,12 @@ TEST(FullTables, TenThousandProgramLabels) {
   const int capacity = static_cast<int>(ProgramLabelTable::kCapacity);
   auto label = [](int i) { return "P" + std::to_string(i) + ":"; };
   CompileRun full;
-  full.files.Put("PROG.PRG", Source(capacity, label, "LD M.0.0\r\nGOTO P9999\r\nEND\r\n"));
+  full.Files.Put("PROG.PRG", Source(capacity, label, "LD M.0.0\r\nGOTO P9999\r\nEND\r\n"));
   ASSERT_EQ(full.Compile("/K64 PROG"), kCompileOk) << full.File("PROG.ERR");
   EXPECT_TRUE(Mentions(full.File("PROG.ERR"), "TOTAL GOTO/GOSUB LABEL.... 10000\r\n"));
 
   CompileRun over;
-  over.files.Put("PROG.PRG", Source(capacity + 1, label));
+  over.Files.Put("PROG.PRG", Source(capacity + 1, label));
   EXPECT_EQ(over.Compile("/K64 PROG"), kCompileFailed);
   EXPECT_EQ(over.ErrorLines(), Lines{ErrorLine(capacity + 1, kProgramLabelsFull)});
 }
@@ -89,11 +92,11 @@ TEST(FullTables, TenThousandGotoReferences) {
   const int capacity = static_cast<int>(LabelReferenceTable::kCapacity);
   auto jump = [](int) { return "GOTO TARGET"; };
   CompileRun full;
-  full.files.Put("PROG.PRG", "LD M.0.0\r\n" + Source(capacity, jump, "END\r\nTARGET:\r\nRET\r\n"));
+  full.Files.Put("PROG.PRG", "LD M.0.0\r\n" + Source(capacity, jump, "END\r\nTARGET:\r\nRET\r\n"));
   ASSERT_EQ(full.Compile("/K64 PROG"), kCompileOk) << full.File("PROG.ERR");
 
   CompileRun over;
-  over.files.Put("PROG.PRG", "LD M.0.0\r\n" + Source(capacity + 1, jump, "END\r\nTARGET:\r\nRET\r\n"));
+  over.Files.Put("PROG.PRG", "LD M.0.0\r\n" + Source(capacity + 1, jump, "END\r\nTARGET:\r\nRET\r\n"));
   EXPECT_EQ(over.Compile("/K64 PROG"), kCompileFailed);
   EXPECT_EQ(over.ErrorLines(), Lines{ErrorLine(capacity + 2, kReferencesFull)});
 }
@@ -102,7 +105,7 @@ TEST(FullTables, MessageNumbersUpToTheTableCapacity) {
   // One-character messages allow 32000 numbers; the table holds 0 to 2048.
   auto message = [](int i) { return std::to_string(i) + " >" + static_cast<char>('A' + i % 26); };
   CompileRun full;
-  full.files.Put("PROG.PRG", Source(kMessageTableCapacity, message));
+  full.Files.Put("PROG.PRG", Source(kMessageTableCapacity, message));
   ASSERT_EQ(full.Compile("/K64 /T1 PROG"), kCompileOk) << full.File("PROG.ERR");
   EXPECT_TRUE(Mentions(full.File("PROG.ERR"), "NUMBER OF MESSAGES........ 2049\r\n"));
   // The table's last entry points at the last one-byte text, after the 2049 entries.
@@ -116,7 +119,7 @@ TEST(FullTables, MessageNumbersUpToTheTableCapacity) {
   EXPECT_EQ(obj[last_text], 'A' + 2048 % 26);
 
   CompileRun over;
-  over.files.Put("PROG.PRG", "END\r\n" + Source(kMessageTableCapacity + 1, message, ""));
+  over.Files.Put("PROG.PRG", "END\r\n" + Source(kMessageTableCapacity + 1, message, ""));
   EXPECT_EQ(over.Compile("/K64 /T1 PROG"), kCompileFailed);
   EXPECT_EQ(over.ErrorLines(), Lines{ErrorLine(kMessageTableCapacity + 2, kMessageNumberTooHigh)});
 }
@@ -125,15 +128,15 @@ TEST(FullTables, TextAreaOfEightThousandOneHundredSeventySixBytes) {
   // Eight lines of 1021 characters, each stored with its carriage return.
   auto text = [](int i) { return "\"" + std::string(1021, static_cast<char>('a' + i)); };
   CompileRun full;
-  full.files.Put("PROG.PRG", Source(8, text));
+  full.Files.Put("PROG.PRG", Source(8, text));
   ASSERT_EQ(full.Compile("/K64 PROG"), kCompileOk) << full.File("PROG.ERR");
   const std::string obj = full.File("PROG.OBJ");
-  EXPECT_EQ(static_cast<uint8_t>(obj[0x1FF6]), 32);  // text pages
+  EXPECT_EQ(static_cast<uint8_t>(obj[0x1FF6]), 32);                  // text pages
   EXPECT_EQ(obj.substr(0, 0x1FF0).find('\xFF'), std::string::npos);  // every byte below the header written
   EXPECT_TRUE(Mentions(full.File("PROG.ERR"), "TEXT BYTES USED........... 100%\r\n"));
 
   CompileRun over;
-  over.files.Put("PROG.PRG", Source(8, text, "\"\r\nEND\r\n"));
+  over.Files.Put("PROG.PRG", Source(8, text, "\"\r\nEND\r\n"));
   EXPECT_EQ(over.Compile("/K64 PROG"), kCompileFailed);
   EXPECT_EQ(over.ErrorLines(), Lines{ErrorLine(9, "Out of Text Memory")});
 }
@@ -147,9 +150,10 @@ void CodeAreaFilledExactly(const std::string& model, uint32_t code_bytes) {
   auto statement = [big](int i) { return static_cast<uint32_t>(i) < big ? "BIG" : "ONE"; };
   for (uint32_t extra : {0u, 1u}) {
     CompileRun run;
-    run.files.Put("BIG.IOF", std::string(1024, '\x00'));
-    run.files.Put("ONE.IOF", "\xA5");
-    run.files.Put("PROG.PRG", Source(static_cast<int>(big + small), statement, extra ? "END\r\nONE\r\n" : "END\r\n"));
+    run.Files.Put("BIG.IOF", std::string(1024, '\x00'));
+    run.Files.Put("ONE.IOF", "\xA5");
+    run.Files.Put("PROG.PRG",
+                  Source(static_cast<int>(big + small), statement, extra ? "END\r\nONE\r\n" : "END\r\n"));
     if (extra == 0) {
       ASSERT_EQ(run.Compile(model + " PROG"), kCompileOk) << run.File("PROG.ERR");
       const std::string obj = run.File("PROG.OBJ");
@@ -172,13 +176,14 @@ TEST(FullTables, CodeAreaOfEachFlatModel) {
 
 TEST(FullTables, BitStackOfEightLevels) {
   auto load = [](int i) { return "LD M.0." + std::to_string(i % 8); };
-  const std::string close = Source(kBitStackDepth - 1, [](int) { return "ANDLD"; }, "OUT M.1.0\r\nEND\r\n");
+  const std::string close = Source(
+      kBitStackDepth - 1, [](int) { return "ANDLD"; }, "OUT M.1.0\r\nEND\r\n");
   CompileRun full;
-  full.files.Put("PROG.PRG", Source(kBitStackDepth, load, close));
+  full.Files.Put("PROG.PRG", Source(kBitStackDepth, load, close));
   ASSERT_EQ(full.Compile("/K64 PROG"), kCompileOk) << full.File("PROG.ERR");
 
   CompileRun over;
-  over.files.Put("PROG.PRG", Source(kBitStackDepth + 1, load, close));
+  over.Files.Put("PROG.PRG", Source(kBitStackDepth + 1, load, close));
   EXPECT_EQ(over.Compile("/K64 PROG"), kCompileFailed);
   EXPECT_EQ(over.ErrorLines(), Lines{ErrorLine(9, "Too many LD(NOT) instructions: stack owerflow")});
 }

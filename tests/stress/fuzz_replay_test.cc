@@ -14,8 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Target {
-  const char* name;
-  int (*run)(const uint8_t*, size_t);
+  const char* Name;
+  int (*Run)(const uint8_t*, size_t);
 };
 
 const Target kTargets[] = {
@@ -27,7 +27,7 @@ TEST_P(FuzzReplay, EveryCorpusAndRegressionInputPasses) {
   const fs::path fuzz = fs::path(TAVRO_SOURCE_DIR) / "tests" / "fuzz";
   int replayed = 0;
   for (const char* folder : {"corpus", "regressions"}) {
-    const fs::path dir = fuzz / folder / GetParam().name;
+    const fs::path dir = fuzz / folder / GetParam().Name;
     if (!fs::is_directory(dir)) continue;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
       if (!entry.is_regular_file()) continue;
@@ -36,14 +36,16 @@ TEST_P(FuzzReplay, EveryCorpusAndRegressionInputPasses) {
       std::stringstream bytes;
       bytes << in.rdbuf();
       const std::string input = bytes.str();
-      EXPECT_EQ(GetParam().run(reinterpret_cast<const uint8_t*>(input.data()), input.size()), 0);
+      EXPECT_EQ(GetParam().Run(reinterpret_cast<const uint8_t*>(input.data()), input.size()), 0);
       ++replayed;
     }
   }
-  EXPECT_GT(replayed, 0) << "no seed corpus for " << GetParam().name;
+  EXPECT_GT(replayed, 0) << "no seed corpus for " << GetParam().Name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, testing::ValuesIn(kTargets),
-                         [](const testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Target>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 }  // namespace

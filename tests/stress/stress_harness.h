@@ -19,63 +19,65 @@
 class CountingFileSystem : public FileSystem {
  public:
   using Op = MemoryFileSystem::Operation;
-  explicit CountingFileSystem(MemoryFileSystem& inner) : inner_(inner) {}
+  explicit CountingFileSystem(MemoryFileSystem& inner) : Inner(inner) {}
 
-  std::map<Op, int> counts;
+  std::map<Op, int> Counts;
 
-  std::optional<std::string> ReadFile(const std::string& path) override { return inner_.ReadFile(path); }
+  std::optional<std::string> ReadFile(const std::string& path) override { return Inner.ReadFile(path); }
   std::unique_ptr<OutputFile> Create(const std::string& path) override {
-    ++counts[Op::kCreate];
-    std::unique_ptr<OutputFile> file = inner_.Create(path);
+    ++Counts[Op::kCreate];
+    std::unique_ptr<OutputFile> file = Inner.Create(path);
     if (!file) return nullptr;
     return std::make_unique<CountedFile>(*this, std::move(file));
   }
   bool Rename(const std::string& from, const std::string& to) override {
-    ++counts[Op::kRename];
-    return inner_.Rename(from, to);
+    ++Counts[Op::kRename];
+    return Inner.Rename(from, to);
   }
-  bool Remove(const std::string& path) override { return inner_.Remove(path); }
-  bool Exists(const std::string& path) override { return inner_.Exists(path); }
-  bool IsReadOnly(const std::string& path) override { return inner_.IsReadOnly(path); }
-  std::optional<std::string> Locate(const std::string& path) override { return inner_.Locate(path); }
+  bool Remove(const std::string& path) override { return Inner.Remove(path); }
+  bool Exists(const std::string& path) override { return Inner.Exists(path); }
+  bool IsReadOnly(const std::string& path) override { return Inner.IsReadOnly(path); }
+  std::optional<std::string> Locate(const std::string& path) override { return Inner.Locate(path); }
 
  private:
   class CountedFile : public OutputFile {
    public:
-    CountedFile(CountingFileSystem& fs, std::unique_ptr<OutputFile> file) : fs_(fs), file_(std::move(file)) {}
+    CountedFile(CountingFileSystem& fs, std::unique_ptr<OutputFile> file) : Fs(fs), File(std::move(file)) {}
     bool Write(std::string_view bytes) override {
-      ++fs_.counts[Op::kWrite];
-      return file_->Write(bytes);
+      ++Fs.Counts[Op::kWrite];
+      return File->Write(bytes);
     }
     bool Close() override {
-      ++fs_.counts[Op::kClose];
-      return file_->Close();
+      ++Fs.Counts[Op::kClose];
+      return File->Close();
     }
 
    private:
-    CountingFileSystem& fs_;
-    std::unique_ptr<OutputFile> file_;
+    CountingFileSystem& Fs;
+    std::unique_ptr<OutputFile> File;
   };
-  MemoryFileSystem& inner_;
+  MemoryFileSystem& Inner;
 };
 
 struct CompileRun {
-  MemoryFileSystem files;
-  CountingFileSystem counted{files};
-  std::vector<std::string> boxes;  // "caption|text"
+  MemoryFileSystem Files;
+  CountingFileSystem Counted{Files};
+  std::vector<std::string> Boxes;  // "caption|text"
 
   CompileResult Compile(const std::string& tail) {
     ParsedCommandLine parsed = ParseCommandLine(tail, false);
     memory_compile_testing::CompileOutput out =
-        memory_compile_testing::CompileInMemory(files, parsed.options, nullptr, {}, &counted);
-    for (const memory_compile_testing::ShownBox& box : out.boxes) boxes.push_back(box.caption + "|" + box.text);
-    return static_cast<CompileResult>(out.exitCode);
+        memory_compile_testing::CompileInMemory(Files, parsed.Options, nullptr, {}, &Counted);
+    for (const memory_compile_testing::ShownBox& box : out.Boxes)
+      Boxes.push_back(box.Caption + "|" + box.Text);
+    return static_cast<CompileResult>(out.ExitCode);
   }
-  std::string File(const std::string& name) const { return files.Contents(name).value_or("<none>"); }
+  std::string File(const std::string& name) const { return Files.Contents(name).value_or("<none>"); }
   bool AnyTemporary() const {
     const std::string suffix = TemporaryNameFor("");
-    for (const auto& [path, contents] : files.Files())
-      if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+    for (const auto& [path, contents] : Files.Files())
+      if (path.size() >= suffix.size() &&
+          path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
         return true;
     return false;
   }
@@ -97,5 +99,6 @@ struct CompileRun {
 
 inline bool ReportsSuccess(const std::string& error_list) {
   const std::string tail = "TOTAL ERRORS.............. 0\r\n\r\n";
-  return error_list.size() >= tail.size() && error_list.compare(error_list.size() - tail.size(), tail.size(), tail) == 0;
+  return error_list.size() >= tail.size() &&
+         error_list.compare(error_list.size() - tail.size(), tail.size(), tail) == 0;
 }

@@ -12,6 +12,6 @@ int RunTool(std::string_view command_tail, const ToolServices& services) {
   sent = Worse(sent, link.CloseLogicPort());
   // RUN has no window of its own to take Ctrl-C: it ends as Ctrl-C ends it
   // everywhere else, once the port is given up.
-  if (sent == PortResult::kInterrupted) services.end_interrupted();
+  if (sent == PortResult::kInterrupted) services.EndInterrupted();
   return TransferExitCode(sent, services);
 }

@@ -1,34 +1,34 @@
 #include "tools/serial/serial_link.h"
 
 bool LogicLink::OpenLogicPort(const LinkSettings& settings) {
-  if (port_) return true;
-  port_ = services_.open_port(settings.PortNumber, settings.BaudRate);
-  return port_ != nullptr;
+  if (Port) return true;
+  Port = Services.OpenPort(settings.PortNumber, settings.BaudRate);
+  return Port != nullptr;
 }
 
 bool LogicLink::ConnectWithRetry(const LinkSettings& settings) {
   for (int attempt = 1; attempt <= kConnectAttempts; ++attempt) {
     if (OpenLogicPort(settings)) return true;
-    if (attempt < kConnectAttempts && !services_.pause_ms(kConnectPauseMs)) return false;
+    if (attempt < kConnectAttempts && !Services.PauseMs(kConnectPauseMs)) return false;
   }
-  services_.show_message(kErrorCaption, kPortNotAvailable);
+  Services.ShowMessage(kErrorCaption, kPortNotAvailable);
   return false;
 }
 
 PortResult LogicLink::SendToLogic(std::string_view bytes) {
-  return port_ ? port_->Write(bytes) : PortResult::kFailed;
+  return Port ? Port->Write(bytes) : PortResult::kFailed;
 }
 
-int LogicLink::AnswerWaiting() { return port_ ? port_->BytesWaiting() : 0; }
+int LogicLink::AnswerWaiting() { return Port ? Port->BytesWaiting() : 0; }
 
 void LogicLink::DiscardAnswers() {
-  if (port_) port_->DiscardReceived();
+  if (Port) Port->DiscardReceived();
 }
 
 PortResult LogicLink::CloseLogicPort() {
-  if (!port_) return PortResult::kDone;
-  PortResult result = port_->Close();
-  port_.reset();
+  if (!Port) return PortResult::kDone;
+  PortResult result = Port->Close();
+  Port.reset();
   return result;
 }
 
@@ -41,7 +41,7 @@ PortResult Worse(PortResult first, PortResult second) {
 int TransferExitCode(PortResult result, const ToolServices& services) {
   switch (result) {
     case PortResult::kDone: return 0;
-    case PortResult::kFailed: services.show_message(kErrorCaption, kTransferFailed); return 1;
+    case PortResult::kFailed: services.ShowMessage(kErrorCaption, kTransferFailed); return 1;
     case PortResult::kInterrupted: return 1;
   }
   return 1;

@@ -9,7 +9,7 @@
 #include "tools/serial/tool_services.h"
 
 struct LinkSettings {
-  int16_t PortNumber = 1;  // 1..8: COM1..COM8
+  int16_t PortNumber = 1;   // 1..8: COM1..COM8
   int32_t BaudRate = 9600;  // 9600 or 38400
 };
 
@@ -24,7 +24,7 @@ constexpr const char* kTransferFailed = "Transfer to logic failed";
 // the closing to the system and sends nothing more.
 class LogicLink {
  public:
-  explicit LogicLink(const ToolServices& services) : services_(services) {}
+  explicit LogicLink(const ToolServices& services) : Services(services) {}
 
   // One attempt; false only when the device cannot be opened.
   bool OpenLogicPort(const LinkSettings& settings);
@@ -42,11 +42,11 @@ class LogicLink {
   void DiscardAnswers();
   // Closes the port; bytes already sent still go out.
   PortResult CloseLogicPort();
-  bool IsOpen() const { return port_ != nullptr; }
+  bool IsOpen() const { return Port != nullptr; }
 
  private:
-  const ToolServices& services_;
-  std::unique_ptr<SerialPort> port_;
+  const ToolServices& Services;
+  std::unique_ptr<SerialPort> Port;
 };
 
 // The outcome of two steps of one transfer: a Ctrl-C outweighs a failure,

@@ -50,11 +50,11 @@ ToolCommandLine ParseToolCommandLine(std::string_view command_tail, const ToolDe
       while (StartsWith(rest, "/P")) rest.remove_prefix(2);
       int port = LeadingNumber(rest);
       if (port < 1 || port > 8) result.UsageError = true;
-      else result.settings.PortNumber = static_cast<int16_t>(port);
+      else result.Settings.PortNumber = static_cast<int16_t>(port);
     } else if (StartsWith(rest, "/B")) {
-      if (word == "/B38400") result.settings.BaudRate = 38400;
+      if (word == "/B38400") result.Settings.BaudRate = 38400;
       else if (word != "/B9600") result.UsageError = true;
-    } else if (!tool.accepts_file_names || StartsWith(rest, "/")) {
+    } else if (!tool.AcceptsFileNames || StartsWith(rest, "/")) {
       result.UsageError = true;
     }
     // Any other word is a file name, which nothing uses.
@@ -63,7 +63,7 @@ ToolCommandLine ParseToolCommandLine(std::string_view command_tail, const ToolDe
 }
 
 std::string UsageText(const ToolDescription& tool) {
-  return std::string("Command line:\r") + tool.command_line +
+  return std::string("Command line:\r") + tool.CommandLine +
          "\r\rOptions:\r"
          "n=1-8 select serial port (default: 1)\r"
          "r=9600/38400 select baudrate (default: 9600)";
@@ -72,7 +72,7 @@ std::string UsageText(const ToolDescription& tool) {
 std::optional<LinkSettings> ParseOrShowUsage(std::string_view command_tail, const ToolDescription& tool,
                                              const ToolServices& services) {
   ToolCommandLine command = ParseToolCommandLine(command_tail, tool);
-  if (!command.UsageError) return command.settings;
-  services.show_message(tool.banner, UsageText(tool));
+  if (!command.UsageError) return command.Settings;
+  services.ShowMessage(tool.Banner, UsageText(tool));
   return std::nullopt;
 }

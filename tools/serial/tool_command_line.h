@@ -9,9 +9,9 @@
 #include "tools/serial/serial_link.h"
 
 struct ToolDescription {
-  const char* command_line;    // "RUN /Pn /Br", shown in the usage box
-  const char* banner;          // caption of the usage box
-  bool accepts_file_names;     // words without a leading "/" are ignored
+  const char* CommandLine;  // "RUN /Pn /Br", shown in the usage box
+  const char* Banner;       // caption of the usage box
+  bool AcceptsFileNames;    // words without a leading "/" are ignored
 };
 
 extern const ToolDescription kRunTool;
@@ -19,7 +19,7 @@ extern const ToolDescription kStoppingTool;
 extern const ToolDescription kTimesyncTool;
 
 struct ToolCommandLine {
-  LinkSettings settings;
+  LinkSettings Settings;
   bool UsageError = false;
 };
 

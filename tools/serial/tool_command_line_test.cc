@@ -5,11 +5,11 @@
 namespace {
 
 struct Case {
-  const char* tail;
-  const ToolDescription* tool;
-  bool usage_error;
-  int port;
-  int baud;
+  const char* Tail;
+  const ToolDescription* Tool;
+  bool UsageError;
+  int Port;
+  int Baud;
 };
 
 const Case kCases[] = {
@@ -23,9 +23,9 @@ const Case kCases[] = {
     {"/P", &kRunTool, true, 0, 0},
     {"/PX", &kRunTool, true, 0, 0},
     {"/P99999999999999999999", &kRunTool, true, 0, 0},
-    {"/P4X", &kRunTool, false, 4, 9600},      // digits count, the rest is ignored
-    {"/P/P5", &kRunTool, false, 5, 9600},     // a repeated "/P" goes too
-    {"/P2 /P6", &kRunTool, false, 6, 9600},   // the later word wins
+    {"/P4X", &kRunTool, false, 4, 9600},     // digits count, the rest is ignored
+    {"/P/P5", &kRunTool, false, 5, 9600},    // a repeated "/P" goes too
+    {"/P2 /P6", &kRunTool, false, 6, 9600},  // the later word wins
     {"/B19200", &kRunTool, true, 0, 0},
     {"/B", &kRunTool, true, 0, 0},
     {"/B384000", &kRunTool, true, 0, 0},
@@ -41,12 +41,12 @@ const Case kCases[] = {
 
 TEST(ToolCommandLineTest, Cases) {
   for (const Case& c : kCases) {
-    ToolCommandLine parsed = ParseToolCommandLine(c.tail, *c.tool);
-    SCOPED_TRACE(std::string(c.tool->command_line) + " with \"" + c.tail + "\"");
-    EXPECT_EQ(parsed.UsageError, c.usage_error);
-    if (!c.usage_error) {
-      EXPECT_EQ(parsed.settings.PortNumber, c.port);
-      EXPECT_EQ(parsed.settings.BaudRate, c.baud);
+    ToolCommandLine parsed = ParseToolCommandLine(c.Tail, *c.Tool);
+    SCOPED_TRACE(std::string(c.Tool->CommandLine) + " with \"" + c.Tail + "\"");
+    EXPECT_EQ(parsed.UsageError, c.UsageError);
+    if (!c.UsageError) {
+      EXPECT_EQ(parsed.Settings.PortNumber, c.Port);
+      EXPECT_EQ(parsed.Settings.BaudRate, c.Baud);
     }
   }
 }
@@ -56,9 +56,9 @@ TEST(ToolCommandLineTest, UsageText) {
             "Command line:\rSTOPPING /Pn /Br\r\rOptions:\r"
             "n=1-8 select serial port (default: 1)\r"
             "r=9600/38400 select baudrate (default: 9600)");
-  EXPECT_STREQ(kRunTool.banner, "TAVROW32 - Run");
-  EXPECT_STREQ(kStoppingTool.banner, "TAVROW32 - Stop");
-  EXPECT_STREQ(kTimesyncTool.banner, "TAVROW32 - Timesync");
+  EXPECT_STREQ(kRunTool.Banner, "TAVROW32 - Run");
+  EXPECT_STREQ(kStoppingTool.Banner, "TAVROW32 - Stop");
+  EXPECT_STREQ(kTimesyncTool.Banner, "TAVROW32 - Timesync");
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 
 ToolServices SystemToolServices() {
   ToolServices services;
-  services.open_port = OpenSerialPort;
-  services.show_message = ShowMessageBox;
-  services.now_ms = MonotonicMilliseconds;
-  services.sleep_ms = SleepMilliseconds;
-  services.read_local_time = ReadLocalTime;
-  services.interrupted = InterruptRequested;
-  services.pause_ms = PauseUnlessInterrupted;
-  services.end_interrupted = EndAsInterrupted;
+  services.OpenPort = OpenSerialPort;
+  services.ShowMessage = ShowMessageBox;
+  services.NowMs = MonotonicMilliseconds;
+  services.SleepMs = SleepMilliseconds;
+  services.ReadLocalTime = ReadLocalTime;
+  services.Interrupted = InterruptRequested;
+  services.PauseMs = PauseUnlessInterrupted;
+  services.EndInterrupted = EndAsInterrupted;
   return services;
 }

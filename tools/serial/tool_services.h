@@ -11,18 +11,18 @@
 #include "platform/serial_port.h"
 
 struct ToolServices {
-  std::function<std::unique_ptr<SerialPort>(int port_number, int baud_rate)> open_port;
+  std::function<std::unique_ptr<SerialPort>(int port_number, int baud_rate)> OpenPort;
   // A stop-icon, system-modal box with one OK button; lines separated by "\r".
-  std::function<void(const std::string& caption, const std::string& text)> show_message;
-  std::function<uint64_t()> now_ms;  // monotonic
-  std::function<void(int ms)> sleep_ms;
-  std::function<LocalTime()> read_local_time;
+  std::function<void(const std::string& caption, const std::string& text)> ShowMessage;
+  std::function<uint64_t()> NowMs;  // monotonic
+  std::function<void(int ms)> SleepMs;
+  std::function<LocalTime()> ReadLocalTime;
   // Ctrl-C, natively (platform/interrupt.h): whether it came since a window
-  // or an open port caught it; a sleep_ms that it cuts short (false then);
+  // or an open port caught it; a SleepMs that it cuts short (false then);
   // ending the program as an uncaught Ctrl-C would.
-  std::function<bool()> interrupted;
-  std::function<bool(int ms)> pause_ms;
-  std::function<void()> end_interrupted;
+  std::function<bool()> Interrupted;
+  std::function<bool(int ms)> PauseMs;
+  std::function<void()> EndInterrupted;
 };
 
 // The real port, message box and clocks of this platform.

@@ -18,9 +18,9 @@ int StoppingTool(std::string_view command_tail, const ToolServices& services,
     PortResult sent = link.SendToLogic(std::string_view(&kStopByte, 1));
     if (sent == PortResult::kInterrupted) break;  // as the window takes Ctrl-C
     any_sent = any_sent || sent == PortResult::kDone;
-    services.sleep_ms(kStopRepeatMs);
+    services.SleepMs(kStopRepeatMs);
     window->Pump();
   } while (!window->StopConfirmed());
   link.CloseLogicPort();
-  return any_sent || services.interrupted() ? 0 : 1;
+  return any_sent || services.Interrupted() ? 0 : 1;
 }

@@ -20,28 +20,26 @@ const std::string kClockProbe = {'\xC8', kAdjustLo, kClockHi};
 
 ClockReading TakeClockReading(const LocalTime& time) {
   ClockReading reading;
-  reading.Seconds = time.second;
-  reading.Minutes = time.minute;
-  reading.Hours = time.hour;
-  reading.Weekday = time.weekday + 1;
-  reading.Day = time.day;
-  reading.Month = time.month;
-  reading.Year = time.year % 100;
+  reading.Seconds = time.Second;
+  reading.Minutes = time.Minute;
+  reading.Hours = time.Hour;
+  reading.Weekday = time.Weekday + 1;
+  reading.Day = time.Day;
+  reading.Month = time.Month;
+  reading.Year = time.Year % 100;
   return reading;
 }
 
 std::string DateText(const LocalTime& time) {
   char text[16];
-  std::snprintf(text, sizeof text, "%02d/%02d/%04d", time.day % 100, time.month % 100,
-                time.year % 10000);
-  const char* weekday = time.weekday >= 0 && time.weekday < 7 ? kWeekdayNames[time.weekday] : "";
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d", time.Day % 100, time.Month % 100, time.Year % 10000);
+  const char* weekday = time.Weekday >= 0 && time.Weekday < 7 ? kWeekdayNames[time.Weekday] : "";
   return std::string(text) + "  " + weekday;
 }
 
 std::string TimeText(const LocalTime& time) {
   char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour % 100, time.minute % 100,
-                time.second % 100);
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.Hour % 100, time.Minute % 100, time.Second % 100);
   return text;
 }
 

@@ -113,8 +113,8 @@ void PrintItems(HWND control) {
     if (length < 0) continue;
     std::vector<char> buffer(length + 2, '\0');
     SendMessageA(control, text_msg, i, reinterpret_cast<LPARAM>(buffer.data()));
-    std::printf("item\t%s\t%ld\t%s\n", Hex(reinterpret_cast<UINT_PTR>(control)).c_str(),
-                static_cast<long>(i), Escaped(buffer.data()).c_str());
+    std::printf("item\t%s\t%ld\t%s\n", Hex(reinterpret_cast<UINT_PTR>(control)).c_str(), static_cast<long>(i),
+                Escaped(buffer.data()).c_str());
   }
 }
 
@@ -123,8 +123,8 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM) {
   GetWindowRect(control, &r);
   std::printf("control\t%s\t%d\t%s\t%s\t%s\t%s\n", Hex(reinterpret_cast<UINT_PTR>(control)).c_str(),
               GetDlgCtrlID(control), ClassOf(control).c_str(),
-              Hex(static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE))).c_str(),
-              RectText(r).c_str(), Escaped(TextOf(control)).c_str());
+              Hex(static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE))).c_str(), RectText(r).c_str(),
+              Escaped(TextOf(control)).c_str());
   PrintItems(control);
   return TRUE;
 }
@@ -138,8 +138,8 @@ void PrintWindow(HWND hwnd) {
   OffsetRect(&client, origin.x, origin.y);
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
-  std::printf("window\t%s\t%lu\t%s\t%s\t%s\t%s\t%s\t%s\n", Hex(reinterpret_cast<UINT_PTR>(hwnd)).c_str(),
-              pid, ClassOf(hwnd).c_str(), Hex(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE))).c_str(),
+  std::printf("window\t%s\t%lu\t%s\t%s\t%s\t%s\t%s\t%s\n", Hex(reinterpret_cast<UINT_PTR>(hwnd)).c_str(), pid,
+              ClassOf(hwnd).c_str(), Hex(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE))).c_str(),
               Hex(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE))).c_str(), RectText(r).c_str(),
               RectText(client).c_str(), Escaped(TextOf(hwnd)).c_str());
   EnumChildWindows(hwnd, PrintControl, 0);
@@ -152,15 +152,15 @@ bool CaptionMatches(const std::string& caption, const std::string& pattern) {
 }
 
 struct Search {
-  const char* pattern;
-  HWND found;
+  const char* Pattern;
+  HWND Found;
 };
 
 BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param) {
   auto* search = reinterpret_cast<Search*>(param);
   if (!IsWindowVisible(hwnd)) return TRUE;
-  if (CaptionMatches(TextOf(hwnd), search->pattern)) {
-    search->found = hwnd;
+  if (CaptionMatches(TextOf(hwnd), search->Pattern)) {
+    search->Found = hwnd;
     return FALSE;
   }
   return TRUE;
@@ -169,7 +169,7 @@ BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param) {
 HWND FindTopLevel(const char* pattern) {
   Search search = {pattern, nullptr};
   EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return search.Found;
 }
 
 HWND WaitTopLevel(const char* pattern, int ms) {
@@ -197,14 +197,14 @@ std::string WithoutAmpersands(const std::string& text) {
 }
 
 struct ControlSearch {
-  std::string text;
-  HWND found;
+  std::string Text;
+  HWND Found;
 };
 
 BOOL CALLBACK MatchControlText(HWND control, LPARAM param) {
   auto* search = reinterpret_cast<ControlSearch*>(param);
-  if (WithoutAmpersands(TextOf(control)) == search->text) {
-    search->found = control;
+  if (WithoutAmpersands(TextOf(control)) == search->Text) {
+    search->Found = control;
     return FALSE;
   }
   return TRUE;
@@ -214,7 +214,7 @@ HWND FindControl(HWND window, const char* id_or_text) {
   if (IsNumber(id_or_text)) return GetDlgItem(window, static_cast<int>(std::strtol(id_or_text, nullptr, 0)));
   ControlSearch search = {WithoutAmpersands(id_or_text), nullptr};
   EnumChildWindows(window, MatchControlText, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return search.Found;
 }
 
 HWND RequireWindow(const char* pattern) {
@@ -240,7 +240,8 @@ int List() {
   HWND foreground = GetForegroundWindow();
   GUITHREADINFO info = {};
   info.cbSize = sizeof info;
-  if (!foreground || !GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &info)) info.hwndFocus = nullptr;
+  if (!foreground || !GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &info))
+    info.hwndFocus = nullptr;
   std::printf("focus\t%s\t%s\n", Hex(reinterpret_cast<UINT_PTR>(foreground)).c_str(),
               Hex(reinterpret_cast<UINT_PTR>(info.hwndFocus)).c_str());
   return 0;
@@ -319,7 +320,8 @@ int SetText(const char* pattern, const char* id, const char* text) {
   HWND control = RequireControl(window, id);
   if (!control) return 1;
   DWORD_PTR result = 0;
-  SendMessageTimeoutA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &result);
+  SendMessageTimeoutA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                      &result);
   return 0;
 }
 
@@ -332,10 +334,12 @@ int Select(const char* pattern, const char* id, const char* index_text) {
   int control_id = GetDlgCtrlID(control);
   if (lstrcmpiA(ClassOf(control).c_str(), "ComboBox") == 0) {
     SendMessageA(control, CB_SETCURSEL, index, 0);
-    PostMessageA(window, WM_COMMAND, MAKEWPARAM(control_id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(control));
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(control_id, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(control));
   } else {
     SendMessageA(control, LB_SETCURSEL, index, 0);
-    PostMessageA(window, WM_COMMAND, MAKEWPARAM(control_id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(control));
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(control_id, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(control));
   }
   return 0;
 }
@@ -364,11 +368,12 @@ int Activate(const char* pattern) {
 }
 
 int Usage() {
-  std::fputs("usage: winprobe list | wait CAPTION MS | gone CAPTION MS | waittext CAPTION ID TEXT MS |\n"
-             "       click CAPTION ID|TEXT |\n"
-             "       command CAPTION ID | close CAPTION | settext CAPTION ID TEXT |\n"
-             "       select CAPTION ID INDEX | key CAPTION ID|0 VK... | activate CAPTION\n",
-             stderr);
+  std::fputs(
+      "usage: winprobe list | wait CAPTION MS | gone CAPTION MS | waittext CAPTION ID TEXT MS |\n"
+      "       click CAPTION ID|TEXT |\n"
+      "       command CAPTION ID | close CAPTION | settext CAPTION ID TEXT |\n"
+      "       select CAPTION ID INDEX | key CAPTION ID|0 VK... | activate CAPTION\n",
+      stderr);
   return 2;
 }
 
@@ -381,7 +386,8 @@ int main(int argc, char** argv) {
   if (command == "list" && argc == 2) result = List();
   else if (command == "wait" && argc == 4) result = Wait(argv[2], std::atoi(argv[3]));
   else if (command == "gone" && argc == 4) result = Gone(argv[2], std::atoi(argv[3]));
-  else if (command == "waittext" && argc == 6) result = WaitText(argv[2], argv[3], argv[4], std::atoi(argv[5]));
+  else if (command == "waittext" && argc == 6)
+    result = WaitText(argv[2], argv[3], argv[4], std::atoi(argv[5]));
   else if (command == "click" && argc == 4) result = Click(argv[2], argv[3]);
   else if (command == "command" && argc == 4) result = Command(argv[2], argv[3]);
   else if (command == "close" && argc == 3) result = Close(argv[2]);

@@ -16,7 +16,7 @@ class ConsoleInput {
   Event Poll(int timeout_ms);
 
  private:
-  bool ended_ = false;
-  bool interrupt_reported_ = false;
-  int pending_lines_ = 0;
+  bool Ended = false;
+  bool InterruptReported = false;
+  int PendingLines = 0;
 };

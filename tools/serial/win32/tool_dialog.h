@@ -10,8 +10,8 @@
 class ToolDialog {
  public:
   struct Handlers {
-    std::function<void(HWND dialog)> init;  // WM_INITDIALOG, before the focus goes to OK
-    std::function<void(int id)> command;    // WM_COMMAND of a control
+    std::function<void(HWND dialog)> Init;  // WM_INITDIALOG, before the focus goes to OK
+    std::function<void(int id)> Command;    // WM_COMMAND of a control
   };
 
   // Shows the dialog and paints it at once; IsOpen() is false when the
@@ -26,13 +26,13 @@ class ToolDialog {
   // Destroys the dialog; the close box comes here too. Safe to call from
   // the dialog's own handlers.
   void Close();
-  bool IsOpen() const { return dialog_ != nullptr; }
-  HWND handle() const { return dialog_; }
+  bool IsOpen() const { return Dialog != nullptr; }
+  HWND handle() const { return Dialog; }
 
  private:
   static INT_PTR CALLBACK Procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
-  Handlers handlers_;
-  HWND dialog_ = nullptr;
-  HWND focus_ = nullptr;
+  Handlers Handlers_;
+  HWND Dialog = nullptr;
+  HWND Focus = nullptr;
 };

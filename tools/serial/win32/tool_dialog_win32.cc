@@ -1,17 +1,17 @@
 #include "tools/serial/win32/tool_dialog.h"
 
-ToolDialog::ToolDialog(int template_id, Handlers handlers) : handlers_(std::move(handlers)) {
-  dialog_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(template_id), nullptr,
-                               Procedure, reinterpret_cast<LPARAM>(this));
-  if (!dialog_) return;
-  ShowWindow(dialog_, SW_SHOW);
-  UpdateWindow(dialog_);
+ToolDialog::ToolDialog(int template_id, Handlers handlers) : Handlers_(std::move(handlers)) {
+  Dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(template_id), nullptr, Procedure,
+                              reinterpret_cast<LPARAM>(this));
+  if (!Dialog) return;
+  ShowWindow(Dialog, SW_SHOW);
+  UpdateWindow(Dialog);
 }
 
 void ToolDialog::Pump() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (!dialog_ || !IsDialogMessageA(dialog_, &msg)) {
+    if (!Dialog || !IsDialogMessageA(Dialog, &msg)) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
@@ -19,8 +19,8 @@ void ToolDialog::Pump() {
 }
 
 void ToolDialog::Close() {
-  HWND dialog = dialog_;
-  dialog_ = nullptr;
+  HWND dialog = Dialog;
+  Dialog = nullptr;
   if (dialog) DestroyWindow(dialog);
 }
 
@@ -28,7 +28,7 @@ INT_PTR CALLBACK ToolDialog::Procedure(HWND dialog, UINT message, WPARAM wparam,
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrA(dialog, DWLP_USER, lparam);
     auto* self = reinterpret_cast<ToolDialog*>(lparam);
-    if (self->handlers_.init) self->handlers_.init(dialog);
+    if (self->Handlers_.Init) self->Handlers_.Init(dialog);
     SetFocus(GetDlgItem(dialog, IDOK));
     return FALSE;
   }
@@ -36,17 +36,15 @@ INT_PTR CALLBACK ToolDialog::Procedure(HWND dialog, UINT message, WPARAM wparam,
   if (!self) return FALSE;
   switch (message) {
     case WM_COMMAND:
-      if (self->handlers_.command) self->handlers_.command(LOWORD(wparam));
+      if (self->Handlers_.Command) self->Handlers_.Command(LOWORD(wparam));
       return TRUE;
-    case WM_CLOSE:
-      self->Close();
-      return TRUE;
+    case WM_CLOSE: self->Close(); return TRUE;
     case WM_ACTIVATE:
       // Keep the focused control across deactivation.
       if (LOWORD(wparam) == WA_INACTIVE) {
-        self->focus_ = GetFocus();
-      } else if (self->focus_ && IsChild(dialog, self->focus_)) {
-        SetFocus(self->focus_);
+        self->Focus = GetFocus();
+      } else if (self->Focus && IsChild(dialog, self->Focus)) {
+        SetFocus(self->Focus);
         return TRUE;
       }
       return FALSE;

@@ -14,13 +14,13 @@ class TerminalStopWindow : public StopWindow {
     std::fflush(stdout);
   }
   void Pump() override {
-    if (input_.Poll(0) != ConsoleInput::Event::kNothing) confirmed_ = true;
+    if (Input.Poll(0) != ConsoleInput::Event::kNothing) Confirmed = true;
   }
-  bool StopConfirmed() const override { return confirmed_; }
+  bool StopConfirmed() const override { return Confirmed; }
 
  private:
-  ConsoleInput input_;
-  bool confirmed_ = false;
+  ConsoleInput Input;
+  bool Confirmed = false;
 };
 
 }  // namespace

@@ -11,16 +11,16 @@ namespace {
 class Win32StopWindow : public StopWindow {
  public:
   Win32StopWindow()
-      : dialog_(IDD_STOP_WINDOW, {nullptr, [this](int id) {
-                                    if (id == IDOK || id == IDCANCEL) dialog_.Close();
-                                  }}) {}
+      : Dialog(IDD_STOP_WINDOW, {nullptr, [this](int id) {
+                                   if (id == IDOK || id == IDCANCEL) Dialog.Close();
+                                 }}) {}
 
-  void Pump() override { dialog_.Pump(); }
+  void Pump() override { Dialog.Pump(); }
   // Also true when the window could not be made: there is nothing to wait for.
-  bool StopConfirmed() const override { return !dialog_.IsOpen(); }
+  bool StopConfirmed() const override { return !Dialog.IsOpen(); }
 
  private:
-  ToolDialog dialog_;
+  ToolDialog Dialog;
 };
 
 }  // namespace

@@ -17,46 +17,46 @@ constexpr int kPumpWaitMs = 1;
 
 class TerminalClockWindow : public ClockWindow {
  public:
-  TerminalClockWindow() : on_terminal_(isatty(STDOUT_FILENO) != 0) {
+  TerminalClockWindow() : OnTerminal(isatty(STDOUT_FILENO) != 0) {
     std::printf("%s\n%s\n[CANCEL] [OK]\n", kClockCaption, kClockQuestion);
     std::fflush(stdout);
   }
   ~TerminalClockWindow() override {
-    if (on_terminal_ && !shown_.empty()) std::fputs("\n", stdout);
+    if (OnTerminal && !Shown.empty()) std::fputs("\n", stdout);
   }
 
   void ShowClock(const std::string& date, const std::string& time) override {
     std::string line = std::string(kClockLabel) + " " + date + "  " + time;
-    if (line == shown_) return;
-    shown_ = line;
-    if (on_terminal_) std::printf("\r%s\033[K", line.c_str());
+    if (line == Shown) return;
+    Shown = line;
+    if (OnTerminal) std::printf("\r%s\033[K", line.c_str());
     else std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   }
 
   void Pump() override {
-    switch (input_.Poll(kPumpWaitMs)) {
+    switch (Input.Poll(kPumpWaitMs)) {
       case ConsoleInput::Event::kLine:
-        if (!stop_confirmed_) last_command_ = kOkCommand;
+        if (!StopConfirmed_) LastCommand_ = kOkCommand;
         break;
       case ConsoleInput::Event::kEnd:
         // A piped "yes" ends its input right after the line: that is no CANCEL.
-        if (last_command_ != kOkCommand) stop_confirmed_ = true;
+        if (LastCommand_ != kOkCommand) StopConfirmed_ = true;
         break;
-      case ConsoleInput::Event::kInterrupt: stop_confirmed_ = true; break;
+      case ConsoleInput::Event::kInterrupt: StopConfirmed_ = true; break;
       case ConsoleInput::Event::kNothing: break;
     }
   }
 
-  int LastCommand() const override { return last_command_; }
-  bool StopConfirmed() const override { return stop_confirmed_; }
+  int LastCommand() const override { return LastCommand_; }
+  bool StopConfirmed() const override { return StopConfirmed_; }
 
  private:
-  ConsoleInput input_;
-  bool on_terminal_;
-  std::string shown_;
-  int last_command_ = kNoCommand;
-  bool stop_confirmed_ = false;
+  ConsoleInput Input;
+  bool OnTerminal;
+  std::string Shown;
+  int LastCommand_ = kNoCommand;
+  bool StopConfirmed_ = false;
 };
 
 }  // namespace

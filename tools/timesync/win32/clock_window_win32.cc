@@ -20,37 +20,37 @@ constexpr DWORD kPumpWaitMs = 20;
 class Win32ClockWindow : public ClockWindow {
  public:
   Win32ClockWindow()
-      : dialog_(IDD_CLOCK_WINDOW, {[this](HWND dialog) { SetTextFont(dialog); },
-                                   [this](int id) { OnCommand(id); }}) {}
+      : Dialog(IDD_CLOCK_WINDOW,
+               {[this](HWND dialog) { SetTextFont(dialog); }, [this](int id) { OnCommand(id); }}) {}
   ~Win32ClockWindow() override {
-    dialog_.Close();  // before its font goes
-    if (font_) DeleteObject(font_);
+    Dialog.Close();  // before its font goes
+    if (Font) DeleteObject(Font);
   }
 
   void ShowClock(const std::string& date, const std::string& time) override {
-    if (!dialog_.IsOpen()) return;
+    if (!Dialog.IsOpen()) return;
     // The loop calls this on every pass; setting an unchanged text would only flicker.
-    if (date != date_) SetDlgItemTextA(dialog_.handle(), IDC_CLOCK_DATE, date.c_str());
-    if (time != time_) SetDlgItemTextA(dialog_.handle(), IDC_CLOCK_TIME, time.c_str());
-    date_ = date;
-    time_ = time;
+    if (date != Date) SetDlgItemTextA(Dialog.handle(), IDC_CLOCK_DATE, date.c_str());
+    if (time != Time) SetDlgItemTextA(Dialog.handle(), IDC_CLOCK_TIME, time.c_str());
+    Date = date;
+    Time = time;
   }
 
   void Pump() override {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, kPumpWaitMs, QS_ALLINPUT);
-    dialog_.Pump();
+    Dialog.Pump();
   }
-  int LastCommand() const override { return last_command_; }
+  int LastCommand() const override { return LastCommand_; }
   // Also true when the window could not be made.
-  bool StopConfirmed() const override { return !dialog_.IsOpen(); }
+  bool StopConfirmed() const override { return !Dialog.IsOpen(); }
 
  private:
   void OnCommand(int id) {
     if (id == IDOK) {
-      last_command_ = kOkCommand;
+      LastCommand_ = kOkCommand;
     } else if (id == IDCANCEL) {
-      last_command_ = kCancelCommand;
-      dialog_.Close();
+      LastCommand_ = kCancelCommand;
+      Dialog.Close();
     }
   }
 
@@ -59,17 +59,17 @@ class Win32ClockWindow : public ClockWindow {
     HDC screen = GetDC(nullptr);
     int height = -(10 * GetDeviceCaps(screen, LOGPIXELSY)) / 72;
     ReleaseDC(nullptr, screen);
-    font_ = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
-    if (!font_) return;
-    for (int id : kTextIds) SendDlgItemMessageA(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    Font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+    if (!Font) return;
+    for (int id : kTextIds) SendDlgItemMessageA(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
   }
 
   // Made before the dialog, whose creation sets the font.
-  HFONT font_ = nullptr;
-  std::string date_, time_;
-  int last_command_ = kNoCommand;
-  ToolDialog dialog_;
+  HFONT Font = nullptr;
+  std::string Date, Time;
+  int LastCommand_ = kNoCommand;
+  ToolDialog Dialog;
 };
 
 }  // namespace
