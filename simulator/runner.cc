@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "simulator/compiled_program.h"
+#include "simulator/firmware_model.h"
 #include "simulator/report.h"
 #include "simulator/routine_models.h"
 #include "simulator/run_plan.h"
@@ -84,7 +85,7 @@ std::string Header(const CompiledProgram& program, const RunPlan& plan, const Ru
                      std::to_string(options.ScanMs) + " ms, " + std::to_string(scans) + " scans (" +
                      std::to_string(static_cast<uint64_t>(scans) * options.ScanMs) + " ms)\n";
   text += "firmware: a stand-in; clock bits are square waves from simulated time; routine calls";
-  text += models.Names.empty() ? "" : " without a model";
+  text += models.Names.empty() && !options.FirmwareModel ? "" : " without a model";
   text += options.Strict ? " stop the run (--strict)\n" : " are recorded, not modelled\n";
   if (plan.StandIn.Banked) {
     text +=
@@ -95,6 +96,7 @@ std::string Header(const CompiledProgram& program, const RunPlan& plan, const Ru
     text +=
         "assumption: counters follow the built-in counter model (--model=counters), not the logic's firmware\n";
   }
+  if (options.FirmwareModel) text += firmware_model::HeaderText();
   if (!models.Names.empty()) {
     text += "routine models:";
     for (const std::string& n : models.Names) text += " " + n;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "simulator/code_builder.h"
+#include "simulator/firmware_model.h"
 
 namespace standin {
 namespace {
@@ -472,15 +473,26 @@ Image Build(const Plan& plan) {
     image.Error = "the stand-in firmware does not fit below the routines: watch or force fewer operands";
     return image;
   }
-  std::vector<uint16_t> stubs = plan.Stubs;
-  std::sort(stubs.begin(), stubs.end());
-  for (uint16_t stub : stubs) {
-    if (stub < b.Here()) {
-      image.Error = "routine stubs overlap at " + std::to_string(stub);
+  if (!plan.Models.empty()) firmware_model::EmitBodies(b);
+  if (b.Here() > kCodeLimit) {
+    image.Error =
+        "the stand-in firmware and the firmware model do not fit below the routines: watch or force "
+        "fewer operands";
+    return image;
+  }
+  // Each routine address: a stub, or a jump to the model's body.
+  std::vector<std::pair<uint16_t, std::string>> entries;
+  for (uint16_t stub : plan.Stubs) entries.push_back({stub, ""});
+  for (const Plan::Modelled& m : plan.Models) entries.push_back({m.Address, m.Routine});
+  std::sort(entries.begin(), entries.end());
+  for (const auto& [address, routine] : entries) {
+    if (address < b.Here()) {
+      image.Error = "routine stubs overlap at " + std::to_string(address);
       return image;
     }
-    b.Org(stub);
-    b.Lcall("record");
+    b.Org(address);
+    if (routine.empty()) b.Lcall("record");
+    else b.Ljmp(firmware_model::BodyLabel(routine));
   }
   if (!b.Finish(&image.Error)) return image;
   image.Code = b.bytes();

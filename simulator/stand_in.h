@@ -16,8 +16,10 @@
 // same location.
 //
 // Every system routine address holds a stub (LCALL recorder) unless a user
-// model covers it: the recorder writes a call record and returns without
-// effect, or with `strict` stops the run after the first call.
+// model covers it or the plan has the firmware model carry it out (an LJMP
+// to its body, see firmware_model.h): the recorder writes a call record and
+// returns without effect, or with `strict` stops the run after the first
+// call.
 //
 // A timer interrupt watches that scans go on: when no scan began during
 // kWatchdogOverflows overflows of timer 0 (65536 machine cycles each), it
@@ -38,7 +40,7 @@
 // banks otherwise, which a program cannot tell apart.
 //
 // Memory the stand-in owns: internal RAM 0x08-0x17, 0x20-0x2D, 0x2F,
-// 0x30-0x4F and the stack from 0x50, and external RAM from kOwnXram (last
+// 0x30-0x45 (0x46-0x4F: the firmware model's) and the stack from 0x50, and external RAM from kOwnXram (last
 // values of watched bytes past those kept in internal RAM, count-input
 // edges of the counter model, the interface location).
 #include <cstdint>
@@ -109,6 +111,12 @@ struct Plan {
   bool EveryScan = false;         // log watched bytes every scan, not only on change
   int Counters = 0;               // counters 0..counters-1 run by the counter model
   std::vector<uint16_t> Stubs;    // routine addresses that get a recording stub
+  // Routine addresses that jump to the firmware model's body of the routine.
+  struct Modelled {
+    uint16_t Address = 0;
+    std::string Routine;
+  };
+  std::vector<Modelled> Models;
   bool Strict = false;
   bool Banked = false;        // the 256-KB model's banks and far routines
   uint16_t TableAddress = 0;  // code address of the stream tables
