@@ -82,6 +82,16 @@ int CounterCount(const std::string& err) {
   return std::atoi(err.c_str() + digits) + 1;
 }
 
+// The compile in memory writes no error file, so a message that sends the
+// user to one says which command writes it.
+std::string ForRun(const std::string& text, const std::string& compile_options) {
+  const std::string view = "view error file ";
+  const size_t at = text.find(view);
+  if (at == std::string::npos) return text;
+  return text.substr(0, at) + "listed above; compile " + compile_options + " writes them to " +
+         text.substr(at + view.size());
+}
+
 }  // namespace
 
 const StatementPlace* CompiledProgram::At(uint32_t address) const {
@@ -125,7 +135,8 @@ CompiledProgram CompileForRun(const std::string& compile_options, FileSystem& fi
       &through);
   for (const auto& e : out.Echoes)
     program.Errors += e.File + ":" + std::to_string(e.Line) + ": error: " + e.Text + "\n";
-  for (const auto& box : out.Boxes) program.Errors += box.Caption + ": " + box.Text + "\n";
+  for (const auto& box : out.Boxes)
+    program.Errors += box.Caption + ": " + ForRun(box.Text, compile_options) + "\n";
   if (out.ExitCode != kCompileOk || out.Obj.empty()) {
     if (program.Errors.empty())
       program.Errors = "the compile ended with exit code " + std::to_string(out.ExitCode) + "\n";
