@@ -97,6 +97,14 @@ const Case kCases[] = {
      0,
      {"assumption: counters follow the built-in counter model", "3 of 3 expectations hold"},
      {}},
+    {"a self-resetting timer counts five edges after each reset: IN's return is no edge",
+     "ldnot C.6.OUT\ntim C.6.IN K.5\nld C.6.OUT\nout M.0.1\nEND\n",
+     "at 450ms expect M.0.1=0\nat 460ms expect M.0.1=1\nat 470ms expect M.0.1=0\n"
+     "at 860ms expect M.0.1=0\nat 960ms expect M.0.1=1\n",
+     {"--model=counters"},
+     0,
+     {"5 of 5 expectations hold"},
+     {}},
     {"every pulses an input, and two periods repeat together",
      "ld M.0.0\nout M.0.1\nld M.0.2\nout M.0.3\nEND\n",
      "every 30ms M.0.0=1 for 10ms from 20ms\nevery 50ms M.0.2=1 for 20ms\n"
