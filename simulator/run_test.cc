@@ -55,6 +55,12 @@ struct Outcome {
 void RunCase(const Case& c, Outcome& run) {
   run.Files.Put("P.PRG", CrLf(c.Program));
   if (c.Stimulus) run.Files.Put("P.SIM", c.Stimulus);
+  // With /E: entries 3 bytes apart, each a jump to its body.
+  run.Files.Put(
+      "entries.asm",
+      "        .org MOV2\n        ljmp mov2_body\n        .org MOV4\n        ljmp mov4_body\n"
+      "        .org 0x0600\nmov2_body:\n        mov a,0x1C\n        movx @dptr,a\n        inc dptr\n"
+      "        mov a,0x1D\n        movx @dptr,a\nmov4_body:\n        ret\n");
   run.Files.Put("mov2.asm",
                 "        .org MOV2\n        mov a,0x1C\n        movx @dptr,a\n        inc dptr\n"
                 "        mov a,0x1D\n        movx @dptr,a\n        ret\n");
@@ -187,6 +193,13 @@ const Case kCases[] = {
      2,
      {},
      {"a routine model runs over the address of MOV4 (with /E the entries are 3 bytes apart"}},
+    {"with /E models whose entries touch are each taken",
+     "ld M.0.0\nmov2 M.10 M.12\nEND\n",
+     "at 0ms M.0.0=1 M.12:2=0x1234\nat 0ms expect M.10:2=0x1234\n",
+     {"--routines=entries.asm", "/E", "--strict"},
+     0,
+     {"routine models: MOV2 MOV4", "1 of 1 expectations hold"},
+     {}},
     {"an unknown operand in the stimulus",
      kLatch,
      "at 0ms START=1\nat 10ms NOPE=1\n",
