@@ -59,7 +59,7 @@ void RunCase(const Case& c, Outcome& run) {
   run.Files.Put(
       "entries.asm",
       "        .org MOV2\n        ljmp mov2_body\n        .org MOV4\n        ljmp mov4_body\n"
-      "        .org 0x0600\nmov2_body:\n        mov a,0x1C\n        movx @dptr,a\n        inc dptr\n"
+      "        .org 0x1800\nmov2_body:\n        mov a,0x1C\n        movx @dptr,a\n        inc dptr\n"
       "        mov a,0x1D\n        movx @dptr,a\nmov4_body:\n        ret\n");
   run.Files.Put("mov2.asm",
                 "        .org MOV2\n        mov a,0x1C\n        movx @dptr,a\n        inc dptr\n"
