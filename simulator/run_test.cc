@@ -352,6 +352,31 @@ TEST(RunFiles, AnObjectFileThatDiffersIsNamed) {
   }
 }
 
+// A trace file never replaces what the run reads: the program, an included
+// file or the stimulus, by any name of it.
+TEST(RunFiles, TraceFilesNeverReplaceTheRunsInputs) {
+  if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
+  const struct {
+    const char* Option;
+    const char* Error;
+  } cases[] = {
+      {"--csv=P.PRG", "--csv would write the trace over P.PRG, a source of the program"},
+      {"--vcd=p.prg", "--vcd would write the trace over p.prg, a source of the program"},
+      {"--svg=./INC.PRG", "--svg would write the trace over ./INC.PRG, a source of the program"},
+      {"--csv=sub/../P.SIM", "--csv would write the trace over sub/../P.SIM, the stimulus file"},
+  };
+  for (const auto& c : cases) {
+    Outcome run;
+    run.Files.Put("INC.PRG", CrLf("ld M.0.0\nout M.0.1\n"));
+    RunCase({"inputs", "include INC\nEND\n", "at 10ms M.0.0=1\n", {c.Option}, 2, {}, {}}, run);
+    EXPECT_EQ(run.Code, 2) << c.Option;
+    EXPECT_NE(run.Err.find(c.Error), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Files.Contents("P.PRG"), CrLf("include INC\nEND\n"));
+    EXPECT_EQ(run.Files.Contents("INC.PRG"), CrLf("ld M.0.0\nout M.0.1\n"));
+    EXPECT_EQ(run.Files.Contents("P.SIM"), "at 10ms M.0.0=1\n");
+  }
+}
+
 // The trace files go beside the program; gtkwave's converter reads the VCD.
 TEST(RunFiles, TraceFilesBesideTheProgram) {
   if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
