@@ -30,9 +30,51 @@ std::string When(uint32_t scan, uint32_t scan_ms) {
   return std::to_string(static_cast<uint64_t>(scan) * scan_ms) + " ms (scan " + std::to_string(scan) + ")";
 }
 
-bool Executed(const StatementPlace& s, const std::vector<uint32_t>& fetches) {
-  const uint32_t at = s.Address - kProgramStart;
+bool Fetched(uint32_t address, const std::vector<uint32_t>& fetches) {
+  const uint32_t at = address - kProgramStart;
   return at < fetches.size() && fetches[at] > 0;
+}
+
+bool Executed(const StatementPlace& s, const std::vector<uint32_t>& fetches) {
+  return Fetched(s.Address, fetches);
+}
+
+std::string Mnemonic(const StatementPlace& s) {
+  std::string word = s.Text.substr(0, s.Text.find_first_of(" \t"));
+  for (char& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return word;
+}
+
+// Whether the statement's write ran: its conditional part when it has one
+// (TIM and CNT write IN on every pass, before theirs), else the statement.
+bool WriteRan(const CompiledProgram& program, const StatementPlace& s, const std::vector<uint32_t>& fetches) {
+  const std::string mnemonic = Mnemonic(s);
+  if (mnemonic != "TIM" && mnemonic != "CNT") {
+    if (const std::optional<ConditionalPart> part = ConditionalPartOf(program, s))
+      return Fetched(part->Body, fetches);
+  }
+  return Executed(s, fetches);
+}
+
+bool Overlaps(const OperandRef& a, const OperandRef& b) {
+  if (a.IsBit() && b.IsBit()) return a.Address == b.Address && a.Bit == b.Bit;
+  const uint32_t a_end = a.Address + (a.IsBit() ? 1u : static_cast<uint32_t>(a.Width));
+  const uint32_t b_end = b.Address + (b.IsBit() ? 1u : static_cast<uint32_t>(b.Width));
+  return a.Address < b_end && b.Address < a_end;
+}
+
+std::string Decider(const CompiledProgram& program, const OperandRef& operand,
+                    const std::vector<uint32_t>& fetches, const std::vector<Assignment>& forces) {
+  for (const Assignment& f : forces) {
+    if (Overlaps(f.Operand, operand))
+      return "held by the force " + f.Operand.Name + "=" + std::to_string(f.Value);
+  }
+  const StatementPlace* last = nullptr;
+  for (const StatementPlace* w : WritersOf(program, operand)) {
+    if (fetches.empty() || WriteRan(program, *w, fetches)) last = w;
+  }
+  if (!last) return "not written by the program";
+  return "last written by " + last->File + ":" + std::to_string(last->Line);
 }
 
 }  // namespace
@@ -53,7 +95,8 @@ std::vector<const StatementPlace*> WritersOf(const CompiledProgram& program, con
 
 std::vector<std::string> CheckExpectations(const Stimulus& stimulus, const Trace& trace,
                                            const CompiledProgram& program,
-                                           const std::vector<uint32_t>& fetches) {
+                                           const std::vector<uint32_t>& fetches,
+                                           const std::vector<Assignment>& forces) {
   std::vector<std::string> failures;
   std::vector<const Stimulus::Expect*> order;
   for (const Stimulus::Expect& e : stimulus.Expects) order.push_back(&e);
@@ -69,12 +112,7 @@ std::vector<std::string> CheckExpectations(const Stimulus& stimulus, const Trace
     cursor.After(scan);
     const uint32_t got = cursor.Value(e->Want.Operand);
     if (got == e->Want.Value) continue;
-    std::string writer = "not written by the program";
-    const StatementPlace* last = nullptr;
-    for (const StatementPlace* w : WritersOf(program, e->Want.Operand)) {
-      if (fetches.empty() || Executed(*w, fetches)) last = w;
-    }
-    if (last) writer = "last written by " + last->File + ":" + std::to_string(last->Line);
+    const std::string writer = Decider(program, e->Want.Operand, fetches, forces);
     failures.push_back(stimulus.File + ":" + std::to_string(e->Line) + ": error: at " +
                        std::to_string(e->Ms) + " ms (scan " + std::to_string(scan) +
                        "): " + e->Want.Operand.Name + " is " + std::to_string(got) + ", expected " +

@@ -10,11 +10,14 @@
 #include "simulator/stimulus.h"
 #include "simulator/trace.h"
 
-// Failed expectations, one line each; `fetches` (per address from 0x2000,
-// may be empty) lets "last written by" skip writers that never ran.
+// Failed expectations, one line each, with what decided the value: a force
+// of `forces` that covers the operand, or the last statement in program
+// order whose write ran (by `fetches`, per address from 0x2000; when empty,
+// the last statement that writes it at all).
 std::vector<std::string> CheckExpectations(const Stimulus& stimulus, const Trace& trace,
                                            const CompiledProgram& program,
-                                           const std::vector<uint32_t>& fetches);
+                                           const std::vector<uint32_t>& fetches,
+                                           const std::vector<Assignment>& forces = {});
 
 // One note per calling statement and routine: how often, and the first call.
 std::vector<std::string> CallNotes(const Trace& trace, const CompiledProgram& program);

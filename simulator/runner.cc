@@ -329,7 +329,7 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
     err << ended << "\n";
     code = kRunFailed;
   }
-  const std::vector<std::string> failures = CheckExpectations(stimulus, trace, program, fetches);
+  const std::vector<std::string> failures = CheckExpectations(stimulus, trace, program, fetches, forces);
   for (const std::string& f : failures) err << f << "\n";
   if (!failures.empty()) code = kRunFailed;
   if (!stimulus.Expects.empty()) {
