@@ -19,8 +19,13 @@ std::vector<std::string> CheckExpectations(const Stimulus& stimulus, const Trace
                                            const std::vector<uint32_t>& fetches,
                                            const std::vector<Assignment>& forces = {});
 
-// One note per calling statement and routine: how often, and the first call.
-std::vector<std::string> CallNotes(const Trace& trace, const CompiledProgram& program);
+// One note per calling statement and routine: how often, and the first
+// call. With `fetches` (per address from 0x2000) a site's count is the
+// fetches of its LCALL, so every call counts, past the recorded ones too;
+// `stubs` are the routine addresses that record their calls.
+std::vector<std::string> CallNotes(const Trace& trace, const CompiledProgram& program,
+                                   const std::vector<uint32_t>& fetches = {},
+                                   const std::vector<uint16_t>& stubs = {});
 
 // Why the run ended early; empty when every scan ran.
 std::string EndMessage(const Trace& trace, const CompiledProgram& program);

@@ -249,7 +249,8 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
            "summed over the banks\n";
     return kRunNotMade;
   }
-  const bool statistics = one_bank && (options.Coverage || !stimulus.Expects.empty());
+  // The fetch counts also count every routine call, past the recorded ones.
+  const bool statistics = one_bank;
   const uint32_t fetch_start = plan.ProgramCode.empty() ? kProgramStart : plan.ProgramCode.front().Address;
   const uint32_t fetch_end = plan.ProgramCode.empty()
                                  ? fetch_start
@@ -307,8 +308,8 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
                      VcdText(rows, ProgramFile(program).substr(0, ProgramFile(program).size() - 4)), err);
   written &= WriteTraceFile(files, options.Svg, base + ".SVG",
                             SvgText(rows, header.substr(0, header.find('\n'))), err);
-  for (const std::string& note : CallNotes(trace, program)) out << note << "\n";
-  if (const uint32_t more = UnrecordedCalls(result.Lines, statistics_end)) {
+  for (const std::string& note : CallNotes(trace, program, fetches, plan.StandIn.Stubs)) out << note << "\n";
+  if (const uint32_t more = UnrecordedCalls(result.Lines, statistics_end); more && fetches.empty()) {
     out << "note: " << more << " more routine calls after the first " << standin::kRecordedCalls
         << " were counted, not recorded\n";
   }
