@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
+#include <tuple>
 
 #include "simulator/compiled_program.h"
 #include "simulator/firmware_model.h"
@@ -31,13 +33,14 @@ std::string ProgramFile(const CompiledProgram& program) {
 
 // The stimulus file: the one named, or NAME.SIM beside the program.
 bool ReadStimulus(const RunOptions& options, const CompiledProgram& program, FileSystem& files,
-                  Stimulus* stimulus, std::ostream& err) {
+                  Stimulus* stimulus, std::string* read_path, std::ostream& err) {
   std::string path = options.Stimulus;
   if (path.empty()) {
     std::optional<std::string> beside = files.Locate(program.Options.ProgramName + ".SIM");
     if (!beside) return true;
     path = *beside;
   }
+  *read_path = path;
   std::optional<std::string> text = files.ReadFile(path);
   if (!text) {
     err << "simulate: cannot read the stimulus file " << path << "\n";
@@ -105,10 +108,48 @@ std::string Header(const CompiledProgram& program, const RunPlan& plan, const Ru
   return text;
 }
 
+std::string TracePath(const std::optional<std::string>& option, const std::string& fallback) {
+  return option->empty() ? fallback : *option;
+}
+
+// Two names of one file, as far as the names tell: the same path once
+// normalized, in any letter case, since sources are found in any case.
+bool SameFile(FileSystem& files, const std::string& a, const std::string& b) {
+  auto key = [&](const std::string& path) {
+    std::string text = std::filesystem::path(files.Locate(path).value_or(path)).lexically_normal().string();
+    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return text;
+  };
+  return key(a) == key(b);
+}
+
+// A trace file must not replace what the run reads: the program, a file it
+// includes, or the stimulus.
+bool TraceFilesAllowed(const RunOptions& options, const CompiledProgram& program, const std::string& stimulus,
+                       FileSystem& files, std::ostream& err) {
+  const std::string base = program.Options.ProgramName;
+  for (const auto& [option, name, fallback] :
+       {std::tuple{&options.Csv, "csv", base + ".CSV"}, std::tuple{&options.Vcd, "vcd", base + ".VCD"},
+        std::tuple{&options.Svg, "svg", base + ".SVG"}}) {
+    if (!*option) continue;
+    const std::string path = TracePath(*option, fallback);
+    std::string read;
+    for (const std::string& source : program.Sources) {
+      if (SameFile(files, path, source)) read = "a source of the program";
+    }
+    if (!stimulus.empty() && SameFile(files, path, stimulus)) read = "the stimulus file";
+    if (read.empty()) continue;
+    err << "simulate: --" << name << " would write the trace over " << path << ", " << read
+        << ": name another file\n";
+    return false;
+  }
+  return true;
+}
+
 bool WriteTraceFile(FileSystem& files, const std::optional<std::string>& option, const std::string& fallback,
                     const std::string& text, std::ostream& err) {
   if (!option) return true;
-  const std::string path = option->empty() ? fallback : *option;
+  const std::string path = TracePath(option, fallback);
   if (ReplaceFile(files, path, text)) return true;
   err << "simulate: cannot write " << path << "\n";
   return false;
@@ -167,7 +208,9 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
   Stimulus stimulus;
   std::vector<Assignment> forces;
   std::vector<OperandRef> watch;
-  if (!ReadStimulus(options, program, files, &stimulus, err)) return kRunNotMade;
+  std::string stimulus_path;
+  if (!ReadStimulus(options, program, files, &stimulus, &stimulus_path, err)) return kRunNotMade;
+  if (!TraceFilesAllowed(options, program, stimulus_path, files, err)) return kRunNotMade;
   if (!ParseCommandLineOperands(options, program, &forces, &watch, err)) return kRunNotMade;
   forces.insert(forces.end(), stimulus.Forces.begin(), stimulus.Forces.end());
   watch.insert(watch.end(), stimulus.Watch.begin(), stimulus.Watch.end());
@@ -208,7 +251,8 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
            "summed over the banks\n";
     return kRunNotMade;
   }
-  const bool statistics = one_bank && (options.Coverage || !stimulus.Expects.empty());
+  // The fetch counts also count every routine call, past the recorded ones.
+  const bool statistics = one_bank;
   const uint32_t fetch_start = plan.ProgramCode.empty() ? kProgramStart : plan.ProgramCode.front().Address;
   const uint32_t fetch_end = plan.ProgramCode.empty()
                                  ? fetch_start
@@ -266,8 +310,8 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
                      VcdText(rows, ProgramFile(program).substr(0, ProgramFile(program).size() - 4)), err);
   written &= WriteTraceFile(files, options.Svg, base + ".SVG",
                             SvgText(rows, header.substr(0, header.find('\n'))), err);
-  for (const std::string& note : CallNotes(trace, program)) out << note << "\n";
-  if (const uint32_t more = UnrecordedCalls(result.Lines, statistics_end)) {
+  for (const std::string& note : CallNotes(trace, program, fetches, plan.StandIn.Stubs)) out << note << "\n";
+  if (const uint32_t more = UnrecordedCalls(result.Lines, statistics_end); more && fetches.empty()) {
     out << "note: " << more << " more routine calls after the first " << standin::kRecordedCalls
         << " were counted, not recorded\n";
   }
@@ -288,7 +332,7 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
     err << ended << "\n";
     code = kRunFailed;
   }
-  const std::vector<std::string> failures = CheckExpectations(stimulus, trace, program, fetches);
+  const std::vector<std::string> failures = CheckExpectations(stimulus, trace, program, fetches, forces);
   for (const std::string& f : failures) err << f << "\n";
   if (!failures.empty()) code = kRunFailed;
   if (!stimulus.Expects.empty()) {

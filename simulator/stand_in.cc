@@ -240,7 +240,8 @@ void StreamStart(CodeBuilder& b, const Stream& s, uint8_t state, uint32_t table)
 }
 
 // While IN is 1 a rising CKUP counts up to the preset; OUT is 1 while the
-// count has reached the preset; IN = 0 clears the count and OUT.
+// count has reached the preset; IN = 0 clears the count and OUT, and the
+// CKUP level goes on being followed, so that IN's return is no edge.
 // R2:R3 the control byte's address, R6 the counter number.
 void CounterModel(CodeBuilder& b, const Plan& plan) {
   if (plan.Counters == 0) return;
@@ -249,13 +250,15 @@ void CounterModel(CodeBuilder& b, const Plan& plan) {
   b.MovDirectRn(kDph, 2).MovDirectRn(kDpl, 3);
   b.code().MovxAFromDptr();
   b.Jb(kAccBit0, "cnt_on");
+  b.code().MovDirectA(kB);  // the control byte
   b.AnlImmediate(0xFD);
   b.code().MovxDptrFromA().IncDptr();
   b.ClrA();
   b.code().MovxDptrFromA().IncDptr().MovxDptrFromA();
   b.code().MovDptr(kEdgeBase);
   b.MovARn(6).AddImmediate(Lo(kEdgeBase)).code().MovDirectA(kDpl);
-  b.ClrA();
+  b.code().MovADirect(kB);
+  b.AnlImmediate(0x04);
   b.code().MovxDptrFromA();
   b.Ljmp("cnt_next");
   b.Label("cnt_on");
