@@ -9,6 +9,7 @@
 
 #include "simulator/compiled_program.h"
 #include "simulator/firmware_model.h"
+#include "simulator/model_notes.h"
 #include "simulator/report.h"
 #include "simulator/routine_models.h"
 #include "simulator/run_plan.h"
@@ -315,6 +316,9 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
     out << "note: " << more << " more routine calls after the first " << standin::kRecordedCalls
         << " were counted, not recorded\n";
   }
+  if (!options.FirmwareModel) {
+    for (const std::string& note : UndrivenFlagNotes(program, stimulus, forces)) out << note << "\n";
+  }
   if (options.Coverage) {
     for (const std::string& note : CoverageNotes(program, fetches)) out << note << "\n";
   }
@@ -332,7 +336,9 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
     err << ended << "\n";
     code = kRunFailed;
   }
-  const std::vector<std::string> failures = CheckExpectations(stimulus, trace, program, fetches, forces);
+  ModelInRun model{plan.StandIn.Models, ModelTookPart(program, fetches, plan.StandIn.Models)};
+  const std::vector<std::string> failures =
+      CheckExpectations(stimulus, trace, program, fetches, forces, options.FirmwareModel ? &model : nullptr);
   for (const std::string& f : failures) err << f << "\n";
   if (!failures.empty()) code = kRunFailed;
   if (!stimulus.Expects.empty()) {
