@@ -58,23 +58,25 @@ void ByteLoop(CodeBuilder& b, const std::string& label, Step step) {
   b.IncRn(0).IncRn(1).DjnzRn(6, label);
 }
 
-// flags: A = the new bits, B = the bits this routine writes; DPTR kept.
+// flags: A = the new bits, B = the bits this routine leaves alone; DPTR
+// kept (in R2:R3, which no caller needs any more by then).
 void SetFlags(CodeBuilder& b) {
   b.Label("fm_flags");
-  b.PushDirect(kDpl).PushDirect(kDph).PushDirect(kAcc);
-  b.code().MovADirect(kB);
-  b.Op<"CPL A">().code().MovDirectA(kB);
+  b.MovRnA(4).MovRnDirect(2, kDpl).MovRnDirect(3, kDph);
   b.code().MovDptr(kFlagByte).MovxAFromDptr();
-  b.Op<"ANL A,{d1}">(kB).code().MovDirectA(kB);
-  b.PopDirect(kAcc).OrlADirect(kB).code().MovxDptrFromA();
-  b.PopDirect(kDph).PopDirect(kDpl).code().Ret();
+  b.Op<"ANL A,{d1}">(kB).OrlARn(4).code().MovxDptrFromA();
+  b.MovDirectRn(kDpl, 2).MovDirectRn(kDph, 3).code().Ret();
+}
+
+void Flags(CodeBuilder& b, uint8_t written) {
+  b.code().MovDirectImmediate(kB, static_cast<uint8_t>(~written));
+  b.Lcall("fm_flags");
 }
 
 // One flag bit from C: F.C or F.E := C.
 void FlagFromCarry(CodeBuilder& b, uint8_t flag) {
   b.ClrA().code().MovBitC(flag == kFlagCarry ? kAccBit6 : kAccBit7);
-  b.code().MovDirectImmediate(kB, flag);
-  b.Lcall("fm_flags");
+  Flags(b, flag);
 }
 
 // store: R7 bytes from WORK1 (store_r0: from R0) to DPTR upwards.
@@ -273,8 +275,7 @@ void Compare(CodeBuilder& b) {
   b.Label("fm_equal");
   b.code().MovAImmediate(kFlagEqual);
   b.Label("fm_outcome");
-  b.code().MovDirectImmediate(kB, kFlagLess | kFlagEqual | kFlagGreater);
-  b.Lcall("fm_flags");
+  Flags(b, kFlagLess | kFlagEqual | kFlagGreater);
   Return(b);
 }
 
@@ -416,8 +417,8 @@ void Blocks(CodeBuilder& b) {
   b.Label("fm_cmpblk_greater");
   b.MovRnA(4);
   b.Label("fm_cmpblk_done");
-  b.MovARn(4).code().MovDirectImmediate(kB, kFlagLess | kFlagEqual | kFlagGreater);
-  b.Lcall("fm_flags");
+  b.MovARn(4);
+  Flags(b, kFlagLess | kFlagEqual | kFlagGreater);
   Return(b);
 }
 
