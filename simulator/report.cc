@@ -193,8 +193,9 @@ std::string EndMessage(const Trace& trace, const CompiledProgram& program) {
     case Trace::End::kRunaway:
       return PlaceOf(program, LinearAddress(program, trace.RunawayPc, trace.RunawayBank)) +
              ": error: " + when + ": the program did not return to the firmware within " +
-             std::to_string(standin::kWatchdogCycles) + " machine cycles; it was at PC " +
-             Hex4(trace.RunawayPc) +
+             (trace.RunawayInstructions ? std::to_string(trace.RunawayInstructions) + " instructions"
+                                        : std::to_string(standin::kWatchdogCycles) + " machine cycles") +
+             "; it was at PC " + Hex4(trace.RunawayPc) +
              (LinearAddress(program, trace.RunawayPc, trace.RunawayBank) != trace.RunawayPc
                   ? " of bank " + std::to_string(trace.RunawayBank)
                   : "");

@@ -201,7 +201,7 @@ const Case kCases[] = {
      {},
      1,
      {},
-     {"P.PRG:2: error: at 50 ms (scan 5): the program did not return to the firmware"}},
+     {"error: at 50 ms (scan 5): the program did not return to the firmware within 2097152 instructions"}},
     {"with /E a model that runs over the next entry is refused",
      "ld M.0.0\nmov2 M.10 M.12\nEND\n",
      nullptr,

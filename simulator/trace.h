@@ -31,6 +31,9 @@ struct Trace {
   uint32_t LastScan = 0;  // the scan the run ended in
   uint16_t RunawayPc = 0;
   uint8_t RunawayBank = 0;
+  // The instructions without a scan after which the run was checked; 0: the
+  // timer's check (kWatchdogCycles machine cycles).
+  uint64_t RunawayInstructions = 0;
 };
 
 // Decodes the stream of a run of `scans`; the watched bytes start at 0.
