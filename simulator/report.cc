@@ -202,6 +202,13 @@ std::string EndMessage(const Trace& trace, const CompiledProgram& program) {
     case Trace::End::kRestart:
       return "error: " + when +
              ": execution reached address 0x0000 again (a jump or return into empty code memory)";
+    case Trace::End::kFault:
+      return PlaceOf(program, LinearAddress(program, trace.RunawayPc, trace.RunawayBank)) +
+             ": error: " + when + ": the program did not return to the firmware: " +
+             (trace.Fault == "Stack overflow"
+                  ? "its stack overflowed at PC " + Hex4(trace.RunawayPc) +
+                        " (calls nested without returns, such as a GOSUB whose subroutine jumps back before it)"
+                  : "the simulator stopped it at PC " + Hex4(trace.RunawayPc) + ": " + trace.Fault);
     case Trace::End::kCut: break;
   }
   return "error: " + when + ": the simulator stopped before the run ended";
