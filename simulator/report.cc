@@ -223,14 +223,22 @@ std::string EndMessage(const Trace& trace, const CompiledProgram& program) {
     case Trace::End::kRunaway:
       return PlaceOf(program, LinearAddress(program, trace.RunawayPc, trace.RunawayBank)) +
              ": error: " + when + ": the program did not return to the firmware within " +
-             std::to_string(standin::kWatchdogCycles) + " machine cycles; it was at PC " +
-             Hex4(trace.RunawayPc) +
+             (trace.RunawayInstructions ? std::to_string(trace.RunawayInstructions) + " instructions"
+                                        : std::to_string(standin::kWatchdogCycles) + " machine cycles") +
+             "; it was at PC " + Hex4(trace.RunawayPc) +
              (LinearAddress(program, trace.RunawayPc, trace.RunawayBank) != trace.RunawayPc
                   ? " of bank " + std::to_string(trace.RunawayBank)
                   : "");
     case Trace::End::kRestart:
       return "error: " + when +
              ": execution reached address 0x0000 again (a jump or return into empty code memory)";
+    case Trace::End::kFault:
+      return PlaceOf(program, LinearAddress(program, trace.RunawayPc, trace.RunawayBank)) +
+             ": error: " + when + ": the program did not return to the firmware: " +
+             (trace.Fault == "Stack overflow"
+                  ? "its stack overflowed at PC " + Hex4(trace.RunawayPc) +
+                        " (calls nested without returns, such as a GOSUB whose subroutine jumps back before it)"
+                  : "the simulator stopped it at PC " + Hex4(trace.RunawayPc) + ": " + trace.Fault);
     case Trace::End::kCut: break;
   }
   return "error: " + when + ": the simulator stopped before the run ended";

@@ -147,6 +147,7 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus,
   standin::Plan& p = plan.StandIn;
   p.Strict = options.Strict;
   p.EveryScan = options.EveryScan;
+  p.TimerWatchdog = options.Step;
   const CodeModel& model = ModelFor(program.Options.ProgramModel);
 
   uint32_t run_ms = options.TimeMs ? options.TimeMs : stimulus.EndMs;
@@ -288,6 +289,9 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus,
            static_cast<uint16_t>(standin::kWindowStart + (from - first)));
     }
     plan.SwitchesBanks = plan.ProgramCode.size() > 1;
+    // s51 prints the instruction where a step stops, and reading banked
+    // code from its console crashes it: banked runs are checked by the timer.
+    p.TimerWatchdog |= plan.SwitchesBanks;
     if (plan.SwitchesBanks) {
       // The tables lie in a bank of their own.
       p.TableAddress = standin::kWindowStart;

@@ -278,7 +278,18 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
     out << Header(program, plan, options, models);
     return RunSteps(request, stand_in.ScanEnd, options.ScanMs, plan, program, in, out, err);
   }
-  request.Commands = {"run", s51::MarkerCommand(kRunMarker)};
+  s51::CheckedRun checked;
+  checked.Halts = stand_in.Halts;
+  for (int i = 0; i < 3; ++i) checked.Probe.push_back(static_cast<uint8_t>(standin::kScansLeftRam + i));
+  if (plan.StandIn.TimerWatchdog) {
+    // One run, and the scan it stopped in.
+    checked.FirstSteps = checked.MaxSteps = 0;
+    request.Commands = {"run"};
+    for (uint8_t b : checked.Probe) request.Commands.push_back("expr iram[" + std::to_string(b) + "]");
+  } else {
+    request.Commands = s51::CheckedRunCommands(checked, options.TimeLimitSeconds);
+  }
+  request.Commands.push_back(s51::MarkerCommand(kRunMarker));
   if (statistics && fetch_end > fetch_start) {
     request.Commands.push_back("statistic rom " + std::to_string(fetch_start) + " " +
                                std::to_string(fetch_end - 1));
@@ -297,8 +308,18 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
     fetches = s51::FetchCounts(result.Lines, run_end, statistics_end, fetch_start, fetch_end - fetch_start);
   }
 
-  const Trace trace =
-      DecodeTrace(result.InterfaceOutput, plan.WatchedBytes, options.ScanMs, plan.StandIn.Scans);
+  Trace trace = DecodeTrace(result.InterfaceOutput, plan.WatchedBytes, options.ScanMs, plan.StandIn.Scans);
+  if (trace.End == Trace::End::kRunaway && !plan.StandIn.TimerWatchdog) {
+    // The check after the last full step found no new scan.
+    const size_t full = s51::FullSteps(result.Lines, 0, run_end);
+    trace.RunawayInstructions = s51::StepLength(checked, full ? full - 1 : 0);
+  }
+  // A fault that s51 stopped at ends the run there, whatever ran after it.
+  if (const std::optional<s51::FaultStop> fault = s51::FirstFaultStop(result.Lines, 0, run_end, checked)) {
+    const uint8_t left[3] = {fault->Probe[0], fault->Probe[1], fault->Probe[2]};
+    EndWithFault(trace, standin::ScanOf(left, plan.StandIn.Scans), static_cast<uint16_t>(fault->Pc),
+                 fault->Message);
+  }
   const uint32_t scans_run = trace.End == Trace::End::kComplete ? plan.StandIn.Scans : trace.LastScan + 1;
   const TraceRows rows = RowsOf(trace, plan.Signals, scans_run, options.EveryScan);
   const std::string header = Header(program, plan, options, models);

@@ -9,12 +9,13 @@ namespace standin {
 namespace {
 
 // Internal RAM of the stand-in.
-constexpr uint8_t kProgressBit = 0x78;   // 0x2F.0: a scan began since the last timer overflow
+constexpr uint8_t kProgressBit = 0x78;   // 0x2F.0: a scan began since the last check
+constexpr uint8_t kFinishedBit = 0x79;   // 0x2F.1: the run stopped; checks find nothing to do
 constexpr uint8_t kRecordBudget = 0x30;  // 2 bytes: calls still recorded in full
 constexpr uint8_t kWatchdog = 0x35;      // overflows left
 constexpr uint8_t kStarted = 0x36;
-constexpr uint8_t kScansLeft = 0x37;  // 3 DJNZ counters, see DjnzCount
-constexpr uint8_t kOnceState = 0x3A;  // per stream: DJNZ counters (2), table pointer (2)
+constexpr uint8_t kScansLeft = kScansLeftRam;  // 3 DJNZ counters, see DjnzCount
+constexpr uint8_t kOnceState = 0x3A;           // per stream: DJNZ counters (2), table pointer (2)
 constexpr uint8_t kPeriodicState = 0x3E;
 constexpr uint8_t kClockState = 0x42;
 constexpr uint8_t kStackStart = 0x50;
@@ -93,9 +94,12 @@ void WriteTag(CodeBuilder& b, uint8_t tag) {
   b.Lcall("put");
 }
 
+// The loops where a stopped run waits.
+constexpr const char* kHaltLabels[] = {"done", "strict_halt", "watchdog_halt", "restart_halt"};
+
 // Stops the simulator; the stop leaves PC on the loop behind it.
 void Stop(CodeBuilder& b, const std::string& name) {
-  b.code().MovAImmediate(kSifStop).MovxDptrFromA();
+  b.code().SetbBit(kFinishedBit).MovAImmediate(kSifStop).MovxDptrFromA();
   b.Label(name);
   b.Sjmp(name);
 }
@@ -343,9 +347,12 @@ void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   StreamStart(b, plan.Once, kOnceState, layout.Once);
   StreamStart(b, plan.Periodic, kPeriodicState, layout.Periodic);
   StreamStart(b, plan.Clock, kClockState, layout.Clock);
-  b.code().MovDirectImmediate(kWatchdog, kWatchdogOverflows);
+  b.code().MovDirectImmediate(kWatchdog, plan.TimerWatchdog ? kWatchdogOverflows : 1);
   if (plan.Banked) b.code().MovDirectImmediate(kBankSelector, kTableBank);
-  b.code().MovDirectImmediate(kTmod, 0x01).MovDirectImmediate(kIe, 0x82).SetbBit(kTr0Bit);
+  // A running timer and an enabled interrupt each cost s51 time on every
+  // instruction: only step mode, where speed does not matter, has them.
+  if (plan.TimerWatchdog)
+    b.code().MovDirectImmediate(kTmod, 0x01).MovDirectImmediate(kIe, 0x82).SetbBit(kTr0Bit);
 
   b.Label("scan");
   b.code().SetbBit(kProgressBit);
@@ -430,6 +437,10 @@ void Recorder(CodeBuilder& b, const Plan& plan) {
 // Leaves A, PSW and DPTR alone unless the program is found running away.
 void Watchdog(CodeBuilder& b, const Plan& plan) {
   b.Label("watchdog");
+  if (!plan.TimerWatchdog) {
+    b.code().MovDirectImmediate(kIe, 0);
+    b.Jb(kFinishedBit, "watchdog_return");
+  }
   b.Jbc(kProgressBit, "watchdog_fine");
   b.DjnzDirect(kWatchdog, "watchdog_return");
   b.Lcall("scan_record");
@@ -439,7 +450,7 @@ void Watchdog(CodeBuilder& b, const Plan& plan) {
   b.Lcall("put");
   Stop(b, "watchdog_halt");
   b.Label("watchdog_fine");
-  b.code().MovDirectImmediate(kWatchdog, kWatchdogOverflows);
+  b.code().MovDirectImmediate(kWatchdog, plan.TimerWatchdog ? kWatchdogOverflows : 1);
   b.Label("watchdog_return");
   b.Reti();
 }
@@ -501,6 +512,9 @@ Image Build(const Plan& plan) {
   image.Code = b.bytes();
   image.Table = layout.Bytes;
   image.ScanEnd = b.AddressOf("scan_end");
+  for (const char* halt : kHaltLabels) {
+    if (halt != std::string("strict_halt") || plan.Strict) image.Halts.push_back(b.AddressOf(halt));
+  }
   return image;
 }
 

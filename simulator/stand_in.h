@@ -21,10 +21,14 @@
 // returns without effect, or with `strict` stops the run after the first
 // call.
 //
-// A timer interrupt watches that scans go on: when no scan began during
-// kWatchdogOverflows overflows of timer 0 (65536 machine cycles each), it
-// records where the program was and stops. Code that reaches 0x0000 again
-// is recorded as a restart.
+// The timer-0 interrupt watches that scans go on: when no scan began since
+// its last call it records where the program was and stops. In a batch
+// run no timer runs: the simulator's adapter raises the interrupt between
+// two steps of a run (see s51::CheckedRun), so that the check costs nothing
+// per instruction, and the handler clears EA again. With `TimerWatchdog`
+// (step mode) timer 0 raises it, and the handler stops after
+// kWatchdogOverflows overflows (65536 machine cycles each) without a scan.
+// Code that reaches 0x0000 again is recorded as a restart.
 //
 // With `banked` (the 256-KB model) the program's code lies in banks of
 // kBankSize bytes, each seen in turn at kWindowStart..0xFFFF (bank offset o
@@ -57,6 +61,7 @@ inline constexpr uint16_t kCodeStart = 0x0100;
 inline constexpr uint16_t kCodeLimit = 0x0FC0;  // the first routine address
 inline constexpr uint16_t kClockByte = 0x9F00;
 inline constexpr uint16_t kCounterBase = 0x9800;
+inline constexpr uint8_t kScansLeftRam = 0x37;  // internal RAM: the 3 DJNZ counters of the scans left
 inline constexpr int kMaxWatched = 255;
 inline constexpr uint32_t kMaxScans = 0xFFFFFF;
 inline constexpr int kWatchdogOverflows = 16;
@@ -118,14 +123,16 @@ struct Plan {
   };
   std::vector<Modelled> Models;
   bool Strict = false;
-  bool Banked = false;        // the 256-KB model's banks and far routines
-  uint16_t TableAddress = 0;  // code address of the stream tables
+  bool TimerWatchdog = false;  // timer 0 raises the progress check (else the adapter does)
+  bool Banked = false;         // the 256-KB model's banks and far routines
+  uint16_t TableAddress = 0;   // code address of the stream tables
 };
 
 struct Image {
-  std::vector<uint8_t> Code;   // from 0x0000
-  std::vector<uint8_t> Table;  // at Plan::TableAddress
-  uint16_t ScanEnd = 0;        // reached once per scan, after the watch (a breakpoint for step mode)
+  std::vector<uint8_t> Code;    // from 0x0000
+  std::vector<uint8_t> Table;   // at Plan::TableAddress
+  uint16_t ScanEnd = 0;         // reached once per scan, after the watch (a breakpoint for step mode)
+  std::vector<uint16_t> Halts;  // where a stopped run waits
   std::string Error;
 };
 

@@ -57,6 +57,15 @@ Trace DecodeTrace(const std::string& stream, const std::vector<uint16_t>& bytes,
   return trace;
 }
 
+void EndWithFault(Trace& trace, uint32_t scan, uint16_t pc, const std::string& fault) {
+  std::erase_if(trace.Changes, [&](const Trace::Change& c) { return c.Scan > scan; });
+  std::erase_if(trace.Calls, [&](const Trace::Call& c) { return c.Scan > scan; });
+  trace.End = Trace::End::kFault;
+  trace.LastScan = scan;
+  trace.RunawayPc = pc;
+  trace.Fault = fault;
+}
+
 void ValueCursor::After(uint32_t scan) {
   while (Next < Trace_.Changes.size() && Trace_.Changes[Next].Scan <= scan) {
     Values[Trace_.Changes[Next].Index] = Trace_.Changes[Next].Value;
