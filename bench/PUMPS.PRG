@@ -1,10 +1,10 @@
 ' Benchmark program: a pump station of eight pumps, each kept between two
-' levels, one pump looked at in each scan; starts, run time (in its scans), flow, and once
-' a second percent, display, trend and totals
-TURN = M.1          ' one bit per pump: whose turn it is this scan (M.1.0 ... M.1.7)
+' levels. In each scan one pump has its turn: its level against the set
+' points, the pump, starts and run time (M.1.0 ... M.1.7 say whose turn it is); once a second it also computes
+' flow, percent, display, trend and totals
 TICK = M.2.0        ' one scan in every second
-NEXT0 = M.2.2       ' pump 0's turn next
 TLAST = M.2.1       ' T.1000 in the scan before
+NEXT0 = M.2.2       ' pump 0's turn in the next scan
 STATION = M.4       ' pumps running (2 bytes)
 LEVEL0 = M.100
 LOW0 = M.102
@@ -168,7 +168,9 @@ RISING7 = M.17.6
 DRY7 = M.17.7
 "PUMP STATION
 
-ld F.P             ' first scan: the set points
+ldnot F.P          ' first scan only: the set points
+jmp
+ld F.P
 mov2 LOW0 K.30
 mov2 HIGH0 K.80
 mov2 LOW1 K.31
@@ -185,6 +187,7 @@ mov2 LOW6 K.36
 mov2 HIGH6 K.86
 mov2 LOW7 K.37
 mov2 HIGH7 K.87
+jme
 ldnot M.1.0        ' every scan: the next pump's turn, round the ring of eight
 andnot M.1.1
 andnot M.1.2
@@ -215,7 +218,7 @@ out TICK
 ld T.1000
 out TLAST
 
-' pump 0: its turn every eighth scan
+' pump 0: its turn in every eighth scan
 ldnot M.1.0
 jmp
 ld F.1
@@ -240,35 +243,16 @@ and WAS0
 dec2 STATION
 ld RUN0
 out WAS0
-ld RUN0
 inc2 RUNS0
-add2 FLOW0 FLOW0 K.3
 ld RUN0
 and BELOW0
 and ABOVE0
 out FAULT0
 ld TICK
-' once a second: percent, display, trend and totals
-sub2 DIFF0 HIGH0 LEVEL0
-mul2 PCT0 LEVEL0 K.100
-div2 PCT0 PCT0 HIGH0
-binbcd2 SHOW0 PCT0
-sub2 TREND0 LEVEL0 LAST0
-mov2 LAST0 LEVEL0
-add4 TOTAL0 TOTAL0 FLOW0
-mov2 FLOW0 K.0
-cmp2 PCT0 K.95
-ld F.>
-and TICK
-out NEARFULL0
-ld TICK
-cmp2 LEVEL0 K.5
-ld F.<
-and TICK
-out DRY0
+gosub SECOND0
 jme
 
-' pump 1: its turn every eighth scan
+' pump 1: its turn in every eighth scan
 ldnot M.1.1
 jmp
 ld F.1
@@ -293,35 +277,16 @@ and WAS1
 dec2 STATION
 ld RUN1
 out WAS1
-ld RUN1
 inc2 RUNS1
-add2 FLOW1 FLOW1 K.3
 ld RUN1
 and BELOW1
 and ABOVE1
 out FAULT1
 ld TICK
-' once a second: percent, display, trend and totals
-sub2 DIFF1 HIGH1 LEVEL1
-mul2 PCT1 LEVEL1 K.100
-div2 PCT1 PCT1 HIGH1
-binbcd2 SHOW1 PCT1
-sub2 TREND1 LEVEL1 LAST1
-mov2 LAST1 LEVEL1
-add4 TOTAL1 TOTAL1 FLOW1
-mov2 FLOW1 K.0
-cmp2 PCT1 K.95
-ld F.>
-and TICK
-out NEARFULL1
-ld TICK
-cmp2 LEVEL1 K.5
-ld F.<
-and TICK
-out DRY1
+gosub SECOND1
 jme
 
-' pump 2: its turn every eighth scan
+' pump 2: its turn in every eighth scan
 ldnot M.1.2
 jmp
 ld F.1
@@ -346,35 +311,16 @@ and WAS2
 dec2 STATION
 ld RUN2
 out WAS2
-ld RUN2
 inc2 RUNS2
-add2 FLOW2 FLOW2 K.3
 ld RUN2
 and BELOW2
 and ABOVE2
 out FAULT2
 ld TICK
-' once a second: percent, display, trend and totals
-sub2 DIFF2 HIGH2 LEVEL2
-mul2 PCT2 LEVEL2 K.100
-div2 PCT2 PCT2 HIGH2
-binbcd2 SHOW2 PCT2
-sub2 TREND2 LEVEL2 LAST2
-mov2 LAST2 LEVEL2
-add4 TOTAL2 TOTAL2 FLOW2
-mov2 FLOW2 K.0
-cmp2 PCT2 K.95
-ld F.>
-and TICK
-out NEARFULL2
-ld TICK
-cmp2 LEVEL2 K.5
-ld F.<
-and TICK
-out DRY2
+gosub SECOND2
 jme
 
-' pump 3: its turn every eighth scan
+' pump 3: its turn in every eighth scan
 ldnot M.1.3
 jmp
 ld F.1
@@ -399,35 +345,16 @@ and WAS3
 dec2 STATION
 ld RUN3
 out WAS3
-ld RUN3
 inc2 RUNS3
-add2 FLOW3 FLOW3 K.3
 ld RUN3
 and BELOW3
 and ABOVE3
 out FAULT3
 ld TICK
-' once a second: percent, display, trend and totals
-sub2 DIFF3 HIGH3 LEVEL3
-mul2 PCT3 LEVEL3 K.100
-div2 PCT3 PCT3 HIGH3
-binbcd2 SHOW3 PCT3
-sub2 TREND3 LEVEL3 LAST3
-mov2 LAST3 LEVEL3
-add4 TOTAL3 TOTAL3 FLOW3
-mov2 FLOW3 K.0
-cmp2 PCT3 K.95
-ld F.>
-and TICK
-out NEARFULL3
-ld TICK
-cmp2 LEVEL3 K.5
-ld F.<
-and TICK
-out DRY3
+gosub SECOND3
 jme
 
-' pump 4: its turn every eighth scan
+' pump 4: its turn in every eighth scan
 ldnot M.1.4
 jmp
 ld F.1
@@ -452,35 +379,16 @@ and WAS4
 dec2 STATION
 ld RUN4
 out WAS4
-ld RUN4
 inc2 RUNS4
-add2 FLOW4 FLOW4 K.3
 ld RUN4
 and BELOW4
 and ABOVE4
 out FAULT4
 ld TICK
-' once a second: percent, display, trend and totals
-sub2 DIFF4 HIGH4 LEVEL4
-mul2 PCT4 LEVEL4 K.100
-div2 PCT4 PCT4 HIGH4
-binbcd2 SHOW4 PCT4
-sub2 TREND4 LEVEL4 LAST4
-mov2 LAST4 LEVEL4
-add4 TOTAL4 TOTAL4 FLOW4
-mov2 FLOW4 K.0
-cmp2 PCT4 K.95
-ld F.>
-and TICK
-out NEARFULL4
-ld TICK
-cmp2 LEVEL4 K.5
-ld F.<
-and TICK
-out DRY4
+gosub SECOND4
 jme
 
-' pump 5: its turn every eighth scan
+' pump 5: its turn in every eighth scan
 ldnot M.1.5
 jmp
 ld F.1
@@ -505,35 +413,16 @@ and WAS5
 dec2 STATION
 ld RUN5
 out WAS5
-ld RUN5
 inc2 RUNS5
-add2 FLOW5 FLOW5 K.3
 ld RUN5
 and BELOW5
 and ABOVE5
 out FAULT5
 ld TICK
-' once a second: percent, display, trend and totals
-sub2 DIFF5 HIGH5 LEVEL5
-mul2 PCT5 LEVEL5 K.100
-div2 PCT5 PCT5 HIGH5
-binbcd2 SHOW5 PCT5
-sub2 TREND5 LEVEL5 LAST5
-mov2 LAST5 LEVEL5
-add4 TOTAL5 TOTAL5 FLOW5
-mov2 FLOW5 K.0
-cmp2 PCT5 K.95
-ld F.>
-and TICK
-out NEARFULL5
-ld TICK
-cmp2 LEVEL5 K.5
-ld F.<
-and TICK
-out DRY5
+gosub SECOND5
 jme
 
-' pump 6: its turn every eighth scan
+' pump 6: its turn in every eighth scan
 ldnot M.1.6
 jmp
 ld F.1
@@ -558,35 +447,16 @@ and WAS6
 dec2 STATION
 ld RUN6
 out WAS6
-ld RUN6
 inc2 RUNS6
-add2 FLOW6 FLOW6 K.3
 ld RUN6
 and BELOW6
 and ABOVE6
 out FAULT6
 ld TICK
-' once a second: percent, display, trend and totals
-sub2 DIFF6 HIGH6 LEVEL6
-mul2 PCT6 LEVEL6 K.100
-div2 PCT6 PCT6 HIGH6
-binbcd2 SHOW6 PCT6
-sub2 TREND6 LEVEL6 LAST6
-mov2 LAST6 LEVEL6
-add4 TOTAL6 TOTAL6 FLOW6
-mov2 FLOW6 K.0
-cmp2 PCT6 K.95
-ld F.>
-and TICK
-out NEARFULL6
-ld TICK
-cmp2 LEVEL6 K.5
-ld F.<
-and TICK
-out DRY6
+gosub SECOND6
 jme
 
-' pump 7: its turn every eighth scan
+' pump 7: its turn in every eighth scan
 ldnot M.1.7
 jmp
 ld F.1
@@ -611,15 +481,196 @@ and WAS7
 dec2 STATION
 ld RUN7
 out WAS7
-ld RUN7
 inc2 RUNS7
-add2 FLOW7 FLOW7 K.3
 ld RUN7
 and BELOW7
 and ABOVE7
 out FAULT7
 ld TICK
-' once a second: percent, display, trend and totals
+gosub SECOND7
+jme
+
+END
+
+SECOND0:          ' once a second: flow, percent, display, trend and totals
+ld RUN0
+add2 FLOW0 FLOW0 K.300
+ld F.1
+sub2 DIFF0 HIGH0 LEVEL0
+mul2 PCT0 LEVEL0 K.100
+div2 PCT0 PCT0 HIGH0
+binbcd2 SHOW0 PCT0
+sub2 TREND0 LEVEL0 LAST0
+mov2 LAST0 LEVEL0
+add4 TOTAL0 TOTAL0 FLOW0
+mov2 FLOW0 K.0
+cmp2 PCT0 K.95
+ld F.>
+out NEARFULL0
+ld F.1
+cmp2 LEVEL0 K.5
+ld F.<
+out DRY0
+ld F.1
+cmp2 TREND0 K.0
+ld F.>
+out RISING0
+RET
+
+SECOND1:          ' once a second: flow, percent, display, trend and totals
+ld RUN1
+add2 FLOW1 FLOW1 K.300
+ld F.1
+sub2 DIFF1 HIGH1 LEVEL1
+mul2 PCT1 LEVEL1 K.100
+div2 PCT1 PCT1 HIGH1
+binbcd2 SHOW1 PCT1
+sub2 TREND1 LEVEL1 LAST1
+mov2 LAST1 LEVEL1
+add4 TOTAL1 TOTAL1 FLOW1
+mov2 FLOW1 K.0
+cmp2 PCT1 K.95
+ld F.>
+out NEARFULL1
+ld F.1
+cmp2 LEVEL1 K.5
+ld F.<
+out DRY1
+ld F.1
+cmp2 TREND1 K.0
+ld F.>
+out RISING1
+RET
+
+SECOND2:          ' once a second: flow, percent, display, trend and totals
+ld RUN2
+add2 FLOW2 FLOW2 K.300
+ld F.1
+sub2 DIFF2 HIGH2 LEVEL2
+mul2 PCT2 LEVEL2 K.100
+div2 PCT2 PCT2 HIGH2
+binbcd2 SHOW2 PCT2
+sub2 TREND2 LEVEL2 LAST2
+mov2 LAST2 LEVEL2
+add4 TOTAL2 TOTAL2 FLOW2
+mov2 FLOW2 K.0
+cmp2 PCT2 K.95
+ld F.>
+out NEARFULL2
+ld F.1
+cmp2 LEVEL2 K.5
+ld F.<
+out DRY2
+ld F.1
+cmp2 TREND2 K.0
+ld F.>
+out RISING2
+RET
+
+SECOND3:          ' once a second: flow, percent, display, trend and totals
+ld RUN3
+add2 FLOW3 FLOW3 K.300
+ld F.1
+sub2 DIFF3 HIGH3 LEVEL3
+mul2 PCT3 LEVEL3 K.100
+div2 PCT3 PCT3 HIGH3
+binbcd2 SHOW3 PCT3
+sub2 TREND3 LEVEL3 LAST3
+mov2 LAST3 LEVEL3
+add4 TOTAL3 TOTAL3 FLOW3
+mov2 FLOW3 K.0
+cmp2 PCT3 K.95
+ld F.>
+out NEARFULL3
+ld F.1
+cmp2 LEVEL3 K.5
+ld F.<
+out DRY3
+ld F.1
+cmp2 TREND3 K.0
+ld F.>
+out RISING3
+RET
+
+SECOND4:          ' once a second: flow, percent, display, trend and totals
+ld RUN4
+add2 FLOW4 FLOW4 K.300
+ld F.1
+sub2 DIFF4 HIGH4 LEVEL4
+mul2 PCT4 LEVEL4 K.100
+div2 PCT4 PCT4 HIGH4
+binbcd2 SHOW4 PCT4
+sub2 TREND4 LEVEL4 LAST4
+mov2 LAST4 LEVEL4
+add4 TOTAL4 TOTAL4 FLOW4
+mov2 FLOW4 K.0
+cmp2 PCT4 K.95
+ld F.>
+out NEARFULL4
+ld F.1
+cmp2 LEVEL4 K.5
+ld F.<
+out DRY4
+ld F.1
+cmp2 TREND4 K.0
+ld F.>
+out RISING4
+RET
+
+SECOND5:          ' once a second: flow, percent, display, trend and totals
+ld RUN5
+add2 FLOW5 FLOW5 K.300
+ld F.1
+sub2 DIFF5 HIGH5 LEVEL5
+mul2 PCT5 LEVEL5 K.100
+div2 PCT5 PCT5 HIGH5
+binbcd2 SHOW5 PCT5
+sub2 TREND5 LEVEL5 LAST5
+mov2 LAST5 LEVEL5
+add4 TOTAL5 TOTAL5 FLOW5
+mov2 FLOW5 K.0
+cmp2 PCT5 K.95
+ld F.>
+out NEARFULL5
+ld F.1
+cmp2 LEVEL5 K.5
+ld F.<
+out DRY5
+ld F.1
+cmp2 TREND5 K.0
+ld F.>
+out RISING5
+RET
+
+SECOND6:          ' once a second: flow, percent, display, trend and totals
+ld RUN6
+add2 FLOW6 FLOW6 K.300
+ld F.1
+sub2 DIFF6 HIGH6 LEVEL6
+mul2 PCT6 LEVEL6 K.100
+div2 PCT6 PCT6 HIGH6
+binbcd2 SHOW6 PCT6
+sub2 TREND6 LEVEL6 LAST6
+mov2 LAST6 LEVEL6
+add4 TOTAL6 TOTAL6 FLOW6
+mov2 FLOW6 K.0
+cmp2 PCT6 K.95
+ld F.>
+out NEARFULL6
+ld F.1
+cmp2 LEVEL6 K.5
+ld F.<
+out DRY6
+ld F.1
+cmp2 TREND6 K.0
+ld F.>
+out RISING6
+RET
+
+SECOND7:          ' once a second: flow, percent, display, trend and totals
+ld RUN7
+add2 FLOW7 FLOW7 K.300
+ld F.1
 sub2 DIFF7 HIGH7 LEVEL7
 mul2 PCT7 LEVEL7 K.100
 div2 PCT7 PCT7 HIGH7
@@ -630,13 +681,14 @@ add4 TOTAL7 TOTAL7 FLOW7
 mov2 FLOW7 K.0
 cmp2 PCT7 K.95
 ld F.>
-and TICK
 out NEARFULL7
-ld TICK
+ld F.1
 cmp2 LEVEL7 K.5
 ld F.<
-and TICK
 out DRY7
-jme
+ld F.1
+cmp2 TREND7 K.0
+ld F.>
+out RISING7
+RET
 
-END

@@ -41,8 +41,8 @@ TEST(RunOptions, TheFirmwareModelBringsTheCounterModel) {
 
 TEST(RunOptions, HelpShowsEachValueWithItsEquals) {
   const std::string help = RunUsageText();
-  for (const char* shown : {"  --stimulus=FILE  ", "  --scan=MS  ", "  --model=counters|firmware  ", "  --s51=PATH  ",
-                            "  --csv[=FILE]  ", "  --quiet  "}) {
+  for (const char* shown : {"  --stimulus=FILE  ", "  --scan=MS  ", "  --model=counters|firmware  ",
+                            "  --s51=PATH  ", "  --csv[=FILE]  ", "  --quiet  "}) {
     EXPECT_NE(help.find(shown), std::string::npos) << shown << "\n" << help;
   }
 }
