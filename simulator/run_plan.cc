@@ -261,6 +261,7 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus,
       p.Stubs.push_back(address);
     }
   }
+  p.ModelBehindEntries = program.Options.EntryPointTable && modelled.empty();
   if (options.FirmwareModel) {
     // The program cannot write the system flags: set once, F.P cleared after the first scan.
     using firmware_model::kFlagByte, firmware_model::kFlagOne, firmware_model::kFlagFirstScan;

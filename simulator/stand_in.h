@@ -122,6 +122,10 @@ struct Plan {
     std::string Routine;
   };
   std::vector<Modelled> Models;
+  // The model's bodies go behind the entry table (0x1000 + 3k) rather than
+  // beside the stand-in, where they take room from the watched bytes: only
+  // with the table, and with no user model whose code might lie there.
+  bool ModelBehindEntries = false;
   bool Strict = false;
   bool TimerWatchdog = false;  // timer 0 raises the progress check (else the adapter does)
   bool Banked = false;         // the 256-KB model's banks and far routines
