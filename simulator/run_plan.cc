@@ -160,6 +160,12 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus,
     }
   }
 
+  if (stimulus.At_.size() > standin::kMaxEvents) {
+    plan.Error = "the stimulus writes at " + std::to_string(stimulus.At_.size()) +
+                 " times: a run takes at most " + std::to_string(standin::kMaxEvents) + " (" + stimulus.File +
+                 ")";
+    return plan;
+  }
   for (const Stimulus::At& at : stimulus.At_) {
     for (const Assignment& a : at.Set) AddWrites(p.Once, ScanAt(at.Ms, options.ScanMs), WritesOf(a));
   }

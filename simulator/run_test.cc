@@ -7,6 +7,7 @@
 #include "platform/memory_file_system.h"
 #include "simulator/child_process.h"
 #include "simulator/run_options.h"
+#include "simulator/run_plan.h"
 #include "simulator/runner.h"
 
 namespace {
@@ -375,6 +376,38 @@ TEST(RunFiles, AnObjectFileThatDiffersIsNamed) {
     EXPECT_EQ(run.Code, 0) << run.Err;
     EXPECT_NE(run.Err.find(warning), std::string::npos) << run.Err;
   }
+}
+
+// A day's log of one event a second fits: 86,400 events, read by the
+// stand-in from the simulator's input, here one every scan.
+TEST(RunFiles, ADayOfEventsRuns) {
+  if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
+  // M.10 changes every 1000 events (each change is a trace record), and the last event is told apart.
+  auto value = [](int i) { return std::to_string(i == 86399 ? 7 : i / 1000 % 2); };
+  std::string stimulus;
+  for (int i = 0; i < 86400; ++i) {
+    const std::string at = "at " + std::to_string(i * 10) + "ms ";
+    stimulus += at + "M.10=" + value(i) + "\n";
+    if (i == 1000 || i == 86398 || i == 86399) stimulus += at + "expect M.10=" + value(i) + "\n";
+  }
+  Outcome run;
+  RunCase({"day", "ld M.0.0\nout M.0.1\nEND\n", stimulus.c_str(), {"--quiet", "--watch=M.0.1"}, 0, {}, {}},
+          run);
+  EXPECT_EQ(run.Code, 0) << run.Err;
+  EXPECT_NE(run.Out.find("3 of 3 expectations hold"), std::string::npos) << run.Out;
+}
+
+// Beyond the limit of events, the message names it.
+TEST(RunPlan, TooManyEventsAreRefusedWithTheLimit) {
+  MemoryFileSystem files;
+  files.Put("P.PRG", CrLf("ld M.0.0\nout M.0.1\nEND\n"));
+  const CompiledProgram program = CompileForRun("P", files);
+  ASSERT_EQ(program.Errors, "");
+  Stimulus stimulus;
+  stimulus.File = "P.SIM";
+  for (uint32_t i = 0; i <= 1000000; ++i) stimulus.At_.push_back({i * 10, {}});
+  const RunPlan plan = PlanRun(program, stimulus, {}, {}, RunOptions{}, {});
+  EXPECT_EQ(plan.Error, "the stimulus writes at 1000001 times: a run takes at most 1000000 (P.SIM)");
 }
 
 // A trace file never replaces what the run reads: the program, an included

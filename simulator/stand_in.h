@@ -62,6 +62,9 @@ inline constexpr uint16_t kCounterBase = 0x9800;
 inline constexpr uint8_t kScansLeftRam = 0x37;  // internal RAM: the 3 DJNZ counters of the scans left
 inline constexpr int kMaxWatched = 255;
 inline constexpr uint32_t kMaxScans = 0xFFFFFF;
+// Times of the stimulus at which something is written: a day of one a
+// second and more (the one-time stream is read from the input file).
+inline constexpr size_t kMaxEvents = 1000000;
 inline constexpr int kWatchdogOverflows = 16;
 inline constexpr long kWatchdogCycles = kWatchdogOverflows * 65536L;
 inline constexpr uint8_t kBankSelector = 0xA1;  // an SFR address the 8051 leaves unused
@@ -123,13 +126,15 @@ struct Plan {
 struct Image {
   std::vector<uint8_t> Code;    // from 0x0000
   std::vector<uint8_t> Table;   // at Plan::TableAddress
+  std::vector<uint8_t> Input;   // the simulator's input file: the one-time stream
   uint16_t ScanEnd = 0;         // reached once per scan, after the watch (a breakpoint for step mode)
   std::vector<uint16_t> Halts;  // where a stopped run waits
   std::string Error;
 };
 
 // The stream tables of `plan` as they go into code memory at its
-// TableAddress (their size decides where they fit).
+// TableAddress (their size decides where they fit): the periodic and the
+// clock stream; the one-time stream is read from the simulator's input.
 std::vector<uint8_t> Tables(const Plan& plan);
 
 Image Build(const Plan& plan);
