@@ -17,6 +17,8 @@ constexpr uint8_t kScansLeft = kScansLeftRam;  // 3 DJNZ counters, see DjnzCount
 constexpr uint8_t kOnceState = 0x3A;           // per stream: DJNZ counters (2), table pointer (2)
 constexpr uint8_t kPeriodicState = 0x3E;
 constexpr uint8_t kClockState = 0x42;
+constexpr uint8_t kToggleCounters = 0x46;  // one per toggled clock bit, up to 8
+constexpr uint8_t kClockLevels = 0x4E;     // the toggled bits' levels
 constexpr uint8_t kStackStart = 0x50;
 constexpr uint8_t kStartedMark = 0xA5;
 // Last values of the first watched bytes; the rest are in external RAM.
@@ -271,6 +273,32 @@ void StreamCheck(CodeBuilder& b, const Stream& s, uint8_t state, const std::stri
   b.Label(id);
 }
 
+// Per toggled bit: when its counter runs out, reload it, flip the bit's
+// level and write the levels into the clock byte.
+void ToggleCheck(CodeBuilder& b, const Plan& plan) {
+  uint8_t all = 0;
+  for (const Toggle& t : plan.Toggles) all |= t.Mask;
+  for (size_t i = 0; i < plan.Toggles.size(); ++i) {
+    const Toggle& t = plan.Toggles[i];
+    const uint8_t counter = static_cast<uint8_t>(kToggleCounters + i);
+    const std::string id = "toggle_done" + std::to_string(i);
+    b.DjnzDirect(counter, id);
+    b.code().MovDirectImmediate(counter, t.HalfScans);
+    b.XrlDirectImmediate(kClockLevels, t.Mask);
+    b.code().MovDptr(kClockByte).MovxAFromDptr();
+    b.AnlImmediate(static_cast<uint8_t>(~all)).OrlADirect(kClockLevels);
+    b.code().MovxDptrFromA();
+    b.Label(id);
+  }
+}
+
+void ToggleStart(CodeBuilder& b, const Plan& plan) {
+  if (plan.Toggles.empty()) return;
+  for (size_t i = 0; i < plan.Toggles.size(); ++i)
+    b.code().MovDirectImmediate(static_cast<uint8_t>(kToggleCounters + i), plan.Toggles[i].HalfScans + 1);
+  b.code().MovDirectImmediate(kClockLevels, 0);
+}
+
 void StreamStart(CodeBuilder& b, const Stream& s, uint8_t state, uint32_t table) {
   if (s.Groups.empty()) return;
   const std::vector<uint8_t> counters = DjnzCount(s.Groups.front().Scan + 1, 2);
@@ -382,6 +410,7 @@ void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   StreamStart(b, plan.Once, kOnceState, 0);  // read from the input: no table
   StreamStart(b, plan.Periodic, kPeriodicState, layout.Periodic);
   StreamStart(b, plan.Clock, kClockState, layout.Clock);
+  ToggleStart(b, plan);
   b.code().MovDirectImmediate(kWatchdog, plan.TimerWatchdog ? kWatchdogOverflows : 1);
   if (plan.Banked) b.code().MovDirectImmediate(kBankSelector, kTableBank);
   // A running timer and an enabled interrupt each cost s51 time on every
@@ -392,6 +421,7 @@ void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   b.Label("scan");
   b.code().SetbBit(kProgressBit);
   StreamCheck(b, plan.Clock, kClockState, "clock_done");
+  ToggleCheck(b, plan);
   StreamCheck(b, plan.Once, kOnceState, "once_done", "fire_input");
   StreamCheck(b, plan.Periodic, kPeriodicState, "periodic_done");
   for (const ByteWrite& w : plan.Forces) Apply(b, w);

@@ -109,9 +109,19 @@ struct Stream {
   uint32_t CycleScans = 0;
 };
 
+// A clock bit that changes every `HalfScans` scans, from 0 in scan 0.
+struct Toggle {
+  uint8_t Mask = 0;  // its bit in the clock byte
+  uint8_t HalfScans = 1;
+};
+inline constexpr int kMaxHalfScans = 254;
+
 struct Plan {
   uint32_t Scans = 1;  // scans to run
   Stream Once, Periodic, Clock;
+  // Clock bits counted down each scan, far cheaper than the Clock stream's
+  // table when every driven bit changes after a whole number of scans.
+  std::vector<Toggle> Toggles;
   std::vector<ByteWrite> Forces;
   std::vector<uint16_t> Watched;  // byte addresses
   bool EveryScan = false;         // log watched bytes every scan, not only on change
