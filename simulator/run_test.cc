@@ -351,6 +351,13 @@ TEST(RunSteps, OneScanPerLine) {
        1,
        "time ms   scan    M.0.0\n0         0       0\n",
        "P.PRG:2: error: at 10 ms (scan 1): MOV2 is not modelled (--strict stops at the first call)"},
+      {"AGAIN:\nld M.0.0\ngosub SUB\nEND\nSUB:\nld M.0.0\ngoto AGAIN\nRET\n",
+       "at 10ms M.0.0=1\nwatch M.0.0\n",
+       {},
+       "\n\n\n",
+       1,
+       "time ms   scan    M.0.0\n0         0       0\n",
+       "P.PRG:3: error: at 10 ms (scan 1): the program did not return to the firmware: its stack overflowed"},
   };
   for (const StepCase& c : cases) {
     MemoryFileSystem files;
