@@ -244,6 +244,9 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
     if (std::optional<IncludedFile>& file = effects.Include()) {
       run.Include = SourceLines(std::move(file->Text));
       report.IncludeFile = std::move(file->Path);
+      if (warnings)
+        report.Includes.push_back(
+            {CurrentPlace(c, report, 0).File, c.Reading.IncludeName, c.Reading.MainLineNo});
     }
     if (report.ErrorListFailed) return EndWithFatal(report, kFatalErrorList);
     if (c.State.StepCount % 100 == 0 && c.State.StepCount != shown_step) {

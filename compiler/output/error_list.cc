@@ -55,6 +55,25 @@ void ListError(Compilation& c, ErrorReport& report, const std::string& text) {
   } else {
     lines += Line(NumberColumn(r.MainLineNo) + text);
   }
+  report.LastHeading = nullptr;
+  report.WriteErrorList(lines);
+}
+
+// Counts the error and writes its line for the place `at` of a source file.
+void ListErrorAt(Compilation& c, ErrorReport& report, const std::string& text, const SourcePlace& at) {
+  const ErrorReport::Included* included = FindIncluded(report, at.File);
+  const bool main = report.Env && at.File == ShownPath(report, report.MainFile);
+  if (at.Line == 0 || (!included && !main)) return ListError(c, report, text);
+  ++c.State.ErrorCount;
+  std::string lines;
+  if (included && !main) {
+    if (report.LastHeading != included)
+      lines += Line(NumberColumn(included->MainLine) + "INCLUDE FILE: " + included->Name);
+    lines += Line(NumberColumn(at.Line) + "> " + text);
+  } else {
+    lines += Line(NumberColumn(at.Line) + text);
+  }
+  report.LastHeading = main ? nullptr : included;
   report.WriteErrorList(lines);
 }
 
@@ -93,8 +112,18 @@ void RecordErrorAt(Compilation& c, ErrorReport& report, const std::string& text,
   if (report.Env) Report(report, {ShownSourceFile(c, report, file), line, column}, text);
 }
 
+const ErrorReport::Included* FindIncluded(const ErrorReport& report, const std::string& shown) {
+  for (const ErrorReport::Included& file : report.Includes)
+    if (file.Shown == shown) return &file;
+  return nullptr;
+}
+
+void ListFatalFailure(Compilation& c, ErrorReport& report, const std::string& text) {
+  ListError(c, report, text);
+}
+
 void RecordWarningAsError(Compilation& c, ErrorReport& report, Diagnostic warning) {
-  ListError(c, report, warning.Text + " [-W" + warning.Rule + "]");
+  ListErrorAt(c, report, warning.Text + " [-W" + warning.Rule + "]", warning.Place);
   warning.Level = Severity::kError;
   if (report.Env && report.Env->Report) report.Env->Report(warning);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compiler/model/compile_options.h"
 #include "platform/file_system.h"
@@ -20,6 +21,16 @@ class ErrorReport {
   std::unique_ptr<OutputFile> ErrorFile;
   bool ErrorListFailed = false;
   std::string MainFile, IncludeFile;  // the source files as opened, for the echo
+
+  // Each INCLUDE whose file was read, in order: so that an error found later
+  // at a place in an included file is listed as the list numbers that file.
+  struct Included {
+    std::string Shown;  // the file as reports name it
+    std::string Name;   // the INCLUDE operand
+    uint32_t MainLine = 0;
+  };
+  std::vector<Included> Includes;
+  const Included* LastHeading = nullptr;  // the include heading the list ends under
 
   // Appends to the error list; written out in large pieces. The whole text
   // is kept, so that the list can be written again after a late failure.
