@@ -265,7 +265,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   }
   for (const EndOfSourceError& e : ResolveEndOfSource(c)) {
     if (e.File.empty()) RecordError(c, report, e.Text);
-    else RecordErrorAt(c, report, e.Text, e.File, e.Line, e.Column);
+    else RecordErrorAt(c, report, e.Text, e.File, e.Line, e.Column, e.WholeText);
   }
   if (warnings) ReportWarnings(c, report, *warnings);
   return FinishCompile(c, report, base, xref ? &*xref : nullptr);

@@ -107,9 +107,10 @@ void RecordError(Compilation& c, ErrorReport& report, const std::string& text, u
 }
 
 void RecordErrorAt(Compilation& c, ErrorReport& report, const std::string& text, const std::string& file,
-                   uint32_t line, uint32_t column) {
+                   uint32_t line, uint32_t column, const std::string& whole_text) {
   ListError(c, report, text);
-  if (report.Env) Report(report, {ShownSourceFile(c, report, file), line, column}, text);
+  if (report.Env)
+    Report(report, {ShownSourceFile(c, report, file), line, column}, whole_text.empty() ? text : whole_text);
 }
 
 const ErrorReport::Included* FindIncluded(const ErrorReport& report, const std::string& shown) {

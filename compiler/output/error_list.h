@@ -25,8 +25,10 @@ void RecordError(Compilation& c, ErrorReport& report, const std::string& text, u
 // fault lies at `line` and `column` of the source `file` (a name as the
 // tables keep it: the ProgramName or an included file's name): the list
 // numbers it as any such error, the report names the place of the fault.
+// `whole_text`, when given, is reported instead of the list's text, which
+// cuts a name short.
 void RecordErrorAt(Compilation& c, ErrorReport& report, const std::string& text, const std::string& file,
-                   uint32_t line, uint32_t column);
+                   uint32_t line, uint32_t column, const std::string& whole_text = {});
 
 // The place of the line being read, as reports name it, at `column`.
 SourcePlace CurrentPlace(const Compilation& c, const ErrorReport& report, uint32_t column);
