@@ -13,7 +13,7 @@ constexpr ErrorKindRow kKinds[] = {
     {"logic-variant", kSuffix, " for ZRV logic", "an instruction that the chosen logic variant does not have",
      "READ and WRITE instructions exist only with /ZRV, and some instructions only without it.",
      "Give /ZRV for READ and WRITE instructions, or leave out the instruction that ZRV logic does not have."},
-    {"syntax", kPrefix, "Use syntax:", "a statement whose operands do not fit its instruction",
+    {"statement-syntax", kPrefix, "Use syntax:", "a statement whose operands do not fit its instruction",
      "The statement's operands are missing, too many, or of a kind the instruction does not take; the message "
      "shows the form it takes.",
      "Write the statement in the form the message shows."},

@@ -43,11 +43,29 @@ std::string List(const Items& items, Write write) {
   return text + "]";
 }
 
+// The rule's friendly name: its id in PascalCase ("double-coil": "DoubleCoil"),
+// with its level after a single word, since a name must not repeat the id
+// ("unreachable": "UnreachableWarning").
+std::string FriendlyName(std::string_view id, std::string_view level) {
+  std::string name;
+  bool start = true;
+  for (char ch : id) {
+    if (ch == '-') {
+      start = true;
+      continue;
+    }
+    name += start && ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    start = false;
+  }
+  if (id.find('-') == std::string_view::npos) name += level == "error" ? "Error" : "Warning";
+  return name;
+}
+
 std::string Rule(const char* id, const char* summary, const char* description, const char* help,
                  const char* level) {
-  return std::string("{\"id\":") + JsonString(id) + ",\"shortDescription\":" + Message(summary) +
-         ",\"fullDescription\":" + Message(description) + ",\"help\":" + Message(help) +
-         ",\"defaultConfiguration\":{\"level\":\"" + level + "\"}}";
+  return std::string("{\"id\":") + JsonString(id) + ",\"name\":" + JsonString(FriendlyName(id, level)) +
+         ",\"shortDescription\":" + Message(summary) + ",\"fullDescription\":" + Message(description) +
+         ",\"help\":" + Message(help) + ",\"defaultConfiguration\":{\"level\":\"" + level + "\"}}";
 }
 
 // The warnings first, so that a warning's index is its row's; the kinds of
@@ -119,6 +137,7 @@ std::string SarifLog(const SarifRun& run) {
   std::string text = "{\"$schema\":\"https://json.schemastore.org/sarif-2.1.0.json\",\"version\":\"2.1.0\",";
   text += "\"runs\":[{\"tool\":{\"driver\":{\"name\":" + JsonString(run.ToolName) +
           ",\"fullName\":" + JsonString(run.FullName) + ",\"version\":" + JsonString(run.Version);
+  if (!run.SemanticVersion.empty()) text += ",\"semanticVersion\":" + JsonString(run.SemanticVersion);
   if (!run.InformationUri.empty()) text += ",\"informationUri\":" + JsonString(run.InformationUri);
   text += ",\"rules\":" + Rules() + "}}";
   text += ",\"invocations\":[" + Invocation(run) + "]";

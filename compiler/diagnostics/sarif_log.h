@@ -14,10 +14,11 @@ struct SarifNotification {
 };
 
 struct SarifRun {
-  std::string ToolName;        // "compile"
-  std::string FullName;        // the banner
-  std::string Version;         // the build's version
-  std::string InformationUri;  // where the tool is described
+  std::string ToolName;         // "compile"
+  std::string FullName;         // the banner
+  std::string Version;          // the release ("6.0")
+  std::string SemanticVersion;  // the release and the build ("6.0.0+4a6227722e84")
+  std::string InformationUri;   // where the tool is described
   // The folder the run was started in, as an absolute path: relative file
   // names of the results are relative to it. Empty: not known.
   std::string StartFolder;

@@ -24,7 +24,10 @@ DiagnosticOutput::DiagnosticOutput(const ToolOptions& tool, std::function<void(s
       Write(std::move(write)) {
   Log.ToolName = "compile";
   Log.FullName = kCompilerBanner;
-  Log.Version = BuildVersion();
+  // The release is the banner's; the build's commit goes with it.
+  const std::string_view banner = kCompilerBanner;
+  Log.Version = banner.substr(banner.rfind(' ') + 1);
+  Log.SemanticVersion = Log.Version + ".0+" + BuildVersion();
   Log.InformationUri = InformationUri();
   Log.StartFolder = std::move(start_folder);
 }
