@@ -256,6 +256,27 @@ def case_check():
               (what, sorted(set(after) ^ set(before)) or [n for n in after if after[n] != before.get(n)]))
         print("%s: exit %d, no file written or touched" % (what, code))
 
+    # The tool options change no byte of the logic's files but the error
+    # list's record of the command line, which is the line as received.
+    def outputs(args):
+        folder = folder_with(["02_latch.PRG"])
+        code, _, _ = run(args, folder)
+        check(code == 0, "compile %s: exit %d" % (" ".join(args), code))
+        files = {}
+        for ext in ("OBJ", "LBL", "LST", "ERR"):
+            with open(os.path.join(folder, "02_latch." + ext), "rb") as f:
+                files[ext] = f.read()
+        lines = files["ERR"].split(b"\r\n")
+        files["ERR"] = [line for line in lines if not line.startswith((b"DATE ", b"Compiler command line: "))]
+        return files, [line for line in lines if line.startswith(b"Compiler command line: ")]
+    plain, plain_line = outputs(["/L", "02_latch"])
+    tools = ["--hex", "--xref", "--asm", "-Wno-unused-label", "--diagnostics-format=sarif"]
+    with_tools, tools_line = outputs(["/L"] + tools + ["02_latch"])
+    check(with_tools == plain, "the tool options changed the logic's files")
+    check(tools_line == [("Compiler command line: COMPILE /L %s 02_latch" % " ".join(tools)).encode()],
+          "the error list records %r" % tools_line)
+    print("tool options: the logic's files equal, the error list's command line as received")
+
 
 def options_of(path):
     with open(path, "rb") as f:
