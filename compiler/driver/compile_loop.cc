@@ -245,8 +245,8 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
       run.Include = SourceLines(std::move(file->Text));
       report.IncludeFile = std::move(file->Path);
       if (warnings)
-        report.Includes.push_back(
-            {CurrentPlace(c, report, 0).File, c.Reading.IncludeName, c.Reading.MainLineNo});
+        report.Includes.try_emplace(CurrentPlace(c, report, 0).File,
+                                    ErrorReport::Included{c.Reading.IncludeName, c.Reading.MainLineNo});
     }
     if (report.ErrorListFailed) return EndWithFatal(report, kFatalErrorList);
     if (c.State.StepCount % 100 == 0 && c.State.StepCount != shown_step) {

@@ -114,9 +114,8 @@ void RecordErrorAt(Compilation& c, ErrorReport& report, const std::string& text,
 }
 
 const ErrorReport::Included* FindIncluded(const ErrorReport& report, const std::string& shown) {
-  for (const ErrorReport::Included& file : report.Includes)
-    if (file.Shown == shown) return &file;
-  return nullptr;
+  auto it = report.Includes.find(shown);
+  return it == report.Includes.end() ? nullptr : &it->second;
 }
 
 void ListFatalFailure(Compilation& c, ErrorReport& report, const std::string& text) {
