@@ -7,6 +7,7 @@
 #include "platform/memory_file_system.h"
 #include "simulator/child_process.h"
 #include "simulator/run_options.h"
+#include "simulator/run_plan.h"
 #include "simulator/runner.h"
 
 namespace {
@@ -128,6 +129,14 @@ const Case kCases[] = {
      {},
      0,
      {"5 of 5 expectations hold"},
+     {}},
+    {"a clock bit whose half period is no whole number of scans is sampled at each scan's start",
+     "ld T.50\nout M.0.1\nld T.100\nout M.0.2\nEND\n",
+     "at 20ms expect M.0.1=0\nat 30ms expect M.0.1=1\nat 40ms expect M.0.1=1\nat 50ms expect M.0.1=0 M.0.2=1\n"
+     "at 70ms expect M.0.1=0\nat 80ms expect M.0.1=1\nat 100ms expect M.0.2=0\nat 3650ms expect M.0.2=1\n",
+     {},
+     0,
+     {"9 of 9 expectations hold"},
      {}},
     {"events more than 65536 scans apart",
      "ld M.0.0\nout M.0.1\nEND\n",
@@ -361,6 +370,13 @@ TEST(RunSteps, OneScanPerLine) {
        1,
        "time ms   scan    M.0.0\n0         0       0\n",
        "P.PRG:2: error: at 10 ms (scan 1): MOV2 is not modelled (--strict stops at the first call)"},
+      {"AGAIN:\nld M.0.0\ngosub SUB\nEND\nSUB:\nld M.0.0\ngoto AGAIN\nRET\n",
+       "at 10ms M.0.0=1\nwatch M.0.0\n",
+       {},
+       "\n\n\n",
+       1,
+       "time ms   scan    M.0.0\n0         0       0\n",
+       "P.PRG:3: error: at 10 ms (scan 1): the program did not return to the firmware: its stack overflowed"},
   };
   for (const StepCase& c : cases) {
     MemoryFileSystem files;
@@ -394,6 +410,38 @@ TEST(RunFiles, AnObjectFileThatDiffersIsNamed) {
     EXPECT_EQ(run.Code, 0) << run.Err;
     EXPECT_NE(run.Err.find(warning), std::string::npos) << run.Err;
   }
+}
+
+// A day's log of one event a second fits: 86,400 events, read by the
+// stand-in from the simulator's input, here one every scan.
+TEST(RunFiles, ADayOfEventsRuns) {
+  if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
+  // M.10 changes every 1000 events (each change is a trace record), and the last event is told apart.
+  auto value = [](int i) { return std::to_string(i == 86399 ? 7 : i / 1000 % 2); };
+  std::string stimulus;
+  for (int i = 0; i < 86400; ++i) {
+    const std::string at = "at " + std::to_string(i * 10) + "ms ";
+    stimulus += at + "M.10=" + value(i) + "\n";
+    if (i == 1000 || i == 86398 || i == 86399) stimulus += at + "expect M.10=" + value(i) + "\n";
+  }
+  Outcome run;
+  RunCase({"day", "ld M.0.0\nout M.0.1\nEND\n", stimulus.c_str(), {"--quiet", "--watch=M.0.1"}, 0, {}, {}},
+          run);
+  EXPECT_EQ(run.Code, 0) << run.Err;
+  EXPECT_NE(run.Out.find("3 of 3 expectations hold"), std::string::npos) << run.Out;
+}
+
+// Beyond the limit of events, the message names it.
+TEST(RunPlan, TooManyEventsAreRefusedWithTheLimit) {
+  MemoryFileSystem files;
+  files.Put("P.PRG", CrLf("ld M.0.0\nout M.0.1\nEND\n"));
+  const CompiledProgram program = CompileForRun("P", files);
+  ASSERT_EQ(program.Errors, "");
+  Stimulus stimulus;
+  stimulus.File = "P.SIM";
+  for (uint32_t i = 0; i <= 1000000; ++i) stimulus.At_.push_back({i * 10, {}});
+  const RunPlan plan = PlanRun(program, stimulus, {}, {}, RunOptions{}, {});
+  EXPECT_EQ(plan.Error, "the stimulus writes at 1000001 times: a run takes at most 1000000 (P.SIM)");
 }
 
 // A trace file never replaces what the run reads: the program, an included

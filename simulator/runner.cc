@@ -273,6 +273,7 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
   request.Fills = {{"xram", 0x8000, 0xFFFF, 0}, {"iram", 0x00, 0x7F, 0}};
   request.Seed = options.Seed;
   request.Interface = standin::kSifAddress;
+  request.Input.assign(stand_in.Input.begin(), stand_in.Input.end());
   request.TimeLimitSeconds = options.TimeLimitSeconds;
   if (options.Step) {
     out << Header(program, plan, options, models);

@@ -248,6 +248,11 @@ Prepared Prepare(const Request& request, const std::filesystem::path& folder) {
   if (request.Interface) {
     commands << "set hw simif xram " << Hex(*request.Interface) << "\n";
     commands << "set hw simif fout \"" << p.InterfaceFile << "\"\n";
+    if (!request.Input.empty()) {
+      const std::string input = (folder / "input.bin").string();
+      std::ofstream(input, std::ios::binary) << request.Input;
+      commands << "set hw simif fin \"" << input << "\"\n";
+    }
   }
   for (const std::string& c : request.Commands) commands << c << '\n';
   p.Commands = commands.str();

@@ -64,6 +64,7 @@ struct Request {
   std::vector<Fill> Fills;            // after loading, before any command
   uint32_t Seed = 1;
   std::optional<uint16_t> Interface;  // XRAM address of the simulator interface
+  std::string Input;                  // what the program reads through the interface
   std::vector<std::string> Commands;  // the run itself
   double TimeLimitSeconds = 60;
   // For tests of the traps: load files whatever their names.

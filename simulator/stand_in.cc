@@ -18,6 +18,8 @@ constexpr uint8_t kScansLeft = kScansLeftRam;  // 3 DJNZ counters, see DjnzCount
 constexpr uint8_t kOnceState = 0x3A;           // per stream: DJNZ counters (2), table pointer (2)
 constexpr uint8_t kPeriodicState = 0x3E;
 constexpr uint8_t kClockState = 0x42;
+constexpr uint8_t kToggleCounters = 0x46;  // one per toggled clock bit, up to 8
+constexpr uint8_t kClockLevels = 0x4E;     // the toggled bits' levels
 constexpr uint8_t kStackStart = 0x50;
 constexpr uint8_t kStartedMark = 0xA5;
 // Last values of the first watched bytes; the rest are in external RAM.
@@ -32,7 +34,7 @@ constexpr uint8_t kTmod = 0x89, kIe = 0xA8;
 constexpr uint8_t kTr0Bit = 0x8C;
 constexpr uint8_t kAccBit0 = 0xE0, kAccBit1 = 0xE1;
 
-constexpr uint8_t kSifWrite = 'w', kSifStop = 's';
+constexpr uint8_t kSifWrite = 'w', kSifStop = 's', kSifRead = 'r';
 constexpr uint16_t kProgramStart = 0x2000;
 constexpr uint16_t kTimer0Vector = 0x000B;
 constexpr uint8_t kWrapMark = 0xFF;  // in a group's count position: a jump back
@@ -105,6 +107,9 @@ void Stop(CodeBuilder& b, const std::string& name) {
   b.Sjmp(name);
 }
 
+// A = the next byte of the simulator's input file (DPTR on the interface).
+void ReadInput(CodeBuilder& b) { b.code().MovAImmediate(kSifRead).MovxDptrFromA().MovxAFromDptr(); }
+
 // One stream's table: per group its DJNZ counters to the next group, its
 // count of writes and the writes (address high, low, keep, set); after the
 // last group a jump back (counters unused, kWrapMark, address high, low).
@@ -148,16 +153,26 @@ std::vector<uint8_t> StreamTable(const Stream& s, uint32_t at) {
 }
 
 struct Layout {
-  uint32_t Once = 0, Periodic = 0, Clock = 0;  // table addresses
+  uint32_t Periodic = 0, Clock = 0;  // table addresses
   std::vector<uint8_t> Bytes;
 };
+
+// The one-time stream is read in order from the simulator's input file, so
+// that its length is not bound by code memory: its table without the jump
+// back, ending in a group that idles to the end of the run (and after it
+// the file reads as 0: idle groups without writes).
+std::vector<uint8_t> InputTable(const Stream& once) {
+  std::vector<uint8_t> table = StreamTable(once, 0);
+  constexpr size_t kJumpBack = 5;
+  if (table.size() >= kJumpBack) table.resize(table.size() - kJumpBack);
+  return table;
+}
 
 Layout Lay(const Plan& plan) {
   Layout layout;
   uint32_t at = plan.TableAddress;
   for (auto [stream, address] :
-       {std::pair{&plan.Once, &layout.Once}, std::pair{&plan.Periodic, &layout.Periodic},
-        std::pair{&plan.Clock, &layout.Clock}}) {
+       {std::pair{&plan.Periodic, &layout.Periodic}, std::pair{&plan.Clock, &layout.Clock}}) {
     *address = at;
     const std::vector<uint8_t> table = StreamTable(*stream, at);
     layout.Bytes.insert(layout.Bytes.end(), table.begin(), table.end());
@@ -170,6 +185,7 @@ Layout Lay(const Plan& plan) {
 // scan_record: the scan record of this scan.
 // changed: watched byte R3 now holds R2.
 // fire: plays the next group of the stream whose state R0 points at.
+// fire_input: plays the next group of the one-time stream from the input.
 void Subroutines(CodeBuilder& b) {
   b.Label("put");
   b.PushDirect(kAcc);
@@ -228,13 +244,61 @@ void Subroutines(CodeBuilder& b) {
   b.MovAtR0Direct(kDph).DecRn(0).MovAtR0Direct(kDpl).DecRn(0);
   b.MovARn(5).MovAtR0A().DecRn(0).MovARn(4).MovAtR0A();
   b.code().Ret();
+
+  b.Label("fire_input");
+  b.code().MovDptr(kSifAddress);
+  for (int r : {4, 5, 6}) {  // R4, R5 the counters to the next group, R6 the writes
+    ReadInput(b);
+    b.MovRnA(r);
+  }
+  b.MovARn(6).Jz("fire_input_store");
+  b.Label("fire_input_write");
+  for (int r : {2, 3, 7, 1}) {  // R2 address high, R3 low, R7 keep, R1 set
+    ReadInput(b);
+    b.MovRnA(r);
+  }
+  b.MovDirectRn(kDph, 2).MovDirectRn(kDpl, 3);
+  b.code().MovxAFromDptr();
+  b.AnlARn(7).OrlARn(1);
+  b.code().MovxDptrFromA().MovDptr(kSifAddress);
+  b.DjnzRn(6, "fire_input_write");
+  b.Label("fire_input_store");
+  b.MovDirectRn(kOnceState, 4).MovDirectRn(kOnceState + 1, 5);
+  b.code().Ret();
 }
 
-void StreamCheck(CodeBuilder& b, const Stream& s, uint8_t state, const std::string& id) {
+void StreamCheck(CodeBuilder& b, const Stream& s, uint8_t state, const std::string& id,
+                 const std::string& fire = "fire") {
   if (s.Groups.empty()) return;
   b.DjnzDirect(state, id).DjnzDirect(static_cast<uint8_t>(state + 1), id);
-  b.MovRnImmediate(0, state).Lcall("fire");
+  b.MovRnImmediate(0, state).Lcall(fire);
   b.Label(id);
+}
+
+// Per toggled bit: when its counter runs out, reload it, flip the bit's
+// level and write the levels into the clock byte.
+void ToggleCheck(CodeBuilder& b, const Plan& plan) {
+  uint8_t all = 0;
+  for (const Toggle& t : plan.Toggles) all |= t.Mask;
+  for (size_t i = 0; i < plan.Toggles.size(); ++i) {
+    const Toggle& t = plan.Toggles[i];
+    const uint8_t counter = static_cast<uint8_t>(kToggleCounters + i);
+    const std::string id = "toggle_done" + std::to_string(i);
+    b.DjnzDirect(counter, id);
+    b.code().MovDirectImmediate(counter, t.HalfScans);
+    b.XrlDirectImmediate(kClockLevels, t.Mask);
+    b.code().MovDptr(kClockByte).MovxAFromDptr();
+    b.AnlImmediate(static_cast<uint8_t>(~all)).OrlADirect(kClockLevels);
+    b.code().MovxDptrFromA();
+    b.Label(id);
+  }
+}
+
+void ToggleStart(CodeBuilder& b, const Plan& plan) {
+  if (plan.Toggles.empty()) return;
+  for (size_t i = 0; i < plan.Toggles.size(); ++i)
+    b.code().MovDirectImmediate(static_cast<uint8_t>(kToggleCounters + i), plan.Toggles[i].HalfScans + 1);
+  b.code().MovDirectImmediate(kClockLevels, 0);
 }
 
 void StreamStart(CodeBuilder& b, const Stream& s, uint8_t state, uint32_t table) {
@@ -345,9 +409,10 @@ void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   b.code()
       .MovDirectImmediate(kRecordBudget, Lo(kRecordedCalls))
       .MovDirectImmediate(kRecordBudget + 1, Hi(kRecordedCalls));
-  StreamStart(b, plan.Once, kOnceState, layout.Once);
+  StreamStart(b, plan.Once, kOnceState, 0);  // read from the input: no table
   StreamStart(b, plan.Periodic, kPeriodicState, layout.Periodic);
   StreamStart(b, plan.Clock, kClockState, layout.Clock);
+  ToggleStart(b, plan);
   b.code().MovDirectImmediate(kWatchdog, plan.TimerWatchdog ? kWatchdogOverflows : 1);
   if (plan.Banked) b.code().MovDirectImmediate(kBankSelector, kTableBank);
   // A running timer and an enabled interrupt each cost s51 time on every
@@ -358,7 +423,8 @@ void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   b.Label("scan");
   b.code().SetbBit(kProgressBit);
   StreamCheck(b, plan.Clock, kClockState, "clock_done");
-  StreamCheck(b, plan.Once, kOnceState, "once_done");
+  ToggleCheck(b, plan);
+  StreamCheck(b, plan.Once, kOnceState, "once_done", "fire_input");
   StreamCheck(b, plan.Periodic, kPeriodicState, "periodic_done");
   for (const ByteWrite& w : plan.Forces) Apply(b, w);
   if (plan.Banked) {
@@ -524,6 +590,7 @@ Image Build(const Plan& plan) {
   if (!b.Finish(&image.Error)) return image;
   image.Code = b.bytes();
   image.Table = layout.Bytes;
+  image.Input = InputTable(plan.Once);
   image.ScanEnd = b.AddressOf("scan_end");
   for (const char* halt : kHaltLabels) {
     if (halt != std::string("strict_halt") || plan.Strict) image.Halts.push_back(b.AddressOf(halt));

@@ -64,6 +64,9 @@ inline constexpr uint16_t kCounterBase = 0x9800;
 inline constexpr uint8_t kScansLeftRam = 0x37;  // internal RAM: the 3 DJNZ counters of the scans left
 inline constexpr int kMaxWatched = 255;
 inline constexpr uint32_t kMaxScans = 0xFFFFFF;
+// Times of the stimulus at which something is written: a day of one a
+// second and more (the one-time stream is read from the input file).
+inline constexpr size_t kMaxEvents = 1000000;
 inline constexpr int kWatchdogOverflows = 16;
 inline constexpr long kWatchdogCycles = kWatchdogOverflows * 65536L;
 inline constexpr uint8_t kBankSelector = 0xA1;  // an SFR address the 8051 leaves unused
@@ -108,9 +111,19 @@ struct Stream {
   uint32_t CycleScans = 0;
 };
 
+// A clock bit that changes every `HalfScans` scans, from 0 in scan 0.
+struct Toggle {
+  uint8_t Mask = 0;  // its bit in the clock byte
+  uint8_t HalfScans = 1;
+};
+inline constexpr int kMaxHalfScans = 254;
+
 struct Plan {
   uint32_t Scans = 1;  // scans to run
   Stream Once, Periodic, Clock;
+  // Clock bits counted down each scan, far cheaper than the Clock stream's
+  // table when every driven bit changes after a whole number of scans.
+  std::vector<Toggle> Toggles;
   std::vector<ByteWrite> Forces;
   std::vector<uint16_t> Watched;  // byte addresses
   bool EveryScan = false;         // log watched bytes every scan, not only on change
@@ -135,13 +148,15 @@ struct Plan {
 struct Image {
   std::vector<uint8_t> Code;    // from 0x0000
   std::vector<uint8_t> Table;   // at Plan::TableAddress
+  std::vector<uint8_t> Input;   // the simulator's input file: the one-time stream
   uint16_t ScanEnd = 0;         // reached once per scan, after the watch (a breakpoint for step mode)
   std::vector<uint16_t> Halts;  // where a stopped run waits
   std::string Error;
 };
 
 // The stream tables of `plan` as they go into code memory at its
-// TableAddress (their size decides where they fit).
+// TableAddress (their size decides where they fit): the periodic and the
+// clock stream; the one-time stream is read from the simulator's input.
 std::vector<uint8_t> Tables(const Plan& plan);
 
 Image Build(const Plan& plan);
