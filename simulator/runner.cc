@@ -328,11 +328,17 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
   if (!options.Quiet) out << TextTable(rows);
   const std::string base = program.Options.ProgramName;
   bool written = WriteTraceFile(files, options.Csv, base + ".CSV", CsvText(rows), err);
-  written &=
-      WriteTraceFile(files, options.Vcd, base + ".VCD",
-                     VcdText(rows, ProgramFile(program).substr(0, ProgramFile(program).size() - 4)), err);
-  written &= WriteTraceFile(files, options.Svg, base + ".SVG",
-                            SvgText(rows, header.substr(0, header.find('\n'))), err);
+  // The files a viewer shows name the model too, in their own header.
+  constexpr const char* kModelLabel =
+      "routines follow the built-in firmware model (--model=firmware), an assumption, not the logic's firmware";
+  std::string vcd = VcdText(rows, ProgramFile(program).substr(0, ProgramFile(program).size() - 4));
+  std::string title = header.substr(0, header.find('\n'));
+  if (options.FirmwareModel) {
+    vcd.insert(vcd.find('\n') + 1, std::string("$comment ") + kModelLabel + " $end\n");
+    title += "; firmware model (assumed)";  // the title has one line of the diagram's width
+  }
+  written &= WriteTraceFile(files, options.Vcd, base + ".VCD", vcd, err);
+  written &= WriteTraceFile(files, options.Svg, base + ".SVG", SvgText(rows, title), err);
   for (const std::string& note : CallNotes(trace, program, fetches, plan.StandIn.Stubs)) out << note << "\n";
   if (const uint32_t more = UnrecordedCalls(result.Lines, statistics_end); more && fetches.empty()) {
     out << "note: " << more << " more routine calls after the first " << standin::kRecordedCalls
