@@ -470,6 +470,21 @@ TEST(RunFiles, TraceFilesNeverReplaceTheRunsInputs) {
 }
 
 // The trace files go beside the program; gtkwave's converter reads the VCD.
+TEST(RunFiles, TraceFilesNameTheFirmwareModel) {
+  if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
+  Outcome run;
+  RunCase({"files under the model", kLatch, "end 20ms\n", {"--vcd", "--svg", "--model=firmware"}, 0, {}, {}},
+          run);
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(
+      run.Files.Contents("P.VCD").value_or("").find(
+          "$comment simulated scans of 10 ms $end\n$comment routines follow the built-in firmware model "
+          "(--model=firmware), an assumption, not the logic's firmware $end\n"),
+      0u);
+  EXPECT_NE(run.Files.Contents("P.SVG").value_or("").find("(20 ms); firmware model (assumed)</text>"),
+            std::string::npos);
+}
+
 TEST(RunFiles, TraceFilesBesideTheProgram) {
   if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
   Outcome run;
