@@ -95,24 +95,25 @@ void Store(CodeBuilder& b) {
   Return(b);
 }
 
-// D := D + 1, D - 1 and -D, with wrap-around: a carry through the bytes.
-void InPlace(CodeBuilder& b) {
-  b.Label("fm_inc");
-  b.Op<"SETB C">();
-  b.Label("fm_inc_loop");
-  b.code().MovxAFromDptr();
-  b.AddcImmediate(0).code().MovxDptrFromA().IncDptr();
-  b.DjnzRn(7, "fm_inc_loop");
-  Return(b);
+// D := D + 1 and D - 1, with wrap-around: a carry through the bytes.
+void IncDec(CodeBuilder& b) {
+  for (const bool inc : {true, false}) {
+    const std::string name = inc ? "fm_inc" : "fm_dec";
+    b.Label(name);
+    b.Op<"SETB C">();
+    b.Label(name + "_loop");
+    b.code().MovxAFromDptr();
+    if (inc) b.AddcImmediate(0);
+    else b.SubbImmediate(0);
+    b.code().MovxDptrFromA().IncDptr();
+    b.DjnzRn(7, name + "_loop");
+    Return(b);
+  }
+}
 
-  b.Label("fm_dec");
-  b.Op<"SETB C">();
-  b.Label("fm_dec_loop");
-  b.code().MovxAFromDptr();
-  b.SubbImmediate(0).code().MovxDptrFromA().IncDptr();
-  b.DjnzRn(7, "fm_dec_loop");
-  Return(b);
-
+// D := -D and NOT D; D := |WORK1|, WORK1 a two's complement number (the
+// most negative one stays as it is).
+void Negate(CodeBuilder& b) {
   b.Label("fm_neg");
   b.ClrC();
   b.Label("fm_neg_loop");
@@ -121,8 +122,11 @@ void InPlace(CodeBuilder& b) {
   b.DjnzRn(7, "fm_neg_loop");
   Return(b);
 
-  // D := |WORK1|, WORK1 a two's complement number (the most negative
-  // one stays as it is).
+  b.Label(BodyLabel("CPLB"));
+  b.code().MovxAFromDptr();
+  b.Op<"CPL A">().code().MovxDptrFromA();
+  Return(b);
+
   b.Label("fm_abs");
   b.code().MovAImmediate(kWork1 - 1);
   b.Op<"ADD A,R7">().MovRnA(0).MovAAtR0();
@@ -130,11 +134,6 @@ void InPlace(CodeBuilder& b) {
   b.MovRnImmediate(0, kWork1).ClrC();
   ByteLoop(b, "fm_abs_loop", [&] { b.ClrA().Op<"SUBB A,@R0">().MovAtR0A(); });
   b.Ljmp("fm_store");
-
-  b.Label("fm_cplb");
-  b.code().MovxAFromDptr();
-  b.Op<"CPL A">().code().MovxDptrFromA();
-  Return(b);
 }
 
 // WORK1 := WORK1 op WORK2 over R7 bytes; F.C := the carry or borrow out.
@@ -283,8 +282,7 @@ void Compare(CodeBuilder& b) {
 // byte, the higher in the high nibble; a value with more digits leaves the
 // destination and sets F.E. Double dabble: each bit shifted out of the
 // top of the binary number doubles the decimal one in R2.. and adds it.
-// BCDBIN: the reverse; a nibble above 9 leaves the destination, sets F.E.
-void Bcd(CodeBuilder& b) {
+void BinaryToBcd(CodeBuilder& b) {
   b.Label("fm_binbcd");
   ClearHigh(b);
   CountBits(b);
@@ -310,7 +308,10 @@ void Bcd(CodeBuilder& b) {
   b.ClrC();
   FlagFromCarry(b, kFlagError);
   Return(b);
+}
 
+// BCDBIN: the reverse; a nibble above 9 leaves the destination, sets F.E.
+void BcdToBinary(CodeBuilder& b) {
   b.Label("fm_bcdbin");
   b.MovRnImmediate(0, kWork1);
   CountBytes(b);
@@ -334,8 +335,10 @@ void Bcd(CodeBuilder& b) {
   }
   b.DecRn(0).OpTo<"DJNZ {d1},{r2}">("fm_bcdbin_byte", kBitCount);
   b.Ljmp("fm_bcd_done");
+}
 
-  // R2.. := R2.. * 10 + the digit in kCarry.
+// R2.. := R2.. * 10 + the digit in kCarry.
+void TimesTen(CodeBuilder& b) {
   b.Label("fm_times10");
   b.MovRnImmediate(1, kHigh);
   CountBytes(b);
@@ -366,10 +369,8 @@ void RestoreDptr(CodeBuilder& b) { b.MovDirectRn(kDpl, 2).MovDirectRn(kDph, 3); 
 void OtherToDptr(CodeBuilder& b) { b.code().MovDirectDirect(kDpl, kWork1).MovDirectDirect(kDph, kWork1 + 1); }
 void DptrToOther(CodeBuilder& b) { b.code().MovDirectDirect(kWork1, kDpl).MovDirectDirect(kWork1 + 1, kDph); }
 
-// MOVBLK: WORK2 bytes from WORK1's address to DPTR's, rising; RESMEM:
-// WORK1 bytes at DPTR := 0; CMPBLK: the block at DPTR against the one at
-// WORK1's address, WORK2 bytes, rising: the first that differ decide.
-void Blocks(CodeBuilder& b) {
+// RESMEM: WORK1 bytes at DPTR := 0.
+void ResMem(CodeBuilder& b) {
   b.Label(BodyLabel("RESMEM"));
   b.code().MovADirect(kWork1);
   b.Jz("fm_block_done").MovRnA(7).ClrA();
@@ -378,7 +379,10 @@ void Blocks(CodeBuilder& b) {
   b.DjnzRn(7, "fm_resmem_loop");
   b.Label("fm_block_done");
   Return(b);
+}
 
+// MOVBLK: WORK2 bytes from WORK1's address to DPTR's, rising.
+void MovBlk(CodeBuilder& b) {
   b.Label(BodyLabel("MOVBLK"));
   b.code().MovADirect(kWork2);
   b.Jz("fm_block_done").MovRnA(7);
@@ -392,7 +396,11 @@ void Blocks(CodeBuilder& b) {
   SaveDptr(b);
   b.DjnzRn(7, "fm_movblk_loop");
   Return(b);
+}
 
+// CMPBLK: the block at DPTR against the one at WORK1's address, WORK2
+// bytes, rising: the first that differ decide.
+void CmpBlk(CodeBuilder& b) {
   b.Label(BodyLabel("CMPBLK"));
   b.code().MovAImmediate(kFlagEqual);
   b.MovRnA(4);
@@ -514,16 +522,19 @@ void EmitBodies(CodeBuilder& b) {
   }
   SetFlags(b);
   Store(b);
-  InPlace(b);
-  b.Label(BodyLabel("CPLB"));
-  b.Ljmp("fm_cplb");
+  IncDec(b);
+  Negate(b);
   AddSub(b);
   Multiply(b);
   Divide(b);
   Compare(b);
-  Bcd(b);
+  BinaryToBcd(b);
+  BcdToBinary(b);
+  TimesTen(b);
   Bytewise(b);
-  Blocks(b);
+  ResMem(b);
+  MovBlk(b);
+  CmpBlk(b);
   Registers(b);
 }
 
