@@ -98,7 +98,7 @@ std::optional<std::string> ModelledCall(const CompiledProgram& program, const St
     const cpu8051::DecodedInstruction d =
         cpu8051::Decode(code.subspan(at), static_cast<uint16_t>(s.Address + at));
     if (d.Cycles == 0) break;
-    if (code[at] == kLcall && d.Length == 3 && Fetched(s.Address + at, fetches)) {
+    if (code[at] == kLcall && d.Length == 3 && (fetches.empty() || Fetched(s.Address + at, fetches))) {
       const uint16_t target = static_cast<uint16_t>(code[at + 1] << 8 | code[at + 2]);
       for (const standin::Plan::Modelled& m : routines)
         if (m.Address == target) return m.Routine;
@@ -111,6 +111,7 @@ std::optional<std::string> ModelledCall(const CompiledProgram& program, const St
 bool ModelTookPart(const CompiledProgram& program, const std::vector<uint32_t>& fetches,
                    const std::vector<standin::Plan::Modelled>& routines) {
   if (routines.empty()) return false;
+  if (fetches.empty()) return true;  // code in several banks: no counts, so assume it did
   for (const StatementPlace& s : program.Statements) {
     if (!Fetched(s.Address, fetches)) continue;
     if (ModelledCall(program, s, fetches, routines)) return true;

@@ -18,13 +18,14 @@ struct ModelInRun {
 };
 
 // The routine of `routines` that `statement` calls, when its LCALL ran (by
-// `fetches`, per address from 0x2000).
+// `fetches`, per address from 0x2000; without counts, when it calls one).
 std::optional<std::string> ModelledCall(const CompiledProgram& program, const StatementPlace& statement,
                                         const std::vector<uint32_t>& fetches,
                                         const std::vector<standin::Plan::Modelled>& routines);
 
 // Whether a modelled routine's LCALL ran, or a statement that reads a flag
-// of 0x9F10 ran (the model drives them all but F.0).
+// of 0x9F10 ran (the model drives them all but F.0); without counts (code
+// in several banks), whether the model ran at all.
 bool ModelTookPart(const CompiledProgram& program, const std::vector<uint32_t>& fetches,
                    const std::vector<standin::Plan::Modelled>& routines);
 
