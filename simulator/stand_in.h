@@ -83,6 +83,7 @@ enum Record : uint8_t {
   kStrictRecord = 5,  // stopped after the first routine call
   kRunawayRecord = 6,  // PC (hi, lo) where the watchdog found the program, bank
   kRestartRecord = 7,  // execution reached 0x0000 again
+  kCountRecord = 8,    // a call past the recorded ones: routine (hi, lo), return address (hi, lo), bank
 };
 inline constexpr int kCallRecordSize = 15;  // bytes after the tag
 
@@ -128,9 +129,10 @@ struct Plan {
   int Counters = 0;               // counters 0..counters-1 run by the counter model
   std::vector<uint16_t> Stubs;    // routine addresses that get a recording stub
   bool Strict = false;
-  bool TimerWatchdog = false;  // timer 0 raises the progress check (else the adapter does)
-  bool Banked = false;         // the 256-KB model's banks and far routines
-  uint16_t TableAddress = 0;   // code address of the stream tables
+  bool CountCallSites = false;  // calls past the recorded ones each get a count record
+  bool TimerWatchdog = false;   // timer 0 raises the progress check (else the adapter does)
+  bool Banked = false;          // the 256-KB model's banks and far routines
+  uint16_t TableAddress = 0;    // code address of the stream tables
 };
 
 struct Image {
@@ -149,9 +151,8 @@ std::vector<uint8_t> Tables(const Plan& plan);
 
 Image Build(const Plan& plan);
 
-// Routine calls recorded in full; later ones are only counted.
+// Routine calls recorded in full; later ones are counted by s51's fetch
+// counts of their LCALLs, or with CountCallSites by a count record each.
 inline constexpr uint32_t kRecordedCalls = 1000;
-// Internal RAM address of the 3-byte count (low first) of calls beyond kRecordedCalls.
-inline constexpr uint8_t kUnrecordedCalls = 0x32;
 
 }  // namespace standin
