@@ -262,14 +262,8 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
   s51::CheckedRun checked;
   checked.Halts = stand_in.Halts;
   for (int i = 0; i < 3; ++i) checked.Probe.push_back(static_cast<uint8_t>(standin::kScansLeftRam + i));
-  if (plan.StandIn.TimerWatchdog) {
-    // One run, and the scan it stopped in.
-    checked.FirstSteps = checked.MaxSteps = 0;
-    request.Commands = {"run"};
-    for (uint8_t b : checked.Probe) request.Commands.push_back("expr iram[" + std::to_string(b) + "]");
-  } else {
-    request.Commands = s51::CheckedRunCommands(checked, options.TimeLimitSeconds);
-  }
+  request.Commands = plan.StandIn.TimerWatchdog ? s51::PlainRunCommands(checked)
+                                                : s51::CheckedRunCommands(checked, options.TimeLimitSeconds);
   request.Commands.push_back(s51::MarkerCommand(kRunMarker));
   if (statistics && fetch_end > fetch_start) {
     request.Commands.push_back("statistic rom " + std::to_string(fetch_start) + " " +

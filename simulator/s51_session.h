@@ -141,6 +141,9 @@ struct CheckedRun {
   std::vector<uint8_t> Probe;
 };
 std::vector<std::string> CheckedRunCommands(const CheckedRun& run, double time_limit_seconds);
+// One run to the end, for a program that checks itself by its own timer,
+// and the probe after it (the steps and halts of `run` unused).
+std::vector<std::string> PlainRunCommands(const CheckedRun& run);
 // The instructions of step `index` (from 0).
 uint64_t StepLength(const CheckedRun& run, size_t index);
 // The steps that ran to their full length, in [from, to).
