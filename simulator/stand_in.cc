@@ -414,7 +414,7 @@ void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   b.code().MovDirectImmediate(kWatchdog, plan.TimerWatchdog ? kWatchdogOverflows : 1);
   if (plan.Banked) b.code().MovDirectImmediate(kBankSelector, kTableBank);
   // A running timer and an enabled interrupt each cost s51 time on every
-  // instruction: only step mode, where speed does not matter, has them.
+  // instruction: only runs that the adapter cannot check in steps have them.
   if (plan.TimerWatchdog)
     b.code().MovDirectImmediate(kTmod, 0x01).MovDirectImmediate(kIe, 0x82).SetbBit(kTr0Bit);
 

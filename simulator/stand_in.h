@@ -7,10 +7,14 @@
 // events, its periodic ones, and the clock bits of byte 0x9F00), write the
 // forced bytes, call the program at 0x2000, write the forced bytes again,
 // run the counter model if asked for, and compare every watched byte with
-// its last value. A stream is a table in code memory of groups of writes,
-// each with the number of scans to the next group, so that a scan without
-// writes costs one DJNZ per stream; a periodic stream ends in a jump back to
-// the group where its cycle starts. What happens is written as records
+// its last value. A stream is a table of groups of writes, each with the
+// number of scans to the next group, so that a scan without writes costs
+// one DJNZ per stream: in code memory for the periodic and the clock stream
+// (a periodic one ends in a jump back to the group where its cycle starts),
+// read in order from the simulator's input file for the one-time stream,
+// whose length code memory would bound. Clock bits that change after a
+// whole number of scans are counted down per bit instead (Toggles), which
+// costs less than a table group every few scans. What happens is written as records
 // through the simulator's interface location (kSifAddress), which s51
 // copies into a file; the run ends by stopping the simulator through the
 // same location.
@@ -24,7 +28,7 @@
 // run no timer runs: the simulator's adapter raises the interrupt between
 // two steps of a run (see s51::CheckedRun), so that the check costs nothing
 // per instruction, and the handler clears EA again. With `TimerWatchdog`
-// (step mode) timer 0 raises it, and the handler stops after
+// (step mode, and code in banks: see s51::CheckedRun) timer 0 raises it, and the handler stops after
 // kWatchdogOverflows overflows (65536 machine cycles each) without a scan.
 // Code that reaches 0x0000 again is recorded as a restart.
 //
