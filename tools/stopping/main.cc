@@ -2,9 +2,9 @@
 #include "platform/interrupt.h"
 #include "tools/stopping/stopping_tool.h"
 
-int ProgramMain(const std::string& command_tail) {
+int ProgramMain(const ProgramCommand& command) {
   ToolServices services = SystemToolServices();
-  int code = StoppingTool(command_tail, services, ShowStopWindow);
+  int code = StoppingTool(command.Tail, services, ShowStopWindow);
   // A hang-up or SIGTERM that closed the window still ends the program as
   // the signal does, now that the port is closed.
   EndIfTerminated();
