@@ -89,6 +89,11 @@ ConfigEdit EditConfigFile(FileSystem& fs, const std::string& file, std::string_v
   return ReplaceConfigFile(fs, file, rewritten) ? ConfigEdit::kReplaced : ConfigEdit::kNotWritten;
 }
 
+bool RefusesWholeFile(ConfigEdit edit) {
+  return edit == ConfigEdit::kNotWritten || edit == ConfigEdit::kTooManyLines ||
+         edit == ConfigEdit::kLineTooLong;
+}
+
 std::string ConfigEditMessage(ConfigEdit edit, const std::string& shown_file, std::string_view key) {
   const std::string item(key);
   switch (edit) {

@@ -49,6 +49,10 @@ enum class ConfigEdit {
   kItemTooLong,
 };
 
+// True for a refusal that concerns the file, not the item: read-only, over
+// the limits, a failed write. Every other item of the file meets it alike.
+bool RefusesWholeFile(ConfigEdit edit);
+
 // The message box caption of every failed item write.
 inline constexpr char kConfigWriteCaption[] = "Configuration write";
 

@@ -10,8 +10,14 @@ std::string Ide::Manual() const { return IdeFolder + std::string(kManualName); }
 
 std::string Ide::ReadIni(std::string_view key) { return ReadConfigItem(Fs, Ui, IniFile(), key); }
 
-bool Ide::WriteIni(std::string_view key, std::string_view value) {
-  return WriteConfigItem(Fs, Ui, IniFile(), key, value);
+bool Ide::WriteIni(std::string_view key, std::string_view value, IniOccasion* occasion) {
+  ConfigEdit edit = EditConfigFile(Fs, IniFile(), key, value);
+  if (edit == ConfigEdit::kReplaced) return true;
+  bool whole_file = RefusesWholeFile(edit);
+  bool shown = occasion && whole_file && occasion->FileRefused;
+  if (occasion && whole_file) occasion->FileRefused = true;
+  if (!shown) Ui.ShowStop(kConfigWriteCaption, ConfigEditMessage(edit, IniFile(), key));
+  return false;
 }
 
 std::string Ide::ReadSetup(std::string_view key) { return ReadConfigItem(Fs, Ui, SetupFile, key); }
@@ -45,7 +51,7 @@ bool StartupCheck(Ide& ide, const std::string& current_directory) {
     ide.Ui.ShowInformation("Startup verify",
                            "Setup file " + ide.SetupFile + " not existing. Used DEFAULT.SET");
     ide.SetupFile = ide.DefaultSetup();
-    ide.WriteIni(config_key::kSetup, ide.SetupFile);
+    ide.WriteIni(config_key::kSetup, ide.SetupFile, &ide.Opening);
   }
   return true;
 }
