@@ -89,11 +89,6 @@ ConfigEdit EditConfigFile(FileSystem& fs, const std::string& file, std::string_v
   return ReplaceConfigFile(fs, file, rewritten) ? ConfigEdit::kReplaced : ConfigEdit::kNotWritten;
 }
 
-bool RefusesWholeFile(ConfigEdit edit) {
-  return edit == ConfigEdit::kNotWritten || edit == ConfigEdit::kTooManyLines ||
-         edit == ConfigEdit::kLineTooLong;
-}
-
 std::string ConfigEditMessage(ConfigEdit edit, const std::string& shown_file, std::string_view key) {
   const std::string item(key);
   switch (edit) {
@@ -126,10 +121,14 @@ std::string ReadConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file, s
 }
 
 bool WriteConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file, std::string_view key,
-                     std::string_view value) {
+                     std::string_view value, WriteOccasion* occasion) {
   ConfigEdit edit = EditConfigFile(fs, file, key, value);
   if (edit == ConfigEdit::kReplaced) return true;
-  ui.ShowStop(kConfigWriteCaption, ConfigEditMessage(edit, file, key));
+  bool whole_file = edit == ConfigEdit::kNotWritten || edit == ConfigEdit::kTooManyLines ||
+                    edit == ConfigEdit::kLineTooLong;
+  bool shown = occasion && whole_file && occasion->FileRefused;
+  if (occasion && whole_file) occasion->FileRefused = true;
+  if (!shown) ui.ShowStop(kConfigWriteCaption, ConfigEditMessage(edit, file, key));
   return false;
 }
 

@@ -10,14 +10,8 @@ std::string Ide::Manual() const { return IdeFolder + std::string(kManualName); }
 
 std::string Ide::ReadIni(std::string_view key) { return ReadConfigItem(Fs, Ui, IniFile(), key); }
 
-bool Ide::WriteIni(std::string_view key, std::string_view value, IniOccasion* occasion) {
-  ConfigEdit edit = EditConfigFile(Fs, IniFile(), key, value);
-  if (edit == ConfigEdit::kReplaced) return true;
-  bool whole_file = RefusesWholeFile(edit);
-  bool shown = occasion && whole_file && occasion->FileRefused;
-  if (occasion && whole_file) occasion->FileRefused = true;
-  if (!shown) Ui.ShowStop(kConfigWriteCaption, ConfigEditMessage(edit, IniFile(), key));
-  return false;
+bool Ide::WriteIni(std::string_view key, std::string_view value, WriteOccasion* occasion) {
+  return WriteConfigItem(Fs, Ui, IniFile(), key, value, occasion);
 }
 
 std::string Ide::ReadSetup(std::string_view key) { return ReadConfigItem(Fs, Ui, SetupFile, key); }

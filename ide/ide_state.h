@@ -4,23 +4,18 @@
 #include <string>
 #include <string_view>
 
+#include "ide/config_file.h"
 #include "ide/ide_ui.h"
 #include "platform/file_system.h"
-
-// Writes of TAVROW32.INI that belong to one occasion, such as the IDE's
-// opening or its close: a refusal of the whole file (read-only, over the
-// limits) is shown for the first of them only, since every key meets it
-// alike. "File ... not found" and "Item ... not found" stay one box per item.
-struct IniOccasion {
-  bool FileRefused = false;
-};
 
 struct Ide {
   FileSystem& Fs;
   IdeUi& Ui;
   std::string IdeFolder;  // IdeFolder: the start folder with "\" appended
   std::string SetupFile;  // SetupFile: full path of the current setup file
-  IniOccasion Opening{};  // StartupCheck and the main window's opening position
+  // The writes of TAVROW32.INI from StartupCheck to the main window's
+  // opening position: one occasion.
+  WriteOccasion Opening{};
 
   std::string IniFile() const;
   std::string DefaultSetup() const;
@@ -29,7 +24,7 @@ struct Ide {
 
   // ReadConfigItem / WriteConfigItem on the files above.
   std::string ReadIni(std::string_view key);
-  bool WriteIni(std::string_view key, std::string_view value, IniOccasion* occasion = nullptr);
+  bool WriteIni(std::string_view key, std::string_view value, WriteOccasion* occasion = nullptr);
   std::string ReadSetup(std::string_view key);
 };
 

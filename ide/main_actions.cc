@@ -128,7 +128,7 @@ DialogPoint OpeningPosition(Ide& ide, const ScreenLayout& screen, DialogSize siz
 }
 
 void StorePosition(Ide& ide, DialogPoint position) {
-  IniOccasion closing;
+  WriteOccasion closing;
   ide.WriteIni(config_key::kMainPosX, std::to_string(position.X), &closing);
   ide.WriteIni(config_key::kMainPosY, std::to_string(position.Y), &closing);
 }
