@@ -60,9 +60,13 @@ def chooser_name(s, title):
     return edits[0] if edits else None
 
 
-def tail_of(path):
+def bytes_of(path):
     with open(path, "rb") as f:
-        return f.read()[-6:]
+        return f.read()
+
+
+def tail_of(path):
+    return bytes_of(path)[-6:]
 
 
 def blank_folder(s):
@@ -285,7 +289,7 @@ def read_only_error_list(s):
     bench.main_window()
 
     compile_and_wait(bench)
-    old = open(error_list, "rb").read()
+    old = bytes_of(error_list)
     check_equal(old[-6:], b" 0\r\n\r\n", "end of TEST.ERR after the good compile")
     os.chmod(error_list, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
     os.rename(source, source + ".AWAY")
@@ -305,7 +309,7 @@ def read_only_error_list(s):
     (name, _, _), = bench.press(MAIN, "MONITOR", 1)
     check_equal(name, "MONITOR.EXE", "the only start after AUTO")
     check_no_box(s, ["Error", "Verify error"], 0.5)
-    check_equal(open(error_list, "rb").read(), old, "the old error list")
+    check_equal(bytes_of(error_list), old, "the old error list")
     check_equal(s.windows().find(MAIN).text(ID["RUN"]), "RUN", "RUN caption after AUTO")
     bench.close()
 
