@@ -330,6 +330,26 @@ def case_exclusive_mode_ends_with_the_tool(workdir):
             error = normal_user_open_error(logic.port)
             check(error is None, "way %d: after %s a normal user cannot open the port: %s" % (number, tool, error))
 
+    # The terminal in which STOPPING waits is closed: the kernel hangs it up.
+    os.makedirs(os.path.join(workdir, "terminal"))
+    with SimulatedLogic(os.path.join(workdir, "terminal")) as logic:
+        master, slave = os.openpty()
+        env = dict(os.environ, TAVRO_COM2=logic.port)
+        process = subprocess.Popen([os.path.join(BIN, "STOPPING"), "/P2"], stdin=slave, stdout=slave,
+                                   stderr=subprocess.DEVNULL, env=env, start_new_session=True,
+                                   preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        os.close(slave)
+        check(wait_until(lambda: logic.data()), "STOPPING on a terminal sent nothing")
+        os.close(master)
+        try:
+            code = process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            raise Failure("STOPPING still running after its terminal closed") from None
+        check(code == -signal.SIGHUP, "STOPPING after its terminal closed: exit %d" % code)
+        error = normal_user_open_error(logic.port)
+        check(error is None, "after a closed terminal a normal user cannot open the port: %s" % error)
+
 
 def case_vanished_port_fails_the_transfer(workdir):
     # socat ends after the probe and the first frame: the next frame fails.
