@@ -191,6 +191,8 @@ std::vector<std::string> CallNotes(const Trace& trace, const CompiledProgram& pr
     if (!site.First) site.First = &call;
     ++site.Count;
   }
+  for (const Trace::Call& call : trace.Counted)
+    ++sites[{LinearAddress(program, call.ReturnAddress, call.Bank) - 3, call.Routine}].Count;
   if (!fetches.empty()) AddFetchedSites(program, fetches, stubs, sites);
   std::vector<std::string> notes;
   for (const auto& [key, site] : sites) {

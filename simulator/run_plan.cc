@@ -312,6 +312,7 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus,
     // s51 prints the instruction where a step stops, and reading banked
     // code from its console crashes it: banked runs are checked by the timer.
     p.TimerWatchdog |= plan.SwitchesBanks;
+    p.CountCallSites = plan.SwitchesBanks;
     if (plan.SwitchesBanks) {
       // The tables lie in a bank of their own.
       p.TableAddress = standin::kWindowStart;

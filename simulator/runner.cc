@@ -156,23 +156,6 @@ bool WriteTraceFile(FileSystem& files, const std::optional<std::string>& option,
   return false;
 }
 
-std::string UnrecordedCommand(int i) {
-  return "expr iram[" + std::to_string(standin::kUnrecordedCalls + i) + "]";
-}
-
-// Calls the stand-in only counted: the answers of the UnrecordedCommand lines.
-uint32_t UnrecordedCalls(const std::vector<std::string>& lines, size_t from) {
-  uint32_t count = 0;
-  for (int i = 2; i >= 0; --i) {
-    for (size_t at = from; at + 1 < lines.size(); ++at) {
-      if (lines[at] != UnrecordedCommand(i)) continue;
-      count = count << 8 | (static_cast<uint32_t>(std::strtoul(lines[at + 1].c_str(), nullptr, 0)) & 0xFF);
-      break;
-    }
-  }
-  return count;
-}
-
 // NAME.OBJ beside the program, when there is one, should hold what this
 // compile made: anything else means other options or an older source.
 void CheckObjectFile(const CompiledProgram& program, FileSystem& files, std::ostream& err) {
@@ -282,21 +265,14 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
   s51::CheckedRun checked;
   checked.Halts = stand_in.Halts;
   for (int i = 0; i < 3; ++i) checked.Probe.push_back(static_cast<uint8_t>(standin::kScansLeftRam + i));
-  if (plan.StandIn.TimerWatchdog) {
-    // One run, and the scan it stopped in.
-    checked.FirstSteps = checked.MaxSteps = 0;
-    request.Commands = {"run"};
-    for (uint8_t b : checked.Probe) request.Commands.push_back("expr iram[" + std::to_string(b) + "]");
-  } else {
-    request.Commands = s51::CheckedRunCommands(checked, options.TimeLimitSeconds);
-  }
+  request.Commands = plan.StandIn.TimerWatchdog ? s51::PlainRunCommands(checked)
+                                                : s51::CheckedRunCommands(checked, options.TimeLimitSeconds);
   request.Commands.push_back(s51::MarkerCommand(kRunMarker));
   if (statistics && fetch_end > fetch_start) {
     request.Commands.push_back("statistic rom " + std::to_string(fetch_start) + " " +
                                std::to_string(fetch_end - 1));
   }
   request.Commands.push_back(s51::MarkerCommand(kStatisticsMarker));
-  for (int i = 0; i < 3; ++i) request.Commands.push_back(UnrecordedCommand(i));
   const s51::Result result = s51::Run(request);
   if (!result.Error.empty()) {
     err << "simulate: " << result.Error << "\n";
@@ -340,10 +316,6 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
   written &= WriteTraceFile(files, options.Vcd, base + ".VCD", vcd, err);
   written &= WriteTraceFile(files, options.Svg, base + ".SVG", SvgText(rows, title), err);
   for (const std::string& note : CallNotes(trace, program, fetches, plan.StandIn.Stubs)) out << note << "\n";
-  if (const uint32_t more = UnrecordedCalls(result.Lines, statistics_end); more && fetches.empty()) {
-    out << "note: " << more << " more routine calls after the first " << standin::kRecordedCalls
-        << " were counted, not recorded\n";
-  }
   if (!options.FirmwareModel) {
     for (const std::string& note : UndrivenFlagNotes(program, stimulus, forces)) out << note << "\n";
   }

@@ -150,6 +150,12 @@ std::vector<std::string> CheckedRunCommands(const CheckedRun& run, double time_l
   return commands;
 }
 
+std::vector<std::string> PlainRunCommands(const CheckedRun& run) {
+  std::vector<std::string> commands = {"run"};
+  for (uint8_t b : run.Probe) commands.push_back(ProbeCommand(b));
+  return commands;
+}
+
 size_t FullSteps(const std::vector<std::string>& lines, size_t from, size_t to) {
   size_t steps = 0;
   for (size_t i = from; i < to && i < lines.size(); ++i) {

@@ -18,7 +18,9 @@
 //   without banks), fetches between switches run at full speed. Fetch statistics
 //   (`statistic rom`) are per code address, summed over the banks, and a
 //   console read or write of a banked code cell (`dump rom`, `set mem rom`)
-//   crashes s51 0.6.4, so banked code is only ever loaded and run.
+//   crashes s51 0.6.4, so banked code is only ever loaded and run; so does
+//   a `step` that stops in banked code (s51 prints the instruction there),
+//   so a CheckedRun is for code outside banks only.
 // s51 runs in batch mode from one command file, started without a shell;
 // for step mode it runs as a console (see Console).
 #include <cstdint>
@@ -141,6 +143,9 @@ struct CheckedRun {
   std::vector<uint8_t> Probe;
 };
 std::vector<std::string> CheckedRunCommands(const CheckedRun& run, double time_limit_seconds);
+// One run to the end, for a program that checks itself by its own timer,
+// and the probe after it (the steps and halts of `run` unused).
+std::vector<std::string> PlainRunCommands(const CheckedRun& run);
 // The instructions of step `index` (from 0).
 uint64_t StepLength(const CheckedRun& run, size_t index);
 // The steps that ran to their full length, in [from, to).

@@ -416,7 +416,7 @@ void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   b.code().MovDirectImmediate(kWatchdog, plan.TimerWatchdog ? kWatchdogOverflows : 1);
   if (plan.Banked) b.code().MovDirectImmediate(kBankSelector, kTableBank);
   // A running timer and an enabled interrupt each cost s51 time on every
-  // instruction: only step mode, where speed does not matter, has them.
+  // instruction: only runs that the adapter cannot check in steps have them.
   if (plan.TimerWatchdog)
     b.code().MovDirectImmediate(kTmod, 0x01).MovDirectImmediate(kIe, 0x82).SetbBit(kTr0Bit);
 
@@ -448,21 +448,36 @@ void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   Stop(b, "restart_halt");
 }
 
+// The routine (the stub's return address - 3) and the program's return
+// address, then with `bank` the bank; R0 and B are free.
+void CallSite(CodeBuilder& b, const Plan& plan, bool bank = true) {
+  b.code().MovADirect(kSp);
+  b.AddImmediate(static_cast<uint8_t>(-7)).MovRnA(0);  // the stub's return address, low byte
+  b.MovAAtR0().ClrC().SubbImmediate(3).code().MovDirectA(kB);
+  b.IncRn(0).MovAAtR0().SubbImmediate(0).Lcall("put");
+  b.code().MovADirect(kB);
+  b.Lcall("put");
+  b.DecRn(0).DecRn(0).MovAAtR0().Lcall("put");  // the program's return address
+  b.DecRn(0).MovAAtR0().Lcall("put");
+  if (!bank) return;
+  BankToA(b, plan);
+  b.Lcall("put");
+}
+
 // Entered from a stub's LCALL; the stack holds, from the top: R0, DPH, DPL,
 // B, A, PSW (pushed here), the stub's return address, the program's.
 void Recorder(CodeBuilder& b, const Plan& plan) {
   b.Label("record");
   for (uint8_t r : {kPsw, kAcc, kB, kDpl, kDph, uint8_t{0x00}}) b.PushDirect(r);
   b.code().MovDirectImmediate(kPsw, 0);
-  // Past the budget a call is only counted.
+  // Past the budget s51's fetch counts count a call, or where they cannot
+  // tell the call sites apart (code in banks) a short record.
   b.code().MovADirect(kRecordBudget);
   b.OrlADirect(kRecordBudget + 1).Jnz("record_full");
-  b.IncDirect(kUnrecordedCalls).code().MovADirect(kUnrecordedCalls);
-  b.Jnz("record_counted");
-  b.IncDirect(kUnrecordedCalls + 1).code().MovADirect(kUnrecordedCalls + 1);
-  b.Jnz("record_counted");
-  b.IncDirect(kUnrecordedCalls + 2);
-  b.Label("record_counted");
+  if (plan.CountCallSites) {
+    WriteTag(b, kCountRecord);
+    CallSite(b, plan);
+  }
   b.Ljmp("record_return");
   b.Label("record_full");
   b.code().MovADirect(kRecordBudget);
@@ -472,14 +487,7 @@ void Recorder(CodeBuilder& b, const Plan& plan) {
   b.DecDirect(kRecordBudget);
   b.Lcall("scan_record");
   WriteTag(b, kCallRecord);
-  b.code().MovADirect(kSp);
-  b.AddImmediate(static_cast<uint8_t>(-7)).MovRnA(0);  // the stub's return address, low byte
-  b.MovAAtR0().ClrC().SubbImmediate(3).code().MovDirectA(kB);
-  b.IncRn(0).MovAAtR0().SubbImmediate(0).Lcall("put");
-  b.code().MovADirect(kB);
-  b.Lcall("put");
-  b.DecRn(0).DecRn(0).MovAAtR0().Lcall("put");  // the program's return address
-  b.DecRn(0).MovAAtR0().Lcall("put");
+  CallSite(b, plan, false);
   b.code().MovADirect(kSp);
   b.AddImmediate(static_cast<uint8_t>(-2)).MovRnA(0);
   b.MovAAtR0().Lcall("put").IncRn(0).MovAAtR0().Lcall("put");  // DPL, DPH

@@ -7,10 +7,14 @@
 // events, its periodic ones, and the clock bits of byte 0x9F00), write the
 // forced bytes, call the program at 0x2000, write the forced bytes again,
 // run the counter model if asked for, and compare every watched byte with
-// its last value. A stream is a table in code memory of groups of writes,
-// each with the number of scans to the next group, so that a scan without
-// writes costs one DJNZ per stream; a periodic stream ends in a jump back to
-// the group where its cycle starts. What happens is written as records
+// its last value. A stream is a table of groups of writes, each with the
+// number of scans to the next group, so that a scan without writes costs
+// one DJNZ per stream: in code memory for the periodic and the clock stream
+// (a periodic one ends in a jump back to the group where its cycle starts),
+// read in order from the simulator's input file for the one-time stream,
+// whose length code memory would bound. Clock bits that change after a
+// whole number of scans are counted down per bit instead (Toggles), which
+// costs less than a table group every few scans. What happens is written as records
 // through the simulator's interface location (kSifAddress), which s51
 // copies into a file; the run ends by stopping the simulator through the
 // same location.
@@ -26,7 +30,7 @@
 // run no timer runs: the simulator's adapter raises the interrupt between
 // two steps of a run (see s51::CheckedRun), so that the check costs nothing
 // per instruction, and the handler clears EA again. With `TimerWatchdog`
-// (step mode) timer 0 raises it, and the handler stops after
+// (step mode, and code in banks: see s51::CheckedRun) timer 0 raises it, and the handler stops after
 // kWatchdogOverflows overflows (65536 machine cycles each) without a scan.
 // Code that reaches 0x0000 again is recorded as a restart.
 //
@@ -85,6 +89,7 @@ enum Record : uint8_t {
   kStrictRecord = 5,  // stopped after the first routine call
   kRunawayRecord = 6,  // PC (hi, lo) where the watchdog found the program, bank
   kRestartRecord = 7,  // execution reached 0x0000 again
+  kCountRecord = 8,    // a call past the recorded ones: routine (hi, lo), return address (hi, lo), bank
 };
 inline constexpr int kCallRecordSize = 15;  // bytes after the tag
 
@@ -140,9 +145,10 @@ struct Plan {
   // with the table, and with no user model whose code might lie there.
   bool ModelBehindEntries = false;
   bool Strict = false;
-  bool TimerWatchdog = false;  // timer 0 raises the progress check (else the adapter does)
-  bool Banked = false;         // the 256-KB model's banks and far routines
-  uint16_t TableAddress = 0;   // code address of the stream tables
+  bool CountCallSites = false;  // calls past the recorded ones each get a count record
+  bool TimerWatchdog = false;   // timer 0 raises the progress check (else the adapter does)
+  bool Banked = false;          // the 256-KB model's banks and far routines
+  uint16_t TableAddress = 0;    // code address of the stream tables
 };
 
 struct Image {
@@ -161,9 +167,8 @@ std::vector<uint8_t> Tables(const Plan& plan);
 
 Image Build(const Plan& plan);
 
-// Routine calls recorded in full; later ones are only counted.
+// Routine calls recorded in full; later ones are counted by s51's fetch
+// counts of their LCALLs, or with CountCallSites by a count record each.
 inline constexpr uint32_t kRecordedCalls = 1000;
-// Internal RAM address of the 3-byte count (low first) of calls beyond kRecordedCalls.
-inline constexpr uint8_t kUnrecordedCalls = 0x32;
 
 }  // namespace standin

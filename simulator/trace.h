@@ -27,6 +27,7 @@ struct Trace {
   std::vector<uint16_t> Bytes;  // watched byte addresses, in the stand-in's order
   std::vector<Change> Changes;  // in scan order
   std::vector<Call> Calls;
+  std::vector<Call> Counted;  // calls past the recorded ones: routine, return address and bank only
   End End = End::kCut;
   uint32_t LastScan = 0;  // the scan the run ended in
   uint16_t RunawayPc = 0;
