@@ -183,23 +183,31 @@ std::vector<GuardFlow::Summary> GuardFlow::Summaries(const std::vector<uint32_t>
                                                      uint32_t unit_count) const {
   std::vector<Summary> summaries(unit_count);
   std::vector<std::vector<uint32_t>> calls(unit_count);
-  for (size_t s = 0; s < Steps.size(); ++s) {
-    const Step& step = Steps[s];
-    Summary& own = summaries[units[s]];
-    own.Bits.insert(own.Bits.end(), Writes.begin() + step.WritesBegin, Writes.begin() + step.WritesEnd);
-    own.Anything = own.Anything || step.WritesAnything;
-    if (step.Kind_ != Kind::kGoto && step.Kind_ != Kind::kGosub) continue;
-    const size_t target = firsts[step.Label];
-    if (target == kNone) continue;
-    if (step.Kind_ == Kind::kGosub) calls[units[s]].push_back(units[target]);
-    else if (units[target] != units[s]) own.Anything = true;
-  }
+  std::vector<bool> called(unit_count);
+  for (size_t s = 0; s < Steps.size(); ++s)
+    if (Steps[s].Kind_ == Kind::kGosub && firsts[Steps[s].Label] != kNone)
+      called[units[firsts[Steps[s].Label]]] = true;
   auto tidy = [](Summary& s) {
     std::sort(s.Bits.begin(), s.Bits.end());
     s.Bits.erase(std::unique(s.Bits.begin(), s.Bits.end()), s.Bits.end());
     if (s.Bits.size() > kMaxSummaryBits) s.Anything = true;
     if (s.Anything) s.Bits.clear();
   };
+  for (size_t s = 0; s < Steps.size(); ++s) {
+    const Step& step = Steps[s];
+    Summary& own = summaries[units[s]];
+    own.Anything = own.Anything || step.WritesAnything;
+    // Only what a call reaches is asked for, and a long list is cut short.
+    if (called[units[s]] && !own.Anything) {
+      own.Bits.insert(own.Bits.end(), Writes.begin() + step.WritesBegin, Writes.begin() + step.WritesEnd);
+      if (own.Bits.size() > 4 * kMaxSummaryBits) tidy(own);
+    }
+    if (step.Kind_ != Kind::kGoto && step.Kind_ != Kind::kGosub) continue;
+    const size_t target = firsts[step.Label];
+    if (target == kNone) continue;
+    if (step.Kind_ == Kind::kGosub) calls[units[s]].push_back(units[target]);
+    else if (units[target] != units[s]) own.Anything = true;
+  }
   // Depth first over the calls, without recursion: a unit is complete once
   // every unit it calls is.
   enum : uint8_t { kNew, kOpen, kDone };

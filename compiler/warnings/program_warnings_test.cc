@@ -174,6 +174,21 @@ TEST(ProgramWarnings, OnlyGuardsThatExcludeEachOtherClearADoubleCoil) {
   for (const Case& c : kGuardCases) EXPECT_EQ(Warnings(c.Source), c.Warnings) << c.Mistake;
 }
 
+// Twelve JMP blocks on twelve bits open more paths than the analysis keeps,
+// so that it forgets the guards they do not all share: the block of the
+// fourth bit and a later one under the bit's complement still exclude each
+// other, and a writer under no guard still does not.
+TEST(ProgramWarnings, GuardsBeyondThePathsKept) {
+  std::string blocks;
+  for (int bit = 0; bit < 12; ++bit) {
+    const std::string out = bit == 3 ? "M.1.0" : "M." + std::to_string(20 + bit) + ".0";
+    blocks += "LD M." + std::to_string(4 + bit / 8) + "." + std::to_string(bit % 8) +
+              "\nJMP\nLD M.0.1\nOUT " + out + "\nJME\n";
+  }
+  EXPECT_EQ(Warnings(blocks + "LDNOT M.4.3\nJMP\nLD M.0.2\nOUT M.1.0\nJME\nEND\n"), Lines{});
+  EXPECT_EQ(Warnings(blocks + "LD M.0.2\nOUT M.1.0\nEND\n"), (Lines{"62:5 double-coil", "  note 19:5"}));
+}
+
 TEST(ProgramWarnings, SwitchedOffOneByOneOrAllAndMadeErrors) {
   const std::string source = "SPARE = M.5.5\nLD M.0.0\nOUT M.0.1\nOUT M.0.1\nEND\n";
   EXPECT_EQ(Warnings(source), (Lines{"4:5 double-coil", "  note 3:5", "1:1 unused-label"}));
