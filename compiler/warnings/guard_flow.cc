@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -121,28 +122,35 @@ size_t GuardFlow::Add(const FlowStep& step) {
   return Steps.size() - 1;
 }
 
-// Each label's first definition, where GOTO and GOSUB go; kNone for a label
-// only jumped to.
-std::vector<size_t> GuardFlow::FirstDefinitions() const {
-  std::vector<size_t> firsts(Labels.size(), kNone);
+// Where each GOTO and GOSUB goes (its label's first definition) and where
+// each JMP's block ends (its JME); kNone for the other statements and for a
+// label never defined.
+std::vector<size_t> GuardFlow::Targets() const {
+  std::vector<size_t> firsts(Labels.size(), kNone), targets(Steps.size(), kNone);
+  size_t open_jmp = kNone;
+  for (size_t s = 0; s < Steps.size(); ++s) {
+    const Step& step = Steps[s];
+    if (step.Kind_ == Kind::kLabel && firsts[step.Label] == kNone) firsts[step.Label] = s;
+    if (step.Kind_ == Kind::kJmp) open_jmp = s;
+    if (step.Kind_ == Kind::kJme && open_jmp != kNone) targets[std::exchange(open_jmp, kNone)] = s;
+  }
   for (size_t s = 0; s < Steps.size(); ++s)
-    if (Steps[s].Kind_ == Kind::kLabel && firsts[Steps[s].Label] == kNone) firsts[Steps[s].Label] = s;
-  return firsts;
+    if (Steps[s].Kind_ == Kind::kGoto || Steps[s].Kind_ == Kind::kGosub) targets[s] = firsts[Steps[s].Label];
+  return targets;
 }
 
 // Whether the code of each unit (the main program, then each stretch after
 // an END up to the next) runs at most once in a scan: it is entered from one
 // place only, and that place runs at most once and lies in no GOTO loop.
-std::vector<bool> GuardFlow::SingleRuns(const std::vector<uint32_t>& units, const std::vector<size_t>& firsts,
-                                        const std::vector<bool>& in_loop, uint32_t unit_count) const {
+std::vector<bool> GuardFlow::SingleRuns(const std::vector<uint32_t>& units,
+                                        const std::vector<size_t>& targets, const std::vector<bool>& in_loop,
+                                        uint32_t unit_count) const {
   std::vector<std::vector<size_t>> entries(unit_count);
   entries[0].push_back(kFirmware);
   for (size_t s = 0; s < Steps.size(); ++s) {
-    const Step& step = Steps[s];
-    if (step.Kind_ != Kind::kGoto && step.Kind_ != Kind::kGosub) continue;
-    const size_t target = firsts[step.Label];
+    const size_t target = targets[s];
     if (target == kNone) continue;
-    if (step.Kind_ == Kind::kGosub || units[target] != units[s]) entries[units[target]].push_back(s);
+    if (Steps[s].Kind_ == Kind::kGosub || units[target] != units[s]) entries[units[target]].push_back(s);
   }
   // Each unit depends on the one unit it is entered from: follow that chain
   // to its end, and give the whole chain its answer.
@@ -179,14 +187,13 @@ std::vector<bool> GuardFlow::SingleRuns(const std::vector<uint32_t>& units, cons
 // it calls. A unit that jumps out of itself, or calls itself through others,
 // can write anything.
 std::vector<GuardFlow::Summary> GuardFlow::Summaries(const std::vector<uint32_t>& units,
-                                                     const std::vector<size_t>& firsts,
+                                                     const std::vector<size_t>& targets,
                                                      uint32_t unit_count) const {
   std::vector<Summary> summaries(unit_count);
   std::vector<std::vector<uint32_t>> calls(unit_count);
   std::vector<bool> called(unit_count);
   for (size_t s = 0; s < Steps.size(); ++s)
-    if (Steps[s].Kind_ == Kind::kGosub && firsts[Steps[s].Label] != kNone)
-      called[units[firsts[Steps[s].Label]]] = true;
+    if (Steps[s].Kind_ == Kind::kGosub && targets[s] != kNone) called[units[targets[s]]] = true;
   auto tidy = [](Summary& s) {
     std::sort(s.Bits.begin(), s.Bits.end());
     s.Bits.erase(std::unique(s.Bits.begin(), s.Bits.end()), s.Bits.end());
@@ -202,11 +209,10 @@ std::vector<GuardFlow::Summary> GuardFlow::Summaries(const std::vector<uint32_t>
       own.Bits.insert(own.Bits.end(), Writes.begin() + step.WritesBegin, Writes.begin() + step.WritesEnd);
       if (own.Bits.size() > 4 * kMaxSummaryBits) tidy(own);
     }
-    if (step.Kind_ != Kind::kGoto && step.Kind_ != Kind::kGosub) continue;
-    const size_t target = firsts[step.Label];
+    const size_t target = targets[s];
     if (target == kNone) continue;
     if (step.Kind_ == Kind::kGosub) calls[units[s]].push_back(units[target]);
-    else if (units[target] != units[s]) own.Anything = true;
+    else if (units[target] != units[s]) own.Anything = true;  // a GOTO or JMP out of the unit
   }
   // Depth first over the calls, without recursion: a unit is complete once
   // every unit it calls is.
@@ -243,7 +249,7 @@ std::vector<GuardFlow::Summary> GuardFlow::Summaries(const std::vector<uint32_t>
 }
 
 void GuardFlow::Run(const std::vector<size_t>& watched) {
-  const std::vector<size_t> firsts = FirstDefinitions();
+  const std::vector<size_t> targets = Targets();
   // The units, and what is entered from behind: a GOTO back is a loop, whose
   // code may run again; a label reached from behind has paths not yet seen.
   std::vector<uint32_t> units(Steps.size());
@@ -257,17 +263,19 @@ void GuardFlow::Run(const std::vector<size_t>& watched) {
   std::vector<int> loop_depth(Steps.size() + 1);
   for (size_t s = 0; s < Steps.size(); ++s) {
     const Step& step = Steps[s];
-    if (step.Kind_ != Kind::kGoto && step.Kind_ != Kind::kGosub) continue;
-    const size_t target = firsts[step.Label];
+    const size_t target = targets[s];
     if (target == kNone || target > s) continue;
     from_behind[target] = true;
     if (step.Kind_ == Kind::kGoto) ++loop_depth[target], --loop_depth[s + 1];
   }
   for (int depth = 0, s = 0; s < static_cast<int>(Steps.size()); ++s)
     in_loop[s] = (depth += loop_depth[s]) > 0;
-  const std::vector<bool> once = SingleRuns(units, firsts, in_loop, unit_count);
-  const std::vector<Summary> summaries = Summaries(units, firsts, unit_count);
+  const std::vector<bool> once = SingleRuns(units, targets, in_loop, unit_count);
+  const std::vector<Summary> summaries = Summaries(units, targets, unit_count);
 
+  std::vector<bool> first_definition(Steps.size());
+  for (size_t s = 0; s < Steps.size(); ++s)
+    if (targets[s] != kNone && Steps[s].Kind_ != Kind::kJmp) first_definition[targets[s]] = true;
   std::vector<bool> watch(Steps.size());
   for (size_t s : watched)
     if (s < Steps.size()) watch[s] = true;
@@ -278,10 +286,10 @@ void GuardFlow::Run(const std::vector<size_t>& watched) {
   std::optional<Guard> rung;
   for (size_t s = 0; s < Steps.size(); ++s) {
     const Step& step = Steps[s];
-    const size_t target = step.Label == kNoLabel ? kNone : firsts[step.Label];
+    const size_t target = targets[s];
     switch (step.Kind_) {
       case Kind::kLabel:
-        if (target == s) {
+        if (first_definition[s]) {
           if (from_behind[s]) {
             now = {Path{}};
           } else if (auto it = arriving.find(s); it != arriving.end()) {

@@ -80,10 +80,10 @@ class GuardFlow {
   static constexpr uint32_t kNoLabel = UINT32_MAX;
 
   uint32_t LabelId(std::string_view name);
-  std::vector<size_t> FirstDefinitions() const;
-  std::vector<bool> SingleRuns(const std::vector<uint32_t>& units, const std::vector<size_t>& firsts,
+  std::vector<size_t> Targets() const;
+  std::vector<bool> SingleRuns(const std::vector<uint32_t>& units, const std::vector<size_t>& targets,
                                const std::vector<bool>& in_loop, uint32_t unit_count) const;
-  std::vector<Summary> Summaries(const std::vector<uint32_t>& units, const std::vector<size_t>& firsts,
+  std::vector<Summary> Summaries(const std::vector<uint32_t>& units, const std::vector<size_t>& targets,
                                  uint32_t unit_count) const;
 
   std::vector<Step> Steps;

@@ -105,6 +105,10 @@ const Case kGuardCases[] = {
      "LD M.0.0\nGOSUB S\nEND\nS:\nLD M.0.5\nGOTO ALT\nLD M.0.1\nOUT M.1.0\nLDNOT M.0.5\nGOTO JOIN\nALT:\n"
      "LD M.0.2\nOUT M.1.0\nJOIN:\nRET\n",
      {}},
+    {"two JMP blocks after a JMP around an END",
+     "LD M.0.0\nJMP\nEND\nJME\nLD M.0.5\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLDNOT M.0.5\nJMP\nLD M.0.2\nOUT M.1.0\n"
+     "JME\nEND\n",
+     {}},
     {"the else branch sets the bit before the join's test",
      "LD M.0.0\nGOTO ALT\nLD M.0.1\nOUT M.1.0\nSET M.0.0\nLDNOT M.0.0\nGOTO JOIN\nALT:\nLD M.0.2\nOUT M.1.0\n"
      "JOIN:\nEND\n",
