@@ -37,20 +37,25 @@ bool Contradict(const Path& a, const Path& b) {
   return false;
 }
 
-// The paths that pass `guard`; those that held its opposite end here.
-Paths Passing(const Paths& paths, const std::optional<Guard>& guard) {
-  if (!guard) return paths;
-  Paths passing;
-  for (const Path& p : paths) {
+// Keeps the paths that pass `guard`, each with the guard added; those that
+// held its opposite end here.
+void Pass(Paths& paths, const std::optional<Guard>& guard) {
+  if (!guard) return;
+  size_t kept = 0;
+  for (Path& p : paths) {
     const auto at = std::lower_bound(p.begin(), p.end(), *guard, KeyLess);
-    if (at != p.end() && KeyOf(*at) == KeyOf(*guard)) {
-      if (at->Inverted == guard->Inverted) passing.push_back(p);
-      continue;
-    }
-    passing.push_back(p);
-    if (p.size() < kMaxGuards) passing.back().insert(passing.back().begin() + (at - p.begin()), *guard);
+    const bool tested = at != p.end() && KeyOf(*at) == KeyOf(*guard);
+    if (tested && at->Inverted != guard->Inverted) continue;
+    if (!tested && p.size() < kMaxGuards) p.insert(at, *guard);
+    if (&paths[kept] != &p) paths[kept] = std::move(p);
+    ++kept;
   }
-  return passing;
+  paths.resize(kept);
+}
+
+Paths Passing(Paths paths, const std::optional<Guard>& guard) {
+  Pass(paths, guard);
+  return paths;
 }
 
 std::optional<Guard> Opposite(std::optional<Guard> guard) {
@@ -301,7 +306,7 @@ void GuardFlow::Run(const std::vector<size_t>& watched) {
         break;
       case Kind::kGoto:
         if (target != kNone && target > s) Join(arriving[target], Passing(now, rung));
-        now = Passing(now, Opposite(rung));
+        Pass(now, Opposite(rung));
         break;
       case Kind::kGosub:
         if (target != kNone && target > s) Join(arriving[target], Passing(now, rung));
@@ -309,7 +314,7 @@ void GuardFlow::Run(const std::vector<size_t>& watched) {
         break;
       case Kind::kJmp:
         skipping = Passing(now, rung);
-        now = Passing(now, Opposite(rung));
+        Pass(now, Opposite(rung));
         break;
       case Kind::kJme:
         Join(now, skipping);
