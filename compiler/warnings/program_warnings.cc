@@ -105,10 +105,10 @@ void ProgramWarnings::Observe(Compilation& c, const PlaceView& place) {
   const InstructionRow* row = FindInstruction(w.Word1);
   for (const LabelDefinition& d : effects.Definitions()) {
     if (d.Of == LabelDefinition::kProgram) {
-      FlowStep label;
-      label.Kind_ = FlowStep::Kind::kLabel;
-      label.Label = d.Name;
-      Flow.Add(label);
+      FlowStep defined;
+      defined.Kind_ = FlowStep::Kind::kLabel;
+      defined.Label = d.Name;
+      Flow.Add(defined);
       if (const ProgramLabelEntry* label = c.ProgramLabels.Find(d.Name)) {
         ProgramLabels.emplace_back(label->Name, Keep(place));
         auto [first, added] = FirstProgramLabels.try_emplace(label->Name, ProgramLabels.size() - 1);
