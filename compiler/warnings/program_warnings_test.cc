@@ -141,6 +141,14 @@ const Case kGuardCases[] = {
      "LD M.0.0\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLD M.0.3\nGOSUB S\nLDNOT M.0.0\nJMP\nLD M.0.2\nOUT M.1.0\n"
      "JME\nEND\nS:\nLD M.0.3\nGOSUB T\nRET\nT:\nLD M.0.4\nOUTNOT M.0.0\nRET\n",
      {"11:5 double-coil", "  note 4:5"}},
+    {"a subroutine between the JMP blocks calls a firmware routine",
+     "LD M.0.0\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLD M.0.3\nGOSUB S\nLDNOT M.0.0\nJMP\nLD M.0.2\nOUT M.1.0\n"
+     "JME\nEND\nS:\nLD M.0.3\nINC1 M.7\nRET\n",
+     {"11:5 double-coil", "  note 4:5"}},
+    {"a GOTO back into the second block after the first ran",
+     "LD M.0.0\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLDNOT M.0.0\nJMP\nAGAIN:\nLD M.0.2\nOUT M.1.0\nJME\nLD M.0.3\n"
+     "GOTO AGAIN\nEND\n",
+     {"10:5 double-coil", "  note 4:5"}},
     {"a guard of two bits",
      "LD M.0.0\nAND M.0.6\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLDNOT M.0.0\nJMP\nLD M.0.2\nOUT M.1.0\nJME\nEND\n",
      {"10:5 double-coil", "  note 5:5"}},
