@@ -14,8 +14,8 @@
 
 namespace {
 
-// Random programs of rungs, GOTOs, JMP blocks and subroutine calls over six
-// bits, run scan by scan here for every start value of the bits: a double
+// Random programs of rungs, GOTOs (also back), JMP blocks and subroutine
+// calls over six bits, run scan by scan here for every start value of the bits: a double
 // coil that one scan runs both sides of must be reported, whatever the
 // analysis concludes about the guards.
 struct Op {
@@ -83,13 +83,21 @@ class Programs {
   // The rungs of the main program (self -1) or of subroutine `self`, which
   // calls only later subroutines, so that every scan ends.
   void Unit(std::vector<Op>& ops, int self, int subroutines) {
-    std::vector<int> ahead;  // labels jumped to and not yet placed
+    std::vector<int> ahead, behind;  // labels jumped to and not yet placed; labels placed
     for (int parts = 2 + Pick(5); parts > 0; --parts) {
       while (!ahead.empty() && Pick(2) == 0) {
         ops.push_back({Op::kLabel, 0, ahead.back()});
         ahead.pop_back();
       }
-      switch (Pick(5)) {
+      if (Pick(6) == 0) {
+        behind.push_back(Labels++);
+        ops.push_back({Op::kLabel, 0, behind.back()});
+      }
+      switch (Pick(behind.empty() ? 5 : 6)) {
+        case 5:  // a loop
+          ops.push_back({Pick(2) ? Op::kLd : Op::kLdnot, Pick(kBits)});
+          ops.push_back({Op::kGoto, 0, behind[Pick(static_cast<int>(behind.size()))]});
+          break;
         case 0:
         case 1: Branches(ops); break;
         case 2:
@@ -147,7 +155,9 @@ std::set<uint32_t> Scan(const std::vector<Op>& ops, std::array<bool, kBits> bits
   std::set<uint32_t> ran;
   std::vector<size_t> returns;
   bool c = false;
-  for (size_t at = 0; at < ops.size();) {
+  // A scan caught in a loop runs until the logic's watchdog: what it ran
+  // until then is enough.
+  for (size_t at = 0, steps = 0; at < ops.size() && steps < 2000; ++steps) {
     const Op& op = ops[at++];
     switch (op.Kind_) {
       case Op::kLd: c = bits[op.Bit]; break;
