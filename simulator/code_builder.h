@@ -35,6 +35,7 @@ class CodeBuilder {
   CodeBuilder& IncRn(int n) { return Emit({static_cast<uint8_t>(0x08 + n)}); }
   CodeBuilder& DecDirect(uint8_t d) { return Emit({0x15, d}); }
   CodeBuilder& OrlADirect(uint8_t d) { return Emit({0x45, d}); }
+  CodeBuilder& XrlDirectImmediate(uint8_t d, uint8_t v) { return Emit({0x63, d, v}); }
   CodeBuilder& MovcAAtADptr() { return Emit({0x93}); }
   CodeBuilder& ClrA() { return Emit({0xE4}); }
   CodeBuilder& IncA() { return Emit({0x04}); }
