@@ -422,6 +422,7 @@ void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
 
   b.Label("scan");
   b.code().SetbBit(kProgressBit);
+  for (const ByteWrite& w : plan.Held) Apply(b, w);
   StreamCheck(b, plan.Clock, kClockState, "clock_done");
   ToggleCheck(b, plan);
   StreamCheck(b, plan.Once, kOnceState, "once_done", "fire_input");

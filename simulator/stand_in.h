@@ -3,7 +3,7 @@
 // addresses, that does between two scans what the logic's firmware would
 // do there, so that a whole run needs no simulator command per scan.
 //
-// Each scan: apply the writes of the three streams (the stimulus's one-time
+// Each scan: write the held bits, apply the writes of the three streams (the stimulus's one-time
 // events, its periodic ones, and the clock bits of byte 0x9F00), write the
 // forced bytes, call the program at 0x2000, write the forced bytes again,
 // run the counter model if asked for, and compare every watched byte with
@@ -131,6 +131,10 @@ struct Plan {
   // table when every driven bit changes after a whole number of scans.
   std::vector<Toggle> Toggles;
   std::vector<ByteWrite> Forces;
+  // Written at the start of every scan, before the streams (so that the
+  // stimulus may still change them for a scan): bits the firmware keeps
+  // whatever the program wrote in the scan before.
+  std::vector<ByteWrite> Held;
   std::vector<uint16_t> Watched;  // byte addresses
   bool EveryScan = false;         // log watched bytes every scan, not only on change
   int Counters = 0;               // counters 0..counters-1 run by the counter model
