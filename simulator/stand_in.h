@@ -47,7 +47,8 @@
 // 0x2000. This mapping is the stand-in's: the logic's firmware may map its
 // banks otherwise, which a program cannot tell apart.
 //
-// Memory the stand-in owns: internal RAM 0x08-0x17, 0x20-0x2D, 0x2F,
+// Memory the stand-in owns: internal RAM 0x08-0x17 (clock toggles, last
+// values of watched bytes), 0x20-0x2D, 0x2F,
 // 0x30-0x45 (0x46-0x4F: the firmware model's) and the stack from 0x50,
 // and external RAM from kOwnXram (last values of watched bytes past those
 // kept in internal RAM, count-input edges of the counter model, the
