@@ -158,7 +158,11 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
     DispatchStatement(c);
   }
   const auto [start, length] = ConcludeStatement(c, report, row, saved);
-  if (env.StatementPlaced) env.StatementPlaced({c.Position(), line, start, length, s.Effects});
+  if (env.StatementPlaced) {
+    std::span<const uint8_t> code;
+    if (length) code = {c.Image.data() + start, length};
+    env.StatementPlaced({c.Position(), line, start, length, s.Effects, code});
+  }
   if ((readers.Warnings || readers.Xref) && !s.Effects.Failed() && !s.Words.Word1.empty()) {
     const PlaceView place = readers.Place(c, report, WordColumn(s.SourceLine, 1));
     if (readers.Warnings) readers.Warnings->Observe(c, place);

@@ -3,6 +3,7 @@
 // message boxes and the report of errors and warnings. Tests replace every part.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "compiler/diagnostics/diagnostic.h"
@@ -22,6 +23,7 @@ struct PlacedStatement {
   uint32_t Address = 0;  // of its code; the next free address when it has none
   uint32_t Length = 0;   // 0: no code (a remark, a declaration, an error)
   const StatementEffects& Effects;
+  std::span<const uint8_t> Code;  // its bytes as placed in the image
 };
 
 struct CompileEnvironment {
