@@ -100,4 +100,148 @@ TEST_F(ServerTest, NavigatesFromAUseToItsDeclarationAndIncludedFile) {
   json include = C.At("textDocument/definition", kMain, 5, 18)["result"];
   EXPECT_EQ(include["uri"], kPart);
 }
+
+// Bad input gets an answer within the protocol and the server goes on.
+TEST_F(ServerTest, AnswersBadInputAndGoesOn) {
+  struct Case {
+    const char* What;
+    std::string Bytes;
+    int Code;  // of the error response; 0: a log message only
+  };
+  const std::string binary("\x00\xff\xfe{\x01", 5);
+  const Case cases[] = {
+      {"body that is not JSON", FrameMessage("{\"jsonrpc\":"), -32700},
+      {"binary body", FrameMessage(binary), -32700},
+      {"body that is no object", FrameMessage("[1,2]"), -32600},
+      {"header without length", "Content-Type: x\r\n\r\n", 0},
+      {"length that is no number", "Content-Length: ten\r\n\r\n", 0},
+      {"length over the limit", "Content-Length: 999999999999\r\n\r\n", 0},
+      {"unknown method", FrameMessage(R"({"jsonrpc":"2.0","id":7,"method":"tavro/none"})"), -32601},
+      {"parameter of the wrong type",
+       FrameMessage(R"({"jsonrpc":"2.0","id":8,"method":"textDocument/hover","params":{"textDocument":5}})"),
+       -32602},
+      {"unknown document",
+       FrameMessage(R"({"jsonrpc":"2.0","id":9,"method":"textDocument/hover","params":{"textDocument":)"
+                    R"({"uri":"file:///w/NONE.PRG"},"position":{"line":0,"character":0}}})"),
+       -32602},
+  };
+  for (const Case& c : cases) {
+    C.Take();
+    C.Server.Receive(c.Bytes);
+    std::vector<json> replies = C.Take();
+    ASSERT_EQ(replies.size(), 1u) << c.What;
+    if (c.Code) EXPECT_EQ(replies[0]["error"]["code"], c.Code) << c.What;
+    else EXPECT_EQ(replies[0]["method"], "window/logMessage") << c.What;
+    // The next request is still answered.
+    EXPECT_TRUE(C.At("textDocument/hover", kMain, 2, 18).contains("result")) << c.What;
+  }
+}
+
+TEST_F(ServerTest, TakesAMegabyteLineAndMessagesInPieces) {
+  std::string text = kMainText;
+  text += "' " + std::string(1 << 20, 'x') + "\r\n";
+  json open = {{"jsonrpc", "2.0"},
+               {"method", "textDocument/didOpen"},
+               {"params", {{"textDocument", {{"uri", "file:///w/BIG.PRG"}, {"version", 1}, {"text", text}}}}}};
+  const std::string framed = FrameMessage(open.dump());
+  for (std::size_t at = 0; at < framed.size(); at += 4096) C.Server.Receive(framed.substr(at, 4096));
+  std::vector<json> published = C.Diagnostics("file:///w/BIG.PRG");
+  ASSERT_EQ(published.size(), 1u);
+  EXPECT_TRUE(C.At("textDocument/hover", "file:///w/BIG.PRG", 12, 100).contains("result"));
+}
+
+TEST_F(ServerTest, DebouncesChangesAndDiagnosesTheIncluders) {
+  C.Open(kPart, kPartText);
+  C.Take();
+  auto change = [&](const std::string& uri, int line, const std::string& text) {
+    C.Notify("textDocument/didChange",
+             {{"textDocument", {{"uri", uri}, {"version", 2}}},
+              {"contentChanges",
+               json::array({{{"range", {{"start", {{"line", line}, {"character", 0}}}, {"end", {{"line", line}, {"character", 0}}}}},
+                             {"text", text}}})}});
+  };
+  change(kPart, 0, "         LD      NOWHERE\r\n");
+  change(kPart, 0, "' another key\r\n");
+  EXPECT_TRUE(C.Diagnostics(kPart).empty()) << "published before the debounce";
+  EXPECT_EQ(C.Server.MsUntilDue(), kDefaultDebounceMs);
+  C.Time += kDefaultDebounceMs;
+  C.Server.RunDue();
+  std::vector<json> part = C.Diagnostics(kPart);
+  ASSERT_EQ(part.size(), 1u);
+  ASSERT_EQ(part[0].size(), 1u);
+  EXPECT_EQ(part[0][0]["range"]["start"]["line"], 1);  // the unknown label, in the part's own lines
+  EXPECT_EQ(C.Server.MsUntilDue(), -1);
+}
+
+TEST_F(ServerTest, RefusesRenamesTheLanguageRefuses) {
+  for (const char* name : {"A", "L", "O", "S", "R", "C", "=", "LDNOT", "SPARE", "SUB1", "9LIVES", "TWO WORDS"}) {
+    json reply = C.At("textDocument/rename", kMain, 0, 1, {{"newName", name}});
+    EXPECT_TRUE(reply.contains("error")) << name;
+  }
+  EXPECT_TRUE(C.At("textDocument/prepareRename", kMain, 3, 10).contains("error")) << "an instruction";
+  json reply = C.At("textDocument/rename", kMain, 8, 1, {{"newName", "Done"}});
+  json edit = reply["result"]["changes"][kMain];
+  ASSERT_EQ(edit.size(), 2u) << reply.dump();  // SUB1: and GOSUB SUB1
+  EXPECT_EQ(edit[0]["newText"], "Done");
+}
+
+TEST_F(ServerTest, HighlightsReadsAndWrites) {
+  json marks = C.At("textDocument/documentHighlight", kMain, 3, 18)["result"];
+  ASSERT_EQ(marks.size(), 2u);  // OUT M.0.2 twice
+  EXPECT_EQ(marks[0]["kind"], 3);
+  marks = C.At("textDocument/documentHighlight", kMain, 2, 18)["result"];
+  ASSERT_EQ(marks.size(), 3u);  // the declaration and two reads in this file
+  EXPECT_EQ(marks[0]["kind"], 1);
+  EXPECT_EQ(marks[1]["kind"], 2);
+}
+
+TEST(LanguageServerLifecycle, RefusesRequestsBeforeInitializeAndAfterShutdown) {
+  MemoryFileSystem disk;
+  Client c(disk);
+  EXPECT_EQ(c.Request("textDocument/hover", json::object())["error"]["code"], -32002);
+  c.Start();
+  EXPECT_TRUE(c.Request("shutdown", nullptr).contains("result"));
+  EXPECT_EQ(c.Request("textDocument/hover", json::object())["error"]["code"], -32600);
+  c.Notify("exit", nullptr);
+  EXPECT_TRUE(c.Server.Exited());
+  EXPECT_EQ(c.Server.ExitCode(), 0);
+}
+
+TEST(LanguageServerLifecycle, EndOfInputWithoutShutdownFails) {
+  MemoryFileSystem disk;
+  Client c(disk);
+  c.Start();
+  c.Server.EndOfInput();
+  EXPECT_TRUE(c.Server.Exited());
+  EXPECT_EQ(c.Server.ExitCode(), 1);
+}
+
+// Options: the client's settings first, then the IDE's files naming the
+// program; an INI naming another program leaves compile's defaults.
+TEST(LanguageServerOptions, TakesSettingsThenTheIdeFiles) {
+  MemoryFileSystem disk;
+  disk.Put("/w/MAIN.PRG", "         MOV1    M.10 K.5\r\n         END\r\n");
+  disk.Put("/w/TAVROW32.INI", "SETUP=C:\\T\\DEFAULT.SET\r\nT64_OPTIONS=/B38400 /K64 /E /T20\r\n");
+  disk.Put("/w/DEFAULT.SET", "PROGRAM=C:\\T\\MAIN.PRG\r\nLOGIC=T64\r\n");
+  struct Case {
+    json Settings;
+    const char* SetupProgram;
+    const char* Routine;
+  };
+  const Case cases[] = {
+      {json::object(), "C:\\T\\MAIN.PRG", "MOV1 at 1015H (entry 7)"},
+      {json::object(), "C:\\T\\OTHER.PRG", "MOV1 at 1037H"},
+      {{{"model", 64}}, "C:\\T\\MAIN.PRG", "MOV1 at 1037H"},
+      {{{"options", "/K64 /E"}}, "C:\\T\\OTHER.PRG", "MOV1 at 1015H"},
+  };
+  for (const Case& k : cases) {
+    disk.Put("/w/DEFAULT.SET", std::string("PROGRAM=") + k.SetupProgram + "\r\nLOGIC=T64\r\n");
+    Client c(disk);
+    c.Start(k.Settings);
+    c.Open(kMain, *disk.Contents("/w/MAIN.PRG"));
+    const std::string hover = c.At("textDocument/hover", kMain, 0, 10)["result"]["contents"]["value"];
+    EXPECT_NE(hover.find(k.Routine), std::string::npos) << k.Settings.dump() << " " << k.SetupProgram << "\n" << hover;
+  }
+}
+
 }  // namespace

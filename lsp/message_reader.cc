@@ -59,15 +59,13 @@ std::optional<std::size_t> ContentLength(std::string_view header, std::string& w
 std::optional<FramedMessage> MessageReader::Next() {
   const std::string_view unread = std::string_view(Buffer).substr(Start);
   const std::size_t end = unread.find(kHeaderEnd);
-  if (end == std::string_view::npos) {
-    if (unread.size() <= kMaxHeaderBytes) return std::nullopt;
+  if (end == std::string_view::npos || end > kMaxHeaderBytes) {
+    if (end == std::string_view::npos && unread.size() <= kMaxHeaderBytes) return std::nullopt;
     // No header ends within the limit: resume at a later header, if any.
     std::size_t next = unread.find("Content-Length", 1);
-    return Skip(next == std::string_view::npos ? unread.size() : next, "header over " +
-                                                                          std::to_string(kMaxHeaderBytes) +
-                                                                          " bytes without an end");
+    if (next == std::string_view::npos) next = end == std::string_view::npos ? unread.size() : end + kHeaderEnd.size();
+    return Skip(next, "header over " + std::to_string(kMaxHeaderBytes) + " bytes");
   }
-  if (end > kMaxHeaderBytes) return Skip(end + kHeaderEnd.size(), "header over the size limit");
   std::string why;
   std::optional<std::size_t> length = ContentLength(unread.substr(0, end), why);
   if (!length) return Skip(end + kHeaderEnd.size(), why);
