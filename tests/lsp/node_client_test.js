@@ -3,13 +3,11 @@
 //   node node_client_test.js SERVER
 const assert = require('assert');
 const cp = require('child_process');
-const fs = require('fs');
 const path = require('path');
 const rpc = require('vscode-languageserver-protocol/node');
-const {MAIN, PART, makeWorkspace} = require('./lsp_fixture');
+const {dir, MAIN, PART} = require('./lsp_fixture');
 
 const server = process.argv[2];
-const dir = makeWorkspace();
 const uri = (name) => 'file://' + path.join(dir, name);
 
 function start() {
@@ -147,7 +145,6 @@ async function main() {
     quitter.on('exit', (c) => { clearTimeout(timer); resolve(c); });
   });
   assert.strictEqual(quit, 1);
-  fs.rmSync(dir, {recursive: true});
   console.log('node client: all passed');
 }
 
