@@ -226,12 +226,12 @@ void LanguageServer::Hover(const json& id, const json& params) {
     } else {
       text = "user instruction `" + s->Word + "`";
     }
-    if (!s->Code.empty()) {
-      text += "\n\n" + std::to_string(s->Code.size()) + " bytes at " + Hex4(s->Address) + ": `" + HexBytes(s->Code) +
-              "`\n\nfewest cycles: " + std::to_string(FewestCycles(s->Code)) + ", straight through: " +
-              std::to_string(StraightCycles(s->Code)) + " (firmware routines not counted)";
+    if (const std::span<const uint8_t> code = index.CodeOf(*s); !code.empty()) {
+      text += "\n\n" + std::to_string(code.size()) + " bytes at " + Hex4(s->Address) + ": `" + HexBytes(code) +
+              "`\n\nfewest cycles: " + std::to_string(FewestCycles(code)) + ", straight through: " +
+              std::to_string(StraightCycles(code)) + " (firmware routines not counted)";
     }
-    const bool entries = OptionsFor(index.Program).EntryPointTable;
+    const bool entries = Programs[index.Program]->Options.EntryPointTable;
     if (s->Row && s->Row->Routine) text += "\n\nfirmware routine " + RoutineText(*s->Row, entries);
   }
   if (text.empty()) {

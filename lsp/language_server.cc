@@ -432,7 +432,8 @@ void LanguageServer::CompileNow(const std::string& name) {
         return &it->second.Text.Text();
       },
       folder);
-  program.Index = IndexProgram(name, OptionsFor(name), files);
+  program.Options = OptionsFor(name);
+  program.Index = IndexProgram(name, program.Options, files, program.Compiled ? &program.Index : nullptr);
   program.Index.Read.assign(files.Read().begin(), files.Read().end());
   program.Compiled = true;
   program.Due.reset();

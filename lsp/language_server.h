@@ -53,6 +53,7 @@ class LanguageServer {
   // A program's index and whether a compile is waiting for it.
   struct Program {
     ProgramIndex Index;
+    CompileOptions Options;  // those of the last compile
     bool Compiled = false;
     std::optional<int64_t> Due;  // a compile is due then
   };

@@ -1,6 +1,7 @@
 #include "lsp/program_index.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 #include "compiler/codegen/instruction_table.h"
@@ -12,18 +13,29 @@
 namespace {
 
 // The words of a line with their byte ranges, by the scanner's own rules.
+// One is kept for the whole compile, so that a line costs no allocation.
 struct LineWords {
   std::string Upper;
   StatementWords Words;
-  std::vector<std::pair<uint32_t, uint32_t>> Ranges;  // word 1..5
+  std::array<std::pair<uint32_t, uint32_t>, 5> Ranges{};  // word 1..5
+  std::size_t Count = 0;
 
-  explicit LineWords(std::string_view line) : Upper(UpperCaseCopy(line)), Words(ScanStatement(Upper)) {
-    for (int n = 1; n <= 5; ++n) {
-      uint32_t column = WordColumn(line, n);
-      if (column == 0) break;
-      uint32_t start = column - 1, end = start;
-      while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\'') ++end;
-      Ranges.emplace_back(start, end);
+  void Scan(std::string_view line) {
+    Upper.assign(line);
+    for (char& c : Upper)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    Words = ScanStatement(Upper);
+    Count = 0;
+    uint32_t at = 0;
+    const auto size = static_cast<uint32_t>(line.size());
+    // Words are runs of anything but blanks and TABs, up to the apostrophe.
+    while (Count < Ranges.size()) {
+      while (at < size && (line[at] == ' ' || line[at] == '\t')) ++at;
+      if (at >= size || line[at] == '\'') break;
+      uint32_t end = at;
+      while (end < size && line[end] != ' ' && line[end] != '\t' && line[end] != '\'') ++end;
+      Ranges[Count++] = {at, end};
+      at = end;
     }
   }
   std::string_view Word(std::size_t i) const {
@@ -105,20 +117,21 @@ class Indexer {
   }
 
   void Statement(const PlacedStatement& placed, uint32_t file, uint32_t line) {
-    LineWords words(placed.Line);
-    if (words.Ranges.empty()) return;
+    LineWords& words = Words;
+    words.Scan(placed.Line);
+    if (words.Count == 0) return;
     const StatementEffects& effects = placed.Effects;
     auto range = [&](std::size_t i) { return WordRange{file, line, words.Ranges[i].first, words.Ranges[i].second}; };
     const std::string first(words.Word(0));
     IndexedStatement statement{range(0), FindInstruction(first), first, placed.Address,
-                               std::vector<uint8_t>(placed.Code.begin(), placed.Code.end())};
+                               static_cast<uint32_t>(Index.Code.size()), static_cast<uint32_t>(placed.Code.size())};
+    Index.Code.insert(Index.Code.end(), placed.Code.begin(), placed.Code.end());
     Declarations(placed, words, file, line);
-    std::vector<bool> taken(words.Ranges.size(), false);
-    taken[0] = true;
+    std::array<bool, 5> taken{true, false, false, false, false};
     // The word that holds `text`, or holds it behind an "@", not yet claimed
     // by an earlier use of the statement.
     auto word_of = [&](std::string_view text, WordRange& where) {
-      for (std::size_t i = 1; i < words.Ranges.size(); ++i) {
+      for (std::size_t i = 1; i < words.Count; ++i) {
         std::string_view w = words.Word(i);
         uint32_t skip = w.starts_with('@') && w.substr(1) == text ? 1 : 0;
         if (taken[i] || (w != text && !skip)) continue;
@@ -148,12 +161,12 @@ class Indexer {
       IndexedUse u;
       u.Of = IndexedUse::kJump;
       u.Text = std::string(r.Name);
-      uint32_t start = r.Column ? r.Column - 1 : words.Ranges.size() > 1 ? words.Ranges[1].first : 0;
+      uint32_t start = r.Column ? r.Column - 1 : words.Count > 1 ? words.Ranges[1].first : 0;
       u.Where = {file, line, start, start + static_cast<uint32_t>(r.Name.size())};
       if (first == "GOSUB") Gosubs.emplace(u.Text, 0);
       Index.Uses.push_back(std::move(u));
     }
-    if (effects.Include() && words.Ranges.size() > 1)
+    if (effects.Include() && words.Count > 1)
       Index.Links.push_back({range(1), Files.Locate(effects.Include()->Path).value_or(effects.Include()->Path)});
     if (!statement.Row && !effects.Failed() && !placed.Code.empty()) {
       // A user instruction: its code came from NAME.IOF.
@@ -202,6 +215,7 @@ class Indexer {
   uint32_t IncludeFile = 0;
   uint32_t LastMainLine = 0;
   std::unordered_map<std::string, int> Gosubs;
+  LineWords Words;
 };
 
 template <class Item>
@@ -237,8 +251,15 @@ int ProgramIndex::SymbolNamed(const std::string& name) const {
   return -1;
 }
 
-ProgramIndex IndexProgram(const std::string& program, CompileOptions options, FileSystem& files) {
+ProgramIndex IndexProgram(const std::string& program, CompileOptions options, FileSystem& files,
+                          const ProgramIndex* last) {
   ProgramIndex index;
+  if (last) {
+    // The program changes little from one compile to the next.
+    index.Uses.reserve(last->Uses.size() + 16);
+    index.Statements.reserve(last->Statements.size() + 16);
+    index.Code.reserve(last->Code.size() + 64);
+  }
   index.Program = program;
   index.Files.push_back(program);
   const std::size_t dot = program.rfind('.');

@@ -9,6 +9,7 @@
 // with the document's text).
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,7 +71,7 @@ struct IndexedStatement {
   const InstructionRow* Row = nullptr;  // null for a user instruction or declaration
   std::string Word;                     // the first word in capitals
   uint32_t Address = 0;
-  std::vector<uint8_t> Code;
+  uint32_t CodeStart = 0, CodeLength = 0;  // in ProgramIndex::Code
 };
 
 // An INCLUDE's or a user instruction's word and the file it opened.
@@ -86,12 +87,14 @@ struct ProgramIndex {
   std::vector<IndexedSymbol> Symbols;
   std::vector<IndexedUse> Uses;
   std::vector<IndexedStatement> Statements;
+  std::vector<uint8_t> Code;  // the statements' bytes, one after the other
   std::vector<FileLink> Links;
   std::vector<std::string> Read;  // every file the compile read
 
   std::unordered_map<std::string, int> OperandLabels, ProgramLabels;  // name -> Symbols index
 
   int FileNumber(const std::string& path) const;
+  std::span<const uint8_t> CodeOf(const IndexedStatement& s) const { return {Code.data() + s.CodeStart, s.CodeLength}; }
   // The use or declaration whose word holds the place; null if none.
   const IndexedUse* UseAt(uint32_t file, uint32_t line, uint32_t column) const;
   const IndexedStatement* StatementAt(uint32_t file, uint32_t line, uint32_t column) const;
@@ -101,5 +104,7 @@ struct ProgramIndex {
 };
 
 // Compiles `program` (an absolute path of a .PRG file) as `compile --check`
-// would, through `files`, and indexes what it found.
-ProgramIndex IndexProgram(const std::string& program, CompileOptions options, FileSystem& files);
+// would, through `files`, and indexes what it found. `last`, the index of
+// the compile before, only sizes the new one.
+ProgramIndex IndexProgram(const std::string& program, CompileOptions options, FileSystem& files,
+                          const ProgramIndex* last = nullptr);
