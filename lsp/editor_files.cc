@@ -32,7 +32,9 @@ std::unique_ptr<FileBytes> EditorFiles::ReadBytes(const std::string& path) {
   return text ? BytesOf(std::move(*text)) : nullptr;
 }
 
-std::unique_ptr<OutputFile> EditorFiles::Create(const std::string&) { return std::make_unique<DiscardedFile>(); }
+std::unique_ptr<OutputFile> EditorFiles::Create(const std::string&) {
+  return std::make_unique<DiscardedFile>();
+}
 
 bool EditorFiles::Exists(const std::string& path) {
   const std::string full = Absolute(path);

@@ -18,7 +18,8 @@ constexpr int kInvalidParams = -32602, kRequestFailed = -32803;
 constexpr int kSymbolFunction = 12, kSymbolVariable = 13, kSymbolConstant = 14, kSymbolString = 15,
               kSymbolKey = 20, kSymbolEvent = 24;
 constexpr int kHighlightText = 1, kHighlightRead = 2, kHighlightWrite = 3;
-constexpr int kCompletionKeyword = 14, kCompletionVariable = 6, kCompletionReference = 18, kCompletionModule = 9;
+constexpr int kCompletionKeyword = 14, kCompletionVariable = 6, kCompletionReference = 18,
+              kCompletionModule = 9;
 
 // The areas an operand may name, for completion.
 struct AreaHint {
@@ -26,10 +27,14 @@ struct AreaHint {
   const char* Meaning;
 };
 constexpr AreaHint kAreaHints[] = {
-    {"M.", "M memory (9000H), bits M.n.b, bytes M.n"},     {"H.", "H memory (9400H), kept over power loss"},
-    {"X.", "X memory (A000H), with /X"},                    {"K.", "constant"},
-    {"C.", "counter and timer (C.n.IN, C.n.OUT, C.n.FL ...)"}, {"T.", "clock bit (T.100, T.1000 ...)"},
-    {"F.", "flag"},                                           {"W.", "clock and system words (W.SEC ... W.YEAR)"},
+    {"M.", "M memory (9000H), bits M.n.b, bytes M.n"},
+    {"H.", "H memory (9400H), kept over power loss"},
+    {"X.", "X memory (A000H), with /X"},
+    {"K.", "constant"},
+    {"C.", "counter and timer (C.n.IN, C.n.OUT, C.n.FL ...)"},
+    {"T.", "clock bit (T.100, T.1000 ...)"},
+    {"F.", "flag"},
+    {"W.", "clock and system words (W.SEC ... W.YEAR)"},
     {"A.", "absolute address (A.hhhhH)"},
 };
 
@@ -85,7 +90,9 @@ void LanguageServer::Definition(const json& id, const json& params) {
   if (!spot) return;
   const ProgramIndex& index = *spot->Index;
   if (const FileLink* link = index.LinkAt(spot->File, spot->Line, spot->Column)) {
-    Respond(id, {{"uri", UriOf(link->Path)}, {"range", {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 0}}}}}});
+    Respond(id, {{"uri", UriOf(link->Path)},
+                 {"range",
+                  {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 0}}}}}});
     return;
   }
   const IndexedUse* use = index.UseAt(spot->File, spot->Line, spot->Column);
@@ -124,7 +131,9 @@ void LanguageServer::Highlight(const json& id, const json& params) {
   json list = json::array();
   for (const IndexedUse* u : Related(index, *use)) {
     if (u->Where.File != spot->File) continue;
-    const int kind = u->Of == IndexedUse::kWrite ? kHighlightWrite : u->Of == IndexedUse::kRead ? kHighlightRead : kHighlightText;
+    const int kind = u->Of == IndexedUse::kWrite  ? kHighlightWrite
+                     : u->Of == IndexedUse::kRead ? kHighlightRead
+                                                  : kHighlightText;
     list.push_back({{"range", RangeJson(spot->Path, u->Where)}, {"kind", kind}});
   }
   Respond(id, list);
@@ -206,7 +215,9 @@ void LanguageServer::Hover(const json& id, const json& params) {
              (symbol->Subroutine ? ", a subroutine" : "");
     } else {
       text = "`" + (symbol ? symbol->Name + " = " + symbol->Detail : use->Text) + "`";
-      std::optional<OperandTarget> target = use->Target ? use->Target : symbol ? symbol->Target : std::nullopt;
+      std::optional<OperandTarget> target = use->Target ? use->Target
+                                            : symbol    ? symbol->Target
+                                                        : std::nullopt;
       if (target) {
         IndexedUse probe = *use;
         probe.Target = target;
@@ -221,15 +232,17 @@ void LanguageServer::Hover(const json& id, const json& params) {
   } else if (const IndexedStatement* s = index.StatementAt(spot->File, spot->Line, spot->Column)) {
     where = s->Mnemonic;
     if (s->Row) {
-      text = "`" + std::string(s->Row->Mnemonic) + (s->Row->Syntax.empty() ? "" : " " + std::string(s->Row->Syntax)) + "`";
+      text = "`" + std::string(s->Row->Mnemonic) +
+             (s->Row->Syntax.empty() ? "" : " " + std::string(s->Row->Syntax)) + "`";
       if (!s->Row->ShortForm.empty()) text += " (short form `" + std::string(s->Row->ShortForm) + "`)";
     } else {
       text = "user instruction `" + s->Word + "`";
     }
     if (const std::span<const uint8_t> code = index.CodeOf(*s); !code.empty()) {
-      text += "\n\n" + std::to_string(code.size()) + " bytes at " + Hex4(s->Address) + ": `" + HexBytes(code) +
-              "`\n\nfewest cycles: " + std::to_string(FewestCycles(code)) + ", straight through: " +
-              std::to_string(StraightCycles(code)) + " (firmware routines not counted)";
+      text += "\n\n" + std::to_string(code.size()) + " bytes at " + Hex4(s->Address) + ": `" +
+              HexBytes(code) + "`\n\nfewest cycles: " + std::to_string(FewestCycles(code)) +
+              ", straight through: " + std::to_string(StraightCycles(code)) +
+              " (firmware routines not counted)";
     }
     const bool entries = Programs[index.Program]->Options.EntryPointTable;
     if (s->Row && s->Row->Routine) text += "\n\nfirmware routine " + RoutineText(*s->Row, entries);
@@ -238,7 +251,8 @@ void LanguageServer::Hover(const json& id, const json& params) {
     Respond(id, nullptr);
     return;
   }
-  Respond(id, {{"contents", {{"kind", "markdown"}, {"value", text}}}, {"range", RangeJson(spot->Path, where)}});
+  Respond(id,
+          {{"contents", {{"kind", "markdown"}, {"value", text}}}, {"range", RangeJson(spot->Path, where)}});
 }
 
 namespace {
@@ -261,8 +275,11 @@ void LanguageServer::DocumentSymbols(const json& id, const json& params) {
   json list = json::array();
   for (const IndexedSymbol& s : spot->Index->Symbols) {
     if (s.Declared.File != spot->File) continue;
-    const WordRange line{s.Declared.File, s.StatementLine, 0, static_cast<uint32_t>(LineOf(spot->Path, s.StatementLine).size())};
-    json item = {{"name", s.Name}, {"kind", SymbolKind(s)}, {"range", RangeJson(spot->Path, line)},
+    const WordRange line{s.Declared.File, s.StatementLine, 0,
+                         static_cast<uint32_t>(LineOf(spot->Path, s.StatementLine).size())};
+    json item = {{"name", s.Name},
+                 {"kind", SymbolKind(s)},
+                 {"range", RangeJson(spot->Path, line)},
                  {"selectionRange", RangeJson(spot->Path, s.Declared)}};
     if (!s.Detail.empty() && s.Of == IndexedSymbol::kOperandLabel) item["detail"] = s.Detail;
     list.push_back(std::move(item));
@@ -282,7 +299,8 @@ void LanguageServer::WorkspaceSymbols(const json& id, const json& params) {
       if (s.Of == IndexedSymbol::kText || s.Of == IndexedSymbol::kMessage) continue;
       if (!query.empty() && s.Name.find(query) == std::string::npos) continue;
       if (!seen.insert({index.Files[s.Declared.File], s.Declared.Line, s.Name}).second) continue;
-      list.push_back({{"name", s.Name}, {"kind", SymbolKind(s)}, {"location", LocationJson(index, s.Declared)}});
+      list.push_back(
+          {{"name", s.Name}, {"kind", SymbolKind(s)}, {"location", LocationJson(index, s.Declared)}});
     }
   }
   Respond(id, list);
@@ -312,17 +330,21 @@ void LanguageServer::Completion(const json& id, const json& params) {
   const ProgramIndex& index = *spot->Index;
   if (word_number <= 1) {
     for (const InstructionRow* row = InstructionTableBegin(); row != InstructionTableEnd(); ++row) {
-      const std::string syntax = std::string(row->Mnemonic) + (row->Syntax.empty() ? "" : " " + std::string(row->Syntax));
+      const std::string syntax =
+          std::string(row->Mnemonic) + (row->Syntax.empty() ? "" : " " + std::string(row->Syntax));
       items.push_back({{"label", row->Mnemonic}, {"kind", kCompletionKeyword}, {"detail", syntax}});
       if (!row->ShortForm.empty())
         items.push_back({{"label", row->ShortForm}, {"kind", kCompletionKeyword}, {"detail", syntax}});
     }
   } else if (const std::string first = UpperCopy(words[0]); first == "GOTO" || first == "GOSUB") {
     for (const auto& [name, symbol] : index.ProgramLabels)
-      items.push_back({{"label", name}, {"kind", kCompletionReference}, {"detail", "program label at " + Hex4(index.Symbols[symbol].Address)}});
+      items.push_back({{"label", name},
+                       {"kind", kCompletionReference},
+                       {"detail", "program label at " + Hex4(index.Symbols[symbol].Address)}});
   } else {
     for (const auto& [name, symbol] : index.OperandLabels)
-      items.push_back({{"label", name}, {"kind", kCompletionVariable}, {"detail", index.Symbols[symbol].Detail}});
+      items.push_back(
+          {{"label", name}, {"kind", kCompletionVariable}, {"detail", index.Symbols[symbol].Detail}});
     for (const AreaHint& area : kAreaHints)
       items.push_back({{"label", area.Prefix}, {"kind", kCompletionModule}, {"detail", area.Meaning}});
   }
@@ -349,15 +371,19 @@ void LanguageServer::CodeAction(const json& id, const json& params) {
     std::string title;
     if (code == "unused-label" && text.find('=') != std::string_view::npos) {
       title = "Remove the unused operand label";
-      edit = {{"range", {{"start", {{"line", line}, {"character", 0}}}, {"end", {{"line", line + 1}, {"character", 0}}}}},
-              {"newText", ""}};
+      edit = {
+          {"range",
+           {{"start", {{"line", line}, {"character", 0}}}, {"end", {{"line", line + 1}, {"character", 0}}}}},
+          {"newText", ""}};
     } else if (code == "indirect-constant") {
       const std::size_t from = ByteOffsetOfUnits(text, d["range"]["start"].at("character"));
       const std::size_t at = text.find('@', from);
       if (at == std::string_view::npos) continue;
       const uint32_t column = Utf16Length(text, at);
       title = "Drop the '@' before the constant";
-      edit = {{"range", {{"start", {{"line", line}, {"character", column}}}, {"end", {{"line", line}, {"character", column + 1}}}}},
+      edit = {{"range",
+               {{"start", {{"line", line}, {"character", column}}},
+                {"end", {{"line", line}, {"character", column + 1}}}}},
               {"newText", ""}};
     } else {
       continue;

@@ -20,6 +20,8 @@ constexpr int kLogError = 1, kLogWarning = 2, kLogInfo = 3;
 // At most this many program files of the workspace are indexed ahead of
 // being opened, so that a huge folder tree cannot stall the start.
 constexpr std::size_t kMaxWorkspacePrograms = 500;
+constexpr std::size_t kMaxWorkspaceEntries = 20000;
+constexpr int kMaxWorkspaceDepth = 4;
 
 bool IsProgramFile(const std::filesystem::path& p) {
   std::string ext = p.extension().string();
@@ -65,8 +67,8 @@ const LanguageServer::Method LanguageServer::kMethods[] = {
     {"textDocument/codeAction", &LanguageServer::CodeAction, true},
 };
 
-LanguageServer::LanguageServer(FileSystem& disk, Sink sink, Clock clock)
-    : Disk(disk), Out(std::move(sink)), Now(std::move(clock)) {}
+LanguageServer::LanguageServer(FileSystem& disk, Sink sink, Clock clock, ProgramLister lister)
+    : Disk(disk), Out(std::move(sink)), Now(std::move(clock)), ListPrograms(std::move(lister)) {}
 
 LanguageServer::~LanguageServer() = default;
 
@@ -105,8 +107,7 @@ void LanguageServer::HandleBody(const std::string& body) {
     // A parameter of the wrong type, met deep inside a handler.
     if (message.contains("id") && message.contains("method"))
       RespondError(message["id"], kInvalidParams, e.what());
-    else
-      Log(kLogError, std::string("message ignored: ") + e.what());
+    else Log(kLogError, std::string("message ignored: ") + e.what());
   }
 }
 
@@ -128,7 +129,8 @@ void LanguageServer::Dispatch(const json& message) {
     return;
   }
   const std::string method = message["method"];
-  const json params = message.contains("params") && !message["params"].is_null() ? message["params"] : json::object();
+  const json params =
+      message.contains("params") && !message["params"].is_null() ? message["params"] : json::object();
   const Method* found = nullptr;
   for (const Method& m : kMethods)
     if (method == m.Name) found = &m;
@@ -205,19 +207,20 @@ void LanguageServer::Initialize(const json& id, const json& params) {
   ClientPullsConfiguration = capabilities.is_object() && capabilities.contains("workspace") &&
                              capabilities["workspace"].is_object() &&
                              capabilities["workspace"].value("configuration", false);
-  Respond(id, {{"capabilities",
-                {{"positionEncoding", "utf-16"},
-                 {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
-                 {"definitionProvider", true},
-                 {"referencesProvider", true},
-                 {"documentHighlightProvider", true},
-                 {"renameProvider", {{"prepareProvider", true}}},
-                 {"hoverProvider", true},
-                 {"documentSymbolProvider", true},
-                 {"workspaceSymbolProvider", true},
-                 {"completionProvider", {{"triggerCharacters", json::array({".", " "})}}},
-                 {"codeActionProvider", {{"codeActionKinds", json::array({"quickfix"})}}}}},
-               {"serverInfo", {{"name", "tavro-lsp"}}}});
+  Respond(id,
+          {{"capabilities",
+            {{"positionEncoding", "utf-16"},
+             {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
+             {"definitionProvider", true},
+             {"referencesProvider", true},
+             {"documentHighlightProvider", true},
+             {"renameProvider", {{"prepareProvider", true}}},
+             {"hoverProvider", true},
+             {"documentSymbolProvider", true},
+             {"workspaceSymbolProvider", true},
+             {"completionProvider", {{"triggerCharacters", json::array({".", " "})}}},
+             {"codeActionProvider", {{"codeActionKinds", json::array({"quickfix"})}}}}},
+           {"serverInfo", {{"name", "tavro-lsp"}}}});
 }
 
 void LanguageServer::Initialized(const json&, const json&) {
@@ -264,28 +267,35 @@ void LanguageServer::ChangeWatchedFiles(const json&, const json& params) {
   }
 }
 
+std::vector<std::string> ProgramFilesUnder(const std::string& folder) {
+  std::vector<std::string> found;
+  std::size_t visited = 0;
+  std::error_code error;
+  std::filesystem::recursive_directory_iterator it(
+      folder, std::filesystem::directory_options::skip_permission_denied, error),
+      end;
+  for (; !error && it != end && found.size() < kMaxWorkspacePrograms && visited < kMaxWorkspaceEntries;
+       it.increment(error), ++visited) {
+    const std::string name = it->path().filename().string();
+    if (it->is_directory(error)) {
+      if (name.starts_with('.') || name == "build" || name == "node_modules" ||
+          it.depth() >= kMaxWorkspaceDepth)
+        it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file(error) && IsProgramFile(it->path())) found.push_back(it->path().string());
+  }
+  return found;
+}
+
 // The workspace's program files are indexed, so that the server knows which
 // files include which before the user opens them.
 void LanguageServer::ScanWorkspace() {
-  std::size_t found = 0;
   for (const std::string& root : Roots) {
-    std::error_code error;
-    std::filesystem::recursive_directory_iterator it(root, std::filesystem::directory_options::skip_permission_denied,
-                                                     error),
-        end;
-    for (; !error && it != end && found < kMaxWorkspacePrograms; it.increment(error)) {
-      const std::string name = it->path().filename().string();
-      if (it->is_directory(error) && (name.starts_with('.') || name == "build" || name == "node_modules")) {
-        it.disable_recursion_pending();
-        continue;
-      }
-      if (!it->is_regular_file(error) || !IsProgramFile(it->path())) continue;
-      const std::string path = it->path().string();
-      if (!Programs.count(path)) {
-        Programs[path] = std::make_unique<Program>();
-        CompileNow(path);
-      }
-      ++found;
+    for (const std::string& path : ListPrograms(root)) {
+      if (Programs.count(path)) continue;
+      Programs[path] = std::make_unique<Program>();
+      CompileNow(path);
     }
   }
 }
@@ -320,7 +330,9 @@ void LanguageServer::DidChange(const json&, const json& params) {
       continue;
     }
     const json& range = change["range"];
-    auto position = [](const json& p) { return TextPosition{p.at("line").get<uint32_t>(), p.at("character").get<uint32_t>()}; };
+    auto position = [](const json& p) {
+      return TextPosition{p.at("line").get<uint32_t>(), p.at("character").get<uint32_t>()};
+    };
     it->second.Text.Replace(position(range.at("start")), position(range.at("end")), text, version);
   }
   Changed(*path, false);
@@ -460,7 +472,8 @@ std::string LanguageServer::UriOf(const std::string& path) {
 std::string_view LanguageServer::LineOf(const std::string& path, uint32_t line) {
   if (auto it = Documents.find(path); it != Documents.end()) return it->second.Text.Line(line);
   auto it = DiskTexts.find(path);
-  if (it == DiskTexts.end()) it = DiskTexts.emplace(path, TextDocument(Disk.ReadFile(path).value_or(""), 0)).first;
+  if (it == DiskTexts.end())
+    it = DiskTexts.emplace(path, TextDocument(Disk.ReadFile(path).value_or(""), 0)).first;
   return it->second.Line(line);
 }
 
@@ -498,7 +511,9 @@ void LanguageServer::Publish(const std::string& path) {
     for (const Diagnostic& d : index->Diagnostics) {
       if (d.Place.File != path) continue;
       json item = {{"range", range_of(d.Place)},
-                   {"severity", d.Level == Severity::kError ? 1 : d.Level == Severity::kWarning ? 2 : 3},
+                   {"severity", d.Level == Severity::kError     ? 1
+                                : d.Level == Severity::kWarning ? 2
+                                                                : 3},
                    {"source", "tavro"},
                    {"message", d.Text}};
       if (!d.Rule.empty()) item["code"] = d.Rule;

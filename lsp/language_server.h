@@ -21,6 +21,11 @@
 
 class FileSystem;
 
+// The .PRG files under `folder` on disk, searched a few folders deep and
+// skipping hidden and build folders, at most a few hundred: a workspace
+// opened at the root of a big tree must not stall the server.
+std::vector<std::string> ProgramFilesUnder(const std::string& folder);
+
 // How long the server waits after a change before it compiles again, so
 // that a burst of keystrokes costs one compile.
 inline constexpr int64_t kDefaultDebounceMs = 200;
@@ -29,8 +34,10 @@ class LanguageServer {
  public:
   using Sink = std::function<void(const std::string& framed)>;
   using Clock = std::function<int64_t()>;  // milliseconds, monotonic
+  // The program files (.PRG) under a workspace folder.
+  using ProgramLister = std::function<std::vector<std::string>(const std::string& folder)>;
 
-  LanguageServer(FileSystem& disk, Sink sink, Clock clock);
+  LanguageServer(FileSystem& disk, Sink sink, Clock clock, ProgramLister lister = ProgramFilesUnder);
   ~LanguageServer();
 
   // Takes bytes from the client and handles every whole message in them.
@@ -128,6 +135,7 @@ class LanguageServer {
   FileSystem& Disk;
   Sink Out;
   Clock Now;
+  ProgramLister ListPrograms;
   MessageReader Reader;
   bool Initialized_ = false, ShutDown = false, Exited_ = false;
   bool ClientPullsConfiguration = false;
@@ -138,6 +146,6 @@ class LanguageServer {
 
   std::map<std::string, Document> Documents;  // by path
   std::map<std::string, std::unique_ptr<Program>> Programs;
-  std::map<std::string, TextDocument> DiskTexts;  // files read for their lines
+  std::map<std::string, TextDocument> DiskTexts;           // files read for their lines
   std::map<std::string, std::set<std::string>> Published;  // path -> programs whose diagnostics it shows
 };

@@ -15,7 +15,13 @@ class Client {
  public:
   explicit Client(MemoryFileSystem& disk)
       : Server(
-            disk, [this](const std::string& framed) { Replies.Feed(framed); }, [this] { return Time; }) {}
+            disk, [this](const std::string& framed) { Replies.Feed(framed); }, [this] { return Time; },
+            [&disk](const std::string& folder) {
+              std::vector<std::string> programs;
+              for (const auto& [path, text] : disk.Files())
+                if (path.starts_with(folder) && path.ends_with(".PRG")) programs.push_back(path);
+              return programs;
+            }) {}
 
   void Send(const json& message) { Server.Receive(FrameMessage(message.dump())); }
   void Notify(const std::string& method, json params) {
@@ -41,7 +47,8 @@ class Client {
     return found;
   }
   void Start(json init_options = json::object()) {
-    Request("initialize", {{"rootUri", "file:///w"}, {"capabilities", json::object()},
+    Request("initialize", {{"rootUri", "file:///w"},
+                           {"capabilities", json::object()},
                            {"initializationOptions", std::move(init_options)}});
     Notify("initialized", json::object());
   }
@@ -49,7 +56,8 @@ class Client {
     Notify("textDocument/didOpen",
            {{"textDocument", {{"uri", uri}, {"languageId", "tavro"}, {"version", 1}, {"text", text}}}});
   }
-  json At(const std::string& method, const std::string& uri, int line, int character, json extra = json::object()) {
+  json At(const std::string& method, const std::string& uri, int line, int character,
+          json extra = json::object()) {
     extra["textDocument"] = {{"uri", uri}};
     extra["position"] = {{"line", line}, {"character", character}};
     return Request(method, extra);
@@ -140,9 +148,10 @@ TEST_F(ServerTest, AnswersBadInputAndGoesOn) {
 TEST_F(ServerTest, TakesAMegabyteLineAndMessagesInPieces) {
   std::string text = kMainText;
   text += "' " + std::string(1 << 20, 'x') + "\r\n";
-  json open = {{"jsonrpc", "2.0"},
-               {"method", "textDocument/didOpen"},
-               {"params", {{"textDocument", {{"uri", "file:///w/BIG.PRG"}, {"version", 1}, {"text", text}}}}}};
+  json open = {
+      {"jsonrpc", "2.0"},
+      {"method", "textDocument/didOpen"},
+      {"params", {{"textDocument", {{"uri", "file:///w/BIG.PRG"}, {"version", 1}, {"text", text}}}}}};
   const std::string framed = FrameMessage(open.dump());
   for (std::size_t at = 0; at < framed.size(); at += 4096) C.Server.Receive(framed.substr(at, 4096));
   std::vector<json> published = C.Diagnostics("file:///w/BIG.PRG");
@@ -156,9 +165,10 @@ TEST_F(ServerTest, DebouncesChangesAndDiagnosesTheIncluders) {
   auto change = [&](const std::string& uri, int line, const std::string& text) {
     C.Notify("textDocument/didChange",
              {{"textDocument", {{"uri", uri}, {"version", 2}}},
-              {"contentChanges",
-               json::array({{{"range", {{"start", {{"line", line}, {"character", 0}}}, {"end", {{"line", line}, {"character", 0}}}}},
-                             {"text", text}}})}});
+              {"contentChanges", json::array({{{"range",
+                                                {{"start", {{"line", line}, {"character", 0}}},
+                                                 {"end", {{"line", line}, {"character", 0}}}}},
+                                               {"text", text}}})}});
   };
   change(kPart, 0, "         LD      NOWHERE\r\n");
   change(kPart, 0, "' another key\r\n");
@@ -174,7 +184,8 @@ TEST_F(ServerTest, DebouncesChangesAndDiagnosesTheIncluders) {
 }
 
 TEST_F(ServerTest, RefusesRenamesTheLanguageRefuses) {
-  for (const char* name : {"A", "L", "O", "S", "R", "C", "=", "LDNOT", "SPARE", "SUB1", "9LIVES", "TWO WORDS"}) {
+  for (const char* name :
+       {"A", "L", "O", "S", "R", "C", "=", "LDNOT", "SPARE", "SUB1", "9LIVES", "TWO WORDS"}) {
     json reply = C.At("textDocument/rename", kMain, 0, 1, {{"newName", name}});
     EXPECT_TRUE(reply.contains("error")) << name;
   }
@@ -240,7 +251,8 @@ TEST(LanguageServerOptions, TakesSettingsThenTheIdeFiles) {
     c.Start(k.Settings);
     c.Open(kMain, *disk.Contents("/w/MAIN.PRG"));
     const std::string hover = c.At("textDocument/hover", kMain, 0, 10)["result"]["contents"]["value"];
-    EXPECT_NE(hover.find(k.Routine), std::string::npos) << k.Settings.dump() << " " << k.SetupProgram << "\n" << hover;
+    EXPECT_NE(hover.find(k.Routine), std::string::npos) << k.Settings.dump() << " " << k.SetupProgram << "\n"
+                                                        << hover;
   }
 }
 

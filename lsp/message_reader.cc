@@ -63,7 +63,8 @@ std::optional<FramedMessage> MessageReader::Next() {
     if (end == std::string_view::npos && unread.size() <= kMaxHeaderBytes) return std::nullopt;
     // No header ends within the limit: resume at a later header, if any.
     std::size_t next = unread.find("Content-Length", 1);
-    if (next == std::string_view::npos) next = end == std::string_view::npos ? unread.size() : end + kHeaderEnd.size();
+    if (next == std::string_view::npos)
+      next = end == std::string_view::npos ? unread.size() : end + kHeaderEnd.size();
     return Skip(next, "header over " + std::to_string(kMaxHeaderBytes) + " bytes");
   }
   std::string why;

@@ -49,7 +49,8 @@ std::string CommentOf(std::string_view line) {
   if (quote == std::string_view::npos) return {};
   std::string_view text = line.substr(quote + 1);
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+    text.remove_suffix(1);
   return std::string(text);
 }
 
@@ -104,7 +105,8 @@ class Indexer {
     }
     for (IndexedSymbol& s : Index.Symbols) {
       if (!s.Target || s.Target->Constant) continue;
-      if (auto it = counts.find(KeyOf(*s.Target)); it != counts.end()) std::tie(s.Reads, s.Writes) = it->second;
+      if (auto it = counts.find(KeyOf(*s.Target)); it != counts.end())
+        std::tie(s.Reads, s.Writes) = it->second;
     }
   }
 
@@ -121,10 +123,16 @@ class Indexer {
     words.Scan(placed.Line);
     if (words.Count == 0) return;
     const StatementEffects& effects = placed.Effects;
-    auto range = [&](std::size_t i) { return WordRange{file, line, words.Ranges[i].first, words.Ranges[i].second}; };
+    auto range = [&](std::size_t i) {
+      return WordRange{file, line, words.Ranges[i].first, words.Ranges[i].second};
+    };
     const std::string first(words.Word(0));
-    IndexedStatement statement{range(0), FindInstruction(first), first, placed.Address,
-                               static_cast<uint32_t>(Index.Code.size()), static_cast<uint32_t>(placed.Code.size())};
+    IndexedStatement statement{range(0),
+                               FindInstruction(first),
+                               first,
+                               placed.Address,
+                               static_cast<uint32_t>(Index.Code.size()),
+                               static_cast<uint32_t>(placed.Code.size())};
     Index.Code.insert(Index.Code.end(), placed.Code.begin(), placed.Code.end());
     Declarations(placed, words, file, line);
     std::array<bool, 5> taken{true, false, false, false, false};
@@ -167,10 +175,12 @@ class Indexer {
       Index.Uses.push_back(std::move(u));
     }
     if (effects.Include() && words.Count > 1)
-      Index.Links.push_back({range(1), Files.Locate(effects.Include()->Path).value_or(effects.Include()->Path)});
+      Index.Links.push_back(
+          {range(1), Files.Locate(effects.Include()->Path).value_or(effects.Include()->Path)});
     if (!statement.Row && !effects.Failed() && !placed.Code.empty()) {
       // A user instruction: its code came from NAME.IOF.
-      if (std::optional<std::string> found = Files.Locate(first + ".IOF")) Index.Links.push_back({range(0), *found});
+      if (std::optional<std::string> found = Files.Locate(first + ".IOF"))
+        Index.Links.push_back({range(0), *found});
     }
     Index.Statements.push_back(std::move(statement));
   }

@@ -44,13 +44,13 @@ struct OperandTarget {
 struct IndexedSymbol {
   enum Kind { kOperandLabel, kProgramLabel, kMessage, kText };
   Kind Of = kOperandLabel;
-  std::string Name;        // the label as written in capitals; a message's number
-  WordRange Declared;      // the name's word
+  std::string Name;    // the label as written in capitals; a message's number
+  WordRange Declared;  // the name's word
   uint32_t StatementLine = 0;
-  std::string Detail;      // an operand label's operand text, a message's or text's words
-  std::string Comment;     // the declaration's comment
-  uint32_t Address = 0;    // program labels
-  bool Subroutine = false; // a program label that a GOSUB calls
+  std::string Detail;                   // an operand label's operand text, a message's or text's words
+  std::string Comment;                  // the declaration's comment
+  uint32_t Address = 0;                 // program labels
+  bool Subroutine = false;              // a program label that a GOSUB calls
   std::optional<OperandTarget> Target;  // operand labels
   int Reads = 0, Writes = 0;
 };
@@ -67,7 +67,7 @@ struct IndexedUse {
 };
 
 struct IndexedStatement {
-  WordRange Mnemonic;  // the first word
+  WordRange Mnemonic;                   // the first word
   const InstructionRow* Row = nullptr;  // null for a user instruction or declaration
   std::string Word;                     // the first word in capitals
   uint32_t Address = 0;
@@ -81,8 +81,8 @@ struct FileLink {
 };
 
 struct ProgramIndex {
-  std::string Program;             // the program's file
-  std::vector<std::string> Files;  // [0] is Program, then the files it included
+  std::string Program;                  // the program's file
+  std::vector<std::string> Files;       // [0] is Program, then the files it included
   std::vector<Diagnostic> Diagnostics;  // places are absolute paths
   std::vector<IndexedSymbol> Symbols;
   std::vector<IndexedUse> Uses;
@@ -94,7 +94,9 @@ struct ProgramIndex {
   std::unordered_map<std::string, int> OperandLabels, ProgramLabels;  // name -> Symbols index
 
   int FileNumber(const std::string& path) const;
-  std::span<const uint8_t> CodeOf(const IndexedStatement& s) const { return {Code.data() + s.CodeStart, s.CodeLength}; }
+  std::span<const uint8_t> CodeOf(const IndexedStatement& s) const {
+    return {Code.data() + s.CodeStart, s.CodeLength};
+  }
   // The use or declaration whose word holds the place; null if none.
   const IndexedUse* UseAt(uint32_t file, uint32_t line, uint32_t column) const;
   const IndexedStatement* StatementAt(uint32_t file, uint32_t line, uint32_t column) const;

@@ -21,7 +21,8 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool HasDriveLetter(std::string_view path) {
-  return path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
 // Where a path of the IDE's files lies on this machine: a drive-letter path
@@ -66,15 +67,16 @@ std::optional<std::string> OptionWordsOfSettings(const nlohmann::json& given, st
   }
   if (auto it = settings.find("terminalLength"); it != settings.end() && it->is_number_integer())
     terminal = "/T" + std::to_string(it->get<long long>());
-  std::string words = Words({model, flag("entryPointTable", "/E"), flag("xMemory", "/X"), terminal, flag("zrv", "/ZRV")});
+  std::string words =
+      Words({model, flag("entryPointTable", "/E"), flag("xMemory", "/X"), terminal, flag("zrv", "/ZRV")});
   if (words.empty() && !settings.contains("model") && !settings.contains("entryPointTable") &&
       !settings.contains("xMemory") && !settings.contains("zrv") && !settings.contains("terminalLength"))
     return std::nullopt;
   return words;
 }
 
-std::optional<std::string> OptionWordsOfIde(FileSystem& fs, const std::string& ini, const std::string& program,
-                                            std::string& log) {
+std::optional<std::string> OptionWordsOfIde(FileSystem& fs, const std::string& ini,
+                                            const std::string& program, std::string& log) {
   std::optional<std::string> ini_text = fs.ReadFile(ini);
   if (!ini_text) return std::nullopt;
   const std::string folder = FolderOfPath(ini);

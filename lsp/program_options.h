@@ -25,8 +25,8 @@ std::optional<std::string> OptionWordsOfSettings(const nlohmann::json& settings,
 // options. A path with a drive letter is looked for beside the INI under its
 // file name. nullopt when the INI does not name this program; `log` tells why
 // a path was ignored.
-std::optional<std::string> OptionWordsOfIde(FileSystem& fs, const std::string& ini, const std::string& program,
-                                            std::string& log);
+std::optional<std::string> OptionWordsOfIde(FileSystem& fs, const std::string& ini,
+                                            const std::string& program, std::string& log);
 
 // The options of `words` read as `compile` reads its command line; nullopt
 // and `problem` when `compile` would refuse them.

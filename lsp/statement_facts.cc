@@ -49,7 +49,8 @@ uint32_t FewestCycles(std::span<const uint8_t> code) {
     const cpu8051::OpcodeRow& row = cpu8051::kOpcodes[code[at]];
     const std::size_t next = std::min(code.size(), at + (row.Length ? row.Length : 1));
     uint32_t rest = cost[next];
-    if (std::optional<std::size_t> target = RelativeTarget(code, at); target && *target > at && *target <= code.size())
+    if (std::optional<std::size_t> target = RelativeTarget(code, at);
+        target && *target > at && *target <= code.size())
       rest = std::min(rest, cost[*target]);
     if (rest != UINT32_MAX) cost[at] = row.Cycles + rest;
   }
@@ -80,14 +81,16 @@ std::string RoutineText(const InstructionRow& row, bool entry_point_table) {
   const FirmwareRoutine* r = row.Routine;
   if (!r) return {};
   if (entry_point_table && r->Entry >= 0)
-    return std::string(r->Instruction) + " at " + Hex4(r->EntryAddress) + " (entry " + std::to_string(r->Entry) + ")";
+    return std::string(r->Instruction) + " at " + Hex4(r->EntryAddress) + " (entry " +
+           std::to_string(r->Entry) + ")";
   return std::string(r->Instruction) + " at " + Hex4(r->DirectAddress);
 }
 
 std::string RefusedLabelName(std::string_view name) {
   if (name.empty()) return "a label needs a name";
   if (const InstructionRow* row = FindInstruction(name)) {
-    if (row->ShortForm == name) return std::string(name) + " is the short form of " + std::string(row->Mnemonic);
+    if (row->ShortForm == name)
+      return std::string(name) + " is the short form of " + std::string(row->Mnemonic);
     return std::string(name) + " is a mnemonic";
   }
   if (name.size() > kMaxLabelLength)

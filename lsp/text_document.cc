@@ -71,7 +71,8 @@ void TextDocument::Replace(TextPosition from, TextPosition to, std::string_view 
   std::size_t first = from.Line < to.Line ? from.Line : to.Line;
   first = std::min<std::size_t>(first, LineStarts.size() - 1);
   LineStarts.resize(first + 1);
-  for (std::size_t i = Text_.find('\n', LineStarts[first]); i != std::string::npos; i = Text_.find('\n', i + 1))
+  for (std::size_t i = Text_.find('\n', LineStarts[first]); i != std::string::npos;
+       i = Text_.find('\n', i + 1))
     LineStarts.push_back(i + 1);
 }
 

@@ -35,7 +35,8 @@ int RunStdioServer() {
   std::signal(SIGPIPE, SIG_IGN);
   bool client_gone = false;
   LanguageServer server(
-      RealFileSystem(), [&client_gone](const std::string& framed) { client_gone = client_gone || !WriteAll(framed); },
+      RealFileSystem(),
+      [&client_gone](const std::string& framed) { client_gone = client_gone || !WriteAll(framed); },
       MonotonicMs);
   char buffer[64 * 1024];
   while (!server.Exited() && !client_gone) {
