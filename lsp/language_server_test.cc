@@ -256,4 +256,27 @@ TEST(LanguageServerOptions, TakesSettingsThenTheIdeFiles) {
   }
 }
 
+// Settings the server asks for (workspace/configuration) or is sent
+// (didChangeConfiguration) compile the program again with their options.
+TEST(LanguageServerOptions, AsksTheClientForItsSettings) {
+  MemoryFileSystem disk;
+  Client c(disk);
+  c.Request("initialize", {{"capabilities", {{"workspace", {{"configuration", true}}}}}});
+  c.Notify("initialized", json::object());
+  json ask;
+  for (const json& m : c.Take())
+    if (m.value("method", "") == "workspace/configuration") ask = m;
+  ASSERT_TRUE(ask.is_object());
+  EXPECT_EQ(ask["params"]["items"][0]["section"], "tavro");
+  const std::string program = "         MOV1    M.10 K.5\r\n         END\r\n";
+  c.Open(kMain, program);
+  c.Send({{"jsonrpc", "2.0"}, {"id", ask["id"]}, {"result", json::array({{{"options", "/K64 /E"}}})}});
+  auto routine = [&] {
+    return c.At("textDocument/hover", kMain, 0, 10)["result"]["contents"]["value"].get<std::string>();
+  };
+  EXPECT_NE(routine().find("MOV1 at 1015H"), std::string::npos);
+  c.Notify("workspace/didChangeConfiguration", {{"settings", {{"tavro", {{"model", 64}}}}}});
+  EXPECT_NE(routine().find("MOV1 at 1037H"), std::string::npos);
+}
+
 }  // namespace
