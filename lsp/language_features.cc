@@ -206,7 +206,7 @@ void LanguageServer::Hover(const json& id, const json& params) {
   if (!spot) return;
   const ProgramIndex& index = *spot->Index;
   std::string text;
-  WordRange where;
+  SourceRange where;
   if (const IndexedUse* use = index.UseAt(spot->File, spot->Line, spot->Column)) {
     where = use->Where;
     const IndexedSymbol* symbol = use->Symbol >= 0 ? &index.Symbols[use->Symbol] : nullptr;
@@ -275,8 +275,8 @@ void LanguageServer::DocumentSymbols(const json& id, const json& params) {
   json list = json::array();
   for (const IndexedSymbol& s : spot->Index->Symbols) {
     if (s.Declared.File != spot->File) continue;
-    const WordRange line{s.Declared.File, s.StatementLine, 0,
-                         static_cast<uint32_t>(LineOf(spot->Path, s.StatementLine).size())};
+    const SourceRange line{s.Declared.File, s.StatementLine, 0,
+                           static_cast<uint32_t>(LineOf(spot->Path, s.StatementLine).size())};
     json item = {{"name", s.Name},
                  {"kind", SymbolKind(s)},
                  {"range", RangeJson(spot->Path, line)},

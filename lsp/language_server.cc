@@ -477,13 +477,13 @@ std::string_view LanguageServer::LineOf(const std::string& path, uint32_t line) 
   return it->second.Line(line);
 }
 
-json LanguageServer::RangeJson(const std::string& path, const WordRange& r) {
+json LanguageServer::RangeJson(const std::string& path, const SourceRange& r) {
   std::string_view text = LineOf(path, r.Line);
   return {{"start", {{"line", r.Line}, {"character", Utf16Length(text, r.Start)}}},
           {"end", {{"line", r.Line}, {"character", Utf16Length(text, r.End)}}}};
 }
 
-json LanguageServer::LocationJson(const ProgramIndex& index, const WordRange& r) {
+json LanguageServer::LocationJson(const ProgramIndex& index, const SourceRange& r) {
   const std::string& path = index.Files[r.File];
   return {{"uri", UriOf(path)}, {"range", RangeJson(path, r)}};
 }

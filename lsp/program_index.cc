@@ -1,47 +1,14 @@
 #include "lsp/program_index.h"
 
 #include <algorithm>
-#include <array>
 #include <tuple>
 
 #include "compiler/codegen/instruction_table.h"
-#include "compiler/driver/compile_loop.h"
+#include "compiler/driver/memory_compile.h"
 #include "compiler/source/statement_scan.h"
 #include "platform/file_system.h"
-#include "platform/progress_window.h"
 
 namespace {
-
-// The words of a line with their byte ranges, by the scanner's own rules.
-// One is kept for the whole compile, so that a line costs no allocation.
-struct LineWords {
-  std::string Upper;
-  StatementWords Words;
-  std::array<std::pair<uint32_t, uint32_t>, 5> Ranges{};  // word 1..5
-  std::size_t Count = 0;
-
-  void Scan(std::string_view line) {
-    Upper.assign(line);
-    for (char& c : Upper)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    Words = ScanStatement(Upper);
-    Count = 0;
-    uint32_t at = 0;
-    const auto size = static_cast<uint32_t>(line.size());
-    // Words are runs of anything but blanks and TABs, up to the apostrophe.
-    while (Count < Ranges.size()) {
-      while (at < size && (line[at] == ' ' || line[at] == '\t')) ++at;
-      if (at >= size || line[at] == '\'') break;
-      uint32_t end = at;
-      while (end < size && line[end] != ' ' && line[end] != '\t' && line[end] != '\'') ++end;
-      Ranges[Count++] = {at, end};
-      at = end;
-    }
-  }
-  std::string_view Word(std::size_t i) const {
-    return std::string_view(Upper).substr(Ranges[i].first, Ranges[i].second - Ranges[i].first);
-  }
-};
 
 // The comment as the user wrote it, not in capitals.
 std::string CommentOf(std::string_view line) {
@@ -66,13 +33,12 @@ IndexedUse::Access AccessOf(const OperandUse& use) {
 }
 
 // Follows the placed statements of one compile into an index.
-class Indexer {
+class Indexer : public StatementObserver {
  public:
   Indexer(ProgramIndex& index, FileSystem& files) : Index(index), Files(files) {}
 
-  void Place(const PlacedStatement& placed) {
-    if (MainName.empty()) MainName = placed.At.File;
-    uint32_t file = placed.At.File == MainName ? 0 : IncludeFile;
+  void Placed(const PlacedStatement& placed) override {
+    uint32_t file = FileOf(std::string(placed.At.File));
     uint32_t line = placed.At.Line ? placed.At.Line - 1 : 0;
     if (placed.Effects.Include()) {
       // The INCLUDE statement is placed once the included file is being
@@ -82,11 +48,10 @@ class Indexer {
     } else if (file == 0) {
       LastMainLine = placed.At.Line;
     }
-    if (!HoldsNoWords(placed.Line)) Statement(placed, file, line);
-    if (placed.Effects.Include()) IncludeFile = FileOf(placed.Effects.Include()->Path);
+    if (placed.At.Column) Statement(placed, file, line);
   }
 
-  void Finish() {
+  void Finished() override {
     for (IndexedUse& use : Index.Uses) {
       if (use.Of != IndexedUse::kJump) continue;
       auto it = Index.ProgramLabels.find(use.Text);
@@ -111,91 +76,94 @@ class Indexer {
   }
 
  private:
+  // The files come one after the other: the last one is nearly always it.
   uint32_t FileOf(const std::string& path) {
+    if (Index.Files[Last] == path) return Last;
     int n = Index.FileNumber(path);
-    if (n >= 0) return static_cast<uint32_t>(n);
-    Index.Files.push_back(path);
-    return static_cast<uint32_t>(Index.Files.size() - 1);
+    if (n < 0) {
+      Index.Files.push_back(path);
+      n = static_cast<int>(Index.Files.size() - 1);
+    }
+    Last = static_cast<uint32_t>(n);
+    return Last;
+  }
+
+  // The byte range of word `n` (1..5) of the statement's line.
+  static SourceRange WordAt(const PlacedStatement& placed, uint32_t file, uint32_t line, int n) {
+    const uint32_t column = WordColumn(placed.Line, n);
+    if (column == 0) return {file, line, 0, 0};
+    uint32_t end = column - 1;
+    while (end < placed.Line.size() && placed.Line[end] != ' ' && placed.Line[end] != '\t' &&
+           placed.Line[end] != '\'')
+      ++end;
+    return {file, line, column - 1, end};
   }
 
   void Statement(const PlacedStatement& placed, uint32_t file, uint32_t line) {
-    LineWords& words = Words;
-    words.Scan(placed.Line);
-    if (words.Count == 0) return;
     const StatementEffects& effects = placed.Effects;
-    auto range = [&](std::size_t i) {
-      return WordRange{file, line, words.Ranges[i].first, words.Ranges[i].second};
-    };
-    const std::string first(words.Word(0));
-    IndexedStatement statement{range(0),
-                               FindInstruction(first),
-                               first,
+    const std::string_view first = placed.Words.Word1;
+    const SourceRange first_range{file, line, placed.At.Column - 1,
+                                  placed.At.Column - 1 + static_cast<uint32_t>(first.size())};
+    IndexedStatement statement{first_range,
+                               placed.Row,
+                               std::string(first),
                                placed.Address,
                                static_cast<uint32_t>(Index.Code.size()),
-                               static_cast<uint32_t>(placed.Code.size())};
+                               placed.Length()};
     Index.Code.insert(Index.Code.end(), placed.Code.begin(), placed.Code.end());
-    Declarations(placed, words, file, line);
-    std::array<bool, 5> taken{true, false, false, false, false};
-    // The word that holds `text`, or holds it behind an "@", not yet claimed
-    // by an earlier use of the statement.
-    auto word_of = [&](std::string_view text, WordRange& where) {
-      for (std::size_t i = 1; i < words.Count; ++i) {
-        std::string_view w = words.Word(i);
-        uint32_t skip = w.starts_with('@') && w.substr(1) == text ? 1 : 0;
-        if (taken[i] || (w != text && !skip)) continue;
-        taken[i] = true;
-        where = range(i);
-        where.Start += skip;
-        return true;
-      }
-      return false;
-    };
+    Declarations(placed, first_range);
     for (const OperandUse& use : effects.Operands()) {
+      if (use.Columns.First == 0) continue;
       IndexedUse u;
       u.Of = AccessOf(use);
-      u.Text = std::string(use.Text);
+      u.Text = std::string(use.Label.empty() ? use.Text : use.Label);
       u.Width = use.Width;
       u.Indirect = use.Indirect;
-      u.Target = OperandTarget{std::string(use.Area), use.Address, use.Bit, use.Area.starts_with("K")};
-      if (!word_of(use.Text, u.Where)) continue;
-      if (auto it = Index.OperandLabels.find(u.Text); it != Index.OperandLabels.end()) {
-        u.Symbol = it->second;
-        IndexedSymbol& s = Index.Symbols[it->second];
-        if (!s.Target) s.Target = u.Target;
-      }
+      if (use.Constant) u.Target = OperandTarget{std::string(use.Area), use.Address, -1, true};
+      else u.Target = OperandTarget{std::string(use.Area), use.Address, use.Bit, false};
+      // A label written behind "@" is renamed without the "@".
+      const uint32_t skip = !use.Label.empty() && use.Text.starts_with('@') ? 1 : 0;
+      u.Where = {file, line, use.Columns.First - 1 + skip, use.Columns.Last};
+      if (!use.Label.empty())
+        if (auto it = Index.OperandLabels.find(u.Text); it != Index.OperandLabels.end())
+          u.Symbol = it->second;
       Index.Uses.push_back(std::move(u));
     }
     for (const LabelReference& r : effects.References()) {
       IndexedUse u;
       u.Of = IndexedUse::kJump;
       u.Text = std::string(r.Name);
-      uint32_t start = r.Column ? r.Column - 1 : words.Count > 1 ? words.Ranges[1].first : 0;
+      const uint32_t start = r.At.Column ? r.At.Column - 1 : WordAt(placed, file, line, 2).Start;
       u.Where = {file, line, start, start + static_cast<uint32_t>(r.Name.size())};
       if (first == "GOSUB") Gosubs.emplace(u.Text, 0);
       Index.Uses.push_back(std::move(u));
     }
-    if (effects.Include() && words.Count > 1)
-      Index.Links.push_back(
-          {range(1), Files.Locate(effects.Include()->Path).value_or(effects.Include()->Path)});
-    if (!statement.Row && !effects.Failed() && !placed.Code.empty()) {
+    if (effects.Include())
+      Index.Links.push_back({WordAt(placed, file, line, 2),
+                             Files.Locate(effects.Include()->Path).value_or(effects.Include()->Path)});
+    if (!placed.Row && !placed.Failed() && !placed.Code.empty()) {
       // A user instruction: its code came from NAME.IOF.
-      if (std::optional<std::string> found = Files.Locate(first + ".IOF"))
-        Index.Links.push_back({range(0), *found});
+      if (std::optional<std::string> found = Files.Locate(std::string(first) + ".IOF"))
+        Index.Links.push_back({first_range, *found});
     }
     Index.Statements.push_back(std::move(statement));
   }
 
-  void Declarations(const PlacedStatement& placed, const LineWords& words, uint32_t file, uint32_t line) {
+  void Declarations(const PlacedStatement& placed, const SourceRange& first) {
     for (const LabelDefinition& d : placed.Effects.Definitions()) {
       IndexedSymbol s;
       s.Of = d.Of == LabelDefinition::kProgram ? IndexedSymbol::kProgramLabel : IndexedSymbol::kOperandLabel;
       s.Name = std::string(d.Name);
-      uint32_t start = d.Column ? d.Column - 1 : words.Ranges[0].first;
-      s.Declared = {file, line, start, start + static_cast<uint32_t>(d.Name.size())};
-      s.StatementLine = line;
+      const uint32_t start = d.At.Column ? d.At.Column - 1 : first.Start;
+      s.Declared = {first.File, first.Line, start, start + static_cast<uint32_t>(d.Name.size())};
+      s.StatementLine = first.Line;
       s.Detail = std::string(d.Operand);
       s.Comment = CommentOf(placed.Line);
       s.Address = d.Address;
+      if (d.Of == LabelDefinition::kOperand) {
+        if (d.Resolved) s.Target = OperandTarget{std::string(d.Area), d.ResolvedAddress, d.Bit, false};
+        else if (d.Operand.starts_with("K.")) s.Target = OperandTarget{"K", 0, -1, true};
+      }
       auto& table = s.Of == IndexedSymbol::kProgramLabel ? Index.ProgramLabels : Index.OperandLabels;
       table.emplace(s.Name, static_cast<int>(Index.Symbols.size()));
       IndexedUse u;
@@ -203,34 +171,33 @@ class Indexer {
       u.Where = s.Declared;
       u.Symbol = static_cast<int>(Index.Symbols.size());
       u.Text = s.Name;
+      u.Target = s.Target;
       Index.Uses.push_back(std::move(u));
       Index.Symbols.push_back(std::move(s));
     }
-    const std::string_view w1 = words.Words.Word1, w2 = words.Words.Word2;
+    const std::string_view w1 = placed.Words.Word1, w2 = placed.Words.Word2;
     if (w1.starts_with('"') || w2.starts_with('>')) {
       IndexedSymbol s;
       s.Of = w1.starts_with('"') ? IndexedSymbol::kText : IndexedSymbol::kMessage;
       const std::size_t at = s.Of == IndexedSymbol::kText ? placed.Line.find('"') : placed.Line.find('>');
       s.Detail = std::string(placed.Line.substr(at + 1));
       s.Name = s.Of == IndexedSymbol::kText ? "\"" + s.Detail : std::string(w1) + " >" + s.Detail;
-      s.Declared = {file, line, words.Ranges[0].first, static_cast<uint32_t>(placed.Line.size())};
-      s.StatementLine = line;
+      s.Declared = {first.File, first.Line, first.Start, static_cast<uint32_t>(placed.Line.size())};
+      s.StatementLine = first.Line;
       Index.Symbols.push_back(std::move(s));
     }
   }
 
   ProgramIndex& Index;
   FileSystem& Files;
-  std::string MainName;
-  uint32_t IncludeFile = 0;
+  uint32_t Last = 0;
   uint32_t LastMainLine = 0;
   std::unordered_map<std::string, int> Gosubs;
-  LineWords Words;
 };
 
 template <class Item>
 const Item* Find(const std::vector<Item>& items, uint32_t file, uint32_t line, uint32_t column,
-                 WordRange Item::*where) {
+                 SourceRange Item::*where) {
   for (const Item& item : items)
     if ((item.*where).Holds(file, line, column)) return &item;
   return nullptr;
@@ -278,15 +245,10 @@ ProgramIndex IndexProgram(const std::string& program, CompileOptions options, Fi
                             ? program.substr(0, dot)
                             : program;
   options.Tool.Check = true;
-  std::unique_ptr<ProgressWindow> window = OpenSilentProgressWindow();
-  CompileEnvironment env(files, *window);
-  env.MessageBox_ = [&index, &program](const std::string& caption, const std::string& text) {
-    index.Diagnostics.push_back({{program, 1, 0}, Severity::kError, caption + ": " + text, {}, {}});
-  };
-  env.Report = [&index](const Diagnostic& d) { index.Diagnostics.push_back(d); };
   Indexer indexer(index, files);
-  env.StatementPlaced = [&indexer](const PlacedStatement& placed) { indexer.Place(placed); };
-  RunCompile(options, env);
-  indexer.Finish();
+  MemoryCompileResult result = CompileProgram(files, options, &indexer);
+  index.Diagnostics = std::move(result.Diagnostics);
+  for (const std::string& box : result.Boxes)
+    index.Diagnostics.push_back({{program, 1, 0}, Severity::kError, box, {}, {}});
   return index;
 }

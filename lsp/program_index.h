@@ -20,7 +20,7 @@
 class FileSystem;
 struct InstructionRow;
 
-struct WordRange {
+struct SourceRange {
   uint32_t File = 0;  // index into ProgramIndex::Files
   uint32_t Line = 0;
   uint32_t Start = 0, End = 0;  // bytes, End past the word
@@ -44,8 +44,8 @@ struct OperandTarget {
 struct IndexedSymbol {
   enum Kind { kOperandLabel, kProgramLabel, kMessage, kText };
   Kind Of = kOperandLabel;
-  std::string Name;    // the label as written in capitals; a message's number
-  WordRange Declared;  // the name's word
+  std::string Name;      // the label as written in capitals; a message's number
+  SourceRange Declared;  // the name's word
   uint32_t StatementLine = 0;
   std::string Detail;                   // an operand label's operand text, a message's or text's words
   std::string Comment;                  // the declaration's comment
@@ -58,7 +58,7 @@ struct IndexedSymbol {
 struct IndexedUse {
   enum Access { kRead, kWrite, kAddress, kJump, kDeclaration };
   Access Of = kRead;
-  WordRange Where;
+  SourceRange Where;
   int Symbol = -1;  // the label written there, if any
   std::optional<OperandTarget> Target;
   int Width = 0;  // 0: a bit; else bytes
@@ -67,7 +67,7 @@ struct IndexedUse {
 };
 
 struct IndexedStatement {
-  WordRange Mnemonic;                   // the first word
+  SourceRange Mnemonic;                 // the first word
   const InstructionRow* Row = nullptr;  // null for a user instruction or declaration
   std::string Word;                     // the first word in capitals
   uint32_t Address = 0;
@@ -76,7 +76,7 @@ struct IndexedStatement {
 
 // An INCLUDE's or a user instruction's word and the file it opened.
 struct FileLink {
-  WordRange Where;
+  SourceRange Where;
   std::string Path;
 };
 

@@ -32,6 +32,21 @@ enum class Role : uint8_t {
 // Which logic variants know the instruction.
 enum class Variant : uint8_t { kAll, kNotZrv, kZrvOnly };
 
+// What readers of a placed statement know of its instruction beyond its
+// operand uses.
+struct InstructionTraits {
+  bool Coil = false;           // OUT, OUTNOT: the rung's result into a bit
+  bool CounterDriver = false;  // TIM, CNT: drive a timer/counter's IN bit
+  bool EndsBlock = false;      // END, RET: no statement after it runs unless jumped to
+  bool ClosesJump = false;     // JME: where its JMP goes
+  bool TextOperand = false;    // MOVASC: the words after byte1 are text, no operands
+  // The operand (1..3) whose constant counts the bytes of the block at
+  // byte1 (RESMEM: 2); 0 when none does.
+  int ConstantLength = 0;
+  // An operand the code reads without naming it (TIM counts T.100).
+  std::string_view Implicit;
+};
+
 struct InstructionRow {
   std::string_view Mnemonic;
   std::string_view ShortForm;  // empty when none
@@ -41,6 +56,7 @@ struct InstructionRow {
   std::array<Role, 3> Roles{Role::kNone, Role::kNone, Role::kNone};
   const FirmwareRoutine* Routine = nullptr;
   Variant Variant_ = Variant::kAll;
+  InstructionTraits Traits;
 };
 
 // The row whose mnemonic or short form is `word` exactly; null if none.

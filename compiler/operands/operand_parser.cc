@@ -383,6 +383,9 @@ OperandInfo Unpacked(uint32_t kept) {
   r.BitNo = static_cast<uint8_t>(kept >> kKeptBitNoShift & 7);
   r.Area = static_cast<OperandArea>(kept >> kKeptAreaShift & 0x3F);
   r.Address = kept & 0xFFFF;
+  for (const IndexedArea& a : kIndexedAreas)
+    if (a.Area == r.Area && a.Mark_ == Mark::kCounter)
+      r.Counter = static_cast<int>((r.Address - a.Base) / a.Stride);
   return Concluded(r, (kept & kKeptIndirect) != 0);
 }
 
@@ -402,7 +405,7 @@ std::string_view TrimRight(std::string_view s) {
 
 }  // namespace
 
-OperandInfo ParseOperand(Compilation& c, std::string_view text, std::string_view mnemonic,
+OperandInfo ParseOperand(const Compilation& c, std::string_view text, std::string_view mnemonic,
                          std::string_view second_word) {
   bool indirect = !text.empty() && text[0] == '@';
   if (indirect) text.remove_prefix(1);
@@ -434,29 +437,43 @@ OperandInfo ParseOperand(Compilation& c, std::string_view text, std::string_view
   }
 
   r = Concluded(r, indirect);
-  if (r.IsByte || r.IsBit) RaiseMark(c.State.Marks, mark, mark_index);
+  if (r.IsByte || r.IsBit) {
+    RaiseMark(r.Marks, mark, mark_index);
+    if (mark == Mark::kCounter) r.Counter = static_cast<int>(mark_index);
+  }
   return r;
 }
 
-OperandInfo ResolveOperand(Compilation& c, std::string_view text, std::string_view mnemonic,
+OperandInfo ResolveOperand(const Compilation& c, std::string_view text, std::string_view mnemonic,
                            std::string_view second_word) {
   const bool indirect = !text.empty() && text[0] == '@';
   const std::string_view name = text.substr(indirect ? 1 : 0);
   const size_t label = c.OperandLabels.EntryNumber(name);
   if (label == NameSlots::kAbsent) return ParseOperand(c, text, mnemonic, second_word);
-  c.Stmt.Effects.UseLabel({name, c.Position()});
   OperandInfo declared;
   if (const uint32_t kept = c.OperandLabels.Attached(label)) {
     // The declaration raised the high-water marks of its operand already.
     declared = Unpacked(kept);
   } else {
     declared = ParseOperand(c, TrimRight(c.OperandLabels.Entry(label).Operand), mnemonic, second_word);
-    if (const uint32_t packed = Packed(declared)) c.OperandLabels.Attach(label, packed);
   }
-  if (!indirect) return declared;
+  OperandInfo r = declared;
   // "@" before the declared text: a pointer at the declared operand, unless
   // that text is indirect itself ("@@" names nothing).
-  return Concluded(declared.Indirect ? OperandInfo{} : declared, true);
+  if (indirect) r = Concluded(declared.Indirect ? OperandInfo{} : declared, true);
+  r.Marks = declared.Marks;
+  r.Label = name;
+  return r;
+}
+
+const OperandInfo& TakeParse(Compilation& c, const OperandInfo& parsed) {
+  const HighWaterMarks& m = parsed.Marks;
+  if (m.HighestSlave || m.CounterCount || m.ImpulseCount) c.Stmt.Effects.Raise(m);
+  if (!parsed.Label.empty()) {
+    c.Stmt.Effects.UseLabel(
+        {parsed.Label, c.Position(c.ColumnsOf(parsed.Label).First), c.ColumnsOf(parsed.Label)});
+  }
+  return parsed;
 }
 
 uint32_t KeptOperand(const OperandInfo& declared) { return Packed(declared); }
@@ -464,19 +481,32 @@ uint32_t KeptOperand(const OperandInfo& declared) { return Packed(declared); }
 OperandInfo BitOperand(Compilation& c, std::string_view text) {
   const StatementWords& w = c.Stmt.Words;
   if (MayBeDirect(text)) {
-    OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
+    OperandInfo r = TakeParse(c, ParseOperand(c, text, w.Word1, w.Word2));
     if (r.IsBit) return r;
   }
-  return ResolveOperand(c, text, w.Word1, w.Word2);
+  return TakeParse(c, ResolveOperand(c, text, w.Word1, w.Word2));
 }
 
 OperandInfo ByteOperand(Compilation& c, std::string_view text) {
   const StatementWords& w = c.Stmt.Words;
   if (MayBeDirect(text)) {
-    OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
+    OperandInfo r = TakeParse(c, ParseOperand(c, text, w.Word1, w.Word2));
     if (r.IsByte) return r;
   }
-  return ResolveOperand(c, text, w.Word1, w.Word2);
+  return TakeParse(c, ResolveOperand(c, text, w.Word1, w.Word2));
+}
+
+std::string BitNotation(uint32_t address, int bit) {
+  for (const NamedOperand& row : kNamedOperands)
+    if (row.IsBit && row.Address == address && row.BitNo == bit) return std::string(row.Text);
+  for (const IndexedArea& a : kIndexedAreas) {
+    if (a.Shape_ != Shape::kBit || a.BitNo != bit || address < a.Base || (address - a.Base) % a.Stride != 0)
+      continue;
+    const uint32_t n = (address - a.Base) / a.Stride;
+    if (n <= a.MaxIndex)
+      return std::string(1, a.Letter) + "." + std::to_string(n) + "." + std::string(a.Field);
+  }
+  return ByteNotation(address) + "." + std::to_string(bit);
 }
 
 int MnemonicWidth(std::string_view mnemonic) {

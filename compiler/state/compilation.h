@@ -19,6 +19,7 @@
 #include "compiler/symbols/label_tables.h"
 
 class FileSystem;
+struct InstructionRow;
 
 // The numbers shown as "Fatal Error (n)".
 enum FatalFailure : int {
@@ -37,9 +38,10 @@ struct Statement {
   // The line as read (letters not converted, no line end), a view into the
   // source that is valid while the statement is compiled.
   std::string_view SourceLine;
-  std::string Upper;         // the line in capitals when it has small letters
-  StatementWords Words;      // views into SourceLine or Upper
-  StatementCode Code;        // what the statement emits
+  std::string Upper;                    // the line in capitals when it has small letters
+  StatementWords Words;                 // views into SourceLine or Upper
+  const InstructionRow* Row = nullptr;  // the instruction table's row, when Word1 names one
+  StatementCode Code;                   // what the statement emits
   StatementEffects Effects;  // its failure and everything else it does, committed once it is placed
 };
 
@@ -131,7 +133,9 @@ struct Compilation {
   const std::string& CurrentFile() const {
     return Reading.IncludeActive ? Reading.IncludeName : Options.ProgramName;
   }
-  SourcePosition Position() const { return {CurrentFile(), CurrentLine()}; }
+  PlaceView Position(uint32_t column = 0) const { return {CurrentFile(), CurrentLine(), column}; }
+  // The columns of `word`, a view into the statement's words.
+  WordRange ColumnsOf(std::string_view word) const;
 
   // What the model writes into the header and counts in the statistics.
   ProgramSummary Summary() const {
@@ -144,6 +148,7 @@ struct Compilation {
 // Applies the statement's effects to the compile: its labels (operand labels
 // with their places) and GOTO/GOSUB references enter their tables and its
 // patches the image. The handlers have checked that the tables have room.
+// The high-water marks a statement raised are kept whether it failed or not.
 void CommitRecordedEffects(Compilation& c);
 inline void CommitStatementEffects(Compilation& c) {
   if (!c.Stmt.Effects.Empty()) CommitRecordedEffects(c);  // most lines record nothing

@@ -2,6 +2,7 @@
 // GOTO/GOSUB. None of them emits code; each ends with ErrorText set or not.
 #include "compiler/statements/declarations.h"
 
+#include "compiler/operands/operand_area.h"
 #include "compiler/operands/operand_parser.h"
 #include "compiler/source/statement_scan.h"
 #include "compiler/state/compilation.h"
@@ -40,7 +41,8 @@ void DeclareText(Compilation& c) {
 
 void DeclareOperandLabel(Compilation& c) {
   const StatementWords& w = c.Stmt.Words;
-  const OperandInfo operand = ParseOperand(c, w.Word3, w.Word1, "=");
+  const OperandInfo operand = TakeParse(c, ParseOperand(c, w.Word3, w.Word1, "="));
+  if (!operand.IsBit && !operand.IsByte) c.Stmt.Effects.Blame(c.ColumnsOf(w.Word3));
   if ((!operand.IsBit && !operand.IsByte) || !w.Word4.empty()) {
     c.Stmt.Effects.Fail(SyntaxMessage("LABEL = byte/bit"));
     return;
@@ -66,8 +68,10 @@ void DeclareOperandLabel(Compilation& c) {
     c.Stmt.Effects.Fail(kOperandLabelsFull);
     return;
   }
+  const bool in_memory = !RowOf(operand.Area).Constant;
   c.Stmt.Effects.Define({LabelDefinition::kOperand, w.Word1, w.Word3, Cut(w.Comment, kCommentLength), 0,
-                         c.Position(), NameColumn(c), KeptOperand(operand)});
+                         c.Position(NameColumn(c)), KeptOperand(operand), RowOf(operand.Area).Name,
+                         operand.Address, operand.IsBit ? operand.BitNo : -1, in_memory});
 }
 
 void DeclareProgramLabel(Compilation& c) {
@@ -78,7 +82,7 @@ void DeclareProgramLabel(Compilation& c) {
     return;
   }
   c.Stmt.Effects.Define(
-      {LabelDefinition::kProgram, name, {}, {}, c.State.CodeAddress, c.Position(), NameColumn(c)});
+      {LabelDefinition::kProgram, name, {}, {}, c.State.CodeAddress, c.Position(NameColumn(c))});
   c.State.CachedAddress = 0;  // a jump may arrive here
   if (c.State.EndCount > 0 && !c.State.InSubroutine) {
     ++c.State.SubroutineCount;
@@ -98,6 +102,6 @@ bool AddLabelReference(Compilation& c, std::string_view name, uint32_t position)
     return false;
   }
   // The label is the statement's second word.
-  effects.Refer({name, position, c.Position(), WordColumn(c.Stmt.SourceLine, 2)});
+  effects.Refer({name, position, c.Position(WordColumn(c.Stmt.SourceLine, 2))});
   return true;
 }

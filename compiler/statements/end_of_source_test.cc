@@ -4,12 +4,12 @@
 
 #include <chrono>
 
-#include "compiler/driver/statement_testing.h"
 #include "compiler/output/error_list.h"
 #include "compiler/output/error_report.h"
 #include "compiler/statements/declarations.h"
 #include "compiler/statements/messages.h"
 #include "compiler/statements/password.h"
+#include "compiler/testing/statement_testing.h"
 
 namespace {
 
