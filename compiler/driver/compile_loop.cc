@@ -126,17 +126,19 @@ std::pair<uint32_t, uint16_t> ConcludeStatement(Compilation& c, ErrorReport& rep
 struct StatementReaders {
   StatementObserver* Observers[3] = {};
   size_t Count = 0;
-  // The file being read as reports name it, made again only when another
-  // file is read.
-  std::string Opened, Shown;
+  // The file being read as reports name it.
+  std::string Shown;
+  bool ShownInclude = false, NewFile = true;
 
   void Add(StatementObserver* observer) {
     if (observer) Observers[Count++] = observer;
   }
+  // Shown is made again when the loop opens another file (NewFile) or goes
+  // back from an included one.
   PlaceView Place(const Compilation& c, const ErrorReport& report, uint32_t column) {
-    const std::string& file = c.Reading.IncludeActive ? report.IncludeFile : report.MainFile;
-    if (file != Opened) {
-      Opened = file;
+    if (NewFile || ShownInclude != c.Reading.IncludeActive) {
+      NewFile = false;
+      ShownInclude = c.Reading.IncludeActive;
       Shown = CurrentPlace(c, report, 0).File;
     }
     return {Shown, c.CurrentLine(), column};
@@ -153,6 +155,7 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
                  StatementReaders& readers) {
   ListingRow* row = StartRow(c, report, line);
   Statement& s = c.Stmt;
+  PlaceView place;
   ClearStatementResult(c);
   s.SourceLine = line;
   // A line without words (a remark, a blank line) compiles to nothing: it is
@@ -162,14 +165,16 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
     s.Row = nullptr;
   } else {
     ScanStatementInto(line, s.Upper, s.Words);
+    // Taken before the statement runs: an INCLUDE switches to its file.
+    if (readers.Count) place = readers.Place(c, report, WordColumn(line, 1));
     saved = c.State;
     DispatchStatement(c);
   }
   const auto [start, length] = ConcludeStatement(c, report, row, saved);
-  if (readers.Count == 0) return;
-  const uint32_t column = s.Words.Word1.empty() ? 0 : WordColumn(s.SourceLine, 1);
+  // Remarks and blank lines are no statements.
+  if (readers.Count == 0 || s.Words.Word1.empty()) return;
   const PlacedStatement placed{
-      readers.Place(c, report, column),
+      place,
       line,
       s.Words,
       s.Row,
@@ -260,6 +265,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
     if (std::optional<IncludedFile>& file = effects.Include()) {
       run.Include = SourceLines(std::move(file->Text));
       report.IncludeFile = std::move(file->Path);
+      readers.NewFile = true;
     }
     if (report.ErrorListFailed) return EndWithFatal(report, kFatalErrorList);
     if (c.State.StepCount % 100 == 0 && c.State.StepCount != shown_step) {

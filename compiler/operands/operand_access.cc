@@ -46,9 +46,10 @@ void NoteOperandUse(Compilation& c, OperandUse::Kind use, int width, std::string
     address = 0;
     for (int i = 3; i >= 0; --i) address = address << 8 | operand.ConstBytes[static_cast<size_t>(i)];
   }
-  const WordRange columns = c.ColumnsOf(text);
-  c.Stmt.Effects.Use({use, width, text, area.Name, address, bit, operand.Indirect, area.Constant,
-                      operand.Label, operand.Counter, c.Position(columns.First), columns});
+  const std::string_view label =
+      operand.LabelEntry == OperandInfo::kNoLabel ? std::string_view() : text.substr(text[0] == '@' ? 1 : 0);
+  c.Stmt.Effects.Use({use, width, text, area.Name, address, bit, operand.Indirect, area.Constant, label,
+                      CounterNumber(operand), c.ColumnsOf(text)});
 }
 
 bool PointToOperand(Compilation& c, std::string_view text, int width, StatementCode& out) {

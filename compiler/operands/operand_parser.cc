@@ -24,7 +24,7 @@ enum class Shape {
   kBit,        // L.n.FIELD is a bit
 };
 
-enum class Mark { kNone, kSlave, kCounter, kImpulse };
+using Mark = OperandMark;
 
 // An area addressed by an index n: Address = base + stride * n.
 struct IndexedArea {
@@ -383,9 +383,6 @@ OperandInfo Unpacked(uint32_t kept) {
   r.BitNo = static_cast<uint8_t>(kept >> kKeptBitNoShift & 7);
   r.Area = static_cast<OperandArea>(kept >> kKeptAreaShift & 0x3F);
   r.Address = kept & 0xFFFF;
-  for (const IndexedArea& a : kIndexedAreas)
-    if (a.Area == r.Area && a.Mark_ == Mark::kCounter)
-      r.Counter = static_cast<int>((r.Address - a.Base) / a.Stride);
   return Concluded(r, (kept & kKeptIndirect) != 0);
 }
 
@@ -438,8 +435,8 @@ OperandInfo ParseOperand(const Compilation& c, std::string_view text, std::strin
 
   r = Concluded(r, indirect);
   if (r.IsByte || r.IsBit) {
-    RaiseMark(r.Marks, mark, mark_index);
-    if (mark == Mark::kCounter) r.Counter = static_cast<int>(mark_index);
+    r.Mark = mark;
+    r.MarkNumber = static_cast<uint16_t>(mark_index);
   }
   return r;
 }
@@ -450,30 +447,36 @@ OperandInfo ResolveOperand(const Compilation& c, std::string_view text, std::str
   const std::string_view name = text.substr(indirect ? 1 : 0);
   const size_t label = c.OperandLabels.EntryNumber(name);
   if (label == NameSlots::kAbsent) return ParseOperand(c, text, mnemonic, second_word);
-  OperandInfo declared;
-  if (const uint32_t kept = c.OperandLabels.Attached(label)) {
-    // The declaration raised the high-water marks of its operand already.
-    declared = Unpacked(kept);
-  } else {
-    declared = ParseOperand(c, TrimRight(c.OperandLabels.Entry(label).Operand), mnemonic, second_word);
+  // A kept operand raises no marks: its declaration raised them already.
+  const uint32_t kept = c.OperandLabels.Attached(label);
+  OperandInfo r =
+      kept ? Unpacked(kept)
+           : ParseOperand(c, TrimRight(c.OperandLabels.Entry(label).Operand), mnemonic, second_word);
+  if (indirect) {
+    // "@" before the declared text: a pointer at the declared operand,
+    // unless that text is indirect itself ("@@" names nothing).
+    const OperandMark mark = r.Mark;
+    const uint16_t number = r.MarkNumber;
+    r = Concluded(r.Indirect ? OperandInfo{} : r, true);
+    r.Mark = mark;
+    r.MarkNumber = number;
   }
-  OperandInfo r = declared;
-  // "@" before the declared text: a pointer at the declared operand, unless
-  // that text is indirect itself ("@@" names nothing).
-  if (indirect) r = Concluded(declared.Indirect ? OperandInfo{} : declared, true);
-  r.Marks = declared.Marks;
-  r.Label = name;
+  r.LabelEntry = static_cast<uint32_t>(label);
   return r;
 }
 
-const OperandInfo& TakeParse(Compilation& c, const OperandInfo& parsed) {
-  const HighWaterMarks& m = parsed.Marks;
-  if (m.HighestSlave || m.CounterCount || m.ImpulseCount) c.Stmt.Effects.Raise(m);
-  if (!parsed.Label.empty()) {
-    c.Stmt.Effects.UseLabel(
-        {parsed.Label, c.Position(c.ColumnsOf(parsed.Label).First), c.ColumnsOf(parsed.Label)});
+HighWaterMarks MarksOf(const OperandInfo& parsed) {
+  HighWaterMarks marks;
+  RaiseMark(marks, parsed.Mark, parsed.MarkNumber);
+  return marks;
+}
+
+void RecordParse(Compilation& c, std::string_view text, const OperandInfo& parsed) {
+  if (parsed.Mark != Mark::kNone) c.Stmt.Effects.Raise(MarksOf(parsed));
+  if (parsed.LabelEntry != OperandInfo::kNoLabel) {
+    const std::string_view name = text.substr(!text.empty() && text[0] == '@' ? 1 : 0);
+    c.Stmt.Effects.UseLabel({name, parsed.LabelEntry, c.ColumnsOf(name)});
   }
-  return parsed;
 }
 
 uint32_t KeptOperand(const OperandInfo& declared) { return Packed(declared); }
@@ -481,19 +484,19 @@ uint32_t KeptOperand(const OperandInfo& declared) { return Packed(declared); }
 OperandInfo BitOperand(Compilation& c, std::string_view text) {
   const StatementWords& w = c.Stmt.Words;
   if (MayBeDirect(text)) {
-    OperandInfo r = TakeParse(c, ParseOperand(c, text, w.Word1, w.Word2));
+    OperandInfo r = TakeParse(c, text, ParseOperand(c, text, w.Word1, w.Word2));
     if (r.IsBit) return r;
   }
-  return TakeParse(c, ResolveOperand(c, text, w.Word1, w.Word2));
+  return TakeParse(c, text, ResolveOperand(c, text, w.Word1, w.Word2));
 }
 
 OperandInfo ByteOperand(Compilation& c, std::string_view text) {
   const StatementWords& w = c.Stmt.Words;
   if (MayBeDirect(text)) {
-    OperandInfo r = TakeParse(c, ParseOperand(c, text, w.Word1, w.Word2));
+    OperandInfo r = TakeParse(c, text, ParseOperand(c, text, w.Word1, w.Word2));
     if (r.IsByte) return r;
   }
-  return TakeParse(c, ResolveOperand(c, text, w.Word1, w.Word2));
+  return TakeParse(c, text, ResolveOperand(c, text, w.Word1, w.Word2));
 }
 
 std::string BitNotation(uint32_t address, int bit) {
@@ -507,6 +510,11 @@ std::string BitNotation(uint32_t address, int bit) {
       return std::string(1, a.Letter) + "." + std::to_string(n) + "." + std::string(a.Field);
   }
   return ByteNotation(address) + "." + std::to_string(bit);
+}
+
+int CounterNumber(const OperandInfo& operand) {
+  if (operand.Area < A::kCounterCB || operand.Area > A::kCounterCkdw) return -1;
+  return static_cast<int>((operand.Address - kCounterBase) / 5);
 }
 
 int MnemonicWidth(std::string_view mnemonic) {

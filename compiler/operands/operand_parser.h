@@ -16,6 +16,9 @@
 
 struct Compilation;
 
+// The high-water mark a number in an operand raises.
+enum class OperandMark : uint8_t { kNone, kSlave, kCounter, kImpulse };
+
 struct OperandInfo {
   bool IsByte = false;  // a byte operand, or a valid constant
   bool IsBit = false;
@@ -25,11 +28,12 @@ struct OperandInfo {
   uint8_t BitNo = 0;
   bool Indirect = false;
   std::array<uint8_t, 4> ConstBytes{};  // least significant first
-  // What the parse raises of the high-water marks (a counter, impulse or
-  // slave number), also where a label's text made the result invalid.
-  HighWaterMarks Marks;
-  int Counter = -1;        // the timer/counter number of a C.n operand
-  std::string_view Label;  // the operand label that stood for the operand (without "@")
+  // What the parse raises of the high-water marks: a slave, counter or
+  // impulse counter number (also where a label's text made the result invalid).
+  OperandMark Mark = OperandMark::kNone;
+  uint16_t MarkNumber = 0;
+  static constexpr uint32_t kNoLabel = 0xFFFFFFFF;
+  uint32_t LabelEntry = kNoLabel;  // the operand label that stood for the operand: its entry in the table
 };
 
 // `mnemonic` and `second_word` are the statement's Word1 and Word2: they
@@ -43,9 +47,17 @@ OperandInfo ParseOperand(const Compilation& c, std::string_view text, std::strin
 OperandInfo ResolveOperand(const Compilation& c, std::string_view text, std::string_view mnemonic,
                            std::string_view second_word);
 
-// Records a parse the statement made: its high-water marks and its label
-// use. Returns `parsed`.
-const OperandInfo& TakeParse(Compilation& c, const OperandInfo& parsed);
+// The high-water marks that `parsed` raises.
+HighWaterMarks MarksOf(const OperandInfo& parsed);
+
+// Records a parse of `text` the statement made: its high-water marks and
+// its label use. Returns `parsed`.
+void RecordParse(Compilation& c, std::string_view text, const OperandInfo& parsed);
+inline const OperandInfo& TakeParse(Compilation& c, std::string_view text, const OperandInfo& parsed) {
+  if (parsed.Mark != OperandMark::kNone || parsed.LabelEntry != OperandInfo::kNoLabel)
+    RecordParse(c, text, parsed);
+  return parsed;
+}
 
 // What an operand label keeps of its operand as its declaration parsed it
 // (with "=" as the second word), so that no use parses the text again; 0
@@ -67,6 +79,9 @@ std::string ByteNotation(uint32_t address);
 // "T.1000", "W.CB.ADJ"), a counter's or impulse counter's bit ("C.0.OUT",
 // "P.3.IN"), else ByteNotation and the bit number ("M.5.3").
 std::string BitNotation(uint32_t address, int bit);
+
+// The timer/counter number of a C.n operand; -1 for any other.
+int CounterNumber(const OperandInfo& operand);
 
 // The width that the last character of a mnemonic names (1, 2 or 4); 0 for
 // any other mnemonic.

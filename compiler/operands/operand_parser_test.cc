@@ -225,15 +225,15 @@ TEST(ParseOperand, HighWaterMarks) {
   StatementEffects raised;
   for (const char* text :
        {"C.127.CKDW", "C.3.CL", "P.5.OUTD", "12.100", "3.1.1", "C.128.IN", "32.0", "@P.9.IN"}) {
-    raised.Raise(ParseOperand(f.C, text, "LD", "").Marks);
+    raised.Raise(MarksOf(ParseOperand(f.C, text, "LD", "")));
   }
   EXPECT_EQ(raised.Marks().CounterCount, 128);
   EXPECT_EQ(raised.Marks().ImpulseCount, 6);  // the refused @P.9.IN raised nothing
   EXPECT_EQ(raised.Marks().HighestSlave, 12);
   // A declaration's check raises them too.
-  raised.Raise(ParseOperand(f.C, "P.20.IN", "NAME", "=").Marks);
+  raised.Raise(MarksOf(ParseOperand(f.C, "P.20.IN", "NAME", "=")));
   EXPECT_EQ(raised.Marks().ImpulseCount, 21);
-  EXPECT_EQ(ParseOperand(f.C, "C.5.OUT", "LD", "").Counter, 5);
+  EXPECT_EQ(CounterNumber(ParseOperand(f.C, "C.5.OUT", "LD", "")), 5);
   EXPECT_EQ(f.C.State.Marks.CounterCount, 0);
   EXPECT_EQ(f.C.State.Marks.HighestSlave, 0);
 }

@@ -2,26 +2,24 @@
 
 #include <algorithm>
 
-WordRange Compilation::ColumnsOf(std::string_view word) const {
-  if (word.empty()) return {};
-  // The words view either the line as read or its upper-cased copy, whose
-  // offsets are the same.
-  for (const std::string_view base : {Stmt.SourceLine, std::string_view(Stmt.Upper)}) {
-    if (word.data() >= base.data() && word.data() + word.size() <= base.data() + base.size()) {
-      const auto first = static_cast<uint32_t>(word.data() - base.data()) + 1;
-      return {first, first + static_cast<uint32_t>(word.size()) - 1};
-    }
-  }
-  return {};
+// The words view either the line as read or its upper-cased copy, whose
+// offsets are the same; a text from elsewhere (a label's operand) has none.
+WordRange Compilation::UpperColumnsOf(std::string_view word) const {
+  const char* upper = Stmt.Upper.data();
+  if (word.empty() || word.data() < upper || word.data() + word.size() > upper + Stmt.Upper.size()) return {};
+  const auto first = static_cast<uint32_t>(word.data() - upper) + 1;
+  return {first, first + static_cast<uint32_t>(word.size()) - 1};
 }
 
 void CommitRecordedEffects(Compilation& c) {
   const StatementEffects& e = c.Stmt.Effects;
-  const HighWaterMarks& raised = e.Marks();
-  HighWaterMarks& marks = c.State.Marks;
-  marks.HighestSlave = std::max(marks.HighestSlave, raised.HighestSlave);
-  marks.CounterCount = std::max(marks.CounterCount, raised.CounterCount);
-  marks.ImpulseCount = std::max(marks.ImpulseCount, raised.ImpulseCount);
+  if (e.RaisesMarks()) {
+    const HighWaterMarks& raised = e.Marks();
+    HighWaterMarks& marks = c.State.Marks;
+    marks.HighestSlave = std::max(marks.HighestSlave, raised.HighestSlave);
+    marks.CounterCount = std::max(marks.CounterCount, raised.CounterCount);
+    marks.ImpulseCount = std::max(marks.ImpulseCount, raised.ImpulseCount);
+  }
   for (const LabelDefinition& d : e.Definitions()) {
     if (d.Of != LabelDefinition::kOperand) c.ProgramLabels.Add(d.Name, d.Address);
     else if (c.OperandLabels.Add({d.Name, d.Operand, d.Comment, d.Kept}) == TableAdd::kAdded)

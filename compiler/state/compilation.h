@@ -135,7 +135,15 @@ struct Compilation {
   }
   PlaceView Position(uint32_t column = 0) const { return {CurrentFile(), CurrentLine(), column}; }
   // The columns of `word`, a view into the statement's words.
-  WordRange ColumnsOf(std::string_view word) const;
+  WordRange ColumnsOf(std::string_view word) const {
+    const char* line = Stmt.SourceLine.data();
+    if (word.data() >= line && word.data() + word.size() <= line + Stmt.SourceLine.size() && !word.empty()) {
+      const auto first = static_cast<uint32_t>(word.data() - line) + 1;
+      return {first, first + static_cast<uint32_t>(word.size()) - 1};
+    }
+    return UpperColumnsOf(word);
+  }
+  WordRange UpperColumnsOf(std::string_view word) const;
 
   // What the model writes into the header and counts in the statistics.
   ProgramSummary Summary() const {

@@ -12,10 +12,10 @@
 
 struct InstructionRow;
 
-// One statement, placed or failed. Views and the record are valid only
-// during the call.
+// One statement (a line with words), placed or failed. Views and the
+// record are valid only during the call.
 struct PlacedStatement {
-  PlaceView At;           // file as reports name it, line, column of the first word (0: none)
+  PlaceView At;           // file as reports name it, line, column of the first word
   std::string_view Line;  // as read, without its line end
   const StatementWords& Words;
   // The instruction table's row (its traits say what the instruction is);
@@ -31,7 +31,7 @@ struct PlacedStatement {
 };
 
 // Receives every statement of a compile in source order, the failed ones
-// too, after its effects are committed; Finished once the source has ended
+// too, after its effects are committed (remarks and blank lines are none); Finished once the source has ended
 // (the end-of-source errors are reported by then).
 class StatementObserver {
  public:

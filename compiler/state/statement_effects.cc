@@ -3,6 +3,7 @@
 void StatementEffects::ClearAll() {
   Operands_.clear();
   Marks_ = {};
+  RaisesMarks_ = false;
   LabelUses_.clear();
   Definitions_.clear();
   References_.clear();

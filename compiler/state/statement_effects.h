@@ -42,15 +42,14 @@ struct OperandUse {
   bool Constant = false;   // a constant (Area "K..."): no place in memory
   std::string_view Label;  // the operand label Text names (without "@"); empty: written directly
   int Counter = -1;        // the timer/counter number of a C.n operand
-  PlaceView At;            // At.Column: the word's first column
-  WordRange Columns;       // the word as written in its line
+  WordRange Columns;       // the word as written in the statement's line
 };
 
 // An operand label that stood for its operand.
 struct LabelUse {
   std::string_view Name;
-  PlaceView At;  // At.Column: the first column of the name
-  WordRange Columns;
+  uint32_t Entry = 0;  // its entry in the operand label table: the labels in the order declared
+  WordRange Columns;   // the name in the statement's line
 };
 
 // A label the statement declares: an operand label with its operand text
@@ -126,7 +125,7 @@ class StatementEffects {
   // The high-water marks a successful parse of the statement raises; kept
   // when the statement fails.
   void Raise(const HighWaterMarks& marks) {
-    Any = true;
+    Any = RaisesMarks_ = true;
     Marks_.HighestSlave = std::max(Marks_.HighestSlave, marks.HighestSlave);
     Marks_.CounterCount = std::max(Marks_.CounterCount, marks.CounterCount);
     Marks_.ImpulseCount = std::max(Marks_.ImpulseCount, marks.ImpulseCount);
@@ -160,6 +159,7 @@ class StatementEffects {
 
   const std::vector<OperandUse>& Operands() const { return Operands_; }
   const HighWaterMarks& Marks() const { return Marks_; }
+  bool RaisesMarks() const { return RaisesMarks_; }
   const std::vector<LabelUse>& LabelUses() const { return LabelUses_; }
   const std::vector<LabelDefinition>& Definitions() const { return Definitions_; }
   const std::vector<LabelReference>& References() const { return References_; }
@@ -190,6 +190,7 @@ class StatementEffects {
   bool Any = false;
   std::vector<OperandUse> Operands_;
   HighWaterMarks Marks_;
+  bool RaisesMarks_ = false;
   std::vector<LabelUse> LabelUses_;
   std::vector<LabelDefinition> Definitions_;
   std::vector<LabelReference> References_;

@@ -24,7 +24,9 @@ std::string At(const PlaceView& at) {
   return " @" + std::string(at.File) + ":" + std::to_string(at.Line) + ":" + std::to_string(at.Column);
 }
 
-std::string Columns(const WordRange& r) { return "-" + std::to_string(r.Last); }
+std::string Columns(const WordRange& r) {
+  return " @" + std::to_string(r.First) + "-" + std::to_string(r.Last);
+}
 
 // One line per effect, in the record's order of kinds.
 Effects Describe(const StatementEffects& e) {
@@ -37,10 +39,10 @@ Effects Describe(const StatementEffects& e) {
     if (o.Indirect) line += " indirect";
     if (!o.Label.empty()) line += " label " + std::string(o.Label);
     if (o.Counter >= 0) line += " counter " + std::to_string(o.Counter);
-    out.push_back(line + At(o.At) + Columns(o.Columns));
+    out.push_back(line + Columns(o.Columns));
   }
   for (const LabelUse& u : e.LabelUses())
-    out.push_back("use " + std::string(u.Name) + At(u.At) + Columns(u.Columns));
+    out.push_back("use " + std::string(u.Name) + " entry " + std::to_string(u.Entry) + Columns(u.Columns));
   for (const LabelDefinition& d : e.Definitions()) {
     out.push_back(d.Of == LabelDefinition::kOperand
                       ? "operand label " + std::string(d.Name) + " = " + std::string(d.Operand) + At(d.At)
@@ -70,18 +72,15 @@ struct EffectsCase {
 
 TEST(StatementEffects, WhatEachKindOfStatementRecords) {
   const EffectsCase cases[] = {
-      {"", "LD M.10.3", {"read bit M.10.3 = M 900A.3 @TEST:1:4-9"}},
+      {"", "LD M.10.3", {"read bit M.10.3 = M 900A.3 @4-9"}},
       {"DOOR = M.0.1 'the door\nLD M.0.0",
        "OUT DOOR",
-       {"write bit DOOR = M 9000.1 label DOOR @TEST:3:5-8", "use DOOR @TEST:3:5-8"}},
+       {"write bit DOOR = M 9000.1 label DOOR @5-8", "use DOOR entry 0 @5-8"}},
       {"", "DOOR = M.0.1 'the door", {"operand label DOOR = M.0.1 @TEST:1:1"}},
-      {"LD M.0.0",
-       "MOV1 M.5 K.7",
-       {"write 1 M.5 = M 9005 @TEST:2:6-8", "read 1 K.7 = K1 0007 @TEST:2:10-12"}},
+      {"LD M.0.0", "MOV1 M.5 K.7", {"write 1 M.5 = M 9005 @6-8", "read 1 K.7 = K1 0007 @10-12"}},
       {"LD M.0.0",
        "ADD2 @M.5 M.6 H.1",
-       {"write 2 @M.5 = M 9005 indirect @TEST:2:6-9", "read 2 M.6 = M 9006 @TEST:2:11-13",
-        "read 2 H.1 = H 9401 @TEST:2:15-17"}},
+       {"write 2 @M.5 = M 9005 indirect @6-9", "read 2 M.6 = M 9006 @11-13", "read 2 H.1 = H 9401 @15-17"}},
       {"LD M.0.0", "GOTO NEXT", {"reference NEXT at 2009 @TEST:2:6"}},
       {"", "NEXT:", {"program label NEXT at 2000 @TEST:1:1"}},
       {"", "\"abc", {"patch 1FEC 4 bytes"}},
@@ -91,30 +90,26 @@ TEST(StatementEffects, WhatEachKindOfStatementRecords) {
       {"INCLUDE PART", "INCLUDE PART", {"fatal 1"}},
       {"LD M.0.0",
        "TIM C.2.IN M.4",
-       {"write bit C.2.IN = IN 980A.0 counter 2 @TEST:2:5-10", "read 2 M.4 = M 9004 @TEST:2:12-14",
-        "marks 3 0 0"}},
+       {"write bit C.2.IN = IN 980A.0 counter 2 @5-10", "read 2 M.4 = M 9004 @12-14", "marks 3 0 0"}},
       {"LD M.0.0",
        "CNT C.1.IN M.0.3 K.9",
-       {"write bit C.1.IN = IN 9805.0 counter 1 @TEST:2:5-10", "read bit M.0.3 = M 9000.3 @TEST:2:12-16",
-        "read 2 K.9 = K2 0009 @TEST:2:18-20", "marks 2 0 0"}},
-      {"LD M.0.0",
-       "MOVADD M.20 H.5",
-       {"write 2 M.20 = M 9014 @TEST:2:8-11", "address 0 H.5 = H 9405 @TEST:2:13-15"}},
-      {"", "BEEP M.0.4", {"address bit M.0.4 = M 9000.4 @TEST:1:6-10"}},               // a user instruction
+       {"write bit C.1.IN = IN 9805.0 counter 1 @5-10", "read bit M.0.3 = M 9000.3 @12-16",
+        "read 2 K.9 = K2 0009 @18-20", "marks 2 0 0"}},
+      {"LD M.0.0", "MOVADD M.20 H.5", {"write 2 M.20 = M 9014 @8-11", "address 0 H.5 = H 9405 @13-15"}},
+      {"", "BEEP M.0.4", {"address bit M.0.4 = M 9000.4 @6-10"}},                      // a user instruction
       {"", "BAD = M.0.1 M.0.2", {"error Use syntax:   LABEL = byte/bit   'comment"}},  // nothing else
       // A bad operand fails the statement; the others are still parsed.
       {"LD M.0.0",
        "MOV1 K.1 M.2",
-       {"read 1 M.2 = M 9002 @TEST:2:10-12", "error Use syntax:   MOV1 byte1 byte2   'comment"}},
+       {"read 1 M.2 = M 9002 @10-12", "error Use syntax:   MOV1 byte1 byte2   'comment"}},
       // Words in small letters keep their columns; a failing statement
       // keeps the marks of every operand that parsed, used or refused.
       {"LD M.0.0",
        "  mov1  m.5 c.9.cl",
-       {"write 1 M.5 = M 9005 @TEST:2:9-11", "read 1 C.9.CL = CL 982E counter 9 @TEST:2:13-18",
-        "marks 10 0 0"}},
+       {"write 1 M.5 = M 9005 @9-11", "read 1 C.9.CL = CL 982E counter 9 @13-18", "marks 10 0 0"}},
       {"LD M.0.0",
        "ADD1 C.12.CB 31.5 K.999",
-       {"read 1 31.5 = 0-31 8F85 @TEST:2:14-17", "marks 13 0 31",
+       {"read 1 31.5 = 0-31 8F85 @14-17", "marks 13 0 31",
         "error Use syntax:   ADD1 byte1 byte2 byte3   'comment"}},
   };
   for (const EffectsCase& k : cases) {

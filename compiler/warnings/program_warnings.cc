@@ -47,13 +47,15 @@ void ProgramWarnings::FirstOrWarn(std::unordered_map<uint64_t, Written>& firsts,
 void ProgramWarnings::Placed(const PlacedStatement& s) {
   const StatementEffects& effects = s.Effects;
   // A reference of a statement whose code did not fit still names its label.
-  for (const LabelReference& r : effects.References()) Referenced.emplace(r.Name);
-  if (s.Failed() || s.Words.Word1.empty()) return;
+  for (const LabelReference& r : effects.References()) {
+    if (!Referenced.count(r.Name)) Referenced.insert(Names.emplace_back(r.Name));
+  }
+  const bool failed = s.Failed();
   const PlaceView& place = s.At;
-  const InstructionTraits& traits = TraitsOf(s);
   for (const LabelDefinition& d : effects.Definitions()) {
     if (d.Of == LabelDefinition::kProgram) {
-      ProgramLabels.emplace_back(std::string(d.Name), Keep(place));
+      if (failed) continue;
+      ProgramLabels.emplace_back(Names.emplace_back(d.Name), Keep(place));
       auto [first, added] =
           FirstProgramLabels.try_emplace(ProgramLabels.back().first, ProgramLabels.size() - 1);
       if (!added) {
@@ -62,14 +64,17 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
              {{PlaceOf(ProgramLabels[first->second].second), "first declared here"}});
       }
       AfterEnd = false;
-    } else if (OperandLabelIndex.try_emplace(std::string(d.Name), OperandLabels.size()).second) {
-      OperandLabels.emplace_back(std::string(d.Name), Keep(place));
+    } else {
+      OperandLabels.push_back({static_cast<uint32_t>(OperandLabelNames.size()),
+                               static_cast<uint32_t>(d.Name.size()), failed ? Spot{} : Keep(place), !failed});
+      OperandLabelNames += d.Name;
       UsedOperandLabels.push_back(false);
     }
   }
+  if (failed) return;
+  const InstructionTraits& traits = TraitsOf(s);
   for (const LabelUse& use : effects.LabelUses()) {
-    if (auto it = OperandLabelIndex.find(std::string(use.Name)); it != OperandLabelIndex.end())
-      UsedOperandLabels[it->second] = true;
+    if (use.Entry < UsedOperandLabels.size()) UsedOperandLabels[use.Entry] = true;
   }
   if (AfterEnd && s.Length() != 0) {
     Warn(Warning::kUnreachable, Keep(place),
@@ -114,7 +119,7 @@ void ProgramWarnings::CheckIndirectConstants(const PlacedStatement& s) {
   if (!s.Row || s.Row->Traits.TextOperand) return;  // MOVASC's other words are its text
   for (const OperandUse& use : s.Effects.Operands()) {
     if (!use.Constant || !use.Indirect) continue;
-    Warn(Warning::kIndirectConstant, Keep(use.At),
+    Warn(Warning::kIndirectConstant, Keep({s.At.File, s.At.Line, use.Columns.First}),
          "'@' in front of the constant " + std::string(use.Text) +
              " has no effect: the constant itself is used");
   }
@@ -123,18 +128,20 @@ void ProgramWarnings::CheckIndirectConstants(const PlacedStatement& s) {
 std::vector<Diagnostic> ProgramWarnings::Finish() {
   std::vector<Diagnostic> all = std::move(Found);
   for (size_t i = 0; i < OperandLabels.size(); ++i) {
-    if (UsedOperandLabels[i]) continue;
-    all.push_back({PlaceOf(OperandLabels[i].second),
-                   Severity::kWarning,
-                   "operand label " + OperandLabels[i].first + " is never used",
-                   {},
-                   RowOf(Warning::kUnusedLabel).Name});
+    const OperandLabel& label = OperandLabels[i];
+    if (UsedOperandLabels[i] || !label.Declared) continue;
+    all.push_back(
+        {PlaceOf(label.Spot_),
+         Severity::kWarning,
+         "operand label " + OperandLabelNames.substr(label.NameAt, label.NameLength) + " is never used",
+         {},
+         RowOf(Warning::kUnusedLabel).Name});
   }
   for (const auto& [name, spot] : ProgramLabels) {
     if (!Referenced.count(name))
       all.push_back({PlaceOf(spot),
                      Severity::kWarning,
-                     "program label " + name + " is never used by GOTO or GOSUB",
+                     "program label " + std::string(name) + " is never used by GOTO or GOSUB",
                      {},
                      RowOf(Warning::kUnusedLabel).Name});
   }

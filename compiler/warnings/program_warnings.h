@@ -3,6 +3,7 @@
 // silently. The compile loop shows each placed statement to Placed;
 // Finish adds what only the whole program shows and hands the warnings back
 // in source order, those that only the end shows last.
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,15 +42,26 @@ class ProgramWarnings : public StatementObserver {
   std::vector<Diagnostic> Found;
   std::unordered_map<uint64_t, Written> Coils;     // bit (8 * byte + bit) -> first OUT/OUTNOT
   std::unordered_map<uint64_t, Written> Counters;  // counter input byte -> first TIM/CNT
-  // Labels as declared, in source order, with their places; operand labels
-  // by name to their index, and whether a statement has used them since.
-  std::vector<std::pair<std::string, Spot>> OperandLabels;
-  std::unordered_map<std::string, size_t> OperandLabelIndex;
+  // Operand labels in the order declared, which is the order of their
+  // entries in the compile's table (a label use names its entry): the
+  // names one after another in OperandLabelNames, each with its place
+  // (none for a label declared by a statement that failed) and whether a
+  // statement has used it since.
+  struct OperandLabel {
+    uint32_t NameAt = 0, NameLength = 0;
+    Spot Spot_;
+    bool Declared = false;
+  };
+  std::string OperandLabelNames;
+  std::vector<OperandLabel> OperandLabels;
   std::vector<bool> UsedOperandLabels;
-  std::vector<std::pair<std::string, Spot>> ProgramLabels;
+  // Program labels and the names GOTO and GOSUB refer to, kept in Names: a
+  // deque, whose elements (and the short strings inside them) never move.
+  std::deque<std::string> Names;
+  std::vector<std::pair<std::string_view, Spot>> ProgramLabels;
   // Each program label's first declaration, by its index in ProgramLabels.
-  std::unordered_map<std::string, size_t> FirstProgramLabels;
-  std::unordered_set<std::string> Referenced;  // by GOTO or GOSUB
-  bool AfterEnd = false;                       // an END or RET was the last statement with code
+  std::unordered_map<std::string_view, size_t> FirstProgramLabels;
+  std::unordered_set<std::string_view> Referenced;
+  bool AfterEnd = false;  // an END or RET was the last statement with code
   Spot End;
 };

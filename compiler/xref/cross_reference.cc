@@ -50,8 +50,8 @@ std::string JsonList(const Items& items, Write write) {
 
 // The heading both forms give a program with errors.
 std::string ErrorsLine(const Compilation& c) {
-  return "THE PROGRAM HAS " + std::to_string(c.State.ErrorCount) +
-         " ERRORS: the statements with errors are not listed";
+  return "PROGRAM WITH ERRORS (" + std::to_string(c.State.ErrorCount) +
+         "): the statements with errors are not listed";
 }
 
 // The statement's place (its file as reports name it) at a column the
