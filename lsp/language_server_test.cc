@@ -101,12 +101,38 @@ class ServerTest : public testing::Test {
   Client C{Disk};
 };
 
+// Notes of a diagnostic are its related information: the double coil's
+// first write.
+TEST(LanguageServerDiagnostics, NotesBecomeRelatedInformation) {
+  MemoryFileSystem disk;
+  Client c(disk);
+  c.Start();
+  c.Open(kMain,
+         "         LD      M.0.0\r\n         OUT     M.0.2\r\n         LD      M.0.1\r\n"
+         "         OUT     M.0.2\r\n         END\r\n");
+  std::vector<json> published = c.Diagnostics(kMain);
+  ASSERT_EQ(published.size(), 1u);
+  ASSERT_EQ(published[0].size(), 1u);
+  const json& d = published[0][0];
+  EXPECT_EQ(d["code"], "double-coil");
+  EXPECT_EQ(d["severity"], 2);
+  EXPECT_EQ(d["range"]["start"], json({{"line", 3}, {"character", 17}}));
+  ASSERT_EQ(d["relatedInformation"].size(), 1u);
+  EXPECT_EQ(d["relatedInformation"][0]["location"]["uri"], kMain);
+  EXPECT_EQ(d["relatedInformation"][0]["location"]["range"]["start"]["line"], 1);
+}
+
 TEST_F(ServerTest, NavigatesFromAUseToItsDeclarationAndIncludedFile) {
   json definition = C.At("textDocument/definition", kMain, 9, 18)["result"];
   EXPECT_EQ(definition["uri"], kMain);
   EXPECT_EQ(definition["range"]["start"], json({{"line", 0}, {"character", 0}}));
   json include = C.At("textDocument/definition", kMain, 5, 18)["result"];
   EXPECT_EQ(include["uri"], kPart);
+  // A user instruction leads to the file of its code.
+  Disk.Put("/w/BEEP.IOF", "\x01\x02\x03");
+  C.Open("file:///w/USER.PRG", "         LD      M.0.0\r\n         BEEP\r\n         END\r\n");
+  EXPECT_EQ(C.At("textDocument/definition", "file:///w/USER.PRG", 1, 10)["result"]["uri"],
+            "file:///w/BEEP.IOF");
 }
 
 // Bad input gets an answer within the protocol and the server goes on.
