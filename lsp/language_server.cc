@@ -451,10 +451,15 @@ void LanguageServer::CompileNow(const std::string& name) {
   program.Due.reset();
 }
 
-// Which compile speaks for a file: a program that includes it, else the
-// file's own.
+// Which compile speaks for a file, compiled first when a change is pending:
+// a program that includes it, else the file's own.
 const ProgramIndex* LanguageServer::IndexFor(const std::string& path) {
   CompileDirtyCovering(path);
+  return SpeakerFor(path);
+}
+
+// The first program (by path) that includes the file, else the file's own.
+const ProgramIndex* LanguageServer::SpeakerFor(const std::string& path) {
   const ProgramIndex* own = nullptr;
   for (const std::string& name : ProgramsCovering(path)) {
     const ProgramIndex& index = Programs[name]->Index;
@@ -491,12 +496,7 @@ json LanguageServer::LocationJson(const ProgramIndex& index, const SourceRange& 
 // Diagnostics of every program that covers the file, those of the
 // program's own compile only when no other includes it.
 void LanguageServer::Publish(const std::string& path) {
-  const ProgramIndex* index = nullptr;
-  for (const std::string& name : ProgramsCovering(path)) {
-    const ProgramIndex& candidate = Programs[name]->Index;
-    if (candidate.FileNumber(path) < 0) continue;
-    if (!index || name != path) index = &candidate;
-  }
+  const ProgramIndex* index = SpeakerFor(path);
   json list = json::array();
   auto range_of = [this](const SourcePlace& place) {
     const uint32_t line = place.Line ? place.Line - 1 : 0;

@@ -118,6 +118,7 @@ class LanguageServer {
   };
   std::optional<Spot> SpotOf(const nlohmann::json& params, const nlohmann::json& id);
   const ProgramIndex* IndexFor(const std::string& path);
+  const ProgramIndex* SpeakerFor(const std::string& path);
   nlohmann::json RangeJson(const std::string& path, const SourceRange& r);
   nlohmann::json LocationJson(const ProgramIndex& index, const SourceRange& r);
   std::string_view LineOf(const std::string& path, uint32_t line);
