@@ -225,11 +225,17 @@ void LanguageServer::Initialize(const json& id, const json& params) {
 
 void LanguageServer::Initialized(const json&, const json&) {
   ScanWorkspace();
-  if (ClientPullsConfiguration)
-    Send({{"jsonrpc", "2.0"},
-          {"id", "configuration-" + std::to_string(NextRequest++)},
-          {"method", "workspace/configuration"},
-          {"params", {{"items", json::array({{{"section", "tavro"}}})}}}});
+  RequestConfiguration();
+}
+
+// Asks a client that keeps settings for those of the section "tavro"; the
+// answer arrives as a response to an id of ours.
+void LanguageServer::RequestConfiguration() {
+  if (!ClientPullsConfiguration) return;
+  Send({{"jsonrpc", "2.0"},
+        {"id", "configuration-" + std::to_string(NextRequest++)},
+        {"method", "workspace/configuration"},
+        {"params", {{"items", json::array({{{"section", "tavro"}}})}}}});
 }
 
 void LanguageServer::Shutdown(const json& id, const json&) {
@@ -253,7 +259,7 @@ void LanguageServer::ConfigurationArrived(const json& result) {
 
 void LanguageServer::ChangeConfiguration(const json&, const json& params) {
   if (params.contains("settings")) ConfigurationArrived(json::array({params["settings"]}));
-  if (ClientPullsConfiguration) Initialized(nullptr, nullptr);
+  RequestConfiguration();
 }
 
 void LanguageServer::ChangeWatchedFiles(const json&, const json& params) {
@@ -418,7 +424,8 @@ CompileOptions LanguageServer::OptionsFor(const std::string& program) {
   for (std::size_t i = 0; !words && i < Roots.size(); ++i) {
     if (!program.starts_with(Roots[i])) continue;
     words = OptionWordsOfIde(Disk, Roots[i] + "TAVROW32.INI", program, log);
-    if (!log.empty()) Log(kLogInfo, log);
+    // Said once, not at every compile.
+    if (!log.empty() && OptionLogs.insert(log).second) Log(kLogInfo, log);
   }
   if (words) {
     if (std::optional<CompileOptions> options = ParseOptionWords(*words, problem)) return *options;

@@ -91,6 +91,7 @@ class LanguageServer {
   void ChangeConfiguration(const nlohmann::json& id, const nlohmann::json& params);
   void ChangeWatchedFiles(const nlohmann::json& id, const nlohmann::json& params);
   void ConfigurationArrived(const nlohmann::json& result);
+  void RequestConfiguration();
 
   // Documents
   void DidOpen(const nlohmann::json& id, const nlohmann::json& params);
@@ -143,6 +144,7 @@ class LanguageServer {
   int64_t DebounceMs = kDefaultDebounceMs;
   std::optional<std::string> SettingsWords;  // options from the client's settings
   std::vector<std::string> Roots;            // workspace folders
+  std::set<std::string> OptionLogs;          // what was logged about the IDE's files
   int NextRequest = 1;
 
   std::map<std::string, Document> Documents;  // by path

@@ -271,6 +271,21 @@ TEST(LanguageServerOptions, TakesSettingsThenTheIdeFiles) {
       {{{"model", 64}}, "C:\\T\\MAIN.PRG", "MOV1 at 1037H"},
       {{{"options", "/K64 /E"}}, "C:\\T\\OTHER.PRG", "MOV1 at 1015H"},
   };
+  // A setup file that is not beside the INI is logged, and compile's defaults hold.
+  disk.Put("/w/TAVROW32.INI", "SETUP=C:\\T\\NOWHERE.SET\r\nT64_OPTIONS=/K64 /E\r\n");
+  {
+    Client c(disk);
+    c.Start();
+    c.Open(kMain, *disk.Contents("/w/MAIN.PRG"));
+    bool logged = false;
+    for (const json& m : c.Take())
+      logged = logged || (m.value("method", "") == "window/logMessage" &&
+                          m["params"]["message"].get<std::string>().find("NOWHERE.SET") != std::string::npos);
+    EXPECT_TRUE(logged);
+    const std::string hover = c.At("textDocument/hover", kMain, 0, 10)["result"]["contents"]["value"];
+    EXPECT_NE(hover.find("MOV1 at 1037H"), std::string::npos) << hover;
+  }
+  disk.Put("/w/TAVROW32.INI", "SETUP=C:\\T\\DEFAULT.SET\r\nT64_OPTIONS=/B38400 /K64 /E /T20\r\n");
   for (const Case& k : cases) {
     disk.Put("/w/DEFAULT.SET", std::string("PROGRAM=") + k.SetupProgram + "\r\nLOGIC=T64\r\n");
     Client c(disk);
