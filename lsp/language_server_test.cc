@@ -202,10 +202,17 @@ TEST_F(ServerTest, DebouncesChangesAndDiagnosesTheIncluders) {
   EXPECT_EQ(C.Server.MsUntilDue(), kDefaultDebounceMs);
   C.Time += kDefaultDebounceMs;
   C.Server.RunDue();
-  std::vector<json> part = C.Diagnostics(kPart);
-  ASSERT_EQ(part.size(), 1u);
-  ASSERT_EQ(part[0].size(), 1u);
-  EXPECT_EQ(part[0][0]["range"]["start"]["line"], 1);  // the unknown label, in the part's own lines
+  std::map<std::string, std::vector<json>> published;
+  for (const json& m : C.Take())
+    if (m.value("method", "") == "textDocument/publishDiagnostics")
+      published[m["params"]["uri"]].push_back(m["params"]["diagnostics"]);
+  ASSERT_EQ(published[kPart].size(), 1u);
+  ASSERT_EQ(published[kPart][0].size(), 1u);
+  EXPECT_EQ(published[kPart][0][0]["range"]["start"]["line"],
+            1);  // the unknown label, in the part's own lines
+  // The program that includes the part is diagnosed again: its own warnings stay.
+  ASSERT_EQ(published[kMain].size(), 1u);
+  EXPECT_FALSE(published[kMain][0].empty());
   EXPECT_EQ(C.Server.MsUntilDue(), -1);
 }
 
