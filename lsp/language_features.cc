@@ -103,6 +103,9 @@ void LanguageServer::Definition(const json& id, const json& params) {
   Respond(id, LocationJson(index, index.Symbols[use->Symbol].Declared));
 }
 
+// A label's references reach every program that reads the file declaring
+// it, as its rename does; an operand written without a label has those of
+// its place in memory in this program.
 void LanguageServer::References(const json& id, const json& params) {
   std::optional<Spot> spot = SpotOf(params, id);
   if (!spot) return;
@@ -114,9 +117,34 @@ void LanguageServer::References(const json& id, const json& params) {
   }
   const bool declaration = params.contains("context") && params["context"].value("includeDeclaration", true);
   json list = json::array();
-  for (const IndexedUse* u : Related(index, *use))
-    if (declaration || u->Of != IndexedUse::kDeclaration) list.push_back(LocationJson(index, u->Where));
+  if (use->Symbol >= 0) {
+    const IndexedSymbol symbol = index.Symbols[use->Symbol];
+    for (const auto& [path, ranges] :
+         LabelOccurrences(symbol, index.Files[symbol.Declared.File], declaration))
+      for (const auto& [line, start, end] : ranges)
+        list.push_back({{"uri", UriOf(path)}, {"range", RangeJson(path, {0, line, start, end})}});
+  } else {
+    for (const IndexedUse* u : Related(index, *use))
+      if (declaration || u->Of != IndexedUse::kDeclaration) list.push_back(LocationJson(index, u->Where));
+  }
   Respond(id, list);
+}
+
+LanguageServer::Occurrences LanguageServer::LabelOccurrences(const IndexedSymbol& symbol,
+                                                             const std::string& declared_in,
+                                                             bool declaration) {
+  Occurrences found;
+  for (const std::string& name : ProgramsCovering(declared_in)) {
+    CompileDirtyCovering(name);
+    const ProgramIndex& index = Programs[name]->Index;
+    for (const IndexedUse& u : index.Uses) {
+      if (u.Symbol < 0 || (!declaration && u.Of == IndexedUse::kDeclaration)) continue;
+      const IndexedSymbol& s = index.Symbols[u.Symbol];
+      if (s.Name != symbol.Name || s.Of != symbol.Of || index.Files[s.Declared.File] != declared_in) continue;
+      found[index.Files[u.Where.File]].insert({u.Where.Line, u.Where.Start, u.Where.End});
+    }
+  }
+  return found;
 }
 
 void LanguageServer::Highlight(const json& id, const json& params) {
@@ -170,8 +198,7 @@ void LanguageServer::Rename(const json& id, const json& params) {
   const std::string new_name = params.at("newName");
   const std::string upper = UpperCopy(new_name);
   std::string refused = RefusedLabelName(upper);
-  std::set<std::string> programs = ProgramsCovering(declared_in);
-  for (const std::string& name : programs) {
+  for (const std::string& name : ProgramsCovering(declared_in)) {
     const ProgramIndex& index = Programs[name]->Index;
     if (refused.empty() && upper != symbol.Name && index.SymbolNamed(upper) >= 0)
       refused = "Label " + upper + " already defined";
@@ -180,19 +207,8 @@ void LanguageServer::Rename(const json& id, const json& params) {
     RespondError(id, kRequestFailed, refused);
     return;
   }
-  std::map<std::string, std::set<std::tuple<uint32_t, uint32_t, uint32_t>>> edits;
-  for (const std::string& name : programs) {
-    CompileDirtyCovering(name);
-    const ProgramIndex& index = Programs[name]->Index;
-    for (const IndexedUse& u : index.Uses) {
-      if (u.Symbol < 0) continue;
-      const IndexedSymbol& s = index.Symbols[u.Symbol];
-      if (s.Name != symbol.Name || s.Of != symbol.Of || index.Files[s.Declared.File] != declared_in) continue;
-      edits[index.Files[u.Where.File]].insert({u.Where.Line, u.Where.Start, u.Where.End});
-    }
-  }
   json changes = json::object();
-  for (const auto& [path, ranges] : edits) {
+  for (const auto& [path, ranges] : LabelOccurrences(symbol, declared_in, true)) {
     json list = json::array();
     for (const auto& [line, start, end] : ranges)
       list.push_back({{"range", RangeJson(path, {0, line, start, end})}, {"newText", new_name}});

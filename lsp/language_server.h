@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -110,6 +111,11 @@ class LanguageServer {
   void WorkspaceSymbols(const nlohmann::json& id, const nlohmann::json& params);
   void Completion(const nlohmann::json& id, const nlohmann::json& params);
   void CodeAction(const nlohmann::json& id, const nlohmann::json& params);
+
+  // Where a label occurs (its declaration too when asked) in every program
+  // that reads the file declaring it: lines and byte ranges by file.
+  using Occurrences = std::map<std::string, std::set<std::tuple<uint32_t, uint32_t, uint32_t>>>;
+  Occurrences LabelOccurrences(const IndexedSymbol& symbol, const std::string& declared_in, bool declaration);
 
   // The place a request points at, with the index that covers its file.
   struct Spot {

@@ -88,6 +88,9 @@ async function main() {
 
   // Rename: refusals with their message, then a label of the part renamed
   // in every program that includes it.
+  const lampReferences = await connection.sendRequest(rpc.ReferencesRequest.type,
+                                                      {...at('PART.PRG', 3, 18), context: {includeDeclaration: false}});
+  assert.deepStrictEqual(lampReferences.map((r) => path.basename(r.uri)).sort(), ['OTHER.PRG', 'PART.PRG']);
   const prepared = await connection.sendRequest(rpc.PrepareRenameRequest.type, at('PART.PRG', 3, 18));
   assert.strictEqual(prepared.placeholder, 'LAMP');
   for (const [name, message] of [['A', /short form of AND/], ['MOV1', /mnemonic/], ['START', /already defined/],
