@@ -122,6 +122,21 @@ TEST(LanguageServerDiagnostics, NotesBecomeRelatedInformation) {
   EXPECT_EQ(d["relatedInformation"][0]["location"]["range"]["start"]["line"], 1);
 }
 
+// A failure of the whole run is shown on the program's first line.
+TEST(LanguageServerDiagnostics, AFatalFailureStandsOnTheFirstLine) {
+  MemoryFileSystem disk;
+  disk.Put("/w/INNER.PRG", "         INCLUDE DEEPER\r\n");
+  disk.Put("/w/DEEPER.PRG", "         NOP\r\n");
+  Client c(disk);
+  c.Start();
+  c.Open(kMain, "         LD      M.0.0\r\n         INCLUDE INNER\r\n         END\r\n");
+  std::vector<json> published = c.Diagnostics(kMain);
+  ASSERT_EQ(published.size(), 1u);
+  ASSERT_EQ(published[0].size(), 1u) << published[0].dump();
+  EXPECT_EQ(published[0][0]["severity"], 1);
+  EXPECT_EQ(published[0][0]["range"]["start"]["line"], 0);
+}
+
 TEST_F(ServerTest, NavigatesFromAUseToItsDeclarationAndIncludedFile) {
   json definition = C.At("textDocument/definition", kMain, 9, 18)["result"];
   EXPECT_EQ(definition["uri"], kMain);

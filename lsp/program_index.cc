@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "compiler/codegen/instruction_table.h"
+#include "compiler/driver/diagnostic_output.h"
 #include "compiler/driver/memory_compile.h"
 #include "compiler/source/statement_scan.h"
 #include "platform/file_system.h"
@@ -248,7 +249,13 @@ ProgramIndex IndexProgram(const std::string& program, CompileOptions options, Fi
   Indexer indexer(index, files);
   MemoryCompileResult result = CompileProgram(files, options, &indexer);
   index.Diagnostics = std::move(result.Diagnostics);
-  for (const std::string& box : result.Boxes)
-    index.Diagnostics.push_back({{program, 1, 0}, Severity::kError, box, {}, {}});
+  // A failure of the whole run (a nested INCLUDE, an unreadable source) is
+  // a box without a place: it is shown on the program's first line, as
+  // `compile` shows it on stderr; the box that sums up the errors is not.
+  for (const std::string& box : result.Boxes) {
+    const std::size_t colon = box.find(": ");
+    const std::string text = colon == std::string::npos ? box : box.substr(colon + 2);
+    if (!IsErrorSummary(text)) index.Diagnostics.push_back({{program, 1, 0}, Severity::kError, text, {}, {}});
+  }
   return index;
 }

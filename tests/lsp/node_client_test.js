@@ -135,10 +135,36 @@ async function main() {
   await assert.rejects(connection.sendRequest(rpc.HoverRequest.type, at('NOWHERE.PRG', 0, 0)),
                        (e) => e.code === rpc.ErrorCodes.InvalidParams);
 
+  // A 1-MB line goes through the pipe and is diagnosed like any other.
+  const big = MAIN + "' " + 'x'.repeat(1 << 20) + '\r\n';
+  connection.sendNotification(rpc.DidOpenTextDocumentNotification.type,
+                              {textDocument: {uri: uri('BIG.PRG'), languageId: 'tavro', version: 1, text: big}});
+  assert.strictEqual((await diagnosticsOf(uri('BIG.PRG'))).length, 2);
+
   await connection.sendRequest(rpc.ShutdownRequest.type);
   connection.sendNotification(rpc.ExitNotification.type);
   const code = await new Promise((resolve) => child.on('exit', resolve));
   assert.strictEqual(code, 0);
+
+  // Binary bytes where a body should be: a parse error, and the next
+  // message is answered.
+  const raw = cp.spawn(server, [], {stdio: ['pipe', 'pipe', 'inherit']});
+  const initialize = JSON.stringify({jsonrpc: '2.0', id: 1, method: 'initialize', params: {capabilities: {}}});
+  raw.stdin.write(Buffer.concat([Buffer.from('Content-Length: 4\r\n\r\n'), Buffer.from([0, 0xff, 0xfe, 1]),
+                                 Buffer.from(`Content-Length: ${initialize.length}\r\n\r\n${initialize}`)]));
+  const replies = await new Promise((resolve, reject) => {
+    let text = '';
+    const timer = setTimeout(() => reject(new Error('no answer to binary bytes')), 5000);
+    raw.stdout.on('data', (d) => {
+      text += d.toString('latin1');
+      const bodies = text.split(/Content-Length: \d+\r\n\r\n/).filter((b) => b).map((b) => JSON.parse(b));
+      if (bodies.some((b) => b.id === 1)) { clearTimeout(timer); resolve(bodies); }
+    });
+  });
+  assert.strictEqual(replies[0].error.code, rpc.ErrorCodes.ParseError);
+  assert.ok(replies[1].result.capabilities);
+  raw.stdin.end();
+  assert.strictEqual(await new Promise((resolve) => raw.on('exit', resolve)), 1);
 
   // A client that goes away without shutdown: the server ends by itself.
   const quitter = cp.spawn(server, [], {stdio: ['pipe', 'ignore', 'inherit']});
