@@ -16,6 +16,8 @@ LOOP:
          O       F.1
          ON      F.<
          AL
+         ON      P.3.IN
+         TIM     C.5.IN K.50
          =       M.2.2
          =N      C.0.OUT
          S       W.CB.ADJ
