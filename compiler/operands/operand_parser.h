@@ -43,6 +43,14 @@ struct OperandInfo {
 // a byte.
 OperandInfo ParseOperand(const Compilation& c, std::string_view text, std::string_view mnemonic,
                          std::string_view second_word);
+// What of a compile a text without labels is read by: the options and the
+// model's bits.
+struct OperandScope {
+  bool XMemory = false;        // /X: X.n and the high absolute addresses
+  bool FastPulseBits = false;  // the model has T.10 and T.20
+};
+OperandInfo ParseOperand(const OperandScope& scope, std::string_view text, std::string_view mnemonic,
+                         std::string_view second_word);
 // A label's text as its declaration kept it, or else parsed; Label names it.
 OperandInfo ResolveOperand(const Compilation& c, std::string_view text, std::string_view mnemonic,
                            std::string_view second_word);
