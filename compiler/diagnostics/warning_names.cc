@@ -3,14 +3,29 @@
 namespace {
 
 constexpr WarningRow kWarnings[] = {
-    {Warning::kDoubleCoil, "double-coil", "one bit written by OUT/OUTNOT in two statements"},
-    {Warning::kUnusedLabel, "unused-label", "an operand label or a program label that nothing uses"},
-    {Warning::kUnreachable, "unreachable", "code after END or RET that no program label precedes"},
-    {Warning::kCounterReuse, "counter-reuse", "one timer/counter number driven by two TIM/CNT statements"},
-    {Warning::kIndirectConstant, "indirect-constant", "'@' in front of a constant, which has no effect"},
-    {Warning::kMovascComment, "movasc-comment", "a MOVASC whose text comes from bars inside its comment"},
+    {Warning::kDoubleCoil, "double-coil", "one bit written by OUT/OUTNOT in two statements",
+     "Two OUT or OUTNOT statements write one bit, so the later one decides it and the earlier rung's result is "
+     "lost.",
+     "Write the bit from one rung (combine the rungs with OR), or switch the warning off with -Wno-double-coil."},
+    {Warning::kUnusedLabel, "unused-label", "an operand label or a program label that nothing uses",
+     "A label is declared but no statement uses it.",
+     "Remove the label, or switch the warning off with -Wno-unused-label."},
+    {Warning::kUnreachable, "unreachable", "code after END or RET that no program label precedes",
+     "The statements after END or RET can never run, since no GOTO or GOSUB can reach them.",
+     "Put a program label before them, or remove them; -Wno-unreachable switches the warning off."},
+    {Warning::kCounterReuse, "counter-reuse", "one timer/counter number driven by two TIM/CNT statements",
+     "Two TIM or CNT statements drive one timer or counter, so each disturbs the other's count.",
+     "Give each TIM/CNT a number of its own, or switch the warning off with -Wno-counter-reuse."},
+    {Warning::kIndirectConstant, "indirect-constant", "'@' in front of a constant, which has no effect",
+     "An '@' before a constant does not make it indirect: the constant itself is used.",
+     "Remove the '@', or switch the warning off with -Wno-indirect-constant."},
+    {Warning::kMovascComment, "movasc-comment", "a MOVASC whose text comes from bars inside its comment",
+     "The text of a MOVASC is taken from between bars that stand inside its comment.",
+     "Write the text before the comment, or switch the warning off with -Wno-movasc-comment."},
     {Warning::kDuplicateLabel, "duplicate-label",
-     "a program label defined again (GOTO/GOSUB go to the first)"},
+     "a program label defined again (GOTO/GOSUB go to the first)",
+     "A program label is defined a second time; the language allows it, and GOTO and GOSUB go to the first.",
+     "Give the second label another name, or switch the warning off with -Wno-duplicate-label."},
 };
 
 // The rows stand in the order of the enum, so that an id is its row's index.

@@ -18,7 +18,9 @@ enum class Warning : uint8_t {
 struct WarningRow {
   Warning Id;
   const char* Name;
-  const char* Summary;  // one line, for --help and the SARIF rule
+  const char* Summary;      // one line, for --help and the SARIF rule
+  const char* Description;  // what it finds, for the SARIF rule
+  const char* Help;         // how to mend it or switch it off
 };
 
 std::span<const WarningRow> WarningRows();

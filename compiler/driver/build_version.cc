@@ -4,3 +4,5 @@
 #include <build_version_value.h>
 
 const char* BuildVersion() { return kBuildVersion; }
+
+const char* InformationUri() { return TAVRO_INFORMATION_URI; }

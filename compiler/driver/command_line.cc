@@ -20,6 +20,17 @@ bool ReadTerminalLength(std::string_view digits, int& length) {
   return true;
 }
 
+bool IsLogicOptionPrefix(std::string_view prefix) {
+  for (const char* known : {"/K", "/E", "/X", "/T", "/Z", "/L"})
+    if (prefix == known) return true;
+  return false;
+}
+
+void NoteUsageError(ParsedCommandLine& parsed, const std::string& word, bool named) {
+  if (!parsed.UsageError) parsed.UsageMessage = (named ? "bad option '" : "unknown option '") + word + "'";
+  parsed.UsageError = true;
+}
+
 // Reads one option word; false for a usage error.
 bool ReadOption(std::string_view word, CompileOptions& o) {
   std::string_view prefix = word.substr(0, 2);
@@ -53,14 +64,14 @@ ParsedCommandLine ParseCommandLine(const std::string& command_tail, bool slash_p
   parsed.Options.CommandTail = command_tail;
   for (const std::string& word : SplitCommandWords(command_tail)) {
     if (IsLongOptionWord(word)) {
-      if (!ReadLongOption(word, parsed.Options.Tool)) parsed.UsageError = true;
+      if (!ReadLongOption(word, parsed.Options.Tool)) NoteUsageError(parsed, word, NamesLongOption(word));
       continue;
     }
     bool is_option = word[0] == '/' && !(slash_paths && word.find('/', 1) != std::string::npos);
     if (!is_option) {
       parsed.Options.ProgramName = word;
     } else if (!ReadOption(word, parsed.Options)) {
-      parsed.UsageError = true;
+      NoteUsageError(parsed, word, IsLogicOptionPrefix(std::string_view(word).substr(0, 2)));
     }
   }
   return parsed;

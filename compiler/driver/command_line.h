@@ -9,6 +9,10 @@
 struct ParsedCommandLine {
   CompileOptions Options;
   bool UsageError = false;
+  // What is wrong with the first bad word: "unknown option '/Q'" for a word
+  // that no option begins, "bad option '/K128'" for an option in a form it
+  // does not take.
+  std::string UsageMessage;
 };
 
 // Splits `command_tail` at runs of blanks and TABs and reads every word; a

@@ -266,6 +266,9 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
       run.Include = SourceLines(std::move(file->Text));
       report.IncludeFile = std::move(file->Path);
       readers.NewFile = true;
+      if (warnings)
+        report.Includes.try_emplace(CurrentPlace(c, report, 0).File,
+                                    ErrorReport::Included{c.Reading.IncludeName, c.Reading.MainLineNo});
     }
     if (report.ErrorListFailed) return EndWithFatal(report, kFatalErrorList);
     if (c.State.StepCount % 100 == 0 && c.State.StepCount != shown_step) {
@@ -284,7 +287,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   }
   for (const EndOfSourceError& e : ResolveEndOfSource(c)) {
     if (e.File.empty()) RecordError(c, report, e.Text);
-    else RecordErrorAt(c, report, e.Text, e.File, e.Line, e.Column);
+    else RecordErrorAt(c, report, e.Text, e.File, e.Line, e.Column, e.WholeText);
   }
   readers.Finished();
   if (warnings) ReportWarnings(c, report, *warnings);

@@ -26,22 +26,26 @@ std::string SetWorkingDirectory(const std::string& program_name) {
 
 // The usage box, or where no box may be shown (a check-only run, a SARIF
 // log on a platform whose boxes share its stream) a diagnostic of the run.
-CompileResult EndWithUsage(const ToolOptions& tool) {
-  DiagnosticOutput output(tool, WriteStandardError, MessageBoxesUseStandardError());
-  if (output.TakeBox("bad command line (see compile --help)")) ShowMessageBox(kCompilerBanner, UsageText());
+CompileResult EndWithUsage(const ParsedCommandLine& parsed) {
+  DiagnosticOutput output(parsed.Options.Tool, WriteStandardError, MessageBoxesUseStandardError(),
+                          CurrentWorkingDirectory());
+  output.ReportUsage(parsed.UsageMessage);
+  if (output.TakeBox("bad command line (see compile --help)", BoxKind::kUsage))
+    ShowMessageBox(kCompilerBanner, UsageText());
   output.Finish(kCompileUsage);
   return kCompileUsage;
 }
 
 CompileResult Compile(const CompileOptions& options, FileSystem& files) {
   const ToolOptions& tool = options.Tool;
+  std::string start_folder = CurrentWorkingDirectory();
   std::string folder = SetWorkingDirectory(options.ProgramName);
   std::unique_ptr<ProgressWindow> window =
       tool.Check ? OpenSilentProgressWindow()
                  : OpenProgressWindow("TAVROW32 - Compile", "Step = 0", "Compiling program: please wait...");
   CheckOnlyFileSystem check_files(files);
   CompileEnvironment env{tool.Check ? check_files : files, *window};
-  DiagnosticOutput output(tool, WriteStandardError, MessageBoxesUseStandardError());
+  DiagnosticOutput output(tool, WriteStandardError, MessageBoxesUseStandardError(), std::move(start_folder));
   env.Report = [&output](const Diagnostic& d) { output.Report(d); };
   env.FlushReports = [&output] { output.Flush(); };
   env.MessageBox_ = [&output](const std::string& caption, const std::string& text) {
@@ -67,7 +71,7 @@ CompileResult Compile(const CompileOptions& options, FileSystem& files) {
 int CompilerMain(const std::string& command_tail, FileSystem& files) {
   ParsedCommandLine parsed = ParseCommandLine(command_tail, SlashWordsMayBePaths());
   const ToolOptions& tool = parsed.Options.Tool;
-  if (parsed.UsageError) return EndWithUsage(tool);
+  if (parsed.UsageError) return EndWithUsage(parsed);
   if (tool.Help || tool.Version) {
     ShowOptionText(tool.Help ? HelpText() : VersionText());
     return kCompileOk;

@@ -184,8 +184,8 @@ TEST(RunCompile, FilesOpenedInTheProgramsFolder) {
 // hold the fault; errors of a statement at its first word.
 TEST(RunCompile, EndOfSourceErrorsReportedWhereTheFaultIs) {
   MemoryFileSystem files;
-  files.Put("PROG.PRG", "LD M.0.0\r\nINCLUDE PART\r\n  bad\r\nEND\r\n");
-  files.Put("part.prg", "LD M.0.0\r\n  GOTO  NOWHERE\r\n\tJMP\r\n");
+  files.Put("PROG.PRG", "LD M.0.0\r\nINCLUDE PARTLIST1\r\n  bad\r\nEND\r\n");
+  files.Put("partlist1.prg", "LD M.0.0\r\n  GOTO  NOWHERE\r\n\tJMP\r\n");
   CompileOptions o = ParseCommandLine("/K64 sub/PROG", true).Options;
   memory_compile_testing::CompileOutput out =
       memory_compile_testing::CompileInMemory(files, o, nullptr, [](CompileEnvironment& env) {
@@ -197,13 +197,15 @@ TEST(RunCompile, EndOfSourceErrorsReportedWhereTheFaultIs) {
   for (const auto& e : out.Echoes)
     reported.push_back(e.File + ":" + std::to_string(e.Line) + ":" + std::to_string(e.Column) + ": " +
                        e.Text);
-  EXPECT_EQ(reported, (Lines{"sub/PROG.PRG:3:3: Instruction not valid",
-                             "sub/part.prg:3:2: JMP at line 3 FILE: PART not closed by JME",
-                             "sub/part.prg:2:9: Label not found for GOTO/GOSUB at line 2 FILE: PART    "}));
+  // The list cuts the file's name to 8 characters; the report shows it whole.
+  EXPECT_EQ(reported,
+            (Lines{"sub/PROG.PRG:3:3: Instruction not valid",
+                   "sub/partlist1.prg:3:2: JMP at line 3 FILE: PARTLIST1 not closed by JME",
+                   "sub/partlist1.prg:2:9: Label not found for GOTO/GOSUB at line 2 FILE: PARTLIST1"}));
   const std::string err = files.Contents("PROG.ERR").value_or("");
   EXPECT_NE(err.find("3             Instruction not valid\r\n"
-                     "4             JMP at line 3 FILE: PART not closed by JME\r\n"
-                     "4             Label not found for GOTO/GOSUB at line 2 FILE: PART    \r\n"),
+                     "4             JMP at line 3 FILE: PARTLIST1 not closed by JME\r\n"
+                     "4             Label not found for GOTO/GOSUB at line 2 FILE: PARTLIST\r\n"),
             std::string::npos)
       << err;
 }
@@ -255,6 +257,25 @@ TEST(RunCompile, LabelDeclaredAgainNotesTheFirstDeclaration) {
               std::string::npos)
         << err;
   }
+}
+
+// With -Werror a warning is listed at the line of the statement it stands
+// on, an included file's line under a heading of its INCLUDE.
+TEST(RunCompile, WarningsMadeErrorsListedAtTheirStatements) {
+  Harness h;
+  h.Files.Put("PROG.PRG",
+              "LD M.0.0\r\nOUT M.0.1\r\nLD M.0.2\r\nOUT M.0.1\r\nINCLUDE PART\r\nMOV1 M.0 @K.5\r\nEND\r\n");
+  h.Files.Put("PART.PRG", "' part\r\nMOV1 M.1 @K.6\r\n");
+  EXPECT_EQ(h.Compile("/K64 -Werror PROG"), kCompileFailed);
+  const std::string coil =
+      "double coil: M.0.1 is written by OUT/OUTNOT again, so the earlier rung's result is lost [-Wdouble-coil]";
+  auto constant = [](const char* k) {
+    return std::string("'@' in front of the constant @") + k +
+           " has no effect: the constant itself is used [-Windirect-constant]";
+  };
+  EXPECT_EQ(h.ErrorLines(),
+            (Lines{"4             " + coil, "5             INCLUDE FILE: PART",
+                   "2             > " + constant("K.6"), "6             " + constant("K.5")}));
 }
 
 TEST(RunCompile, EachIncludeGetsItsOwnHeading) {
@@ -456,40 +477,41 @@ TEST(RunCompile, AnEarlierObjectFileSurvivesErrorsAndFailedWrites) {
     int Nth;
     bool Listing;
     const char* Box;
-    const char* Lbl;
   };
   // The error list is created first and written at its end; the object,
-  // label and listing files are written under temporary names in between,
-  // the label and listing files replace theirs before the statistics, and
-  // the object file replaces the old one last.
+  // label and listing files are written under temporary names in between;
+  // then the list gets its statistics, and the object, label and listing
+  // files replace theirs in this order. A failure puts back the object and
+  // label files already replaced: each pair of them stays as it was.
   const Case cases[] = {
-      {Op::kCreate, 1, false, "Error|Fatal Error (2)", "old"},
-      {Op::kCreate, 2, false, "Error|Fatal Error (3)", "old"},
-      {Op::kWrite, 1, false, "Error|Fatal Error (3)", "old"},
-      {Op::kClose, 1, false, "Error|Fatal Error (3)", "old"},
-      {Op::kCreate, 3, false, "Error|Fatal Error (4)", "old"},
-      {Op::kWrite, 2, false, "Error|Fatal Error (4)", "old"},
-      {Op::kRename, 1, false, "Error|Fatal Error (4)", "old"},
-      {Op::kWrite, 3, true, "Error|Fatal Error (5)", "old"},
-      {Op::kRename, 2, true, "Error|Fatal Error (5)", ""},
-      {Op::kWrite, 3, false, "Error|Fatal Error (2)", ""},
-      {Op::kClose, 3, false, "Error|Fatal Error (2)", ""},
-      {Op::kRename, 2, false, "Error|Fatal Error (3)", ""},
+      {Op::kCreate, 1, false, "Error|Fatal Error (2)"}, {Op::kCreate, 2, false, "Error|Fatal Error (3)"},
+      {Op::kWrite, 1, false, "Error|Fatal Error (3)"},  {Op::kClose, 1, false, "Error|Fatal Error (3)"},
+      {Op::kCreate, 3, false, "Error|Fatal Error (4)"}, {Op::kWrite, 2, false, "Error|Fatal Error (4)"},
+      {Op::kWrite, 3, true, "Error|Fatal Error (5)"},   {Op::kWrite, 3, false, "Error|Fatal Error (2)"},
+      {Op::kClose, 3, false, "Error|Fatal Error (2)"},  {Op::kRename, 1, false, "Error|Fatal Error (3)"},
+      {Op::kRename, 2, false, "Error|Fatal Error (4)"}, {Op::kRename, 3, true, "Error|Fatal Error (5)"},
   };
   for (const Case& c : cases) {
-    Harness h;
-    h.Files.Put("PROG.PRG", "END\r\n");
-    h.Files.Put("PROG.OBJ", "old");
-    h.Files.Put("PROG.LBL", "old");
-    h.Files.FailNth(c.Op_, c.Nth);
-    EXPECT_EQ(h.Compile(c.Listing ? "/K64 /L PROG" : "/K64 PROG"), kCompileFailed) << c.Box;
-    EXPECT_EQ(h.Boxes, Lines{c.Box});
-    EXPECT_EQ(h.File("PROG.OBJ"), "old") << c.Box;
-    EXPECT_EQ(h.File("PROG.LBL"), c.Lbl) << c.Box;
-    EXPECT_TRUE(h.NoTemporaries()) << c.Box;
-    // Whatever the error list holds, it never reports a good compile.
-    const std::string err = h.File("PROG.ERR");
-    EXPECT_EQ(err.find("TOTAL ERRORS.............. 0\r\n"), std::string::npos) << c.Box << "\n" << err;
+    for (const bool earlier : {true, false}) {
+      Harness h;
+      h.Files.Put("PROG.PRG", "END\r\n");
+      if (earlier) {
+        h.Files.Put("PROG.OBJ", "old");
+        h.Files.Put("PROG.LBL", "old");
+      }
+      h.Files.FailNth(c.Op_, c.Nth);
+      EXPECT_EQ(h.Compile(c.Listing ? "/K64 /L PROG" : "/K64 PROG"), kCompileFailed) << c.Box;
+      EXPECT_EQ(h.Boxes, Lines{c.Box});
+      EXPECT_EQ(h.File("PROG.OBJ"), earlier ? "old" : "<none>") << c.Box;
+      EXPECT_EQ(h.File("PROG.LBL"), earlier ? "old" : "<none>") << c.Box;
+      EXPECT_TRUE(h.NoTemporaries()) << c.Box;
+      EXPECT_EQ(h.Echoes, Lines{}) << c.Box;
+      if (c.Op_ == Op::kCreate && c.Nth == 1) continue;  // the list itself was not created
+      // The failure is the list's last error and no error of the program:
+      // nothing is reported at a place.
+      EXPECT_EQ(h.ErrorLines(), Lines{"1             " + std::string(c.Box).substr(6)}) << c.Box;
+      EXPECT_NE(h.File("PROG.ERR").find("TOTAL ERRORS.............. 1\r\n"), std::string::npos) << c.Box;
+    }
   }
   Harness errors;
   errors.Files.Put("PROG.PRG", "BAD\r\nEND\r\n");

@@ -9,22 +9,31 @@ namespace {
 // already said.
 bool IsErrorSummary(const std::string& text) { return text.starts_with("Found N. "); }
 
+// The summary of a run that writes no file does not point at the error list.
+std::string WithoutErrorFile(const std::string& text) {
+  return text.substr(0, text.find(": view error file "));
+}
+
 }  // namespace
 
 DiagnosticOutput::DiagnosticOutput(const ToolOptions& tool, std::function<void(std::string_view)> write,
-                                   bool boxes_share_it)
+                                   bool boxes_share_it, std::string start_folder)
     : Sarif(tool.Format == DiagnosticsFormat::kSarif),
       Check(tool.Check),
       BoxesShareIt(boxes_share_it),
       Write(std::move(write)) {
   Log.ToolName = "compile";
   Log.FullName = kCompilerBanner;
-  Log.Version = BuildVersion();
+  // The release is the banner's; the build's commit goes with it.
+  const std::string_view banner = kCompilerBanner;
+  Log.Version = banner.substr(banner.rfind(' ') + 1);
+  Log.SemanticVersion = Log.Version + ".0+" + BuildVersion();
+  Log.InformationUri = InformationUri();
+  Log.StartFolder = std::move(start_folder);
 }
 
 void DiagnosticOutput::Report(const Diagnostic& d) {
   constexpr size_t kHeldAtMost = 64 * 1024;
-  if (d.Level == Severity::kError) ReportedError = true;
   if (Sarif) {
     Log.Results.push_back(d);
     return;
@@ -39,18 +48,29 @@ void DiagnosticOutput::Flush() {
   Held.clear();
 }
 
-bool DiagnosticOutput::TakeBox(const std::string& text) {
+bool DiagnosticOutput::TakeBox(const std::string& text, BoxKind kind) {
   Flush();
-  if (Sarif) Log.Notifications.push_back(text);
-  else if (Check && !IsErrorSummary(text)) Write("compile: error: " + text + "\n");
+  const bool summary = kind == BoxKind::kRun && IsErrorSummary(text);
+  if (!summary) Failed = true;
+  if (Sarif) {
+    Log.Notifications.push_back(
+        {summary ? Severity::kNote : Severity::kError, Check ? WithoutErrorFile(text) : text});
+  } else if (!summary && (Check || kind == BoxKind::kRun)) {
+    Write("compile: error: " + text + "\n");
+  }
   if (Check) return false;
   return !(Sarif && BoxesShareIt);
+}
+
+void DiagnosticOutput::ReportUsage(const std::string& message) {
+  if (Sarif) Log.Notifications.push_back({Severity::kError, message});
+  else Write("compile: " + message + "\n");
 }
 
 void DiagnosticOutput::Finish(int exit_code) {
   Flush();
   if (!Sarif) return;
   Log.ExitCode = exit_code;
-  Log.Successful = exit_code == kCompileOk || (exit_code == kCompileFailed && ReportedError);
+  Log.Successful = !Failed && (exit_code == kCompileOk || exit_code == kCompileFailed);
   Write(SarifLog(Log));
 }

@@ -10,19 +10,30 @@
 #include "compiler/diagnostics/sarif_log.h"
 #include "compiler/model/compile_options.h"
 
+// The message boxes of a run: those of the compile (its summary or a fatal
+// failure) and the usage box of a bad command line.
+enum class BoxKind { kRun, kUsage };
+
 class DiagnosticOutput {
  public:
   // `write` puts text on the standard error; `boxes_share_it`: the platform
   // shows message boxes there too, so a SARIF log must take them in.
-  DiagnosticOutput(const ToolOptions& tool, std::function<void(std::string_view)> write, bool boxes_share_it);
+  // `start_folder`: where the run was started, the base of relative names.
+  DiagnosticOutput(const ToolOptions& tool, std::function<void(std::string_view)> write, bool boxes_share_it,
+                   std::string start_folder = {});
 
   // Warnings come in a burst at the end of a compile: their lines are held
   // and written together by Flush, by the next other diagnostic or box, or
   // once they fill 64 KiB, so that each costs no write of its own.
   void Report(const Diagnostic& d);
   void Flush();
-  // A message box of the run: true when it is to be shown as a box.
-  bool TakeBox(const std::string& text);
+  // A message box of the run: true when it is to be shown as a box. A box
+  // that says why the run failed is also an error line ("compile: error:
+  // TEXT"), or in a log a notification of level error, never a result.
+  bool TakeBox(const std::string& text, BoxKind kind = BoxKind::kRun);
+  // What was wrong with the command line ("unknown option '--hexx'"),
+  // beside the usage box.
+  void ReportUsage(const std::string& message);
   // Writes what is still held (the SARIF log) for a run that ended with `exit_code`.
   void Finish(int exit_code);
 
@@ -30,6 +41,6 @@ class DiagnosticOutput {
   bool Sarif, Check, BoxesShareIt;
   std::function<void(std::string_view)> Write;
   SarifRun Log;
-  bool ReportedError = false;
-  std::string Held;  // warning lines not yet written
+  bool Failed = false;  // a box said why the run failed
+  std::string Held;     // warning lines not yet written
 };

@@ -32,4 +32,59 @@ TEST(DiagnosticOutput, WarningsAreHeldUntilAFlushAnotherDiagnosticABoxOrTheEnd) 
   EXPECT_EQ(writes, (std::vector<std::string>{w + w, w + e, w, w}));
 }
 
+// A box that says why the run failed is an error line, or in a log an
+// error notification of a failed run; the summary of a compile with errors
+// is a note of a run that went to its end, and a check-only run, which
+// writes no error list, does not point at one.
+TEST(DiagnosticOutput, BoxesAsLinesOrNotifications) {
+  struct Case {
+    bool Sarif, Check;
+    BoxKind Kind;
+    const char* Box;
+    int Exit;
+    bool Shown;
+    const char* Written;  // the text lines, or pieces of the log
+  };
+  const char* const kSummary = "Found N. 3 errors: view error file P.ERR";
+  const Case cases[] = {
+      {false, false, BoxKind::kRun, "Fatal Error (3)", 3, true, "compile: error: Fatal Error (3)\n"},
+      {false, true, BoxKind::kRun, "Fatal Error (3)", 3, false, "compile: error: Fatal Error (3)\n"},
+      {false, false, BoxKind::kRun, kSummary, 3, true, ""},
+      {false, true, BoxKind::kRun, kSummary, 3, false, ""},
+      {false, false, BoxKind::kUsage, "bad command line", 4, true, ""},
+      {false, true, BoxKind::kUsage, "bad command line", 4, false, "compile: error: bad command line\n"},
+      {true, false, BoxKind::kRun, "Fatal Error (3)", 3, false,
+       "\"executionSuccessful\":false,\"exitCode\":3,|{\"level\":\"error\",\"message\":{\"text\":\"Fatal Error (3)\"}}"},
+      {true, false, BoxKind::kRun, kSummary, 3, false,
+       "\"executionSuccessful\":true,|{\"level\":\"note\",\"message\":{\"text\":\"Found N. 3 errors: view error file "
+       "P.ERR\"}}"},
+      {true, true, BoxKind::kRun, kSummary, 3, false,
+       "\"executionSuccessful\":true,|{\"level\":\"note\",\"message\":{\"text\":\"Found N. 3 errors\"}}"},
+      {true, false, BoxKind::kUsage, "bad command line", 4, false,
+       "\"executionSuccessful\":false,|{\"level\":\"error\",\"message\":{\"text\":\"bad command line\"}}"},
+  };
+  for (const Case& c : cases) {
+    std::string written;
+    ToolOptions tool;
+    tool.Check = c.Check;
+    if (c.Sarif) tool.Format = DiagnosticsFormat::kSarif;
+    DiagnosticOutput out(
+        tool, [&written](std::string_view text) { written += text; }, true);
+    EXPECT_EQ(out.TakeBox(c.Box, c.Kind), c.Shown) << c.Box;
+    out.Finish(c.Exit);
+    if (!c.Sarif) {
+      EXPECT_EQ(written, c.Written) << c.Box;
+      continue;
+    }
+    std::string_view pieces = c.Written;
+    for (size_t bar; !pieces.empty();
+         pieces.remove_prefix(bar == std::string_view::npos ? pieces.size() : bar + 1)) {
+      bar = pieces.find('|');
+      EXPECT_NE(written.find(pieces.substr(0, bar)), std::string::npos) << pieces.substr(0, bar) << "\n"
+                                                                        << written;
+    }
+    EXPECT_EQ(written.find("\"results\":[]"), written.rfind("\"results\":")) << written;
+  }
+}
+
 }  // namespace

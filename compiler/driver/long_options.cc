@@ -123,6 +123,16 @@ bool ReadLongOption(std::string_view word, ToolOptions& tool) {
   return false;
 }
 
+bool NamesLongOption(std::string_view word) {
+  for (const LongOption& option : kOptions) {
+    std::string_view value;
+    bool matched = false;
+    Match(option, word, value, matched);
+    if (matched) return option.Shape != Form::kSuffix;
+  }
+  return false;
+}
+
 std::string HelpText() {
   constexpr size_t kColumn = 34;
   std::string text = "Usage: compile [OPTION...] FileName";

@@ -15,6 +15,10 @@ bool IsLongOptionWord(std::string_view word);
 // option, a value it does not take, a missing value, an unknown warning).
 bool ReadLongOption(std::string_view word, ToolOptions& tool);
 
+// Whether `word` names one of these options, in whatever form: false for
+// a word that none begins with (an unknown warning included).
+bool NamesLongOption(std::string_view word);
+
 // The text of --help: every option, lines separated by "\r".
 std::string HelpText();
 

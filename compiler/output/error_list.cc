@@ -55,6 +55,25 @@ void ListError(Compilation& c, ErrorReport& report, const std::string& text) {
   } else {
     lines += Line(NumberColumn(r.MainLineNo) + text);
   }
+  report.LastHeading = nullptr;
+  report.WriteErrorList(lines);
+}
+
+// Counts the error and writes its line for the place `at` of a source file.
+void ListErrorAt(Compilation& c, ErrorReport& report, const std::string& text, const SourcePlace& at) {
+  const ErrorReport::Included* included = FindIncluded(report, at.File);
+  const bool main = report.Env && at.File == ShownPath(report, report.MainFile);
+  if (at.Line == 0 || (!included && !main)) return ListError(c, report, text);
+  ++c.State.ErrorCount;
+  std::string lines;
+  if (included && !main) {
+    if (report.LastHeading != included)
+      lines += Line(NumberColumn(included->MainLine) + "INCLUDE FILE: " + included->Name);
+    lines += Line(NumberColumn(at.Line) + "> " + text);
+  } else {
+    lines += Line(NumberColumn(at.Line) + text);
+  }
+  report.LastHeading = main ? nullptr : included;
   report.WriteErrorList(lines);
 }
 
@@ -88,13 +107,23 @@ void RecordError(Compilation& c, ErrorReport& report, const std::string& text, u
 }
 
 void RecordErrorAt(Compilation& c, ErrorReport& report, const std::string& text, const std::string& file,
-                   uint32_t line, uint32_t column) {
+                   uint32_t line, uint32_t column, const std::string& whole_text) {
   ListError(c, report, text);
-  if (report.Env) Report(report, {ShownSourceFile(c, report, file), line, column}, text);
+  if (report.Env)
+    Report(report, {ShownSourceFile(c, report, file), line, column}, whole_text.empty() ? text : whole_text);
+}
+
+const ErrorReport::Included* FindIncluded(const ErrorReport& report, const std::string& shown) {
+  auto it = report.Includes.find(shown);
+  return it == report.Includes.end() ? nullptr : &it->second;
+}
+
+void ListFatalFailure(Compilation& c, ErrorReport& report, const std::string& text) {
+  ListError(c, report, text);
 }
 
 void RecordWarningAsError(Compilation& c, ErrorReport& report, Diagnostic warning) {
-  ListError(c, report, warning.Text + " [-W" + warning.Rule + "]");
+  ListErrorAt(c, report, warning.Text + " [-W" + warning.Rule + "]", warning.Place);
   warning.Level = Severity::kError;
   if (report.Env && report.Env->Report) report.Env->Report(warning);
 }

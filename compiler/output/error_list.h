@@ -5,9 +5,9 @@
 #include <string>
 
 #include "compiler/diagnostics/diagnostic.h"
+#include "compiler/output/error_report.h"
 #include "platform/local_clock.h"
 
-class ErrorReport;
 struct Compilation;
 struct ErrorNote;
 
@@ -25,16 +25,29 @@ void RecordError(Compilation& c, ErrorReport& report, const std::string& text, u
 // fault lies at `line` and `column` of the source `file` (a name as the
 // tables keep it: the ProgramName or an included file's name): the list
 // numbers it as any such error, the report names the place of the fault.
+// `whole_text`, when given, is reported instead of the list's text, which
+// cuts a name short.
 void RecordErrorAt(Compilation& c, ErrorReport& report, const std::string& text, const std::string& file,
-                   uint32_t line, uint32_t column);
+                   uint32_t line, uint32_t column, const std::string& whole_text = {});
 
 // The place of the line being read, as reports name it, at `column`.
 SourcePlace CurrentPlace(const Compilation& c, const ErrorReport& report, uint32_t column);
 
 // A warning that -Werror makes an error of the compile: counted and listed
-// like an error found at the end of the source ("TEXT [-Wname]"), and
-// reported as an error at the warning's place.
+// ("TEXT [-Wname]") at the line of the statement it stands on, numbered as
+// the list numbers the errors of that file (an included file's line under
+// its INCLUDE heading), and reported as an error at the warning's place.
 void RecordWarningAsError(Compilation& c, ErrorReport& report, Diagnostic warning);
+
+// A fatal failure that ends the run while the list is open: counted and
+// listed as its last error, so that the list never ends on a count of 0.
+// It is not reported at a place: the run's box says it.
+void ListFatalFailure(Compilation& c, ErrorReport& report, const std::string& text);
+
+// The included file that the report names `shown`, as ErrorReport::Includes
+// holds it; null for another file. A file included more than once is
+// numbered under its first INCLUDE.
+const ErrorReport::Included* FindIncluded(const ErrorReport& report, const std::string& shown);
 
 // The heading written when the list is created.
 std::string ErrorListHeading(const Compilation& c, const LocalTime& now);

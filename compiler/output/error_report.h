@@ -1,9 +1,11 @@
 #pragma once
 // The error list of one run as it is written, the echo of each recorded
 // error, and the end of a run on a fatal failure.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "compiler/model/compile_options.h"
 #include "platform/file_system.h"
@@ -20,6 +22,16 @@ class ErrorReport {
   std::unique_ptr<OutputFile> ErrorFile;
   bool ErrorListFailed = false;
   std::string MainFile, IncludeFile;  // the source files as opened, for the echo
+
+  // The first INCLUDE of each file that was read, by the file as reports
+  // name it: so that an error found later at a place in an included file is
+  // listed as the list numbers that file.
+  struct Included {
+    std::string Name;  // the INCLUDE operand
+    uint32_t MainLine = 0;
+  };
+  std::unordered_map<std::string, Included> Includes;
+  const Included* LastHeading = nullptr;  // the include heading the list ends under
 
   // Appends to the error list; written out in large pieces. The whole text
   // is kept, so that the list can be written again after a late failure.

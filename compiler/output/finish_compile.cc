@@ -1,5 +1,7 @@
 #include "compiler/output/finish_compile.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,7 @@ struct PendingOutput {
 // A fatal failure while the error list is still open: it becomes the list's
 // last error, so the list never ends on a count of 0.
 CompileResult FailWithOpenList(Compilation& c, ErrorReport& report, int failure) {
-  RecordError(c, report, FatalErrorText(failure));
+  ListFatalFailure(c, report, FatalErrorText(failure));
   report.WriteErrorList(StatisticsBlock(c));
   return EndWithFatal(report, failure);
 }
@@ -35,21 +37,45 @@ CompileResult FailWithOpenList(Compilation& c, ErrorReport& report, int failure)
 CompileResult FailWithClosedList(Compilation& c, ErrorReport& report, const std::string& base,
                                  size_t before_statistics, int failure) {
   report.TruncateErrorList(before_statistics);
-  RecordError(c, report, FatalErrorText(failure));
+  ListFatalFailure(c, report, FatalErrorText(failure));
   report.WriteErrorList(StatisticsBlock(c));
   ReplaceFile(c.Files, base + ".ERR", report.ErrorListText());
   report.Env->MessageBox_("Error", FatalErrorText(failure));
   return kCompileFailed;
 }
 
+// A file that the commit replaces, kept aside until every file is in place
+// so that a later failure can put it back: its bytes, or none when there
+// was no such file.
+class KeptFile {
+ public:
+  KeptFile(FileSystem& files, std::string path) : Files(files), Path(std::move(path)) {
+    Before = Files.ReadBytes(Path);
+  }
+  void PutBack() {
+    if (Before) ReplaceFile(Files, Path, Before->Bytes());
+    else Files.Remove(Path);
+  }
+
+ private:
+  FileSystem& Files;
+  std::string Path;
+  std::unique_ptr<FileBytes> Before;
+};
+
+void DropTemporaries(FileSystem& files, const std::vector<PendingOutput>& outputs, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) files.Remove(TemporaryNameFor(outputs[i].Path));
+}
+
 }  // namespace
 
-// The order keeps every earlier file safe: the object, label and listing
-// files are written complete under temporary names first; the label and
-// listing files replace theirs next; the error list gets its statistics; the
-// object file replaces the old one last. A failure at any point leaves the
-// earlier object file as it was and an error list that does not report a
-// good compile.
+// Every file is written complete under its temporary name first; then the
+// error list gets its statistics; then the files replace theirs in the order
+// object, label file, listing, tool files. The object and label files that
+// are replaced are kept aside until the rest are in place: a later failure
+// puts them back, so that a new object never stands beside an old label file
+// or the other way round. A failure at any point leaves an error list that
+// does not report a good compile.
 CompileResult FinishCompile(Compilation& c, ErrorReport& report, const std::string& base,
                             const CrossReference* xref) {
   const CompileEnvironment& env = *report.Env;
@@ -67,38 +93,37 @@ CompileResult FinishCompile(Compilation& c, ErrorReport& report, const std::stri
   }
 
   c.Model.FinishImage(c.Image, c.Summary());
-  const std::string object = base + ".OBJ";
-  std::vector<PendingOutput> others = {{base + ".LBL", LabelRows(c), kFatalLabelFile}};
-  if (c.Options.ListingFile) others.push_back({base + ".LST", ListingRows(c), kFatalListingFile});
-  for (ToolFile& file : ToolFiles(c, base, xref))
-    others.push_back({file.Path, RowsText{std::move(file.Text), 0, {}}, kFatalToolFile});
-
   const std::string_view image(reinterpret_cast<const char*>(c.Image.data()), c.Image.size());
-  if (!WriteTemporaryFile(c.Files, object, image)) return FailWithOpenList(c, report, kFatalObjectFile);
-  auto drop_object = [&] { c.Files.Remove(TemporaryNameFor(object)); };
-  for (size_t i = 0; i < others.size(); ++i) {
-    if (!WriteTemporaryRows(c.Files, others[i].Path, others[i].Contents)) {
-      drop_object();
-      for (size_t j = 0; j < i; ++j) c.Files.Remove(TemporaryNameFor(others[j].Path));
-      return FailWithOpenList(c, report, others[i].Failure);
-    }
-  }
-  for (size_t i = 0; i < others.size(); ++i) {
-    if (!CommitTemporaryFile(c.Files, others[i].Path)) {
-      drop_object();
-      for (size_t j = i + 1; j < others.size(); ++j) c.Files.Remove(TemporaryNameFor(others[j].Path));
-      return FailWithOpenList(c, report, others[i].Failure);
+  std::vector<PendingOutput> outputs;
+  outputs.push_back({base + ".OBJ", RowsText{std::string(image), 0, {}}, kFatalObjectFile});
+  outputs.push_back({base + ".LBL", LabelRows(c), kFatalLabelFile});
+  if (c.Options.ListingFile) outputs.push_back({base + ".LST", ListingRows(c), kFatalListingFile});
+  for (ToolFile& file : ToolFiles(c, base, xref))
+    outputs.push_back({file.Path, RowsText{std::move(file.Text), 0, {}}, kFatalToolFile});
+
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    if (!WriteTemporaryRows(c.Files, outputs[i].Path, outputs[i].Contents)) {
+      DropTemporaries(c.Files, outputs, 0, i);
+      return FailWithOpenList(c, report, outputs[i].Failure);
     }
   }
 
   const size_t before_statistics = report.ErrorListText().size();
   report.WriteErrorList(StatisticsBlock(c));
   if (!report.CloseErrorList()) {
-    drop_object();
+    DropTemporaries(c.Files, outputs, 0, outputs.size());
     return FailWithClosedList(c, report, base, before_statistics, kFatalErrorList);
   }
   env.Progress.SetLine(1, "Step = " + std::to_string(c.State.StepCount));
-  if (!CommitTemporaryFile(c.Files, object))
-    return FailWithClosedList(c, report, base, before_statistics, kFatalObjectFile);
+
+  constexpr size_t kKept = 2;  // the object and the label file
+  std::vector<KeptFile> kept;
+  for (size_t i = 0; i < kKept; ++i) kept.emplace_back(c.Files, outputs[i].Path);
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    if (CommitTemporaryFile(c.Files, outputs[i].Path)) continue;
+    DropTemporaries(c.Files, outputs, i + 1, outputs.size());
+    for (size_t k = std::min(i, kKept); k-- > 0;) kept[k].PutBack();
+    return FailWithClosedList(c, report, base, before_statistics, outputs[i].Failure);
+  }
   return kCompileOk;
 }

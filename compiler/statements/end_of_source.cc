@@ -59,8 +59,9 @@ void PatchReferences(Compilation& c, Errors& errors) {
     }
     std::string file(ref.File.substr(0, LabelReferenceEntry::kFileLength));
     file.resize(LabelReferenceEntry::kFileLength, ' ');
-    errors.push_back({"Label not found for GOTO/GOSUB at line " + std::to_string(ref.Line) + " FILE: " + file,
-                      std::string(ref.File), ref.Line, ref.Column});
+    const std::string text = "Label not found for GOTO/GOSUB at line " + std::to_string(ref.Line) + " FILE: ";
+    errors.push_back(
+        {text + file, std::string(ref.File), ref.Line, ref.Column, text + std::string(ref.File)});
   }
 }
 

@@ -13,6 +13,9 @@ struct EndOfSourceError {
   std::string Text;
   std::string File;
   uint32_t Line = 0, Column = 0;
+  // The whole text for a report, where the list's text cuts a name short;
+  // empty: `Text`.
+  std::string WholeText;
 };
 
 // The end-of-source steps in order: message table, open JMP, GOTO/GOSUB

@@ -115,7 +115,7 @@ TEST(ProgramWarnings, OnlyWerrorMakesThemCount) {
   EXPECT_TRUE(e.Obj.empty());
   EXPECT_NE(
       e.Err.find(
-          "4             double coil: M.0.1 is written by OUT/OUTNOT again, so the earlier rung's result is "
+          "3             double coil: M.0.1 is written by OUT/OUTNOT again, so the earlier rung's result is "
           "lost [-Wdouble-coil]\r\n"),
       std::string::npos)
       << e.Err;

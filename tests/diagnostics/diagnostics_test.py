@@ -2,8 +2,9 @@
 
     TAVRO_COMPILE=... TAVRO_SOURCE_DIR=... /usr/bin/python3 diagnostics_test.py CASE
 
-Cases: sarif (each log validates against the SARIF 2.1.0 schema and puts
-each result where its fault is), check (--check writes and touches no file
+Cases: sarif (each log validates against the SARIF 2.1.0 schema, passes
+the SARIF Multitool's default and GitHub rules but for the findings allowed
+below, and puts each result where its fault is), check (--check writes and touches no file
 and ends with 0, 3 or 4), hex (srec_cmp and python3-intelhex read NAME.HEX
 of both variants as the object file's bytes), asm (every instruction of
 NAME.ASL has the address, length and mnemonic that d52 finds in the same
@@ -20,6 +21,19 @@ COMPILE = os.environ["TAVRO_COMPILE"]
 SOURCE_DIR = os.environ["TAVRO_SOURCE_DIR"]
 PROGRAMS = os.path.join(SOURCE_DIR, "tests", "programs")
 SCHEMA = os.path.join(SOURCE_DIR, "build", "sarif-schema", "sarif-2.1.0-rtm.5.json")
+MULTITOOL = os.path.join(SOURCE_DIR, "build", "sarif-multitool", "node_modules", "@microsoft",
+                         "sarif-multitool-linux", "Sarif.Multitool")
+
+# The Multitool's findings that the logs keep, by rule and message, each with its reason.
+ALLOWED_FINDINGS = {
+    ("SARIF2002", "Note_Default"): "a message is the error list's text, not a message id with arguments",
+    ("SARIF2003", "Note_Default"): "the compiled program need not be under version control",
+    ("SARIF2006", "Note_Default"): "the test machine reaches no web address (the $schema URI)",
+    ("SARIF2009", "Note_UseConventionalRuleIds"): "a warning's rule id is the -W name users type",
+    ("SARIF2010", "Note_Default"): "no code snippets: the source stands beside the log",
+    ("SARIF2011", "Note_Default"): "no context regions: the source stands beside the log",
+    ("SARIF2012", "Note_ProvideHelpUri"): "no web page per rule: each rule carries its help text",
+}
 
 
 class Failure(Exception):
@@ -58,6 +72,68 @@ def base_name(args):
     return args[-1]
 
 
+def multitool_findings(folder, rule_kind):
+    """(rule id, message id, where) of each finding of the Multitool's validate over the logs in `folder`."""
+    check(os.path.isfile(MULTITOOL), "no SARIF Multitool at %s: run scripts/install-deps" % MULTITOOL)
+    out = os.path.join(tempfile.mkdtemp(), "validation.sarif")
+    args = [MULTITOOL, "validate", folder, "--output", out, "--log", "ForceOverwrite",
+            "--level", "Error;Warning;Note"]
+    if rule_kind:
+        args += ["--rule-kind", rule_kind]
+    # Invariant globalization: the tool then needs no ICU library.
+    env = dict(os.environ, DOTNET_SYSTEM_GLOBALIZATION_INVARIANT="1", DOTNET_CLI_TELEMETRY_OPTOUT="1")
+    p = subprocess.run(args, capture_output=True, env=env, timeout=120)
+    check(p.returncode == 0 and os.path.isfile(out), "sarif-multitool validate failed: %s" % p.stdout.decode()[-2000:])
+    with open(out) as f:
+        results = json.load(f)["runs"][0]["results"]
+    return [(r["ruleId"], r["message"]["id"],
+             "%s %s" % (os.path.basename(r["locations"][0]["physicalLocation"]["artifactLocation"]["uri"]),
+                        (r["message"].get("arguments") or [""])[0]))
+            for r in results]
+
+
+def check_multitool(folder):
+    for rule_kind in (None, "Gh"):
+        findings = multitool_findings(folder, rule_kind)
+        unexpected = [f for f in findings if f[:2] not in ALLOWED_FINDINGS]
+        check(not unexpected, "sarif-multitool validate%s: %s" %
+              (" --rule-kind " + rule_kind if rule_kind else "", "; ".join(" ".join(f) for f in unexpected[:10])))
+        print("sarif-multitool validate%s: %d findings, each allowed" %
+              (" --rule-kind " + rule_kind if rule_kind else "", len(findings)))
+
+
+def check_log(what, log, validator, work, code, expected, notifications, successful):
+    errors = sorted(validator.iter_errors(log), key=lambda e: list(e.path))
+    check(not errors, "%s: the log breaks the SARIF 2.1.0 schema: %s at %s" %
+          (what, errors[0].message if errors else "", list(errors[0].path) if errors else ""))
+    run = log["runs"][0]
+    results = run["results"]
+    shown = [where(r) + (r["message"]["text"],) for r in results]
+    check(shown == expected, "%s: results %r, expected %r" % (what, shown, expected))
+    invocation = run["invocations"][0]
+    check(invocation["exitCode"] == code, "%s: the log's exit code is %r" % (what, invocation["exitCode"]))
+    check(invocation["executionSuccessful"] == successful, "%s: executionSuccessful %r" %
+          (what, invocation["executionSuccessful"]))
+    got = [(n["level"], n["message"]["text"]) for n in invocation.get("toolExecutionNotifications", [])]
+    check(got == notifications, "%s: notifications %r, expected %r" % (what, got, notifications))
+    rules = run["tool"]["driver"]["rules"]
+    for r in results:
+        # Every result names its rule, by id and by index; the rule's level is the result's.
+        rule = rules[r["ruleIndex"]]
+        check(rule["id"] == r["ruleId"], "%s: rule of %r" % (what, r))
+        check(rule["defaultConfiguration"]["level"] == r["level"], "%s: level of %r" % (what, r))
+    # A relative name is relative to the folder the run was started in.
+    base = "file://" + work.rstrip("/") + "/"
+    check(run.get("originalUriBaseIds") == {"STARTFOLDER": {"uri": base}} and
+          invocation.get("workingDirectory") == {"uri": base},
+          "%s: base %r, working directory %r" % (what, run.get("originalUriBaseIds"), invocation.get("workingDirectory")))
+    for r in results:
+        for place in r["locations"] + r.get("relatedLocations", []):
+            artifact = place["physicalLocation"]["artifactLocation"]
+            check(artifact.get("uriBaseId") == "STARTFOLDER", "%s: %r has no base" % (what, artifact))
+    return results
+
+
 def case_sarif():
     import jsonschema
     check(os.path.isfile(SCHEMA), "no SARIF schema at %s: run scripts/install-deps" % SCHEMA)
@@ -65,8 +141,10 @@ def case_sarif():
         schema = json.load(f)
     validator = jsonschema.Draft4Validator(schema)
     work = folder_with(["02_latch.PRG", "04_include.PRG", "10_flow_errors.PRG"])
+    logs = tempfile.mkdtemp()
+    coils = b"LD M.0.0\r\nOUT M.0.1\r\nLD M.0.2\r\nOUT M.0.1\r\nEND\r\n"
     with open(os.path.join(work, "COILS.PRG"), "wb") as f:
-        f.write(b"LD M.0.0\r\nOUT M.0.1\r\nLD M.0.2\r\nOUT M.0.1\r\nEND\r\n")
+        f.write(coils)
     with open(os.path.join(work, "LABELS.PRG"), "wb") as f:
         f.write(b"SPEED = M.10.0\r\nSPEED = M.11.0\r\nLD SPEED\r\nGOSUB S\r\nEND\r\nS:\r\nS:\r\nRET\r\n")
     # The places each result's relatedLocations point at, by program.
@@ -74,53 +152,67 @@ def case_sarif():
         "COILS": [[("COILS.PRG", 2, 5, "M.0.1 is first written here")]],
         "LABELS": [[("LABELS.PRG", 1, 1, "first declared here")], [("LABELS.PRG", 6, 1, "first declared here")]],
     }
-    # (arguments, exit code, the places and texts of the results, notifications)
+    usage = ("error", "bad command line (see compile --help)")
+    coil = ("COILS.PRG", 4, 5, "double coil: M.0.1 is written by OUT/OUTNOT again, so the earlier rung's result is lost")
+    # (arguments, exit code, the places and texts of the results, notifications, executionSuccessful);
+    # a check-only run's summary does not name the error list, which it does not write.
     cases = [
-        (["02_latch"], 0, [], 0),
+        (["02_latch"], 0, [], [], True),
         (["10_flow_errors"], 3, [("10_flow_errors.PRG", 4, 1, "JMP at line 4 FILE: 10_flow_errors not closed by JME"),
-                                ("10_flow_errors.PRG", 3, 6, "Label not found for GOTO/GOSUB at line 3 FILE: 10_flow_"),
+                                ("10_flow_errors.PRG", 3, 6,
+                                 "Label not found for GOTO/GOSUB at line 3 FILE: 10_flow_errors"),
                                 ("10_flow_errors.PRG", 9, None, "Missing instruction END subroutine"),
-                                ("10_flow_errors.PRG", 7, 1, "program label SUB1 is never used by GOTO or GOSUB")], 1),
-        (["COILS"], 0, [("COILS.PRG", 4, 5, "double coil: M.0.1 is written by OUT/OUTNOT again, so the earlier "
-                                               "rung's result is lost")], 0),
+                                ("10_flow_errors.PRG", 7, 1, "program label SUB1 is never used by GOTO or GOSUB")],
+         [("note", "Found N. 3 errors: view error file 10_flow_errors.ERR")], True),
+        (["COILS"], 0, [coil], [], True),
         (["LABELS"], 3, [("LABELS.PRG", 2, 1, "Label SPEED already defined"),
                         ("LABELS.PRG", 7, 1, "program label S is already defined: GOTO and GOSUB go to the first")],
-         1),
+         [("note", "Found N. 1 errors: view error file LABELS.ERR")], True),
         (["04_include"], 3, [("OUTPUTS.PRG", 3, 1, "Instruction not valid"),
                             ("OUTPUTS.PRG", 5, 1, "Use syntax:   LD bit   'comment"),
                             ("04_include.PRG", 5, 1, "Include file MISSING.PRG not found"),
                             ("04_include.PRG", 6, 1, "Include file OUTPUTS.PRG.PRG not found"),
-                            ("04_include.PRG", 7, 1, "Use syntax:   INCLUDE file.PRG   'comment")], 1),
-        (["NOSUCH"], 3, [], 1),
-        (["/K128", "02_latch"], 4, [], 1),
+                            ("04_include.PRG", 7, 1, "Use syntax:   INCLUDE file.PRG   'comment")],
+         [("note", "Found N. 5 errors: view error file 04_include.ERR")], True),
+        (["NOSUCH"], 3, [], [("error", "Source file NOSUCH.PRG not found")], False),
+        (["/K128", "02_latch"], 4, [], [("error", "bad option '/K128'"), usage], False),
+        (["--hexx", "02_latch"], 4, [], [("error", "unknown option '--hexx'"), usage], False),
     ]
-    for args, code, expected, notifications in cases:
+    for args, code, expected, notifications, successful in cases:
         for mode in ([], ["--check"]):
             line = ["--diagnostics-format=sarif"] + mode + args
             got, out, err = run(line, work)
             what = "compile %s" % " ".join(line)
             check(got == code, "%s: exit %d, expected %d; stderr:\n%s" % (what, got, code, err))
             log = json.loads(err)  # stderr holds the log and nothing else
-            errors = sorted(validator.iter_errors(log), key=lambda e: list(e.path))
-            check(not errors, "%s: the log breaks the SARIF 2.1.0 schema: %s at %s" %
-                  (what, errors[0].message if errors else "", list(errors[0].path) if errors else ""))
-            results = log["runs"][0]["results"]
-            shown = [where(r) + (r["message"]["text"],) for r in results]
-            check(shown == expected, "%s: results %r, expected %r" % (what, shown, expected))
-            invocation = log["runs"][0]["invocations"][0]
-            check(invocation["exitCode"] == code, "%s: the log's exit code is %r" % (what, invocation["exitCode"]))
-            check(len(invocation.get("toolExecutionNotifications", [])) == notifications,
-                  "%s: notifications %r" % (what, invocation.get("toolExecutionNotifications")))
-            rules = [r["id"] for r in log["runs"][0]["tool"]["driver"]["rules"]]
-            for r in results:
-                # A warning names its rule, by id and by index; an error has none.
-                check(r["level"] == ("warning" if "ruleId" in r else "error"), "%s: %r" % (what, r))
-                check("ruleId" not in r or rules[r["ruleIndex"]] == r["ruleId"], "%s: rule of %r" % (what, r))
+            with open(os.path.join(logs, "%s%s.sarif" % (base_name(args).strip("-"), "-check" if mode else "")),
+                      "w") as f:
+                f.write(err)
+            shown = [(level, text.split(": view error file ")[0] if mode else text) for level, text in notifications]
+            results = check_log(what, log, validator, work, code, expected, shown, successful)
             if base_name(args) in related_places:
                 related = [[where(n) + (n["message"]["text"],) for n in r.get("relatedLocations", [])]
                            for r in results]
                 check(related == related_places[base_name(args)], "%s: related locations %r" % (what, related))
             print("%s: valid SARIF 2.1.0, %d results" % (what, len(results)))
+
+    # A folder where the object file goes: a fatal failure of the run, no
+    # result at a place, in text lines "compile: error: ...".
+    with open(os.path.join(work, "BLOCKED.PRG"), "wb") as f:
+        f.write(coils)
+    os.mkdir(os.path.join(work, "BLOCKED.OBJ"))
+    blocked = ("BLOCKED.PRG",) + coil[1:]
+    got, _, err = run(["--diagnostics-format=sarif", "BLOCKED"], work)
+    with open(os.path.join(logs, "BLOCKED.sarif"), "w") as f:
+        f.write(err)
+    check_log("compile BLOCKED", json.loads(err), validator, work, 3, [blocked],
+              [("error", "Fatal Error (3)")], False)
+    got, _, err = run(["BLOCKED"], work)
+    check(got == 3 and err.endswith("BLOCKED.PRG:2:5: note: M.0.1 is first written here\n"
+                                    "compile: error: Fatal Error (3)\n[Error] Fatal Error (3)\n"),
+          "compile BLOCKED: exit %d, stderr %r" % (got, err))
+    print("compile BLOCKED: a failed run, reported without a place")
+    check_multitool(logs)
 
 
 def snapshot(folder):
@@ -143,12 +235,14 @@ def case_check():
         (["--check", "/L", "--hex", "--xref", "--asm", "02_latch"], 0, ""),
         (["--check", "10_flow_errors"], 3,
          "10_flow_errors.PRG:4:1: error: JMP at line 4 FILE: 10_flow_errors not closed by JME\n"
-         "10_flow_errors.PRG:3:6: error: Label not found for GOTO/GOSUB at line 3 FILE: 10_flow_\n"
+         "10_flow_errors.PRG:3:6: error: Label not found for GOTO/GOSUB at line 3 FILE: 10_flow_errors\n"
          "10_flow_errors.PRG:9: error: Missing instruction END subroutine\n"
          "10_flow_errors.PRG:7:1: warning: program label SUB1 is never used by GOTO or GOSUB [-Wunused-label]\n"),
         (["--check", "NOSUCH"], 3, "compile: error: Source file NOSUCH.PRG not found\n"),
-        (["--check", "/K128", "02_latch"], 4, "compile: error: bad command line (see compile --help)\n"),
-        (["--check", "--nonsense", "02_latch"], 4, "compile: error: bad command line (see compile --help)\n"),
+        (["--check", "/K128", "02_latch"], 4,
+         "compile: bad option '/K128'\ncompile: error: bad command line (see compile --help)\n"),
+        (["--check", "--nonsense", "02_latch"], 4,
+         "compile: unknown option '--nonsense'\ncompile: error: bad command line (see compile --help)\n"),
     ]
     for args, expected_code, expected_err in cases:
         before = snapshot(work)
@@ -161,6 +255,27 @@ def case_check():
         check(after == before, "%s: files changed: %r" %
               (what, sorted(set(after) ^ set(before)) or [n for n in after if after[n] != before.get(n)]))
         print("%s: exit %d, no file written or touched" % (what, code))
+
+    # The tool options change no byte of the logic's files but the error
+    # list's record of the command line, which is the line as received.
+    def outputs(args):
+        folder = folder_with(["02_latch.PRG"])
+        code, _, _ = run(args, folder)
+        check(code == 0, "compile %s: exit %d" % (" ".join(args), code))
+        files = {}
+        for ext in ("OBJ", "LBL", "LST", "ERR"):
+            with open(os.path.join(folder, "02_latch." + ext), "rb") as f:
+                files[ext] = f.read()
+        lines = files["ERR"].split(b"\r\n")
+        files["ERR"] = [line for line in lines if not line.startswith((b"DATE ", b"Compiler command line: "))]
+        return files, [line for line in lines if line.startswith(b"Compiler command line: ")]
+    plain, plain_line = outputs(["/L", "02_latch"])
+    tools = ["--hex", "--xref", "--asm", "-Wno-unused-label", "--diagnostics-format=sarif"]
+    with_tools, tools_line = outputs(["/L"] + tools + ["02_latch"])
+    check(with_tools == plain, "the tool options changed the logic's files")
+    check(tools_line == [("Compiler command line: COMPILE /L %s 02_latch" % " ".join(tools)).encode()],
+          "the error list records %r" % tools_line)
+    print("tool options: the logic's files equal, the error list's command line as received")
 
 
 def options_of(path):

@@ -24,10 +24,12 @@ PROGRAMS = os.path.join(HERE, "..", "programs")
 
 
 def without_version(data):
-    """The two trees may be built from different commits: the build's version is left out."""
+    """The two trees may be built from different commits: the build's version is left out, and
+    so is the folder each run started in (a SARIF log's base of relative names)."""
     if isinstance(data, str):
         return re.sub(r"\nbuild \S+", "\nbuild ", data)
-    return re.sub(rb'"version":"[^"]*","rules"', b'"version":"","rules"', data)
+    data = re.sub(rb'"semanticVersion":"[^"]*"', b'"semanticVersion":""', data)
+    return re.sub(rb'("workingDirectory"|"STARTFOLDER"):\{"uri":"[^"]*"\}', rb'\1:{"uri":""}', data)
 
 
 def fill(folder):
