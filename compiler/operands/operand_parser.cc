@@ -402,12 +402,6 @@ std::string_view TrimRight(std::string_view s) {
 
 }  // namespace
 
-OperandInfo ParseOperand(const Compilation& c, std::string_view text, std::string_view mnemonic,
-                         std::string_view second_word) {
-  return ParseOperand(OperandScope{c.Options.XMemory, c.Model.HasFastPulseBits()}, text, mnemonic,
-                      second_word);
-}
-
 OperandInfo ParseOperand(const OperandScope& c, std::string_view text, std::string_view mnemonic,
                          std::string_view second_word) {
   bool indirect = !text.empty() && text[0] == '@';
@@ -516,11 +510,6 @@ std::string BitNotation(uint32_t address, int bit) {
       return std::string(1, a.Letter) + "." + std::to_string(n) + "." + std::string(a.Field);
   }
   return ByteNotation(address) + "." + std::to_string(bit);
-}
-
-int CounterNumber(const OperandInfo& operand) {
-  if (operand.Area < A::kCounterCB || operand.Area > A::kCounterCkdw) return -1;
-  return static_cast<int>((operand.Address - kCounterBase) / 5);
 }
 
 int MnemonicWidth(std::string_view mnemonic) {

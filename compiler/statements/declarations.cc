@@ -68,10 +68,10 @@ void DeclareOperandLabel(Compilation& c) {
     c.Stmt.Effects.Fail(kOperandLabelsFull);
     return;
   }
-  const bool in_memory = !RowOf(operand.Area).Constant;
+  const AreaRow& area = RowOf(operand.Area);
   c.Stmt.Effects.Define({LabelDefinition::kOperand, w.Word1, w.Word3, Cut(w.Comment, kCommentLength), 0,
-                         c.Position(NameColumn(c)), KeptOperand(operand), RowOf(operand.Area).Name,
-                         operand.Address, operand.IsBit ? operand.BitNo : -1, in_memory});
+                         c.Position(NameColumn(c)), KeptOperand(operand), area.Name, operand.Address,
+                         operand.IsBit ? operand.BitNo : -1, !area.Constant});
 }
 
 void DeclareProgramLabel(Compilation& c) {
