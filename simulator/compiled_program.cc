@@ -59,7 +59,7 @@ void Follower::Placed(const PlacedStatement& placed) {
     if (use.Use != OperandUse::kWrite) place.Reads.push_back(range);
     else if (!use.Indirect) place.Writes.push_back(range);
   }
-  if (placed.Row) place.Implicit = placed.Row->Traits.Implicit;
+  if (placed.Row) place.Implicit = placed.Row->Implicit;
   Program.Statements.push_back(std::move(place));
 }
 
