@@ -286,8 +286,8 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
     }
   }
   for (const EndOfSourceError& e : ResolveEndOfSource(c)) {
-    if (e.File.empty()) RecordError(c, report, e.Text);
-    else RecordErrorAt(c, report, e.Text, e.File, e.Line, e.Column, e.WholeText);
+    if (e.Place.File.empty()) RecordError(c, report, e.Text);
+    else RecordErrorAt(c, report, e.Text, e.Place, e.WholeText);
   }
   readers.Finished();
   if (warnings) ReportWarnings(c, report, *warnings);

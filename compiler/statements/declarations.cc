@@ -58,9 +58,9 @@ void DeclareOperandLabel(Compilation& c) {
     return;
   }
   if (const size_t first = c.OperandLabels.EntryNumber(w.Word1); first != NameSlots::kAbsent) {
-    std::optional<ErrorNote> note;
-    if (const std::optional<DeclarationPlace> at = c.OperandLabelPlaces.At(first))
-      note = ErrorNote{std::string(at->File), at->Line, at->Column, "first declared here"};
+    std::optional<DiagnosticNote> note;
+    if (const std::optional<PlaceView> at = c.OperandLabelPlaces.At(first))
+      note = DiagnosticNote{at->Owned(), "first declared here"};
     c.Stmt.Effects.Fail("Label " + std::string(w.Word1) + " already defined", std::move(note));
     return;
   }
