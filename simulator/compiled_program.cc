@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "compiler/codegen/instruction_table.h"
 #include "compiler/driver/command_line.h"
 #include "compiler/driver/memory_compile.h"
 #include "compiler/model/code_model.h"
@@ -53,9 +54,12 @@ void Follower::Placed(const PlacedStatement& placed) {
   place.Length = placed.Length();
   place.Text = Trimmed(std::string(placed.Line));
   for (const OperandUse& use : placed.Effects.Operands()) {
-    if (use.Use != OperandUse::kWrite || use.Indirect) continue;
-    place.Writes.push_back({static_cast<uint16_t>(use.Address), use.Bit, use.Width ? use.Width : 1});
+    if (use.Constant) continue;
+    const OperandWrite range{static_cast<uint16_t>(use.Address), use.Bit, use.Width ? use.Width : 1};
+    if (use.Use != OperandUse::kWrite) place.Reads.push_back(range);
+    else if (!use.Indirect) place.Writes.push_back(range);
   }
+  if (placed.Row) place.Implicit = placed.Row->Implicit;
   Program.Statements.push_back(std::move(place));
 }
 

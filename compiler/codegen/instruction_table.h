@@ -32,20 +32,22 @@ enum class Role : uint8_t {
 // Which logic variants know the instruction.
 enum class Variant : uint8_t { kAll, kNotZrv, kZrvOnly };
 
-// What readers of a placed statement know of its instruction beyond its
-// operand uses.
-struct InstructionTraits {
-  bool Coil = false;           // OUT, OUTNOT: the rung's result into a bit
-  bool CounterDriver = false;  // TIM, CNT: drive a timer/counter's IN bit
-  bool EndsBlock = false;      // END, RET: no statement after it runs unless jumped to
-  bool ClosesJump = false;     // JME: where its JMP goes
-  bool TextOperand = false;    // MOVASC: the words after byte1 are text, no operands
-  // The operand (1..3) whose constant counts the bytes of the block at
-  // byte1 (RESMEM: 2); 0 when none does.
-  int ConstantLength = 0;
-  // An operand the code reads without naming it (TIM counts T.100).
-  std::string_view Implicit;
-};
+// What an instruction does to the flow, the rung result (C) and the bits it
+// names, as the readers of placed statements (warnings, listings) need it.
+// Flags of one uint16_t.
+namespace trait {
+inline constexpr uint16_t kCoil = 1 << 0;           // writes its bit on every pass, whatever the rung
+inline constexpr uint16_t kCounterDriver = 1 << 1;  // writes its counter's IN bit on every pass
+inline constexpr uint16_t kStartsRung = 1 << 2;     // C becomes its bit...
+inline constexpr uint16_t kInverts = 1 << 3;        // ...or the bit's complement
+inline constexpr uint16_t kKeepsRung = 1 << 4;      // leaves C as it found it
+inline constexpr uint16_t kOpensBlock = 1 << 5;     // skips to its closing statement while C is 1
+inline constexpr uint16_t kClosesBlock = 1 << 6;    // where an open block goes on
+inline constexpr uint16_t kJumps = 1 << 7;          // jumps to a program label while C is 1
+inline constexpr uint16_t kCalls = 1 << 8;          // calls a program label while C is 1
+inline constexpr uint16_t kEnds = 1 << 9;           // returns: the program or a subroutine ends
+inline constexpr uint16_t kTextOperand = 1 << 10;   // the words after byte1 are text, no operands
+}  // namespace trait
 
 struct InstructionRow {
   std::string_view Mnemonic;
@@ -56,7 +58,13 @@ struct InstructionRow {
   std::array<Role, 3> Roles{Role::kNone, Role::kNone, Role::kNone};
   const FirmwareRoutine* Routine = nullptr;
   Variant Variant_ = Variant::kAll;
-  InstructionTraits Traits;
+  uint16_t Traits = 0;  // trait::k... flags
+  bool Has(uint16_t traits) const { return (Traits & traits) == traits; }
+  // The operand (1..3) whose constant counts the bytes of the block at
+  // byte1 (RESMEM: 2); 0 when none does.
+  uint8_t ConstantLength = 0;
+  // An operand the code reads without naming it (TIM counts T.100).
+  std::string_view Implicit;
 };
 
 // The row whose mnemonic or short form is `word` exactly; null if none.

@@ -129,6 +129,7 @@ struct StatementReaders {
   // The file being read as reports name it.
   std::string Shown;
   bool ShownInclude = false, NewFile = true;
+  PlaceView At;  // the place of the statement being compiled
 
   void Add(StatementObserver* observer) {
     if (observer) Observers[Count++] = observer;
@@ -155,7 +156,6 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
                  StatementReaders& readers) {
   ListingRow* row = StartRow(c, report, line);
   Statement& s = c.Stmt;
-  PlaceView place;
   ClearStatementResult(c);
   s.SourceLine = line;
   // A line without words (a remark, a blank line) compiles to nothing: it is
@@ -166,7 +166,7 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
   } else {
     ScanStatementInto(line, s.Upper, s.Words);
     // Taken before the statement runs: an INCLUDE switches to its file.
-    if (readers.Count) place = readers.Place(c, report, WordColumn(line, 1));
+    if (readers.Count) readers.At = readers.Place(c, report, WordColumn(line, 1));
     saved = c.State;
     DispatchStatement(c);
   }
@@ -174,7 +174,7 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
   // Remarks and blank lines are no statements.
   if (readers.Count == 0 || s.Words.Word1.empty()) return;
   const PlacedStatement placed{
-      place,
+      readers.At,
       line,
       s.Words,
       s.Row,
@@ -286,8 +286,8 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
     }
   }
   for (const EndOfSourceError& e : ResolveEndOfSource(c)) {
-    if (e.File.empty()) RecordError(c, report, e.Text);
-    else RecordErrorAt(c, report, e.Text, e.File, e.Line, e.Column, e.WholeText);
+    if (e.Place.File.empty()) RecordError(c, report, e.Text);
+    else RecordErrorAt(c, report, e.Text, e.Place, e.WholeText);
   }
   readers.Finished();
   if (warnings) ReportWarnings(c, report, *warnings);

@@ -192,14 +192,14 @@ OperandInfo Slave(const Parts& p, Mark& mark, uint32_t& mark_index) {
   return ByteOrBit(p, kSlaveBase + kSlaveSize * *r + *n, A::kSlave);
 }
 
-OperandInfo Indexed(const Compilation& c, const Parts& p, Mark& mark, uint32_t& mark_index) {
+OperandInfo Indexed(const OperandScope& c, const Parts& p, Mark& mark, uint32_t& mark_index) {
   char letter = p.Part[0][0];
   std::string_view field = p.Count == 3 ? p.Part[2] : std::string_view();
   for (const IndexedArea& row : kIndexedAreas) {
     if (row.Letter != letter) continue;
     // Rows without a field take n or n.b; the others need their field name.
     if (!row.Field.empty() && row.Field != field) continue;
-    if (row.NeedsX && !c.Options.XMemory) return {};
+    if (row.NeedsX && !c.XMemory) return {};
     if (p.Count < 2) return {};
     auto n = Number(p.Part[1], 0, row.MaxIndex);
     if (!n) return {};
@@ -217,7 +217,7 @@ OperandInfo Indexed(const Compilation& c, const Parts& p, Mark& mark, uint32_t& 
   return {};
 }
 
-OperandInfo Absolute(const Compilation& c, const Parts& p) {
+OperandInfo Absolute(const OperandScope& c, const Parts& p) {
   if (p.Count < 2) return {};
   std::string_view hex = p.Part[1];
   if (hex.size() < 2 || hex.size() > 5 || hex.back() != 'H') return {};
@@ -227,16 +227,16 @@ OperandInfo Absolute(const Compilation& c, const Parts& p) {
     if (d < 0) return {};
     value = value * 16 + static_cast<uint32_t>(d);
   }
-  uint32_t high = c.Options.XMemory ? kAbsoluteHighX : kAbsoluteHigh;
+  uint32_t high = c.XMemory ? kAbsoluteHighX : kAbsoluteHigh;
   if (value < kAbsoluteLow || value > high) return {};
   return ByteOrBit(p, value, A::kAbsolute);
 }
 
-OperandInfo Named(const Compilation& c, std::string_view text) {
+OperandInfo Named(const OperandScope& c, std::string_view text) {
   if (text.size() > kLongestNamed) return {};
   for (const NamedOperand& row : kNamedOperands) {
     if (row.Text != text) continue;
-    if (row.FastPulse && !c.Model.HasFastPulseBits()) return {};
+    if (row.FastPulse && !c.FastPulseBits) return {};
     return row.IsBit ? Bit(row.Address, row.BitNo, row.Area) : Byte(row.Address, row.Area);
   }
   return {};
@@ -402,7 +402,7 @@ std::string_view TrimRight(std::string_view s) {
 
 }  // namespace
 
-OperandInfo ParseOperand(const Compilation& c, std::string_view text, std::string_view mnemonic,
+OperandInfo ParseOperand(const OperandScope& c, std::string_view text, std::string_view mnemonic,
                          std::string_view second_word) {
   bool indirect = !text.empty() && text[0] == '@';
   if (indirect) text.remove_prefix(1);
@@ -510,11 +510,6 @@ std::string BitNotation(uint32_t address, int bit) {
       return std::string(1, a.Letter) + "." + std::to_string(n) + "." + std::string(a.Field);
   }
   return ByteNotation(address) + "." + std::to_string(bit);
-}
-
-int CounterNumber(const OperandInfo& operand) {
-  if (operand.Area < A::kCounterCB || operand.Area > A::kCounterCkdw) return -1;
-  return static_cast<int>((operand.Address - kCounterBase) / 5);
 }
 
 int MnemonicWidth(std::string_view mnemonic) {

@@ -13,6 +13,7 @@
 
 #include "compiler/model/code_model.h"
 #include "compiler/operands/operand_area.h"
+#include "compiler/state/compilation.h"
 
 struct Compilation;
 
@@ -41,8 +42,13 @@ struct OperandInfo {
 // "=" (a declaration) a constant is only checked and its Area is kConstant.
 // Marks holds what the high-water marks rise to when the result is a bit or
 // a byte.
-OperandInfo ParseOperand(const Compilation& c, std::string_view text, std::string_view mnemonic,
+OperandInfo ParseOperand(const OperandScope& scope, std::string_view text, std::string_view mnemonic,
                          std::string_view second_word);
+inline OperandInfo ParseOperand(const Compilation& c, std::string_view text, std::string_view mnemonic,
+                                std::string_view second_word) {
+  return ParseOperand(c.Scope, text, mnemonic, second_word);
+}
+
 // A label's text as its declaration kept it, or else parsed; Label names it.
 OperandInfo ResolveOperand(const Compilation& c, std::string_view text, std::string_view mnemonic,
                            std::string_view second_word);
@@ -81,7 +87,11 @@ std::string ByteNotation(uint32_t address);
 std::string BitNotation(uint32_t address, int bit);
 
 // The timer/counter number of a C.n operand; -1 for any other.
-int CounterNumber(const OperandInfo& operand);
+inline int CounterNumber(const OperandInfo& operand) {
+  constexpr uint32_t kCounterBase = 0x9800, kCounterSize = 5;
+  if (operand.Area < OperandArea::kCounterCB || operand.Area > OperandArea::kCounterCkdw) return -1;
+  return static_cast<int>((operand.Address - kCounterBase) / kCounterSize);
+}
 
 // The width that the last character of a mnemonic names (1, 2 or 4); 0 for
 // any other mnemonic.

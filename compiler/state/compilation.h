@@ -95,7 +95,8 @@ struct Compilation {
       : Options(code_model.EffectiveOptions(given)),
         Model(code_model),
         Files(file_system),
-        Image(code_model.CreateImage()) {
+        Image(code_model.CreateImage()),
+        Scope{Options.XMemory, code_model.HasFastPulseBits()} {
     State.CodeAddress = code_model.CodeStart();
     State.TextTop = code_model.TextTopStart();
   }
@@ -105,6 +106,7 @@ struct Compilation {
   FileSystem& Files;
 
   std::vector<uint8_t> Image;  // ObjectImage: offsets are code addresses
+  const OperandScope Scope;    // what operand texts are read by
   CompilerState State;
   ReadingState Reading;
   Statement Stmt;

@@ -92,22 +92,15 @@ struct TargetPatch {
   uint32_t Target = 0;
 };
 
-// What an error's note points at: the first declaration of a name declared
-// again, its file named as the tables name files.
-struct ErrorNote {
-  std::string File;
-  uint32_t Line = 0;
-  uint32_t Column = 0;
-  std::string Text;
-};
-
 // How a statement failed: the message the error list shows for it, or a
 // FatalFailure that ends the run after it. A failed statement places no code.
 struct StatementFailure {
   std::string ErrorText;  // empty for a fatal failure
   int Fatal = 0;          // a FatalFailure; 0 for a listed error
-  // A place that explains ErrorText: reports show it, the error list does not.
-  std::optional<ErrorNote> Note;
+  // A place that explains ErrorText (the first declaration of a name
+  // declared again, its file named as the tables name files): reports show
+  // it, the error list does not.
+  std::optional<DiagnosticNote> Note;
 };
 
 // A source file that an INCLUDE statement opened, read whole.
@@ -140,7 +133,7 @@ class StatementEffects {
     Include_ = std::move(file);
   }
   // The statement's one failure; a later one replaces an earlier one.
-  void Fail(std::string error_text, std::optional<ErrorNote> note = std::nullopt) {
+  void Fail(std::string error_text, std::optional<DiagnosticNote> note = std::nullopt) {
     Any = true;
     Failure_ = StatementFailure{std::move(error_text), 0, std::move(note)};
   }

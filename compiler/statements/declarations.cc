@@ -58,9 +58,9 @@ void DeclareOperandLabel(Compilation& c) {
     return;
   }
   if (const size_t first = c.OperandLabels.EntryNumber(w.Word1); first != NameSlots::kAbsent) {
-    std::optional<ErrorNote> note;
-    if (const std::optional<DeclarationPlace> at = c.OperandLabelPlaces.At(first))
-      note = ErrorNote{std::string(at->File), at->Line, at->Column, "first declared here"};
+    std::optional<DiagnosticNote> note;
+    if (const std::optional<PlaceView> at = c.OperandLabelPlaces.At(first))
+      note = DiagnosticNote{at->Owned(), "first declared here"};
     c.Stmt.Effects.Fail("Label " + std::string(w.Word1) + " already defined", std::move(note));
     return;
   }
@@ -68,10 +68,10 @@ void DeclareOperandLabel(Compilation& c) {
     c.Stmt.Effects.Fail(kOperandLabelsFull);
     return;
   }
-  const bool in_memory = !RowOf(operand.Area).Constant;
+  const AreaRow& area = RowOf(operand.Area);
   c.Stmt.Effects.Define({LabelDefinition::kOperand, w.Word1, w.Word3, Cut(w.Comment, kCommentLength), 0,
-                         c.Position(NameColumn(c)), KeptOperand(operand), RowOf(operand.Area).Name,
-                         operand.Address, operand.IsBit ? operand.BitNo : -1, in_memory});
+                         c.Position(NameColumn(c)), KeptOperand(operand), area.Name, operand.Address,
+                         operand.IsBit ? operand.BitNo : -1, !area.Constant});
 }
 
 void DeclareProgramLabel(Compilation& c) {

@@ -5,9 +5,8 @@
 
 namespace {
 
-const InstructionTraits kNoTraits;
-
-const InstructionTraits& TraitsOf(const PlacedStatement& s) { return s.Row ? s.Row->Traits : kNoTraits; }
+// The row's `traits`; false for a statement without a row.
+bool Has(const PlacedStatement& s, uint16_t traits) { return s.Row && s.Row->Has(traits); }
 
 PlaceView AtWord(const PlacedStatement& s, int word) {
   PlaceView place = s.At;
@@ -72,7 +71,6 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
     }
   }
   if (failed) return;
-  const InstructionTraits& traits = TraitsOf(s);
   for (const LabelUse& use : effects.LabelUses()) {
     if (use.Entry < UsedOperandLabels.size()) UsedOperandLabels[use.Entry] = true;
   }
@@ -82,27 +80,27 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
          {{PlaceOf(End), "the program or subroutine ends here"}});
     AfterEnd = false;
   }
-  if (traits.ClosesJump) AfterEnd = false;  // the open JMP jumps here
-  if (traits.EndsBlock) {
+  if (Has(s, trait::kClosesBlock)) AfterEnd = false;  // the open JMP jumps here
+  if (Has(s, trait::kEnds)) {
     AfterEnd = true;
     End = Keep(place);
   }
   for (const OperandUse& use : effects.Operands()) {
     if (use.Use != OperandUse::kWrite || use.Width != 0) continue;
     const uint64_t key = uint64_t{use.Address} * 8 + static_cast<uint64_t>(use.Bit);
-    if (traits.Coil) {
+    if (Has(s, trait::kCoil)) {
       FirstOrWarn(Coils, key, Warning::kDoubleCoil, s,
                   "double coil: " + std::string(s.Words.Operand(1)) +
                       " is written by OUT/OUTNOT again, so the earlier rung's result is lost",
                   " is first written here");
-    } else if (traits.CounterDriver) {  // the counter's input bit
+    } else if (Has(s, trait::kCounterDriver)) {  // the counter's input bit
       FirstOrWarn(
           Counters, key, Warning::kCounterReuse, s,
           "timer/counter " + std::string(s.Words.Operand(1)) + " is driven by a second TIM/CNT statement",
           " drives it first here");
     }
   }
-  if (traits.TextOperand) {
+  if (Has(s, trait::kTextOperand)) {
     const size_t bar = s.Line.find('|'), quote = s.Line.find('\'');
     if (quote != std::string_view::npos && bar > quote) {
       PlaceView at = place;
@@ -116,7 +114,7 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
 // "@" before a constant, which the specified rules ignore: the constant
 // itself is read.
 void ProgramWarnings::CheckIndirectConstants(const PlacedStatement& s) {
-  if (!s.Row || s.Row->Traits.TextOperand) return;  // MOVASC's other words are its text
+  if (!s.Row || s.Row->Has(trait::kTextOperand)) return;  // MOVASC's other words are its text
   for (const OperandUse& use : s.Effects.Operands()) {
     if (!use.Constant || !use.Indirect) continue;
     Warn(Warning::kIndirectConstant, Keep({s.At.File, s.At.Line, use.Columns.First}),

@@ -129,7 +129,7 @@ void CrossReference::Placed(const PlacedStatement& s) {
 // Each byte a use covers: all of its width, and for a block whose length is
 // a constant the bytes that the count covers, marked as assumed.
 void CrossReference::NoteOperands(const PlacedStatement& s, std::string_view mnemonic) {
-  const int length_operand = s.Row ? s.Row->Traits.ConstantLength : 0;
+  const int length_operand = s.Row ? s.Row->ConstantLength : 0;
   uint32_t block_length = 0;
   if (length_operand) {
     const std::string_view count = s.Words.Operand(length_operand);
