@@ -1,6 +1,11 @@
 #include "lsp/language_server.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "lsp/message_reader.h"
 #include "platform/memory_file_system.h"
@@ -340,6 +345,23 @@ TEST(LanguageServerOptions, AsksTheClientForItsSettings) {
   EXPECT_NE(routine().find("MOV1 at 1015H"), std::string::npos);
   c.Notify("workspace/didChangeConfiguration", {{"settings", {{"tavro", {{"model", 64}}}}}});
   EXPECT_NE(routine().find("MOV1 at 1037H"), std::string::npos);
+}
+
+// The workspace scan finds program files in any letter case, a few
+// folders deep, and passes over hidden and build folders.
+TEST(LanguageServerWorkspace, FindsTheProgramFilesOfAFolderTree) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("tavro-lsp-scan-" + std::to_string(::getpid()));
+  for (const char* file :
+       {"A.PRG", "b.prg", "sub/C.PRG", "sub/NOTES.TXT", ".git/D.PRG", "build/E.PRG", "1/2/3/4/5/F.PRG"}) {
+    fs::create_directories((root / file).parent_path());
+    std::ofstream(root / file) << "END\r\n";
+  }
+  std::vector<std::string> found = ProgramFilesUnder(root.string() + "/");
+  for (std::string& path : found) path = fs::relative(path, root).string();
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{"A.PRG", "b.prg", "sub/C.PRG"}));
+  fs::remove_all(root);
 }
 
 }  // namespace
