@@ -56,9 +56,7 @@ struct CompilerState {
   bool RungClosed = false;
   bool JmpOpen = false;
   uint32_t JmpPatchPos = 0;
-  uint32_t JmpLine = 0;
-  uint32_t JmpColumn = 0;
-  std::string JmpFile;
+  SourcePlace JmpAt;  // the open JMP, its file named as the tables name files
   uint32_t EndCount = 0;
   uint32_t SubroutineCount = 0;
   bool InSubroutine = false;

@@ -47,8 +47,9 @@ void PlaceMessages(Compilation& c, Errors& errors) {
 void CheckOpenJmp(Compilation& c, Errors& errors) {
   if (!c.State.JmpOpen) return;
   const CompilerState& s = c.State;
-  errors.push_back({"JMP at line " + std::to_string(s.JmpLine) + " FILE: " + s.JmpFile + " not closed by JME",
-                    {s.JmpFile, s.JmpLine, s.JmpColumn}});
+  errors.push_back(
+      {"JMP at line " + std::to_string(s.JmpAt.Line) + " FILE: " + s.JmpAt.File + " not closed by JME",
+       s.JmpAt});
 }
 
 void PatchReferences(Compilation& c, Errors& errors) {

@@ -1,6 +1,9 @@
 #include "compiler/warnings/program_warnings.h"
 
+#include <algorithm>
+
 #include "compiler/codegen/instruction_table.h"
+#include "compiler/operands/operand_area.h"
 #include "compiler/source/statement_scan.h"
 
 namespace {
@@ -31,16 +34,59 @@ void ProgramWarnings::Warn(Warning id, const Spot& spot, std::string text,
   Found.push_back({PlaceOf(spot), Severity::kWarning, std::move(text), std::move(notes), RowOf(id).Name});
 }
 
-void ProgramWarnings::FirstOrWarn(std::unordered_map<uint64_t, Written>& firsts, uint64_t key, Warning id,
-                                  const PlacedStatement& s, std::string text, const char* note) {
-  const std::string operand(s.Words.Operand(1));
-  auto [first, added] = firsts.try_emplace(key);
-  if (added) {
-    first->second = {Keep(AtWord(s, 2)), operand};
-    return;
+void ProgramWarnings::RecordWriter(std::unordered_map<uint64_t, std::vector<Written>>& writers, uint64_t key,
+                                   Warning id, const PlacedStatement& s, std::string text, const char* note,
+                                   size_t step) {
+  std::vector<Written>& all = writers[key];
+  all.push_back({Keep(AtWord(s, 2)), std::string(s.Words.Operand(1)), step});
+  if (all.size() == 1) return;
+  Warn(id, all.back().Spot_, std::move(text), {{PlaceOf(all.front().Spot_), all.front().Operand + note}});
+  Pendings.push_back({Found.size() - 1, &all, all.size() - 1, note});
+}
+
+// The flow, rung and write facts of a placed statement, from its row's
+// traits and its operand uses.
+size_t ProgramWarnings::AddFlowStep(const PlacedStatement& s) {
+  using Kind = FlowStep::Kind;
+  const InstructionRow* row = s.Row;
+  const StatementEffects& effects = s.Effects;
+  FlowStep& step = Step_;
+  step.WrittenBits.clear();
+  step.Kind_ = Kind::kPlain;
+  step.Label = {};
+  step.Rung_ = FlowStep::Rung::kChanged;
+  step.Steady = true;
+  step.Inverted = false;
+  step.WritesAnything = !row || row->Routine;  // user code, a firmware routine
+  if (Has(s, trait::kJumps)) step.Kind_ = Kind::kGoto;
+  if (Has(s, trait::kCalls)) step.Kind_ = Kind::kGosub;
+  if (Has(s, trait::kOpensBlock)) step.Kind_ = Kind::kJmp;
+  if (Has(s, trait::kClosesBlock)) step.Kind_ = Kind::kJme;
+  if (Has(s, trait::kEnds)) step.Kind_ = Kind::kEnd;
+  if (!effects.References().empty()) step.Label = effects.References().front().Name;
+  if (Has(s, trait::kKeepsRung)) step.Rung_ = FlowStep::Rung::kKept;
+  for (const OperandUse& use : effects.Operands()) {
+    const uint64_t bit = uint64_t{use.Address} * 8 + static_cast<uint64_t>(std::max(use.Bit, 0));
+    if (use.Use == OperandUse::kRead && use.Width == 0 && Has(s, trait::kStartsRung) &&
+        step.Rung_ != FlowStep::Rung::kStarted) {
+      step.Rung_ = FlowStep::Rung::kStarted;
+      step.TestedBit = bit;
+      step.Inverted = row->Has(trait::kInverts);
+      const AreaRow* area = FindAreaRow(use.Area);
+      step.Steady = !use.Indirect && area && area->WritableBit;  // the firmware's bits change on their own
+    }
+    if (use.Use == OperandUse::kRead) continue;
+    if (use.Indirect || (use.Use == OperandUse::kWrite && use.Width != 0)) step.WritesAnything = true;
+    if (use.Use != OperandUse::kWrite || use.Width != 0) continue;
+    if (Has(s, trait::kCounterDriver)) {
+      // The counter's block: its control byte's bits, and the preset bytes written inline.
+      for (uint64_t b = uint64_t{use.Address} * 8; b < (uint64_t{use.Address} + 5) * 8; ++b)
+        step.WrittenBits.push_back(b);
+    } else {
+      step.WrittenBits.push_back(bit);
+    }
   }
-  Warn(id, Keep(AtWord(s, 2)), std::move(text),
-       {{PlaceOf(first->second.Spot_), first->second.Operand + note}});
+  return Flow.Add(step);
 }
 
 void ProgramWarnings::Placed(const PlacedStatement& s) {
@@ -54,6 +100,10 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
   for (const LabelDefinition& d : effects.Definitions()) {
     if (d.Of == LabelDefinition::kProgram) {
       if (failed) continue;
+      FlowStep defined;
+      defined.Kind_ = FlowStep::Kind::kLabel;
+      defined.Label = d.Name;
+      Flow.Add(defined);
       ProgramLabels.emplace_back(Names.emplace_back(d.Name), Keep(place));
       auto [first, added] =
           FirstProgramLabels.try_emplace(ProgramLabels.back().first, ProgramLabels.size() - 1);
@@ -85,19 +135,26 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
     AfterEnd = true;
     End = Keep(place);
   }
+  const bool flow =
+      Has(s, trait::kClosesBlock) || Has(s, trait::kJumps) || Has(s, trait::kCalls) || Has(s, trait::kEnds);
+  if (s.Length() == 0 && !flow) {  // declarations and other lines without code
+    CheckIndirectConstants(s);
+    return;
+  }
+  const size_t step = AddFlowStep(s);
   for (const OperandUse& use : effects.Operands()) {
     if (use.Use != OperandUse::kWrite || use.Width != 0) continue;
     const uint64_t key = uint64_t{use.Address} * 8 + static_cast<uint64_t>(use.Bit);
     if (Has(s, trait::kCoil)) {
-      FirstOrWarn(Coils, key, Warning::kDoubleCoil, s,
-                  "double coil: " + std::string(s.Words.Operand(1)) +
-                      " is written by OUT/OUTNOT again, so the earlier rung's result is lost",
-                  " is first written here");
+      RecordWriter(Coils, key, Warning::kDoubleCoil, s,
+                   "double coil: " + std::string(s.Words.Operand(1)) +
+                       " is written by OUT/OUTNOT again, so the earlier rung's result is lost",
+                   " is first written here", step);
     } else if (Has(s, trait::kCounterDriver)) {  // the counter's input bit
-      FirstOrWarn(
+      RecordWriter(
           Counters, key, Warning::kCounterReuse, s,
           "timer/counter " + std::string(s.Words.Operand(1)) + " is driven by a second TIM/CNT statement",
-          " drives it first here");
+          " drives it first here", step);
     }
   }
   if (Has(s, trait::kTextOperand)) {
@@ -123,7 +180,38 @@ void ProgramWarnings::CheckIndirectConstants(const PlacedStatement& s) {
   }
 }
 
+// A later writer is reported with the first earlier writer that a scan can
+// run with it; when each earlier one excludes it (they stand on opposite
+// sides of one guard), it is no double coil.
+void ProgramWarnings::SettlePending() {
+  if (Pendings.empty()) return;
+  constexpr size_t kMaxCompared = 64;  // earlier writers compared, beyond them it warns as it is
+  std::vector<size_t> watched;
+  for (const auto* writers : {&Coils, &Counters})
+    for (const auto& [key, all] : *writers)
+      if (all.size() > 1)
+        for (const Written& w : all) watched.push_back(w.Step);
+  Flow.Run(watched);
+  std::vector<bool> dropped(Found.size());
+  for (const Pending& p : Pendings) {
+    const std::vector<Written>& all = *p.Writers;
+    if (p.Writer > kMaxCompared) continue;
+    size_t with = 0;
+    while (with < p.Writer && Flow.Exclusive(all[with].Step, all[p.Writer].Step)) ++with;
+    if (with == p.Writer) dropped[p.At] = true;
+    else if (with != 0) Found[p.At].Notes = {{PlaceOf(all[with].Spot_), all[with].Operand + p.Note}};
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < Found.size(); ++i) {
+    if (dropped[i]) continue;
+    if (kept != i) Found[kept] = std::move(Found[i]);
+    ++kept;
+  }
+  Found.resize(kept);
+}
+
 std::vector<Diagnostic> ProgramWarnings::Finish() {
+  SettlePending();
   std::vector<Diagnostic> all = std::move(Found);
   for (size_t i = 0; i < OperandLabels.size(); ++i) {
     const OperandLabel& label = OperandLabels[i];
