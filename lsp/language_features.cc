@@ -77,8 +77,10 @@ std::pair<int, int> ReadsAndWrites(const ProgramIndex& index, const IndexedUse& 
   int reads = 0, writes = 0;
   for (const IndexedUse& use : index.Uses) {
     if (!SameTarget(use, at)) continue;
-    if (use.Of == IndexedUse::kWrite) ++writes;
-    else if (use.Of == IndexedUse::kRead) ++reads;
+    // A use through a pointer reads the pointer, whatever it does with the
+    // byte the pointer holds the address of.
+    if (use.Of == IndexedUse::kWrite && !use.Indirect) ++writes;
+    else if (use.Of == IndexedUse::kRead || use.Indirect) ++reads;
   }
   return {reads, writes};
 }
@@ -223,7 +225,11 @@ void LanguageServer::Hover(const json& id, const json& params) {
   const ProgramIndex& index = *spot->Index;
   std::string text;
   SourceRange where;
-  if (const IndexedUse* use = index.UseAt(spot->File, spot->Line, spot->Column)) {
+  if (const FileLink* link = index.LinkAt(spot->File, spot->Line, spot->Column);
+      link && link->Where.Start > 0) {
+    where = link->Where;
+    text = "file `" + link->Path + "`";
+  } else if (const IndexedUse* use = index.UseAt(spot->File, spot->Line, spot->Column)) {
     where = use->Where;
     const IndexedSymbol* symbol = use->Symbol >= 0 ? &index.Symbols[use->Symbol] : nullptr;
     if (symbol && symbol->Of == IndexedSymbol::kProgramLabel) {
@@ -237,7 +243,10 @@ void LanguageServer::Hover(const json& id, const json& params) {
       if (target) {
         IndexedUse probe = *use;
         probe.Target = target;
-        text += "\n\n" + OperandFacts(*target, use->Width);
+        text += "\n\n" + OperandFacts(*target, use->Indirect ? 2 : use->Width);
+        if (use->Indirect)
+          text +=
+              " (a pointer: the " + std::to_string(use->Width) + "-byte operand is at the address it holds)";
         if (!target->Constant) {
           auto [reads, writes] = ReadsAndWrites(index, probe);
           text += "\n\nreads " + std::to_string(reads) + ", writes " + std::to_string(writes);

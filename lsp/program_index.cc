@@ -66,8 +66,8 @@ class Indexer : public StatementObserver {
     for (const IndexedUse& use : Index.Uses) {
       if (!use.Target || use.Target->Constant) continue;
       auto& [reads, writes] = counts[KeyOf(*use.Target)];
-      if (use.Of == IndexedUse::kWrite) ++writes;
-      else if (use.Of == IndexedUse::kRead) ++reads;
+      if (use.Of == IndexedUse::kWrite && !use.Indirect) ++writes;
+      else if (use.Of == IndexedUse::kRead || use.Indirect) ++reads;
     }
     for (IndexedSymbol& s : Index.Symbols) {
       if (!s.Target || s.Target->Constant) continue;

@@ -52,6 +52,7 @@ struct IndexedSymbol {
   uint32_t Address = 0;                 // program labels
   bool Subroutine = false;              // a program label that a GOSUB calls
   std::optional<OperandTarget> Target;  // operand labels
+  // Of the place in memory; a use through a pointer ("@") reads the pointer.
   int Reads = 0, Writes = 0;
 };
 
