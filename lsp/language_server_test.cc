@@ -142,6 +142,22 @@ TEST(LanguageServerDiagnostics, AFatalFailureStandsOnTheFirstLine) {
   EXPECT_EQ(published[0][0]["range"]["start"]["line"], 0);
 }
 
+// A write through a pointer writes the byte it points at, not the pointer:
+// the pointer counts one read there and one write by MOVADD.
+TEST(LanguageServerHover, CountsAPointersReadsAndWrites) {
+  MemoryFileSystem disk;
+  Client c(disk);
+  c.Start();
+  c.Open(kMain,
+         "PTR = M.200 ' points at the table\r\n         LD      M.0.0\r\n         MOVADD  PTR M.10\r\n"
+         "         INC2    @PTR\r\n         END\r\n");
+  const std::string declared = c.At("textDocument/hover", kMain, 0, 1)["result"]["contents"]["value"];
+  EXPECT_NE(declared.find("reads 1, writes 1"), std::string::npos) << declared;
+  EXPECT_NE(declared.find("points at the table"), std::string::npos) << declared;
+  const std::string through = c.At("textDocument/hover", kMain, 3, 18)["result"]["contents"]["value"];
+  EXPECT_NE(through.find("a pointer: the 2-byte operand"), std::string::npos) << through;
+}
+
 TEST_F(ServerTest, NavigatesFromAUseToItsDeclarationAndIncludedFile) {
   json definition = C.At("textDocument/definition", kMain, 9, 18)["result"];
   EXPECT_EQ(definition["uri"], kMain);
