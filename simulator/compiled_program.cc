@@ -63,6 +63,16 @@ void Follower::Placed(const PlacedStatement& placed) {
   Program.Statements.push_back(std::move(place));
 }
 
+// The compile in memory writes no error file, so a message that sends the
+// user to one says which command writes it.
+std::string ForRun(const std::string& text, const std::string& compile_options) {
+  const std::string view = "view error file ";
+  const size_t at = text.find(view);
+  if (at == std::string::npos) return text;
+  return text.substr(0, at) + "listed above; compile " + compile_options + " writes them to " +
+         text.substr(at + view.size());
+}
+
 }  // namespace
 
 const StatementPlace* CompiledProgram::At(uint32_t address) const {
@@ -96,10 +106,11 @@ CompiledProgram CompileForRun(const std::string& compile_options, FileSystem& fi
   const CompileOptions& options = parsed.Options;
   Follower follower(program);
   const MemoryCompileResult out = CompileProgram(files, options, &follower);
+  program.Sources = out.Read;
   for (const Diagnostic& d : out.Diagnostics)
     if (d.Level == Severity::kError)
       program.Errors += d.Place.File + ":" + std::to_string(d.Place.Line) + ": error: " + d.Text + "\n";
-  for (const std::string& box : out.Boxes) program.Errors += box + "\n";
+  for (const std::string& box : out.Boxes) program.Errors += ForRun(box, compile_options) + "\n";
   if (out.ExitCode != kCompileOk || out.Object.empty()) {
     if (program.Errors.empty())
       program.Errors = "the compile ended with exit code " + std::to_string(out.ExitCode) + "\n";
