@@ -379,11 +379,9 @@ void LanguageServer::Changed(const std::string& path, bool at_once) {
     Programs[path] = std::make_unique<Program>();
     covering.insert(path);
   }
-  for (const std::string& p : covering) {
-    Program& program = *Programs[p];
-    int64_t due = at_once ? Now() : Now() + DebounceMs;
-    if (!program.Due || due < *program.Due) program.Due = due;
-  }
+  // The wait starts again with every change, so that a burst of typing
+  // costs one compile after its last keystroke.
+  for (const std::string& p : covering) Programs[p]->Due = at_once ? Now() : Now() + DebounceMs;
   if (at_once) RunDue();
 }
 

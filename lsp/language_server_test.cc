@@ -233,10 +233,14 @@ TEST_F(ServerTest, DebouncesChangesAndDiagnosesTheIncluders) {
                                                {"text", text}}})}});
   };
   change(kPart, 0, "         LD      NOWHERE\r\n");
+  C.Time += kDefaultDebounceMs - 1;
+  C.Server.RunDue();
   change(kPart, 0, "' another key\r\n");
-  EXPECT_TRUE(C.Diagnostics(kPart).empty()) << "published before the debounce";
-  EXPECT_EQ(C.Server.MsUntilDue(), kDefaultDebounceMs);
-  C.Time += kDefaultDebounceMs;
+  C.Time += kDefaultDebounceMs - 1;
+  C.Server.RunDue();
+  EXPECT_TRUE(C.Diagnostics(kPart).empty()) << "published before the debounce after the last change";
+  EXPECT_EQ(C.Server.MsUntilDue(), 1);
+  C.Time += 1;
   C.Server.RunDue();
   std::map<std::string, std::vector<json>> published;
   for (const json& m : C.Take())
