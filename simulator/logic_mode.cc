@@ -110,8 +110,8 @@ class LogicRunner {
   }
   double Seconds() const { return std::chrono::duration<double>(Clock::now() - Started).count(); }
   void Log(const std::string& text) {
-    char when[32];
-    std::snprintf(when, sizeof when, "%9.3f s", Seconds());
+    char when[64];
+    std::snprintf(when, sizeof when, "%9.3f s, scan %u", Seconds(), ScansDone);
     Err << "logic: " << when << ": " << text << "\n" << std::flush;
   }
   void Carry(const vlogic::Effects& e);
