@@ -66,7 +66,9 @@ class VirtualLogic:
     def end(self):
         """SIGTERM; the exit code, stdout and the trace rows."""
         self.process.send_signal(signal.SIGTERM)
-        out, _ = self.process.communicate(timeout=15)
+        # Not communicate(): it would read stderr too, beside the reader thread.
+        out = self.process.stdout.read()
+        self.process.wait(15)
         self._reader.join(5)
         with open(os.path.join(self.workdir, "LIVE.CSV")) as f:
             rows = list(csv.DictReader(f))
@@ -75,12 +77,13 @@ class VirtualLogic:
     def kill(self):
         if self.process.poll() is None:
             self.process.kill()
-            self.process.communicate()
+            self.process.wait()
 
 
 def scans_in_log(log, text):
     """The scan number of the log line holding `text`."""
-    line = next(l for l in log.splitlines() if text in l)
+    line = next((l for l in log.splitlines() if text in l), None)
+    check(line, "no %r in the log:\n%s" % (text, log))
     return int(line.split("scan ")[1].split(":")[0])
 
 
