@@ -171,7 +171,9 @@ void LogicRunner::CheckProgram() {
 }
 
 void LogicRunner::ServeLine() {
-  const vlogic::PtyLine::Received got = Line->Read(10);
+  // While scans are due the line is only looked at; otherwise it is waited on.
+  const bool behind = Logic.Running() && RunningMs / Options.ScanMs >= ScansDone + 1;
+  const vlogic::PtyLine::Received got = Line->Read(behind ? 0 : 10);
   if (got.HungUp) {
     Log("line: hung up; listening again");
     if (auto cut = Parser.Cut()) Carry(Logic.OnLineEvent(*cut));
