@@ -25,9 +25,10 @@ std::string QuotedWord(std::string_view path) {
   return word;
 }
 
-std::string ProgramFile(std::string_view path) {
-  if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
-  return std::string(path);
+std::string UnquotedPath(std::string_view value) {
+  bool enclosed = value.size() >= 2 && value.front() == '"' && value.back() == '"' &&
+                  value.substr(1, value.size() - 2).find('"') == std::string_view::npos;
+  return std::string(enclosed ? value.substr(1, value.size() - 2) : value);
 }
 
 bool IsBatchFile(std::string_view path) {
@@ -54,8 +55,11 @@ std::string PortAndBaud(ToolValues& v) {
   return " /P" + port_digit + " " + v.Option("/B");
 }
 
+// A path value of the setup file, as the path it means.
+std::string SetupPath(ToolValues& v, std::string_view key) { return UnquotedPath(v.Setup(key)); }
+
 // P, the program's path without its extension, as one word.
-std::string ProgramName(ToolValues& v) { return QuotedWord(StripExtension(v.Setup(ck::kProgram))); }
+std::string ProgramName(ToolValues& v) { return QuotedWord(StripExtension(SetupPath(v, ck::kProgram))); }
 
 // A program started by its bare name; the IDE waits for it to end.
 ToolStart Bare(std::string name, std::string tail) {
@@ -67,7 +71,7 @@ ToolStart Bare(std::string name, std::string tail) {
 }
 
 ToolStart Compile(ToolValues& v) {
-  std::string program = v.Setup(ck::kProgram);
+  std::string program = SetupPath(v, ck::kProgram);
   std::string options;
   for (std::string_view prefix : {"/K", "/E", "/X", "/T", "/Z"}) options += v.Option(prefix);
   std::string program_name = StripExtension(program);
@@ -99,10 +103,11 @@ ToolStart WithMemory(std::string name, ToolValues& v) {
   return Bare(std::move(name), tail);
 }
 
-// A program at a path of the setup file; the IDE does not wait for it.
+// A program at a path of the setup file, named in boxes as the value is
+// written; the IDE does not wait for it.
 ToolStart Configured(std::string path, std::string tail) {
   ToolStart start;
-  start.CommandLine = QuotedWord(path) + tail;
+  start.CommandLine = QuotedWord(UnquotedPath(path)) + tail;
   start.Program = std::move(path);
   start.Wait = false;
   return start;
@@ -111,7 +116,7 @@ ToolStart Configured(std::string path, std::string tail) {
 ToolStart User(std::string_view key, ToolValues& v) {
   std::string path = v.Setup(key);
   ToolStart start = Configured(path, "");
-  start.WorkingFolder = FolderOf(path);
+  start.WorkingFolder = FolderOf(UnquotedPath(path));
   return start;
 }
 
@@ -122,7 +127,7 @@ ToolStart BuildToolStart(Tool tool, ToolValues& v, const std::string& ide_folder
     case Tool::kEdit: {
       std::string editor = v.Setup(ck::kEditor);
       std::string tail = " ";
-      tail += QuotedWord(v.Setup(ck::kProgram));
+      tail += QuotedWord(SetupPath(v, ck::kProgram));
       return Configured(editor, tail);
     }
     case Tool::kCompile: return Compile(v);

@@ -58,9 +58,11 @@ std::string FolderOf(std::string_view path);
 // as it is.
 std::string QuotedWord(std::string_view path);
 
-// The program file that a configured program path names: the path without
-// the quotes a user may have put round it.
-std::string ProgramFile(std::string_view path);
+// The path that a path value of the setup file (PROGRAM, EDITOR, MONITOR,
+// USER_1, USER_2) means wherever the IDE uses it: a value wholly enclosed in
+// double quotes (one at each end, none between) means the path inside them,
+// as users wrote paths with blanks; any other value is the path as written.
+std::string UnquotedPath(std::string_view value);
 
 // True for a .BAT or .CMD file (any letter case): such a file would be run by
 // the command interpreter, which reads "&" and "%" in its command line.

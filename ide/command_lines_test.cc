@@ -161,18 +161,59 @@ TEST_F(ExampleSetup, PathsWithBlanksAreQuoted) {
   for (const auto& c : cases) EXPECT_EQ(Start(c.Tool_), c.Expected);
 }
 
-TEST(CommandLines, QuotedWordsProgramFilesAndBatchFiles) {
+TEST(CommandLines, QuotedWordsUnquotedPathsAndBatchFiles) {
   EXPECT_EQ(QuotedWord("C:\\WORK\\TEST"), "C:\\WORK\\TEST");
   EXPECT_EQ(QuotedWord("C:\\WORK A\\TEST"), "\"C:\\WORK A\\TEST\"");
   EXPECT_EQ(QuotedWord("\"C:\\WORK A\\TEST\""), "\"C:\\WORK A\\TEST\"");
   EXPECT_EQ(QuotedWord(""), "");
-  EXPECT_EQ(ProgramFile("\"C:\\A B\\ED.EXE\""), "C:\\A B\\ED.EXE");
-  EXPECT_EQ(ProgramFile("C:\\A B\\ED.EXE"), "C:\\A B\\ED.EXE");
-  EXPECT_EQ(ProgramFile("\""), "\"");
+  const struct {
+    const char* Value;
+    const char* Path;
+  } paths[] = {
+      {"\"C:\\A B\\ED.EXE\"", "C:\\A B\\ED.EXE"},
+      {"C:\\A B\\ED.EXE", "C:\\A B\\ED.EXE"},
+      {"\"\"", ""},
+      {"\"", "\""},
+      {"\"C:\\A\" \"B\"", "\"C:\\A\" \"B\""},  // two quoted words, not one enclosed value
+      {"\"C:\\ED.EXE\" /X", "\"C:\\ED.EXE\" /X"},
+      {"C:\\\"A\"", "C:\\\"A\""},
+  };
+  for (const auto& p : paths) EXPECT_EQ(UnquotedPath(p.Value), p.Path) << p.Value;
   for (const char* path : {"C:\\X\\GO.BAT", "C:\\X\\go.bat", "RUN.Cmd"})
     EXPECT_TRUE(IsBatchFile(path)) << path;
   for (const char* path : {"C:\\X\\GO.EXE", "C:\\X.BAT\\GO", "GO.BATCH", "BAT", ""})
     EXPECT_FALSE(IsBatchFile(path)) << path;
+}
+
+// A value wholly enclosed in quotes is the path inside them wherever it is
+// used: command lines, working folders, the error list.
+TEST_F(ExampleSetup, QuotedValuesMeanThePathInside) {
+  Set("PROGRAM", "\"C:\\WORK A\\PROG 1.PRG\"");
+  Set("EDITOR", "\"C:\\ED\\ED.EXE\"");
+  Set("MONITOR", "\"C:\\MY TOOLS\\MON.EXE\"");
+  Set("USER_1", "\"C:\\AUDIT\\MY ED\\ED.EXE\"");
+  const std::string p = "\"C:\\WORK A\\PROG 1\"";
+  Starter.Folder = "<unchanged>";
+  const struct {
+    Tool Tool_;
+    std::string Expected;
+  } cases[] = {
+      {Tool::kEdit, "<unchanged>|C:\\ED\\ED.EXE \"C:\\WORK A\\PROG 1.PRG\"|\"C:\\ED\\ED.EXE\"|nowait"},
+      {Tool::kCompile, "C:\\WORK A\\|COMPILE /K64 /E /T20 " + p + "|COMPILE|wait"},
+      {Tool::kMonitor, "C:\\TAVROW32\\EXAMPLE|\"C:\\MY TOOLS\\MON.EXE\" /P2 /B38400 " + p +
+                           "|\"C:\\MY TOOLS\\MON.EXE\"|nowait"},
+      {Tool::kUser1, "C:\\AUDIT\\MY ED\\|\"C:\\AUDIT\\MY ED\\ED.EXE\"|\"C:\\AUDIT\\MY ED\\ED.EXE\"|nowait"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Start(c.Tool_), c.Expected);
+  EXPECT_TRUE(Ui.Shown_.empty());
+
+  // DOWNLOAD reads the error list beside the program and passes P as one word.
+  Fs.Put("C:\\WORK A\\PROG 1.ERR", "TOTAL ERRORS.............. 0\r\n\r\n");
+  Starter.Log.clear();
+  Actions.Download();
+  EXPECT_EQ(Starter.Log,
+            std::vector<std::string>{"C:\\AUDIT\\MY ED\\|DOWNLOAD /P2 /B38400 /K64 " + p + "|DOWNLOAD|wait"});
+  EXPECT_TRUE(Ui.Shown_.empty());
 }
 
 TEST_F(ExampleSetup, MissingItemsLeaveGapsAfterTheirMessages) {

@@ -121,10 +121,14 @@ std::string ReadConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file, s
 }
 
 bool WriteConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file, std::string_view key,
-                     std::string_view value) {
+                     std::string_view value, WriteOccasion* occasion) {
   ConfigEdit edit = EditConfigFile(fs, file, key, value);
   if (edit == ConfigEdit::kReplaced) return true;
-  ui.ShowStop(kConfigWriteCaption, ConfigEditMessage(edit, file, key));
+  bool whole_file = edit == ConfigEdit::kNotWritten || edit == ConfigEdit::kTooManyLines ||
+                    edit == ConfigEdit::kLineTooLong;
+  bool shown = occasion && whole_file && occasion->FileRefused;
+  if (occasion && whole_file) occasion->FileRefused = true;
+  if (!shown) ui.ShowStop(kConfigWriteCaption, ConfigEditMessage(edit, file, key));
   return false;
 }
 

@@ -69,11 +69,20 @@ std::string ConfigEditMessage(ConfigEdit edit, const std::string& shown_file, st
 // message box ("Configuration read") when the file or the key is missing.
 std::string ReadConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file, std::string_view key);
 
+// Item writes to one file that belong to one occasion, such as the IDE's
+// opening or its close: a refusal of the whole file (read-only, over the
+// limits, a failed write) is shown for the first of them only, since every
+// item meets it alike. "File ... not found" and "Item ... not found" stay
+// one box per item.
+struct WriteOccasion {
+  bool FileRefused = false;
+};
+
 // EditConfigFile with a message box ("Configuration write") for a missing
-// file or key, a file over the limits, a read-only file and a failed write;
-// false then.
+// file or key, a file over the limits, a read-only file and a failed write,
+// unless `occasion` has shown that refusal of the file already; false then.
 bool WriteConfigItem(FileSystem& fs, IdeUi& ui, const std::string& file, std::string_view key,
-                     std::string_view value);
+                     std::string_view value, WriteOccasion* occasion = nullptr);
 
 // Copies `from` over `to` atomically; a message box ("Error") and false on
 // failure, also when `to` is marked read-only.

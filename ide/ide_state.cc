@@ -10,8 +10,8 @@ std::string Ide::Manual() const { return IdeFolder + std::string(kManualName); }
 
 std::string Ide::ReadIni(std::string_view key) { return ReadConfigItem(Fs, Ui, IniFile(), key); }
 
-bool Ide::WriteIni(std::string_view key, std::string_view value) {
-  return WriteConfigItem(Fs, Ui, IniFile(), key, value);
+bool Ide::WriteIni(std::string_view key, std::string_view value, WriteOccasion* occasion) {
+  return WriteConfigItem(Fs, Ui, IniFile(), key, value, occasion);
 }
 
 std::string Ide::ReadSetup(std::string_view key) { return ReadConfigItem(Fs, Ui, SetupFile, key); }
@@ -45,7 +45,7 @@ bool StartupCheck(Ide& ide, const std::string& current_directory) {
     ide.Ui.ShowInformation("Startup verify",
                            "Setup file " + ide.SetupFile + " not existing. Used DEFAULT.SET");
     ide.SetupFile = ide.DefaultSetup();
-    ide.WriteIni(config_key::kSetup, ide.SetupFile);
+    ide.WriteIni(config_key::kSetup, ide.SetupFile, &ide.Opening);
   }
   return true;
 }

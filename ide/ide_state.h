@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "ide/config_file.h"
 #include "ide/ide_ui.h"
 #include "platform/file_system.h"
 
@@ -12,6 +13,9 @@ struct Ide {
   IdeUi& Ui;
   std::string IdeFolder;  // IdeFolder: the start folder with "\" appended
   std::string SetupFile;  // SetupFile: full path of the current setup file
+  // The writes of TAVROW32.INI from StartupCheck to the main window's
+  // opening position: one occasion.
+  WriteOccasion Opening{};
 
   std::string IniFile() const;
   std::string DefaultSetup() const;
@@ -20,7 +24,7 @@ struct Ide {
 
   // ReadConfigItem / WriteConfigItem on the files above.
   std::string ReadIni(std::string_view key);
-  bool WriteIni(std::string_view key, std::string_view value);
+  bool WriteIni(std::string_view key, std::string_view value, WriteOccasion* occasion = nullptr);
   std::string ReadSetup(std::string_view key);
 };
 

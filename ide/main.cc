@@ -6,7 +6,7 @@
 #include "platform/file_system.h"
 #include "platform/working_directory.h"
 
-int ProgramMain(const std::string&) {
+int ProgramMain(const ProgramCommand&) {
   Ide ide{RealFileSystem(), WindowsIdeUi(), "", ""};
   if (!StartupCheck(ide, CurrentWorkingDirectory())) return 1;
   PlatformProgramStarter starter;

@@ -28,9 +28,17 @@ void MainActions::SetRunState(RunButtonState state) {
 ProgramRun MainActions::StartTool(Tool tool) { return Launch(BuildToolStart(tool, Values, Ide_.IdeFolder)); }
 
 ProgramRun MainActions::Launch(const ToolStart& start, const std::function<void()>& on_failure) {
+  std::string program = UnquotedPath(start.Program);
+  // An empty program value leaves a data value (the PROGRAM path of EDIT, a
+  // port option) as the first word of the line: nothing is started, and the
+  // "Item ... not found" box of a missing value has said why.
+  if (program.empty()) {
+    if (on_failure) on_failure();
+    return {};
+  }
   if (start.WorkingFolder) Starter.SetWorkingFolder(*start.WorkingFolder);
   ProgramRun run;
-  if (!IsBatchFile(ProgramFile(start.Program))) run = Starter.Start(start);
+  if (!IsBatchFile(program)) run = Starter.Start(start);
   if (!run.Started) {
     if (on_failure) on_failure();
     Ide_.Ui.ShowStop("Error", "Program " + start.Program + " could not be started");
@@ -39,14 +47,22 @@ ProgramRun MainActions::Launch(const ToolStart& start, const std::function<void(
 }
 
 bool MainActions::Failed() {
-  std::string program_name = StripExtension(Ide_.ReadSetup(config_key::kProgram));
+  std::string program_name = StripExtension(UnquotedPath(Ide_.ReadSetup(config_key::kProgram)));
   bool failed = CompileFailed(Ide_, program_name);
   return failed || (!FailedCompile.empty() && FailedCompile == program_name + ".ERR");
 }
 
 bool MainActions::Compile() {
   ToolStart start = BuildToolStart(Tool::kCompile, Values, Ide_.IdeFolder);
-  if (!start.ErrorList.empty()) Ide_.Fs.Remove(start.ErrorList);
+  // An old error list that stays would pass for the list of this compile,
+  // and a clean one would let its old object be sent: no compile without
+  // its removal.
+  const std::string& error_list = start.ErrorList;
+  if (!error_list.empty() && !Ide_.Fs.Remove(error_list) && Ide_.Fs.Exists(error_list)) {
+    Ide_.Ui.ShowStop("Error", "File " + error_list + " could not be written");
+    FailedCompile = error_list;
+    return false;
+  }
   ProgramRun run = Launch(start);
   bool ok = run.Started && run.ExitCode == 0;
   FailedCompile = ok ? "" : start.ErrorList;
@@ -105,13 +121,14 @@ DialogPoint OpeningPosition(Ide& ide, const ScreenLayout& screen, DialogSize siz
   // negative position may well be seen; only one on no monitor at all is lost.
   if (p.X > screen.DesktopWidth || p.Y > screen.DesktopHeight || !OnSomeMonitor(p, size, screen.Monitors)) {
     p = {1, 1};
-    ide.WriteIni(config_key::kMainPosX, "1");
-    ide.WriteIni(config_key::kMainPosY, "1");
+    ide.WriteIni(config_key::kMainPosX, "1", &ide.Opening);
+    ide.WriteIni(config_key::kMainPosY, "1", &ide.Opening);
   }
   return p;
 }
 
 void StorePosition(Ide& ide, DialogPoint position) {
-  ide.WriteIni(config_key::kMainPosX, std::to_string(position.X));
-  ide.WriteIni(config_key::kMainPosY, std::to_string(position.Y));
+  WriteOccasion closing;
+  ide.WriteIni(config_key::kMainPosX, std::to_string(position.X), &closing);
+  ide.WriteIni(config_key::kMainPosY, std::to_string(position.Y), &closing);
 }

@@ -49,12 +49,14 @@ class MainActions {
 
   // The plain starts: EDIT, MONITOR and the utility window's buttons. A
   // program that cannot be started, or a batch file, gets the box "Program
-  // <name> could not be started" and is not started.
+  // <name> could not be started" and is not started; an empty program value
+  // starts nothing and gets no box of its own.
   ProgramRun StartTool(Tool tool);
   // Deletes the old error list P.ERR first, so that a run that fails before
-  // writing one leaves none; a compiler that could not be started or ended
-  // with a non-zero code is a failed compile, whatever the error list says.
-  // True for a compile that ran and ended with 0.
+  // writing one leaves none; when it cannot be deleted, the box "File P.ERR
+  // could not be written" and no compile. A compiler that could not be
+  // started or ended with a non-zero code is a failed compile, whatever the
+  // error list says. True for a compile that ran and ended with 0.
   bool Compile();
   void Download();
   void Run();
@@ -116,5 +118,6 @@ bool OnSomeMonitor(DialogPoint at, DialogSize size, const std::vector<DialogRect
 // main monitor's width or height.
 DialogPoint OpeningPosition(Ide& ide, const ScreenLayout& screen, DialogSize size);
 
-// Stores the position of the closing window.
+// Stores the position of the closing window; the position keys share one
+// box for a refusal of the whole file.
 void StorePosition(Ide& ide, DialogPoint position);

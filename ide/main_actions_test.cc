@@ -170,6 +170,65 @@ TEST_F(MainWindow, ACompileThatFailedEarlyLeavesNoCleanErrorList) {
                                                "DOWNLOAD /P2 /B38400 /K64 C:\\W\\TEST"}));
 }
 
+// An old error list that cannot be removed would pass for the list of the
+// next compile: the compile is refused and AUTO stops there.
+TEST_F(MainWindow, AnOldErrorListThatCannotBeRemovedStopsTheCompile) {
+  const std::vector<FakeUi::Shown> kNotWritten = {
+      {"stop", "Error", "File C:\\W\\TEST.ERR could not be written"}};
+  Fs.Put("C:\\W\\TEST.ERR", kClean);
+  Fs.FailNth(MemoryFileSystem::Operation::kRemove, 1);
+  EXPECT_FALSE(Actions.Compile());
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_EQ(Ui.Shown_, kNotWritten);
+  Ui.Shown_.clear();
+  Actions.Download();  // the old clean list does not stand for this compile
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_EQ(Ui.Shown_,
+            (std::vector<FakeUi::Shown>{{"stop", "Verify error", "Found compiler error: view error file"}}));
+
+  Ui.Shown_.clear();
+  Fs.FailNth(MemoryFileSystem::Operation::kRemove, 1);
+  Actions.Auto();
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_EQ(Ui.Shown_, kNotWritten);
+  EXPECT_EQ(Actions.run_state(), RunButtonState::kRun);
+
+  // Once it is removed, or when there is none, the compile runs.
+  Ui.Shown_.clear();
+  EXPECT_TRUE(Actions.Compile());
+  EXPECT_TRUE(Actions.Compile());
+  EXPECT_EQ(Lines().size(), 2u);
+  EXPECT_TRUE(Ui.Shown_.empty());
+}
+
+// A missing or empty program value leaves nothing to start: the command line
+// would begin with a data value. The "Item ... not found" box is the only one.
+TEST_F(MainWindow, AnEmptyProgramValueStartsNothing) {
+  const struct {
+    Tool Tool_;
+    const char* Key;
+  } tools[] = {{Tool::kEdit, "EDITOR"},
+               {Tool::kMonitor, "MONITOR"},
+               {Tool::kUser1, "USER_1"},
+               {Tool::kUser2, "USER_2"}};
+  const std::string setup = "PROGRAM=C:\\W\\TEST.PRG\r\nLOGIC=T64\r\nPORT=COM2\r\n";
+  for (const char* value : {static_cast<const char*>(nullptr), "", "\"\""}) {
+    for (const auto& t : tools) {
+      Fs.Put(Ide_.SetupFile, value ? setup + t.Key + "=" + value + "\r\n" : setup);
+      Starter.Folder = "<unchanged>";
+      Actions.StartTool(t.Tool_);
+      EXPECT_TRUE(Starter.Log.empty()) << t.Key << " " << (value ? value : "missing");
+      EXPECT_EQ(Starter.Folder, "<unchanged>") << t.Key;
+      std::vector<FakeUi::Shown> expected;
+      if (!value)
+        expected.push_back({"stop", "Configuration read", std::string("Item ") + t.Key + " not found"});
+      EXPECT_EQ(Ui.Shown_, expected) << t.Key << " " << (value ? value : "missing");
+      Ui.Shown_.clear();
+      Starter.Log.clear();
+    }
+  }
+}
+
 TEST_F(MainWindow, HelpOpensTheManualInTheIdeFolder) {
   Actions.Help();
   EXPECT_EQ(Starter.Opened, std::vector<std::string>{"C:\\IDE\\TAVROW32.PDF"});
@@ -233,6 +292,41 @@ TEST_F(MainWindow, AStoredPositionOnNoMonitorOpensAtOneOne) {
         << c.X << "," << c.Y;
   }
   EXPECT_TRUE(Ui.Shown_.empty());
+}
+
+// A read-only TAVROW32.INI refuses both position keys alike: one box when
+// the window opens and one when it closes. A missing key is still reported
+// per key.
+TEST_F(MainWindow, APositionRefusedByTheWholeFileIsShownOncePerOccasion) {
+  const FakeUi::Shown kRefused{"stop", "Configuration write",
+                               "File C:\\IDE\\TAVROW32.INI could not be written"};
+  const ScreenLayout small{9, 9, {{0, 0, 9, 9}}};
+  Fs.SetReadOnly(Ide_.IniFile(), true);
+  const std::string before = Fs.Contents(Ide_.IniFile()).value_or("");
+  StorePosition(Ide_, {30, 40});
+  EXPECT_EQ(Ui.Shown_, std::vector<FakeUi::Shown>{kRefused});
+  Ui.Shown_.clear();
+  StorePosition(Ide_, {30, 40});  // the next close says it again
+  EXPECT_EQ(Ui.Shown_, std::vector<FakeUi::Shown>{kRefused});
+
+  // The opening: the fallback to DEFAULT.SET and the reset position share one box.
+  Ui.Shown_.clear();
+  Fs.Remove(Ide_.SetupFile);
+  ASSERT_TRUE(StartupCheck(Ide_, "C:\\IDE"));
+  OpeningPosition(Ide_, small, DialogSize{50, 140});
+  EXPECT_EQ(
+      Ui.Shown_,
+      (std::vector<FakeUi::Shown>{
+          {"info", "Startup verify", "Setup file C:\\IDE\\A.SET not existing. Used DEFAULT.SET"}, kRefused}));
+  EXPECT_EQ(Fs.Contents(Ide_.IniFile()).value_or(""), before);
+
+  Ui.Shown_.clear();
+  Fs.SetReadOnly(Ide_.IniFile(), false);
+  Fs.Put(Ide_.IniFile(), "SETUP=C:\\IDE\\A.SET\r\n");
+  StorePosition(Ide_, {30, 40});
+  EXPECT_EQ(Ui.Shown_, (std::vector<FakeUi::Shown>{
+                           {"stop", "Configuration write", "Item MAIN_DIALOG_POS_X not found"},
+                           {"stop", "Configuration write", "Item MAIN_DIALOG_POS_Y not found"}}));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 void PlatformProgramStarter::SetWorkingFolder(const std::string& folder) { ChangeWorkingDirectory(folder); }
 
 ProgramRun PlatformProgramStarter::Start(const ToolStart& start) {
-  return StartProgram(ProgramFile(start.Program), start.CommandLine, start.Wait);
+  return StartProgram(UnquotedPath(start.Program), start.CommandLine, start.Wait);
 }
 
 void PlatformProgramStarter::OpenDocument(const std::string& path) { ::OpenDocument(path); }

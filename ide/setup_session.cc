@@ -135,7 +135,8 @@ void SetupSession::Edit(std::string_view key, std::string_view value) {
 
 std::optional<std::string> SetupSession::ChoosePath(PathButton button) {
   const PathChooser& chooser = ChooserFor(button);
-  std::string current = ReadWorking(chooser.Key);
+  // A value in quotes would reach the chooser as a name with quotes in it.
+  std::string current = UnquotedPath(ReadWorking(chooser.Key));
   std::optional<std::string> picked = Ide_.Ui.ChooseFileToOpen(
       {chooser.Title, chooser.Filter, chooser.DefaultExtension}, current, kStartFolder);
   if (!picked) return std::nullopt;

@@ -188,6 +188,14 @@ TEST_F(SetupWindow, ChoosersProposeTheCurrentValue) {
             std::string::npos);
   EXPECT_EQ(Fs.Contents(Ide_.SetupFile).value_or(""), kSetup);
   EXPECT_EQ(ChooserFor(PathButton::kUser2).Title, std::string("Select user program 2"));
+
+  // A value in quotes is shown and kept as written; the chooser gets the path inside.
+  session.Edit("USER_1", "\"C:\\MY ED\\ED.EXE\"");
+  EXPECT_EQ(session.Fill().User1, "\"C:\\MY ED\\ED.EXE\"");
+  EXPECT_EQ(session.ChoosePath(PathButton::kUser1), std::nullopt);
+  EXPECT_EQ(Ui.Choosers.back().Proposed, "C:\\MY ED\\ED.EXE");
+  EXPECT_NE(Fs.Contents(Ide_.WorkingCopy()).value_or("").find("\r\nUSER_1=\"C:\\MY ED\\ED.EXE\"\r\n"),
+            std::string::npos);
 }
 
 TEST_F(SetupWindow, LoadOfANewNameCopiesTheDefaultSetup) {

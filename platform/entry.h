@@ -1,8 +1,17 @@
 #pragma once
-// Every program of the tool set starts in ProgramMain with its command tail:
-// the text after the program's own name, as Windows hands it over. On POSIX
-// the arguments are joined with single blanks, an argument that holds a blank
-// or a TAB in double quotes, which gives the same words.
+// Every program of the tool set starts in ProgramMain with its command line.
 #include <string>
+#include <vector>
 
-int ProgramMain(const std::string& command_tail);
+struct ProgramCommand {
+  // The command tail: the text after the program's own name, as Windows
+  // hands it over. On POSIX the arguments joined with single blanks, one that
+  // holds a blank or a TAB in double quotes.
+  std::string Tail;
+  // Its words: on Windows the tail split by SplitCommandWords; on POSIX the
+  // arguments themselves, so that each stays one word whatever it holds (a
+  // double quote too), as the shell passed it.
+  std::vector<std::string> Words;
+};
+
+int ProgramMain(const ProgramCommand& command);

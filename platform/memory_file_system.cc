@@ -100,7 +100,9 @@ bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
   return true;
 }
 
-bool MemoryFileSystem::Remove(const std::string& path) { return Entries.erase(path) != 0; }
+bool MemoryFileSystem::Remove(const std::string& path) {
+  return !ShouldFail(Operation::kRemove) && Entries.erase(path) != 0;
+}
 
 bool MemoryFileSystem::Exists(const std::string& path) { return Entries.count(path) != 0; }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A FileSystem held in memory, for tests. Paths are plain keys: no folders
 // are created or checked. Locate matches a name in another letter case in the
-// same folder, as the POSIX file system does. Any create, write, rename or
-// close can be told to fail, counted from the moment the failure is armed.
+// same folder, as the POSIX file system does. Any create, write, rename,
+// close or remove can be told to fail, counted from the moment the failure is
+// armed.
 // A file can be marked read-only; the mark is only reported, as a rename
 // onto such a file under Wine shows it: writes and renames still succeed.
 #include <map>
@@ -14,7 +15,7 @@
 
 class MemoryFileSystem : public FileSystem {
  public:
-  enum class Operation { kCreate, kWrite, kRename, kClose };
+  enum class Operation { kCreate, kWrite, kRename, kClose, kRemove };
 
   // Stores a regular file.
   void Put(const std::string& path, std::string contents);

@@ -22,12 +22,19 @@ constexpr Role AD = Role::kAddress;
 
 constexpr const FirmwareRoutine* R(std::string_view name) { return FindFirmwareRoutine(name); }
 
+// A row with its traits; most rows have none.
+constexpr InstructionRow T(InstructionRow row, uint16_t traits) {
+  row.Traits = traits;
+  return row;
+}
+using namespace trait;
+
 // Rows grouped by family; a family member differs from its siblings only in
 // width and routine.
 const InstructionRow kInstructions[] = {
     // Bit logic
-    {"LD", "L", "bit", HandleLD},
-    {"LDNOT", "LN", "bit", HandleLDNOT},
+    T({"LD", "L", "bit", HandleLD}, kStartsRung),
+    T({"LDNOT", "LN", "bit", HandleLDNOT}, kStartsRung | kInverts),
     {"AND", "A", "bit", HandleAND},
     {"ANDNOT", "AN", "bit", HandleANDNOT},
     {"OR", "O", "bit", HandleOR},
@@ -35,17 +42,17 @@ const InstructionRow kInstructions[] = {
     {"ANDLD", "AL", "", HandleANDLD},
     {"ORLD", "OL", "", HandleORLD},
     // Bit outputs
-    {"OUT", "=", "bit", HandleOUT},
-    {"OUTNOT", "=N", "bit", HandleOUTNOT},
-    {"SET", "S", "bit", HandleSET},
-    {"RES", "R", "bit", HandleRES},
-    {"CPL", "C", "bit", HandleCPL},
-    {"NOP", "", "", HandleNOP},
+    T({"OUT", "=", "bit", HandleOUT}, kCoil | kKeepsRung),
+    T({"OUTNOT", "=N", "bit", HandleOUTNOT}, kCoil | kKeepsRung),
+    T({"SET", "S", "bit", HandleSET}, kKeepsRung),
+    T({"RES", "R", "bit", HandleRES}, kKeepsRung),
+    T({"CPL", "C", "bit", HandleCPL}, kKeepsRung),
+    T({"NOP", "", "", HandleNOP}, kKeepsRung),
     // Flow
-    {"JMP", "", "", HandleJMP},
-    {"JME", "", "", HandleJME},
-    {"GOTO", "", "Label(max 32 car)", HandleGOTO},
-    {"GOSUB", "", "Label(max 32 car)", HandleGOSUB},
+    T({"JMP", "", "", HandleJMP}, kOpensBlock | kKeepsRung),
+    T({"JME", "", "", HandleJME}, kClosesBlock),
+    T({"GOTO", "", "Label(max 32 car)", HandleGOTO}, kJumps | kKeepsRung),
+    T({"GOSUB", "", "Label(max 32 car)", HandleGOSUB}, kCalls),
     {"SFR", "", "byte", HandleSFR, 1, {D, __, __}, R("SFR")},
     // Byte and word operations
     {"ANDB", "", "byte1 byte2 byte3", HandleDataInstruction, 1, {D, W1, W2}, R("ANDB")},
@@ -108,8 +115,8 @@ const InstructionRow kInstructions[] = {
     {"CMPBLK", "", "byte1 byte2 byte3", HandleDataInstruction, 1, {D, AD, W2}, R("CMPBLK")},
     {"RESMEM", "", "byte1 byte2", HandleDataInstruction, 1, {D, W1, __}, R("RESMEM")},
     // Timers and counters
-    {"TIM", "", " C.*.IN  byte(x100ms)", HandleTIM},
-    {"CNT", "", " C.*.IN  bit  byte", HandleCNT},
+    T({"TIM", "", " C.*.IN  byte(x100ms)", HandleTIM}, kCounterDriver | kKeepsRung),
+    T({"CNT", "", " C.*.IN  bit  byte", HandleCNT}, kCounterDriver | kKeepsRung),
     // Driver statements
     {"PASSW", "", "string(max 8)", HandlePASSW},
     {"INCLUDE", "", "file.PRG", HandleINCLUDE},
@@ -123,8 +130,8 @@ const InstructionRow kInstructions[] = {
     {"WRITE2", "", "byte1 byte2", HandleDataInstruction, 2, {W1, W2, __}, R("WRITE2"), Variant::kZrvOnly},
     {"WRITE4", "", "byte1 byte2", HandleDataInstruction, 4, {W1, W2, __}, R("WRITE4"), Variant::kZrvOnly},
     // End of the program or of a subroutine
-    {"END", "", "", HandleEND},
-    {"RET", "", "", HandleEND},
+    T({"END", "", "", HandleEND}, kEnds),
+    T({"RET", "", "", HandleEND}, kEnds),
 };
 
 // The index of mnemonics and short forms, probed once per statement. Each

@@ -32,6 +32,22 @@ enum class Role : uint8_t {
 // Which logic variants know the instruction.
 enum class Variant : uint8_t { kAll, kNotZrv, kZrvOnly };
 
+// What an instruction does to the flow, the rung result (C) and the bits it
+// names, as the readers of placed statements (warnings, listings) need it.
+// Flags of one uint16_t.
+namespace trait {
+inline constexpr uint16_t kCoil = 1 << 0;           // writes its bit on every pass, whatever the rung
+inline constexpr uint16_t kCounterDriver = 1 << 1;  // writes its counter's IN bit on every pass
+inline constexpr uint16_t kStartsRung = 1 << 2;     // C becomes its bit...
+inline constexpr uint16_t kInverts = 1 << 3;        // ...or the bit's complement
+inline constexpr uint16_t kKeepsRung = 1 << 4;      // leaves C as it found it
+inline constexpr uint16_t kOpensBlock = 1 << 5;     // skips to its closing statement while C is 1
+inline constexpr uint16_t kClosesBlock = 1 << 6;    // where an open block goes on
+inline constexpr uint16_t kJumps = 1 << 7;          // jumps to a program label while C is 1
+inline constexpr uint16_t kCalls = 1 << 8;          // calls a program label while C is 1
+inline constexpr uint16_t kEnds = 1 << 9;           // returns: the program or a subroutine ends
+}  // namespace trait
+
 struct InstructionRow {
   std::string_view Mnemonic;
   std::string_view ShortForm;  // empty when none
@@ -41,6 +57,8 @@ struct InstructionRow {
   std::array<Role, 3> Roles{Role::kNone, Role::kNone, Role::kNone};
   const FirmwareRoutine* Routine = nullptr;
   Variant Variant_ = Variant::kAll;
+  uint16_t Traits = 0;  // trait::k... flags
+  bool Has(uint16_t traits) const { return (Traits & traits) == traits; }
 };
 
 // The row whose mnemonic or short form is `word` exactly; null if none.

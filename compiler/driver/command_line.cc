@@ -60,9 +60,15 @@ bool ReadOption(std::string_view word, CompileOptions& o) {
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::string& command_tail, bool slash_paths) {
+  return ParseCommandLine(command_tail, SplitCommandWords(command_tail), slash_paths);
+}
+
+ParsedCommandLine ParseCommandLine(const std::string& command_tail, const std::vector<std::string>& words,
+                                   bool slash_paths) {
   ParsedCommandLine parsed;
   parsed.Options.CommandTail = command_tail;
-  for (const std::string& word : SplitCommandWords(command_tail)) {
+  for (const std::string& word : words) {
+    if (word.empty()) continue;
     if (IsLongOptionWord(word)) {
       if (!ReadLongOption(word, parsed.Options.Tool)) NoteUsageError(parsed, word, NamesLongOption(word));
       continue;

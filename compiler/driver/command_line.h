@@ -3,6 +3,7 @@
 // "/L", words in any order, options compared exactly as written.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compiler/model/compile_options.h"
 
@@ -20,6 +21,10 @@ struct ParsedCommandLine {
 // `slash_paths`: a word that holds a '/' after its first character is a file
 // name, not an option (the platforms whose folder separator is '/').
 ParsedCommandLine ParseCommandLine(const std::string& command_tail, bool slash_paths);
+// The same with the tail's words given; the tail is only kept for the error
+// list.
+ParsedCommandLine ParseCommandLine(const std::string& command_tail, const std::vector<std::string>& words,
+                                   bool slash_paths);
 
 // The text of the usage message box, lines separated by "\r".
 std::string UsageText();

@@ -8,6 +8,7 @@
 #include "compiler/driver/diagnostic_output.h"
 #include "compiler/driver/driver_platform.h"
 #include "compiler/driver/long_options.h"
+#include "platform/command_words.h"
 #include "platform/progress_window.h"
 #include "platform/working_directory.h"
 
@@ -69,7 +70,11 @@ CompileResult Compile(const CompileOptions& options, FileSystem& files) {
 }  // namespace
 
 int CompilerMain(const std::string& command_tail, FileSystem& files) {
-  ParsedCommandLine parsed = ParseCommandLine(command_tail, SlashWordsMayBePaths());
+  return CompilerMain(command_tail, SplitCommandWords(command_tail), files);
+}
+
+int CompilerMain(const std::string& command_tail, const std::vector<std::string>& words, FileSystem& files) {
+  ParsedCommandLine parsed = ParseCommandLine(command_tail, words, SlashWordsMayBePaths());
   const ToolOptions& tool = parsed.Options.Tool;
   if (parsed.UsageError) return EndWithUsage(parsed);
   if (tool.Help || tool.Version) {

@@ -2,6 +2,7 @@
 // The whole run of `compile`: command line, working folder, progress window,
 // the compile of the chosen model, and the exit code.
 #include <string>
+#include <vector>
 
 #include "compiler/model/compile_options.h"
 #include "compiler/output/compile_environment.h"
@@ -9,3 +10,6 @@
 class FileSystem;
 
 int CompilerMain(const std::string& command_tail, FileSystem& files);
+// The same with the tail's words given: natively the program's arguments,
+// each one word whatever it holds.
+int CompilerMain(const std::string& command_tail, const std::vector<std::string>& words, FileSystem& files);

@@ -2,4 +2,6 @@
 #include "platform/entry.h"
 #include "platform/file_system.h"
 
-int ProgramMain(const std::string& command_tail) { return CompilerMain(command_tail, RealFileSystem()); }
+int ProgramMain(const ProgramCommand& command) {
+  return CompilerMain(command.Tail, command.Words, RealFileSystem());
+}

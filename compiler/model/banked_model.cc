@@ -100,6 +100,9 @@ class Banked : public CodeModel {
     image[position + 3] = static_cast<uint8_t>(bank);
   }
 
+  std::vector<FlowRoutine> FlowRoutines() const override {
+    return {{kFarJump, "far jump"}, {kFarCall, "far call"}, {kFarReturn, "far return"}};
+  }
   uint16_t RoutineAddress(const FirmwareRoutine& routine, const CompileOptions&) const override {
     return routine.Entry >= 0 ? routine.EntryAddress : routine.DirectAddress;
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/code/firmware_routines.h"
@@ -43,6 +44,12 @@ struct CodeRange {
   uint32_t Offset(uint32_t at) const { return (Load & 0xFFFF) + (at - From); }
 };
 
+// A firmware routine that the model's own flow code calls.
+struct FlowRoutine {
+  uint16_t Address = 0;
+  std::string_view Name;  // what it does: "far jump", ...
+};
+
 class CodeModel {
  public:
   virtual ~CodeModel() = default;
@@ -78,6 +85,9 @@ class CodeModel {
   // Writes `target` into the address bytes at `position` of a flow statement.
   virtual void PatchTarget(std::vector<uint8_t>& image, uint32_t position, uint32_t target) const = 0;
 
+  // The routines through which jumps, calls and returns cross banks; none
+  // in a flat model.
+  virtual std::vector<FlowRoutine> FlowRoutines() const = 0;
   // The code address that a call of `routine` uses.
   virtual uint16_t RoutineAddress(const FirmwareRoutine& routine, const CompileOptions& options) const = 0;
 

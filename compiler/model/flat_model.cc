@@ -50,6 +50,7 @@ class Flat : public CodeModel {
     image[position + 1] = static_cast<uint8_t>(target & 0xFF);
   }
 
+  std::vector<FlowRoutine> FlowRoutines() const override { return {}; }
   uint16_t RoutineAddress(const FirmwareRoutine& routine, const CompileOptions& options) const override {
     return options.EntryPointTable && routine.Entry >= 0 ? routine.EntryAddress : routine.DirectAddress;
   }

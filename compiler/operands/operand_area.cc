@@ -65,3 +65,9 @@ static_assert(RowsFollowTheEnum(), "one row per area, in the order of the enum")
 }  // namespace
 
 const AreaRow& RowOf(OperandArea area) { return kAreas[static_cast<size_t>(area)]; }
+
+const AreaRow* FindAreaRow(std::string_view name) {
+  for (const AreaRow& row : kAreas)
+    if (row.Name == name) return &row;
+  return nullptr;
+}

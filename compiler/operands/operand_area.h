@@ -62,6 +62,9 @@ struct AreaRow {
 // order of the enum, so this is an index.
 const AreaRow& RowOf(OperandArea area);
 
+// The first row named `name` (as OperandUse records it); null when none.
+const AreaRow* FindAreaRow(std::string_view name);
+
 // True when `width` is 1, 2 or 4 and in `widths`.
 constexpr bool HasWidth(Widths widths, int width) {
   return (width == 1 || width == 2 || width == 4) && (widths & width) != 0;

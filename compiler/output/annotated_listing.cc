@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "compiler/code/firmware_routines.h"
+#include "compiler/codegen/instruction_table.h"
 #include "compiler/cpu8051/decoder.h"
 #include "compiler/cpu8051/opcode_table.h"
 #include "compiler/operands/operand_parser.h"
+#include "compiler/source/statement_scan.h"
 #include "compiler/state/compilation.h"
 
 namespace {
@@ -31,6 +33,7 @@ Names CollectNames(Compilation& c) {
   Names names;
   for (const FirmwareRoutine& r : kFirmwareRoutines)
     names.Routines.emplace(c.Model.RoutineAddress(r, c.Options), std::string(r.Instruction));
+  for (const FlowRoutine& r : c.Model.FlowRoutines()) names.Routines.emplace(r.Address, std::string(r.Name));
   const HighWaterMarks marks = c.State.Marks;
   for (size_t i = 0; i < c.OperandLabels.size(); ++i) {
     const OperandLabelEntry label = c.OperandLabels.Entry(i);
@@ -204,6 +207,40 @@ uint32_t FewestCycles(const std::vector<Piece>& pieces, uint32_t start, uint32_t
   return fewest == kNone ? 0 : fewest;
 }
 
+// The most cycles from the statement's first instruction until control
+// leaves it, each instruction at most once: a jump back inside the statement
+// (a loop) is not taken again, and a call counts as its LCALL alone. With
+// `to_next`, only the paths that go on to the next statement count (a JMP on
+// the path that runs its block), when there is one.
+uint32_t MostCycles(const std::vector<Piece>& pieces, uint32_t start, uint32_t end, uint16_t cpu_start,
+                    bool to_next) {
+  std::map<uint32_t, size_t> index;
+  for (size_t i = 0; i < pieces.size(); ++i)
+    if (!pieces[i].Data) index[pieces[i].At] = i;
+  std::vector<int64_t> reached(pieces.size(), -1);
+  if (!pieces.empty()) reached[0] = 0;
+  int64_t most_to_next = -1, most = -1;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& p = pieces[i];
+    if (p.Data || reached[i] < 0) continue;
+    const int64_t after = reached[i] + p.Decoded.Cycles;
+    auto reach = [&](uint32_t linear) {
+      if (linear < start || linear >= end) {
+        most = std::max(most, after);
+        if (linear == end) most_to_next = std::max(most_to_next, after);
+        return;
+      }
+      auto it = index.find(linear);
+      if (it != index.end() && it->second > i) reached[it->second] = std::max(reached[it->second], after);
+    };
+    if (p.Flow_.Next) reach(p.At + p.Length);
+    if (p.Flow_.Target) reach(start + (static_cast<uint32_t>(*p.Flow_.Target) - cpu_start));
+    if (!p.Flow_.Next && !p.Flow_.Target) most = std::max(most, after);  // RET, JMP @A+DPTR
+  }
+  const int64_t shown = to_next && most_to_next >= 0 ? most_to_next : most;
+  return shown < 0 ? 0 : static_cast<uint32_t>(shown);
+}
+
 // The listing is written in appends to one text: a file of several MB is
 // made without a temporary string per field.
 void AppendHex(std::string& out, uint32_t value, int digits) {
@@ -264,6 +301,28 @@ void AppendData(std::string& out, const std::vector<CodeRange>& ranges, std::spa
     out += Padded("DB " + std::to_string(n) + " byte" + (n == 1 ? "" : "s"), 26) + "     " +
            (at == from && !what.empty() ? what + " " : "") + "'" + chars + "'" + kEol;
   }
+}
+
+struct Cycles {
+  uint64_t Fewest = 0, Most = 0;
+  Cycles& operator+=(const Cycles& more) {
+    Fewest += more.Fewest;
+    Most += more.Most;
+    return *this;
+  }
+};
+
+std::string CyclesText(uint64_t cycles) {
+  return std::to_string(cycles) + (cycles == 1 ? " cycle" : " cycles");
+}
+
+// Whether the statement on `line` is a JMP, whose block runs on the path
+// that skips nothing.
+bool OpensBlock(std::string_view line, std::string& upper) {
+  StatementWords words;
+  ScanStatementInto(line, upper, words);
+  const InstructionRow* row = FindInstruction(words.Word1);
+  return row && row->Has(trait::kOpensBlock);
 }
 
 struct Annotator {
@@ -344,8 +403,9 @@ struct Annotator {
     }
   }
 
-  // The code of one statement; returns its fewest cycles.
-  uint32_t AppendStatement(std::string& out, uint32_t start, uint32_t length) const {
+  // The code at start..start+length (a statement, or the end of a bank),
+  // one instruction a line, then its size and cycles.
+  Cycles AppendCode(std::string& out, uint32_t start, uint32_t length, bool runs_block) const {
     const std::span<const uint8_t> code(C.Image.data() + start, length);
     const uint16_t cpu_start = CpuAddressOf(Ranges, start).Offset;
     const std::vector<Piece> pieces = DecodeStatement(code, start, cpu_start);
@@ -372,10 +432,25 @@ struct Annotator {
       }
       out += kEol;
     }
-    const uint32_t cycles = FewestCycles(pieces, start, start + length, cpu_start);
+    const Cycles cycles{FewestCycles(pieces, start, start + length, cpu_start),
+                        MostCycles(pieces, start, start + length, cpu_start, runs_block)};
     out += Padded("", 28) + std::to_string(length) + (length == 1 ? " byte" : " bytes") + ", at least " +
-           std::to_string(cycles) + (cycles == 1 ? " cycle" : " cycles") + kEol;
+           CyclesText(cycles.Fewest) + ", at most " + CyclesText(cycles.Most) + kEol;
     return cycles;
+  }
+
+  // What the CPU runs after the last statement of a bank: the zero fill
+  // (NOPs) and the link code's far jump to the next bank. Empty when the
+  // code from `end` on stays in its bank.
+  Cycles AppendBankEnd(std::string& out, uint32_t end, uint32_t next_statement) const {
+    for (const CodeRange& r : Ranges) {
+      if (end <= r.From || end > r.To) continue;
+      if (end == r.To || next_statement < r.To) return {};
+      out += "END OF BANK " + std::to_string(r.Bank()) + ": ZERO FILL AND LINK CODE TO BANK " +
+             std::to_string(r.Bank() + 1) + kEol;
+      return AppendCode(out, end, r.To - end, false);
+    }
+    return {};
   }
 };
 
@@ -403,12 +478,16 @@ std::string AnnotatedListingText(Compilation& c) {
          " KB. Under each source line (LINE, INCLUDE LINE)" +
          " its code: bank:offset, linear address, bytes, instruction, machine cycles (12 clocks), meaning." +
          kEol + kEol;
-  uint64_t total_cycles = 0, statements = 0, code_bytes = 0;
+  Cycles total;
+  uint64_t statements = 0, code_bytes = 0;
   uint32_t statements_end = 0x2000;
+  std::string upper;
   for (const ListingRow& row : c.Listing) {
+    if (row.OBJLen != 0 && row.OBJPointer > statements_end)
+      total += annotate.AppendBankEnd(out, statements_end, row.OBJPointer);
     AppendSourceRow(out, row);
     if (row.OBJLen == 0) continue;
-    total_cycles += annotate.AppendStatement(out, row.OBJPointer, row.OBJLen);
+    total += annotate.AppendCode(out, row.OBJPointer, row.OBJLen, OpensBlock(row.PrgLine, upper));
     ++statements;
     code_bytes += row.OBJLen;
     statements_end = row.OBJPointer + row.OBJLen;
@@ -419,14 +498,6 @@ std::string AnnotatedListingText(Compilation& c) {
     AppendData(out, annotate.Ranges, c.Image, c.MessageTableAddress, c.State.CodeAddress, "");
     out += kEol;
   }
-  for (const CodeRange& r : annotate.Ranges) {
-    const uint32_t from = std::max(r.From, statements_end);
-    if (from < r.To && (c.MessageTableAddress == 0 || from < c.MessageTableAddress)) {
-      out += "LINK CODE TO THE NEXT BANK" + std::string(kEol);
-      AppendData(out, annotate.Ranges, c.Image, from, r.To, "");
-      out += kEol;
-    }
-  }
   const uint32_t text_top = c.Model.TextTopStart();
   if (c.State.TextTop < text_top) {
     out += "TEXT AREA (texts and the password, below the code)" + std::string(kEol);
@@ -434,8 +505,17 @@ std::string AnnotatedListingText(Compilation& c) {
     out += kEol;
   }
   out += "TOTAL: " + std::to_string(statements) + " statements, " + std::to_string(code_bytes) +
-         " bytes of code, at least " + std::to_string(total_cycles) + " machine cycles" + kEol;
-  out += "(each statement once on its shortest path, without the firmware: a lower bound of the scan time" +
-         std::string(" when every statement runs)") + kEol;
+         " bytes of code, at least " + std::to_string(total.Fewest) + " machine cycles, at most " +
+         std::to_string(total.Most) + " machine cycles" + kEol;
+  out +=
+      std::string(
+          "(at least: each statement once on its shortest path; at most: each statement once on its") +
+      " longest path, a JMP on the path that runs its block, a loop inside a statement once, a call or a" +
+      " firmware routine as the LCALL alone; both with the zero fill and link code at the end of each bank" +
+      " the program runs through)" + kEol;
+  out +=
+      std::string("(left out of both: the firmware's routines and its far jumps, calls and returns, a") +
+      " subroutine again for each further call, a GOTO loop run again, the firmware's work between scans)" +
+      kEol;
   return out;
 }

@@ -1,8 +1,10 @@
 #include "compiler/warnings/program_warnings.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "compiler/codegen/instruction_table.h"
+#include "compiler/operands/operand_area.h"
 #include "compiler/operands/operand_parser.h"
 #include "compiler/source/statement_scan.h"
 #include "compiler/state/compilation.h"
@@ -43,17 +45,58 @@ void ProgramWarnings::Warn(Warning id, const Spot& spot, std::string text,
   Found.push_back({PlaceOf(spot), Severity::kWarning, std::move(text), std::move(notes), RowOf(id).Name});
 }
 
-void ProgramWarnings::FirstOrWarn(std::unordered_map<uint64_t, Written>& firsts, uint64_t key, Warning id,
-                                  Compilation& c, const PlaceView& place, std::string text,
-                                  const char* note) {
-  const std::string operand(c.Stmt.Words.Operand(1));
-  auto [first, added] = firsts.try_emplace(key);
-  if (added) {
-    first->second = {Keep(AtWord(c, place, 2)), operand};
-    return;
+void ProgramWarnings::RecordWriter(std::unordered_map<uint64_t, std::vector<Written>>& writers, uint64_t key,
+                                   Warning id, Compilation& c, const PlaceView& place, std::string text,
+                                   const char* note, size_t step) {
+  std::vector<Written>& all = writers[key];
+  all.push_back({Keep(AtWord(c, place, 2)), std::string(c.Stmt.Words.Operand(1)), step});
+  if (all.size() == 1) return;
+  Warn(id, all.back().Spot_, std::move(text), {{PlaceOf(all.front().Spot_), all.front().Operand + note}});
+  Pendings.push_back({Found.size() - 1, &all, all.size() - 1, note});
+}
+
+// The flow, rung and write facts of a placed statement, from its row's
+// traits and its operand uses.
+size_t ProgramWarnings::AddFlowStep(const Compilation& c, const InstructionRow* row) {
+  using Kind = FlowStep::Kind;
+  const StatementEffects& effects = c.Stmt.Effects;
+  FlowStep& step = Step_;
+  step.WrittenBits.clear();
+  step.Kind_ = Kind::kPlain;
+  step.Label = {};
+  step.Rung_ = FlowStep::Rung::kChanged;
+  step.Steady = true;
+  step.Inverted = false;
+  step.WritesAnything = !row || row->Routine;  // user code, a firmware routine
+  if (row && row->Has(trait::kJumps)) step.Kind_ = Kind::kGoto;
+  if (row && row->Has(trait::kCalls)) step.Kind_ = Kind::kGosub;
+  if (row && row->Has(trait::kOpensBlock)) step.Kind_ = Kind::kJmp;
+  if (row && row->Has(trait::kClosesBlock)) step.Kind_ = Kind::kJme;
+  if (row && row->Has(trait::kEnds)) step.Kind_ = Kind::kEnd;
+  if (!effects.References().empty()) step.Label = effects.References().front().Name;
+  if (row && row->Has(trait::kKeepsRung)) step.Rung_ = FlowStep::Rung::kKept;
+  for (const OperandUse& use : effects.Operands()) {
+    const uint64_t bit = uint64_t{use.Address} * 8 + static_cast<uint64_t>(std::max(use.Bit, 0));
+    if (use.Use == OperandUse::kRead && use.Width == 0 && row && row->Has(trait::kStartsRung) &&
+        step.Rung_ != FlowStep::Rung::kStarted) {
+      step.Rung_ = FlowStep::Rung::kStarted;
+      step.TestedBit = bit;
+      step.Inverted = row->Has(trait::kInverts);
+      const AreaRow* area = FindAreaRow(use.Area);
+      step.Steady = !use.Indirect && area && area->WritableBit;  // the firmware's bits change on their own
+    }
+    if (use.Use == OperandUse::kRead) continue;
+    if (use.Indirect || (use.Use == OperandUse::kWrite && use.Width != 0)) step.WritesAnything = true;
+    if (use.Use != OperandUse::kWrite || use.Width != 0) continue;
+    if (row && row->Has(trait::kCounterDriver)) {
+      // The counter's block: its control byte's bits, and the preset bytes written inline.
+      for (uint64_t b = uint64_t{use.Address} * 8; b < (uint64_t{use.Address} + 5) * 8; ++b)
+        step.WrittenBits.push_back(b);
+    } else {
+      step.WrittenBits.push_back(bit);
+    }
   }
-  Warn(id, Keep(AtWord(c, place, 2)), std::move(text),
-       {{PlaceOf(first->second.Spot_), first->second.Operand + note}});
+  return Flow.Add(step);
 }
 
 void ProgramWarnings::Observe(Compilation& c, const PlaceView& place) {
@@ -62,6 +105,10 @@ void ProgramWarnings::Observe(Compilation& c, const PlaceView& place) {
   const InstructionRow* row = FindInstruction(w.Word1);
   for (const LabelDefinition& d : effects.Definitions()) {
     if (d.Of == LabelDefinition::kProgram) {
+      FlowStep defined;
+      defined.Kind_ = FlowStep::Kind::kLabel;
+      defined.Label = d.Name;
+      Flow.Add(defined);
       if (const ProgramLabelEntry* label = c.ProgramLabels.Find(d.Name)) {
         ProgramLabels.emplace_back(label->Name, Keep(place));
         auto [first, added] = FirstProgramLabels.try_emplace(label->Name, ProgramLabels.size() - 1);
@@ -88,24 +135,31 @@ void ProgramWarnings::Observe(Compilation& c, const PlaceView& place) {
          {{PlaceOf(End), "the program or subroutine ends here"}});
     AfterEnd = false;
   }
-  if (Is(row, "JME")) AfterEnd = false;  // the open JMP jumps here
-  if (Is(row, "END") || Is(row, "RET")) {
+  if (row && row->Has(trait::kClosesBlock)) AfterEnd = false;  // the open JMP jumps here
+  if (row && row->Has(trait::kEnds)) {
     AfterEnd = true;
     End = Keep(place);
   }
-  const bool coil = Is(row, "OUT") || Is(row, "OUTNOT"), counter = Is(row, "TIM") || Is(row, "CNT");
+  const bool flow = row && (row->Has(trait::kClosesBlock) || row->Has(trait::kJumps) ||
+                            row->Has(trait::kCalls) || row->Has(trait::kEnds));
+  if (c.Stmt.Code.empty() && !flow) {  // declarations and other lines without code
+    CheckIndirectConstants(c, row, place);
+    return;
+  }
+  const size_t step = AddFlowStep(c, row);
+  const bool coil = row && row->Has(trait::kCoil), counter = row && row->Has(trait::kCounterDriver);
   for (const OperandUse& use : effects.Operands()) {
     if (use.Use != OperandUse::kWrite || use.Width != 0) continue;
     const uint64_t key = uint64_t{use.Address} * 8 + static_cast<uint64_t>(use.Bit);
     if (coil) {
-      FirstOrWarn(Coils, key, Warning::kDoubleCoil, c, place,
-                  "double coil: " + std::string(w.Operand(1)) +
-                      " is written by OUT/OUTNOT again, so the earlier rung's result is lost",
-                  " is first written here");
+      RecordWriter(Coils, key, Warning::kDoubleCoil, c, place,
+                   "double coil: " + std::string(w.Operand(1)) +
+                       " is written by OUT/OUTNOT again, so the earlier rung's result is lost",
+                   " is first written here", step);
     } else if (counter) {  // the counter's input bit
-      FirstOrWarn(Counters, key, Warning::kCounterReuse, c, place,
-                  "timer/counter " + std::string(w.Operand(1)) + " is driven by a second TIM/CNT statement",
-                  " drives it first here");
+      RecordWriter(Counters, key, Warning::kCounterReuse, c, place,
+                   "timer/counter " + std::string(w.Operand(1)) + " is driven by a second TIM/CNT statement",
+                   " drives it first here", step);
     }
   }
   if (Is(row, "MOVASC")) {
@@ -138,7 +192,38 @@ void ProgramWarnings::CheckIndirectConstants(Compilation& c, const InstructionRo
   }
 }
 
+// A later writer is reported with the first earlier writer that a scan can
+// run with it; when each earlier one excludes it (they stand on opposite
+// sides of one guard), it is no double coil.
+void ProgramWarnings::SettlePending() {
+  if (Pendings.empty()) return;
+  constexpr size_t kMaxCompared = 64;  // earlier writers compared, beyond them it warns as it is
+  std::vector<size_t> watched;
+  for (const auto* writers : {&Coils, &Counters})
+    for (const auto& [key, all] : *writers)
+      if (all.size() > 1)
+        for (const Written& w : all) watched.push_back(w.Step);
+  Flow.Run(watched);
+  std::vector<bool> dropped(Found.size());
+  for (const Pending& p : Pendings) {
+    const std::vector<Written>& all = *p.Writers;
+    if (p.Writer > kMaxCompared) continue;
+    size_t with = 0;
+    while (with < p.Writer && Flow.Exclusive(all[with].Step, all[p.Writer].Step)) ++with;
+    if (with == p.Writer) dropped[p.At] = true;
+    else if (with != 0) Found[p.At].Notes = {{PlaceOf(all[with].Spot_), all[with].Operand + p.Note}};
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < Found.size(); ++i) {
+    if (dropped[i]) continue;
+    if (kept != i) Found[kept] = std::move(Found[i]);
+    ++kept;
+  }
+  Found.resize(kept);
+}
+
 std::vector<Diagnostic> ProgramWarnings::Finish(const Compilation& c) {
+  SettlePending();
   std::vector<Diagnostic> all = std::move(Found);
   for (const auto& [entry, spot] : OperandLabels) {
     if (entry < UsedOperandLabels.size() && UsedOperandLabels[entry]) continue;

@@ -10,6 +10,7 @@
 
 #include "compiler/diagnostics/diagnostic.h"
 #include "compiler/diagnostics/warning_names.h"
+#include "compiler/warnings/guard_flow.h"
 
 struct Compilation;
 struct InstructionRow;
@@ -30,20 +31,38 @@ class ProgramWarnings {
   struct Written {
     Spot Spot_;
     std::string Operand;
+    size_t Step = 0;  // in Flow
+  };
+  // A double coil or counter reuse found as the statement was placed, which
+  // only the whole program's guards can clear: Found[At] is its warning,
+  // with the note at the first writer.
+  struct Pending {
+    size_t At = 0;
+    const std::vector<Written>* Writers = nullptr;  // the bit's writers, this one last
+    size_t Writer = 0;
+    const char* Note = "";
   };
 
   Spot Keep(const PlaceView& place);
   SourcePlace PlaceOf(const Spot& spot) const;
   void Warn(Warning id, const Spot& spot, std::string text, std::vector<DiagnosticNote> notes = {});
   void CheckIndirectConstants(Compilation& c, const InstructionRow* row, const PlaceView& place);
-  // The first statement to write `key`, or a warning with a note at it.
-  void FirstOrWarn(std::unordered_map<uint64_t, Written>& firsts, uint64_t key, Warning id, Compilation& c,
-                   const PlaceView& place, std::string text, const char* note);
+  // Records the statement as a writer of `key`; from the second writer on,
+  // a pending warning with a note at the first.
+  void RecordWriter(std::unordered_map<uint64_t, std::vector<Written>>& writers, uint64_t key, Warning id,
+                    Compilation& c, const PlaceView& place, std::string text, const char* note, size_t step);
+  // The statement as the guard analysis sees it; returns its step.
+  size_t AddFlowStep(const Compilation& c, const InstructionRow* row);
+  // Drops the pending warnings whose statement no scan runs with an earlier writer's.
+  void SettlePending();
 
   std::vector<std::string> Files;
   std::vector<Diagnostic> Found;
-  std::unordered_map<uint64_t, Written> Coils;     // bit (8 * byte + bit) -> first OUT/OUTNOT
-  std::unordered_map<uint64_t, Written> Counters;  // counter input byte -> first TIM/CNT
+  std::unordered_map<uint64_t, std::vector<Written>> Coils;     // bit (8 * byte + bit) -> OUT/OUTNOT
+  std::unordered_map<uint64_t, std::vector<Written>> Counters;  // counter input bit -> TIM/CNT
+  std::vector<Pending> Pendings;
+  GuardFlow Flow;
+  FlowStep Step_;  // reused from statement to statement
   // Labels as declared, in source order, through the compile's tables,
   // whose texts stay put until its end: an operand label by its entry, a
   // program label by the table's copy of its name. A label costs no copy.

@@ -86,6 +86,121 @@ TEST(ProgramWarnings, EachMistakeAndNoneInCleanPrograms) {
   EXPECT_EQ(Warnings(ReadProgram("02_latch.PRG")), Lines{}) << "02_latch.PRG";
 }
 
+// Two writers of one bit that no scan runs both, because they stand on the
+// two sides of one guard, and the programs where that does not hold.
+const Case kGuardCases[] = {
+    {"the two branches of a GOTO",
+     "LD M.0.0\nGOTO ALT\nLD M.0.1\nOUT M.1.0\nLDNOT M.0.0\nGOTO JOIN\nALT:\nLD M.0.2\nOUT M.1.0\nJOIN:\nEND\n",
+     {}},
+    {"two JMP blocks under LD and LDNOT of one bit",
+     "LD M.0.0\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLDNOT M.0.0\nJMP\nLD M.0.2\nOUT M.1.0\nJME\nEND\n",
+     {}},
+    {"two subroutines called under LD and LDNOT of one bit",
+     "LD M.0.0\nGOSUB S1\nLDNOT M.0.0\nGOSUB S2\nEND\nS1:\nLD M.0.1\nOUT M.1.0\nRET\nS2:\nLD M.0.2\nOUT M.1.0\nRET\n",
+     {}},
+    {"two timers on one counter in the two JMP blocks",
+     "LD M.0.0\nJMP\nLD M.0.1\nTIM C.3.IN K.10\nJME\nLDNOT M.0.0\nJMP\nLD M.0.2\nTIM C.3.IN K.20\nJME\nEND\n",
+     {}},
+    {"the branches of a GOTO inside a subroutine called once",
+     "LD M.0.0\nGOSUB S\nEND\nS:\nLD M.0.5\nGOTO ALT\nLD M.0.1\nOUT M.1.0\nLDNOT M.0.5\nGOTO JOIN\nALT:\n"
+     "LD M.0.2\nOUT M.1.0\nJOIN:\nRET\n",
+     {}},
+    {"two JMP blocks after a JMP around an END",
+     "LD M.0.0\nJMP\nEND\nJME\nLD M.0.5\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLDNOT M.0.5\nJMP\nLD M.0.2\nOUT M.1.0\n"
+     "JME\nEND\n",
+     {}},
+    {"the else branch sets the bit before the join's test",
+     "LD M.0.0\nGOTO ALT\nLD M.0.1\nOUT M.1.0\nSET M.0.0\nLDNOT M.0.0\nGOTO JOIN\nALT:\nLD M.0.2\nOUT M.1.0\n"
+     "JOIN:\nEND\n",
+     {"10:5 double-coil", "  note 4:5"}},
+    {"an OUT of the bit between the JMP blocks",
+     "LD M.0.0\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLD M.0.3\nOUT M.0.0\nLDNOT M.0.0\nJMP\nLD M.0.2\nOUT M.1.0\n"
+     "JME\nEND\n",
+     {"11:5 double-coil", "  note 4:5"}},
+    {"a RES of the bit through its address",
+     "LD M.0.0\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLD M.0.3\nRES A.9000H.0\nLDNOT M.0.0\nJMP\nLD M.0.2\n"
+     "OUT M.1.0\nJME\nEND\n",
+     {"11:5 double-coil", "  note 4:5"}},
+    {"a byte write between the JMP blocks",
+     "LD M.0.0\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLD M.0.3\nSWAP M.7\nLDNOT M.0.0\nJMP\nLD M.0.2\nOUT M.1.0\n"
+     "JME\nEND\n",
+     {"11:5 double-coil", "  note 4:5"}},
+    {"a firmware routine between the JMP blocks",
+     "LD M.0.0\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLD M.0.3\nINC1 M.7\nLDNOT M.0.0\nJMP\nLD M.0.2\nOUT M.1.0\n"
+     "JME\nEND\n",
+     {"11:5 double-coil", "  note 4:5"}},
+    {"a pointer write between the JMP blocks",
+     "P = M.8\nLD M.0.0\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLD M.0.3\nSWAP @P\nLDNOT M.0.0\nJMP\nLD M.0.2\n"
+     "OUT M.1.0\nJME\nEND\n",
+     {"12:5 double-coil", "  note 5:5"}},
+    {"the first subroutine writes the bit",
+     "LD M.0.0\nGOSUB S1\nLDNOT M.0.0\nGOSUB S2\nEND\nS1:\nLD M.0.1\nOUT M.1.0\nRES M.0.0\nRET\nS2:\n"
+     "LD M.0.2\nOUT M.1.0\nRET\n",
+     {"13:5 double-coil", "  note 8:5"}},
+    {"a subroutine between the JMP blocks calls one that writes the bit",
+     "LD M.0.0\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLD M.0.3\nGOSUB S\nLDNOT M.0.0\nJMP\nLD M.0.2\nOUT M.1.0\n"
+     "JME\nEND\nS:\nLD M.0.3\nGOSUB T\nRET\nT:\nLD M.0.4\nOUTNOT M.0.0\nRET\n",
+     {"11:5 double-coil", "  note 4:5"}},
+    {"a subroutine between the JMP blocks calls a firmware routine",
+     "LD M.0.0\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLD M.0.3\nGOSUB S\nLDNOT M.0.0\nJMP\nLD M.0.2\nOUT M.1.0\n"
+     "JME\nEND\nS:\nLD M.0.3\nINC1 M.7\nRET\n",
+     {"11:5 double-coil", "  note 4:5"}},
+    {"a GOTO back into the second block after the first ran",
+     "LD M.0.0\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLDNOT M.0.0\nJMP\nAGAIN:\nLD M.0.2\nOUT M.1.0\nJME\nLD M.0.3\n"
+     "GOTO AGAIN\nEND\n",
+     {"10:5 double-coil", "  note 4:5"}},
+    {"a guard of two bits",
+     "LD M.0.0\nAND M.0.6\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLDNOT M.0.0\nJMP\nLD M.0.2\nOUT M.1.0\nJME\nEND\n",
+     {"10:5 double-coil", "  note 5:5"}},
+    {"guards with one sense",
+     "LD M.0.0\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLD M.0.0\nJMP\nLD M.0.2\nOUT M.1.0\nJME\nEND\n",
+     {"9:5 double-coil", "  note 4:5"}},
+    {"the branches of a GOTO left under a flag the firmware sets",
+     "LD M.0.0\nGOTO ALT\nLD M.0.1\nOUT M.1.0\nLD F.1\nGOTO JOIN\nALT:\nLD M.0.2\nOUT M.1.0\nJOIN:\nEND\n",
+     {"9:5 double-coil", "  note 4:5"}},
+    {"a clock bit, which changes between its tests",
+     "LD T.100\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLDNOT T.100\nJMP\nLD M.0.2\nOUT M.1.0\nJME\nEND\n",
+     {"9:5 double-coil", "  note 4:5"}},
+    {"the branches inside a subroutine called twice",
+     "LD M.0.0\nGOSUB S\nLD M.0.7\nGOSUB S\nEND\nS:\nLD M.0.5\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLDNOT M.0.5\n"
+     "JMP\nLD M.0.2\nOUT M.1.0\nJME\nRET\n",
+     {"15:5 double-coil", "  note 10:5"}},
+    {"the branches inside a GOTO loop",
+     "AGAIN:\nLD M.0.5\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLDNOT M.0.5\nJMP\nLD M.0.2\nOUT M.1.0\nJME\nCPL M.0.5\n"
+     "LD M.0.3\nGOTO AGAIN\nEND\n",
+     {"10:5 double-coil", "  note 5:5"}},
+    {"a third writer on the second one's side, noted there",
+     "LD M.0.0\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLDNOT M.0.0\nJMP\nLD M.0.2\nOUT M.1.0\nJME\nLDNOT M.0.0\nJMP\n"
+     "LD M.0.3\nOUT M.1.0\nJME\nEND\n",
+     {"14:5 double-coil", "  note 9:5"}},
+    {"a third writer after the join",
+     "LD M.0.0\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLDNOT M.0.0\nJMP\nLD M.0.2\nOUT M.1.0\nJME\nLD M.0.3\n"
+     "OUT M.1.0\nEND\n",
+     {"12:5 double-coil", "  note 4:5"}},
+    {"a timer in a JMP block and one after it",
+     "LD M.0.0\nJMP\nLD M.0.1\nTIM C.3.IN K.10\nJME\nLD M.0.2\nTIM C.3.IN K.20\nEND\n",
+     {"7:5 counter-reuse", "  note 4:5"}},
+};
+
+TEST(ProgramWarnings, OnlyGuardsThatExcludeEachOtherClearADoubleCoil) {
+  for (const Case& c : kGuardCases) EXPECT_EQ(Warnings(c.Source), c.Warnings) << c.Mistake;
+}
+
+// Twelve JMP blocks on twelve bits open more paths than the analysis keeps,
+// so that it forgets the guards they do not all share: the block of the
+// fourth bit and a later one under the bit's complement still exclude each
+// other, and a writer under no guard still does not.
+TEST(ProgramWarnings, GuardsBeyondThePathsKept) {
+  std::string blocks;
+  for (int bit = 0; bit < 12; ++bit) {
+    const std::string out = bit == 3 ? "M.1.0" : "M." + std::to_string(20 + bit) + ".0";
+    blocks += "LD M." + std::to_string(4 + bit / 8) + "." + std::to_string(bit % 8) +
+              "\nJMP\nLD M.0.1\nOUT " + out + "\nJME\n";
+  }
+  EXPECT_EQ(Warnings(blocks + "LDNOT M.4.3\nJMP\nLD M.0.2\nOUT M.1.0\nJME\nEND\n"), Lines{});
+  EXPECT_EQ(Warnings(blocks + "LD M.0.2\nOUT M.1.0\nEND\n"), (Lines{"62:5 double-coil", "  note 19:5"}));
+}
+
 TEST(ProgramWarnings, SwitchedOffOneByOneOrAllAndMadeErrors) {
   const std::string source = "SPARE = M.5.5\nLD M.0.0\nOUT M.0.1\nOUT M.0.1\nEND\n";
   EXPECT_EQ(Warnings(source), (Lines{"4:5 double-coil", "  note 3:5", "1:1 unused-label"}));

@@ -137,16 +137,20 @@ std::unique_ptr<SerialPort> OpenSerialPort(int port_number, int baud_rate) {
   std::string device = SerialDeviceName(port_number);
   int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  // Windows opens a COM port for one program only. The lock keeps out every
-  // program that locks too (TIOCEXCL alone does not stop root); TIOCEXCL keeps
-  // out the ones that do not.
-  if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+  if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
     return nullptr;
   }
-  // From here on Ctrl-C must end the tool through Close, which gives up the
-  // exclusive mode; an uncaught one would leave it set.
+  // From the exclusive mode on, Ctrl-C, a hang-up or SIGTERM must end the tool
+  // through Close, which gives the mode up; an uncaught one would leave it set.
   CatchInterrupt();
+  // Windows opens a COM port for one program only. The lock keeps out every
+  // program that locks too (TIOCEXCL alone does not stop root); TIOCEXCL keeps
+  // out the ones that do not.
+  if (ioctl(fd, TIOCEXCL) != 0) {
+    close(fd);
+    return nullptr;
+  }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   ApplyLineSettings(fd, baud_rate);
   return std::make_unique<PosixSerialPort>(fd, std::move(device));

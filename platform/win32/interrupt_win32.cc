@@ -13,3 +13,5 @@ bool PauseUnlessInterrupted(int ms) {
 }
 
 void EndAsInterrupted() { ExitProcess(STATUS_CONTROL_C_EXIT); }
+
+void EndIfTerminated() {}

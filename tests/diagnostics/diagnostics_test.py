@@ -8,7 +8,7 @@ below, and puts each result where its fault is), check (--check writes and touch
 and ends with 0, 3 or 4), hex (srec_cmp and python3-intelhex read NAME.HEX
 of both variants as the object file's bytes), asm (every instruction of
 NAME.ASL has the address, length and mnemonic that d52 finds in the same
-bytes, over the whole code area).
+bytes, over the whole code area, bank by bank in the 256-KB model).
 """
 import json
 import re
@@ -341,73 +341,110 @@ def case_hex():
 
 
 ASL_CODE = re.compile(r"^  (\d+):([0-9A-F]{4})  ([0-9A-F]{5})  ((?:[0-9A-F]{2} )+)\s+(\S+)")
+D52_ORG = re.compile(r"^\torg\t([0-9a-f]+)h?$")
 D52_LINE = re.compile(r"^(?:\w+:)?\t(\w+)\b.*;\s*([0-9a-f]{4})\s+((?:[0-9a-f]{2} )*[0-9a-f]{2})")
 
 
 def asl_code(path):
-    """{linear address: (length, mnemonic)} of the instructions, and the data ranges."""
+    """{(bank, offset): (length, mnemonic)} of the instructions, and the data ranges as (bank, from, to)."""
     instructions, data = {}, []
     with open(path, "rb") as f:
         for line in f.read().decode("latin-1").split("\r\n"):
             m = ASL_CODE.match(line)
             if not m:
                 continue
-            at, length, mnemonic = int(m.group(3), 16), len(m.group(4).split()), m.group(5)
+            bank, at, length, mnemonic = int(m.group(1)), int(m.group(2), 16), len(m.group(4).split()), m.group(5)
             if mnemonic == "DB":
-                data.append((at, at + length))
+                data.append((bank, at, at + length))
             else:
-                instructions[at] = (length, mnemonic)
+                instructions[(bank, at)] = (length, mnemonic)
     return instructions, data
 
 
-def d52_code(work, hex_path, data):
+def hex_banks(hex_path):
+    """The records of an Intel HEX file by bank (its type-04 records), each a file of its own."""
+    banks, bank = {}, 0
+    with open(hex_path) as f:
+        for record in f.read().split():
+            kind = record[7:9]
+            if kind == "04":
+                bank = int(record[9:13], 16)
+            elif kind == "00":
+                banks.setdefault(bank, []).append(record)
+    return {bank: "\n".join(records + [":00000001FF"]) + "\n" for bank, records in banks.items()}
+
+
+def d52_code(work, hex_text, data):
     """{address: (length, mnemonic)} of the instructions d52 finds, the data ranges given as bytes."""
     for name in os.listdir(work):
         if name.startswith("d52."):
             os.remove(os.path.join(work, name))
     # d52 reads only a lower-case .hex name, and the control file beside it.
-    with open(hex_path, "rb") as f, open(os.path.join(work, "d52.hex"), "wb") as g:
-        g.write(f.read())
+    with open(os.path.join(work, "d52.hex"), "w") as g:
+        g.write(hex_text)
     with open(os.path.join(work, "d52.ctl"), "w") as f:
         for start, end in data:
             f.write("b %04x-%04x\n" % (start, end - 1))
     p = subprocess.run(["d52", "-d", "d52.hex"], cwd=work, capture_output=True, timeout=60)
     check(p.returncode == 0, "d52 failed: %s" % p.stderr.decode("latin-1"))
-    found = {}
+    found, last_nop = {}, None
     with open(os.path.join(work, "d52.d52"), "rb") as f:
         for line in f.read().decode("latin-1").splitlines():
+            org = D52_ORG.match(line)
+            if org and last_nop is not None:
+                # d52 shows a run of NOPs as its first and an org past the run.
+                for at in range(last_nop + 1, int(org.group(1), 16)):
+                    found[at] = (1, "nop")
             m = D52_LINE.match(line)
             if m and m.group(1) not in ("db", "dw", "org", "end", "equ"):
                 found[int(m.group(2), 16)] = (len(m.group(3).split()), m.group(1))
+            if m or org:
+                last_nop = int(m.group(2), 16) if m and m.group(1) == "nop" else None
     return found
+
+
+def write_bank_crossing(work):
+    """A 256-KB program whose code runs from bank 0 through its zero fill and link code into bank 1."""
+    with open(os.path.join(work, "BANKS.PRG"), "w") as f:
+        for i in range(5470):
+            f.write("LD M.%d.0\r\nOUT M.%d.1\r\n" % (i % 2, 2 + i % 2))
+        f.write("LD M.0.0\r\nGOSUB SUB\r\nEND\r\nSUB:\r\nRET\r\n")
 
 
 def case_asm():
     work = folder_with(sorted(n for n in os.listdir(PROGRAMS) if n.endswith(".PRG")))
+    write_bank_crossing(work)
     runs = [(name[:-4], options_of(os.path.join(PROGRAMS, name)))
             for name in sorted(os.listdir(PROGRAMS)) if name.endswith(".PRG") and name[:2].isdigit()]
-    runs += [("EVERYOP", ["/K64", "/T20"]), ("EVERYOP", ["/K32", "/E"]), ("ZRVOPS", ["/K64", "/ZRV"])]
+    runs += [("EVERYOP", ["/K64", "/T20"]), ("EVERYOP", ["/K32", "/E"]), ("ZRVOPS", ["/K64", "/ZRV"]),
+             ("BANKS", ["/K256"])]
     compared = 0
     for base, options in runs:
         code, _, _ = run(["--asm", "--hex=code"] + options + [base], work)
         if code != 0:
+            check(base != "BANKS", "BANKS did not compile")
             continue
         what = "%s %s" % (base, " ".join(options))
         instructions, data = asl_code(os.path.join(work, base + ".ASL"))
-        found = d52_code(work, os.path.join(work, base + ".HEX"), [r for r in data if r[0] >= 0x2000])
         check(instructions, "%s: no instruction in the annotated listing" % what)
-        for at, (length, mnemonic) in sorted(instructions.items()):
-            theirs = found.get(at)
-            check(theirs is not None, "%s: d52 finds no instruction at %04X (%s)" % (what, at, mnemonic))
-            check(theirs == (length, mnemonic.lower()),
-                  "%s at %04X: %d bytes %s, d52 %d bytes %s" % (what, at, length, mnemonic, theirs[0], theirs[1]))
-        # d52 also shows the targets outside the file (the firmware's routines) as code.
-        extra = sorted(a for a in set(found) - set(instructions) if a >= 0x2000)
-        check(not extra, "%s: d52 finds instructions the listing shows as data or not at all: %s" %
-              (what, ", ".join("%04X" % a for a in extra[:5])))
+        banks = hex_banks(os.path.join(work, base + ".HEX"))
+        check(base != "BANKS" or len(banks) == 2, "%s: %d banks" % (what, len(banks)))
+        for bank, hex_text in sorted(banks.items()):
+            ours = {at: i for (b, at), i in instructions.items() if b == bank}
+            found = d52_code(work, hex_text, [(f, t) for b, f, t in data if b == bank and f >= 0x2000 * (bank == 0)])
+            for at, (length, mnemonic) in sorted(ours.items()):
+                theirs = found.get(at)
+                check(theirs is not None, "%s: d52 finds no instruction at %d:%04X (%s)" % (what, bank, at, mnemonic))
+                check(theirs == (length, mnemonic.lower()), "%s at %d:%04X: %d bytes %s, d52 %d bytes %s" %
+                      (what, bank, at, length, mnemonic, theirs[0], theirs[1]))
+            # d52 also shows the targets outside the file (the firmware's routines) as code.
+            lowest = 0x2000 if bank == 0 else 0
+            extra = sorted(a for a in set(found) - set(ours) if a >= lowest)
+            check(not extra, "%s: d52 finds instructions the listing shows as data or not at all: %s" %
+                  (what, ", ".join("%d:%04X" % (bank, a) for a in extra[:5])))
         print("%s: %d instructions agree with d52" % (what, len(instructions)))
         compared += 1
-    check(compared >= 9, "only %d programs compared" % compared)
+    check(compared >= 10, "only %d programs compared" % compared)
 
 
 def main():

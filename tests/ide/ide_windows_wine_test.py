@@ -118,17 +118,36 @@ def read_only(s):
     s.wait_gone("SETUP*", 10)
     check_read_only(bench, "DEFAULT.SET", setup_text)
 
-    # Closing the main window stores its position into the INI file.
+    # Closing the main window stores its position into the INI file: one
+    # refusal for both keys.
     ini_text = bench.read("TAVROW32.INI")
     make_read_only(bench.path("TAVROW32.INI"))
     s.close_window(MAIN)
     text = "File %s\\TAVROW32.INI could not be written" % ide
     s.wait_window("Configuration write", 20)
     s.screenshot("read-only-ini-refused")
-    answer_boxes(s, "Configuration write", text, 2)  # MAIN_DIALOG_POS_X, then _Y
+    answer_boxes(s, "Configuration write", text, 1)
     check_equal(bench.process.wait(20), 0, "exit code of TAVROW32")
     check_read_only(bench, "TAVROW32.INI", ini_text)
     check_read_only(bench, "DEFAULT.SET", setup_text)
+
+    # An opening that falls back to DEFAULT.SET and resets the position
+    # writes three keys: one refusal before the window opens, one at its close.
+    os.chmod(bench.path("TAVROW32.INI"), 0o644)
+    bench.edit_items("TAVROW32.INI", {"SETUP": ide + "\\GONE.SET", "MAIN_DIALOG_POS_X": "5000"})
+    ini_text = bench.read("TAVROW32.INI")
+    make_read_only(bench.path("TAVROW32.INI"))
+    bench.start()
+    bench.message_box("Startup verify", "Setup file %s\\GONE.SET not existing. Used DEFAULT.SET" % ide)
+    s.wait_window("Configuration write", 20)
+    s.screenshot("read-only-ini-refused-at-opening")
+    answer_boxes(s, "Configuration write", text, 1)
+    bench.main_window()
+    check(not s.windows().find("Configuration write"), "a second refusal at the opening")
+    s.close_window(MAIN)
+    answer_boxes(s, "Configuration write", text, 1)
+    check_equal(bench.process.wait(20), 0, "exit code of TAVROW32")
+    check_read_only(bench, "TAVROW32.INI", ini_text)
 
 
 def browse(s, title, folder):

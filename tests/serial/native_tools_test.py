@@ -285,19 +285,36 @@ def case_stale_bytes_are_no_answer(workdir):
 def case_exclusive_mode_ends_with_the_tool(workdir):
     # Root passes the exclusive mode, so a normal user tries the port after
     # each way a tool can end with it open.
-    def interrupt_during_wait(process, logic):
-        process.stdin.write(b"\n")
-        process.stdin.flush()
-        check(wait_until(lambda: logic.probe_at is not None), "no probe")
-        process.send_signal(signal.SIGINT)
-        return finish_in_time(process)
+    def signal_during_wait(number):
+        def end(process, logic):
+            process.stdin.write(b"\n")
+            process.stdin.flush()
+            check(wait_until(lambda: logic.probe_at is not None), "no probe")
+            process.send_signal(number)
+            return finish_in_time(process)
+        return end
+
+    def signal_while_stopping(number):
+        # A closed terminal, `timeout` or `kill` while the stop byte repeats.
+        def end(process, logic):
+            check(wait_until(lambda: logic.data()), "no stop byte")
+            process.send_signal(number)
+            return finish_in_time(process)
+        return end
 
     ways = [  # tool, logic, how it ends, exit code and stderr
         ("RUN", {}, lambda p, logic: finish_in_time(p), 0, ""),
         ("STOPPING", {}, lambda p, logic: finish_in_time(p, stdin_text=b""), 0, ""),
         ("TIMESYNC", {"answer": None}, lambda p, logic: finish_in_time(p, stdin_text=b"\n"),
          1, "[Error] Timeout: Logic not responding\n"),
-        ("TIMESYNC", {"answer": None}, interrupt_during_wait, 1, ""),
+        ("TIMESYNC", {"answer": None}, signal_during_wait(signal.SIGINT), 1, ""),
+        # The other signals end the tool through the same close, with the
+        # status the signal implies.
+        ("STOPPING", {}, signal_while_stopping(signal.SIGHUP), -signal.SIGHUP, ""),
+        ("STOPPING", {}, signal_while_stopping(signal.SIGTERM), -signal.SIGTERM, ""),
+        ("STOPPING", {}, signal_while_stopping(signal.SIGQUIT), -signal.SIGQUIT, ""),
+        ("TIMESYNC", {"answer": None}, signal_during_wait(signal.SIGHUP), -signal.SIGHUP, ""),
+        ("TIMESYNC", {"answer": None}, signal_during_wait(signal.SIGTERM), -signal.SIGTERM, ""),
         ("TIMESYNC", {}, lambda p, logic: finish_in_time(p, stdin_text=b"\n"), 0, ""),
         # A failed write: the line is hung up under the tool after the first frame.
         ("TIMESYNC", {"hang_up_after": len(PROBE) + 4}, lambda p, logic: finish_in_time(p, stdin_text=b"\n"),
@@ -312,6 +329,26 @@ def case_exclusive_mode_ends_with_the_tool(workdir):
             check((code, err) == (expected_code, expected_err), "way %d: %s exit %d, stderr %r" % (number, tool, code, err))
             error = normal_user_open_error(logic.port)
             check(error is None, "way %d: after %s a normal user cannot open the port: %s" % (number, tool, error))
+
+    # The terminal in which STOPPING waits is closed: the kernel hangs it up.
+    os.makedirs(os.path.join(workdir, "terminal"))
+    with SimulatedLogic(os.path.join(workdir, "terminal")) as logic:
+        master, slave = os.openpty()
+        env = dict(os.environ, TAVRO_COM2=logic.port)
+        process = subprocess.Popen([os.path.join(BIN, "STOPPING"), "/P2"], stdin=slave, stdout=slave,
+                                   stderr=subprocess.DEVNULL, env=env, start_new_session=True,
+                                   preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        os.close(slave)
+        check(wait_until(lambda: logic.data()), "STOPPING on a terminal sent nothing")
+        os.close(master)
+        try:
+            code = process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            raise Failure("STOPPING still running after its terminal closed") from None
+        check(code == -signal.SIGHUP, "STOPPING after its terminal closed: exit %d" % code)
+        error = normal_user_open_error(logic.port)
+        check(error is None, "after a closed terminal a normal user cannot open the port: %s" % error)
 
 
 def case_vanished_port_fails_the_transfer(workdir):
@@ -355,17 +392,20 @@ def case_interrupt_ends_at_once(workdir):
     code, out, err = finish_in_time(process)
     check(code == 1 and err == "", "TIMESYNC went on trying: exit %d, stderr %r" % (code, err))
 
-    # Ctrl-C while a write waits for the line: each tool ends as Ctrl-C ends
-    # it elsewhere (RUN as an uncaught Ctrl-C), with no failure box, and the
-    # port is left free.
-    for tool, ok, expected_code in [("RUN", False, -signal.SIGINT), ("STOPPING", False, 0), ("TIMESYNC", True, 1)]:
+    # A signal while a write waits for the line: each tool ends as Ctrl-C ends
+    # it elsewhere (RUN as an uncaught Ctrl-C), or with the status of the
+    # other signals, with no failure box, and the port is left free.
+    for tool, ok, number, expected_code in [
+            ("RUN", False, signal.SIGINT, -signal.SIGINT), ("STOPPING", False, signal.SIGINT, 0),
+            ("TIMESYNC", True, signal.SIGINT, 1), ("RUN", False, signal.SIGHUP, -signal.SIGHUP),
+            ("RUN", False, signal.SIGTERM, -signal.SIGTERM), ("STOPPING", False, signal.SIGQUIT, -signal.SIGQUIT)]:
         with tempfile.TemporaryDirectory(dir=workdir) as folder, StalledLine(folder) as line:
             process = waiting_on_stalled_line(tool, line, ok)
-            process.send_signal(signal.SIGINT)
+            process.send_signal(number)
             code, out, err = finish_in_time(process, timeout=5)
-            check((code, err) == (expected_code, ""), "%s: exit %d, stderr %r" % (tool, code, err))
+            check((code, err) == (expected_code, ""), "%s, signal %d: exit %d, stderr %r" % (tool, number, code, err))
             error = normal_user_open_error(line.port)
-            check(error is None, "after Ctrl-C of %s a normal user cannot open the port: %s" % (tool, error))
+            check(error is None, "after signal %d of %s a normal user cannot open the port: %s" % (number, tool, error))
 
 
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}

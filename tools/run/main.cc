@@ -1,7 +1,12 @@
 #include "platform/entry.h"
+#include "platform/interrupt.h"
 #include "tools/run/run_tool.h"
 
-int ProgramMain(const std::string& command_tail) {
+int ProgramMain(const ProgramCommand& command) {
   ToolServices services = SystemToolServices();
-  return RunTool(command_tail, services);
+  int code = RunTool(command.Tail, services);
+  // A hang-up or SIGTERM that came once the byte was out still ends the
+  // program as the signal does.
+  EndIfTerminated();
+  return code;
 }

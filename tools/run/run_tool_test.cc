@@ -34,6 +34,16 @@ TEST(RunToolTest, MissingPortEndsWithOneAndSendsNothing) {
   EXPECT_EQ(system.Messages[0].second, "COM port not available");
 }
 
+TEST(RunToolTest, SignalDuringTheAttemptsEndsAsTheSignal) {
+  FakeSystem system;
+  system.FailingOpens = -1;
+  system.InterruptAt = 500;
+  EXPECT_EQ(RunTool("", system.Services()), 1);
+  EXPECT_TRUE(system.EndedInterrupted);
+  EXPECT_EQ(system.OpenAttemptsAt.size(), 2u);
+  EXPECT_TRUE(system.Messages.empty());
+}
+
 TEST(RunToolTest, FailedOrInterruptedTransfer) {
   struct Case {
     std::vector<PortResult> Writes;

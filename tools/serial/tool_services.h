@@ -17,9 +17,9 @@ struct ToolServices {
   std::function<uint64_t()> NowMs;  // monotonic
   std::function<void(int ms)> SleepMs;
   std::function<LocalTime()> ReadLocalTime;
-  // Ctrl-C, natively (platform/interrupt.h): whether it came since a window
-  // or an open port caught it; a SleepMs that it cuts short (false then);
-  // ending the program as an uncaught Ctrl-C would.
+  // Ctrl-C and, natively, the other signals of platform/interrupt.h: whether
+  // one came since a window or an open port caught them; a SleepMs that it
+  // cuts short (false then); ending the program as the uncaught signal would.
   std::function<bool()> Interrupted;
   std::function<bool(int ms)> PauseMs;
   std::function<void()> EndInterrupted;

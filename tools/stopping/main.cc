@@ -1,7 +1,12 @@
 #include "platform/entry.h"
+#include "platform/interrupt.h"
 #include "tools/stopping/stopping_tool.h"
 
-int ProgramMain(const std::string& command_tail) {
+int ProgramMain(const ProgramCommand& command) {
   ToolServices services = SystemToolServices();
-  return StoppingTool(command_tail, services, ShowStopWindow);
+  int code = StoppingTool(command.Tail, services, ShowStopWindow);
+  // A hang-up or SIGTERM that closed the window still ends the program as
+  // the signal does, now that the port is closed.
+  EndIfTerminated();
+  return code;
 }

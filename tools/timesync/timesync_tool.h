@@ -19,6 +19,8 @@ using ClockWindowFactory = std::function<std::unique_ptr<ClockWindow>()>;
 // closed without transfer, a port not available, no answer from the logic,
 // or a frame that could not be written (then with the box "Transfer to logic
 // failed" and no further frame). Ctrl-C, also during the connection attempts
-// and a write that waits for the line, closes the window.
+// and a write that waits for the line, closes the window; so do the other
+// signals of platform/interrupt.h, after which the program ends as the signal
+// implies.
 int TimesyncTool(std::string_view command_tail, const ToolServices& services,
                  const ClockWindowFactory& show_window);

@@ -3,16 +3,16 @@
 
 #include "platform/entry.h"
 
-// The arguments joined with single blanks; one that holds a blank or a TAB
-// is put in quotes, so that it stays one word, as the shell passed it.
 int main(int argc, char** argv) {
-  std::string tail;
+  ProgramCommand command;
   for (int i = 1; i < argc; ++i) {
+    command.Words.emplace_back(argv[i]);
+    std::string& tail = command.Tail;
     if (i > 1) tail += ' ';
     bool blank = std::strpbrk(argv[i], " \t") != nullptr;
     if (blank) tail += '"';
     tail += argv[i];
     if (blank) tail += '"';
   }
-  return ProgramMain(tail);
+  return ProgramMain(command);
 }

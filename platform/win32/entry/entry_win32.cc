@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/command_words.h"
 #include "platform/entry.h"
 
 namespace {
@@ -23,4 +24,9 @@ std::string CommandTail() {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return ProgramMain(CommandTail()); }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  ProgramCommand command;
+  command.Tail = CommandTail();
+  command.Words = SplitCommandWords(command.Tail);
+  return ProgramMain(command);
+}

@@ -7,9 +7,9 @@ class ConsoleInput {
  public:
   enum class Event { kNothing, kLine, kEnd, kInterrupt };
 
-  // Catches Ctrl-C from now on (platform/interrupt.h), so that it closes the
-  // window instead of ending the program with the port still open; a Ctrl-C
-  // caught before, by the open port, is reported too.
+  // Catches Ctrl-C, a hang-up and SIGTERM from now on (platform/interrupt.h),
+  // so that they close the window instead of ending the program with the port
+  // still open; one caught before, by the open port, is reported too.
   ConsoleInput();
   // The next event, waiting at most `timeout_ms` for one. kEnd and kInterrupt
   // are reported once; afterwards nothing more is read.
