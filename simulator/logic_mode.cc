@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <ostream>
 
@@ -30,6 +31,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kCutPauseMs = 500;        // a frame that pauses this long is cut off
 constexpr uint32_t kLateMs = 250;       // a scan that starts this much after its time is late
 constexpr uint32_t kMaxChunkMs = 1000;  // at most this much simulated time per s51 command
+constexpr uint32_t kQueueMs = 50;       // a chunk queued behind a running one holds at least this
 
 volatile sig_atomic_t g_quit = 0;
 volatile sig_atomic_t g_power_cycles = 0;
@@ -111,12 +113,13 @@ class LogicRunner {
   double Seconds() const { return std::chrono::duration<double>(Clock::now() - Started).count(); }
   void Log(const std::string& text) {
     char when[64];
-    std::snprintf(when, sizeof when, "%9.3f s, scan %u", Seconds(), ScansDone);
+    std::snprintf(when, sizeof when, "%9.3f s, scan %u", Seconds(), ScansSent);
     Err << "logic: " << when << ": " << text << "\n" << std::flush;
   }
   void Carry(const vlogic::Effects& e);
   void ServeLine();
-  bool RunChunk();
+  void SendChunk();
+  bool TakeReply(double wait);
   void ShowNewRecords();
   void CheckProgram();
   int Finish(FileSystem& files);
@@ -138,7 +141,16 @@ class LogicRunner {
   uint32_t ClockSeconds = 0;  // whole seconds the clock has ticked
   double RunningMs = 0;       // wall time spent running, the scans' due time
   Clock::time_point LastPace = Clock::now();
-  uint32_t ScansDone = 0;
+  uint32_t ScansDone = 0;  // in chunks whose reply came
+  uint32_t ScansSent = 0;  // in chunks sent
+  struct Flight {
+    uint32_t Scans = 0;
+    double RunningAtSend = 0;
+    Clock::time_point SentAt;
+  };
+  std::deque<Flight> Flights;  // chunks sent, oldest first
+  Clock::time_point LastReply;
+  uint32_t Sequence = 0;
   uint32_t LateScans = 0;
   uint32_t Chunks = 0;
   size_t RecordsRead = 0;
@@ -172,8 +184,9 @@ void LogicRunner::CheckProgram() {
 
 void LogicRunner::ServeLine() {
   // While scans are due the line is only looked at; otherwise it is waited on.
-  const bool behind = Logic.Running() && RunningMs / Options.ScanMs >= ScansDone + 1;
-  const vlogic::PtyLine::Received got = Line->Read(behind ? 0 : 10);
+  // While a chunk runs, the wait is for its reply instead.
+  const bool busy = !Flights.empty() || (Logic.Running() && RunningMs / Options.ScanMs >= ScansSent + 1);
+  const vlogic::PtyLine::Received got = Line->Read(busy ? 0 : 10);
   if (got.HungUp) {
     Log("line: hung up; listening again");
     if (auto cut = Parser.Cut()) Carry(Logic.OnLineEvent(*cut));
@@ -194,21 +207,19 @@ void LogicRunner::ServeLine() {
   }
 }
 
-// Runs the scans that wall time has made due; false when the run must end.
-bool LogicRunner::RunChunk() {
-  const uint32_t due = static_cast<uint32_t>(RunningMs / Options.ScanMs);
+// Sends the next chunk: the scans wall time has made due that no chunk
+// holds yet, with the clock and code writes waiting. One more chunk may
+// queue behind the running one, so that s51 starts it as soon as it is
+// free; it is sent only once it holds kQueueMs of scans.
+void LogicRunner::SendChunk() {
   const uint32_t planned = Run.Plan->StandIn.Scans;
-  uint32_t scans = std::min(due, planned) - std::min(ScansDone, std::min(due, planned));
-  if (scans == 0 && !ClockDirty && !CodeDirty) return true;
+  const uint32_t due = std::min(static_cast<uint32_t>(RunningMs / Options.ScanMs), planned);
+  uint32_t scans = due - std::min(ScansSent, due);
+  if (Flights.size() >= 2) return;
+  if (!Flights.empty() && scans < std::max<uint32_t>(1, kQueueMs / Options.ScanMs)) return;
+  if (scans == 0 && !ClockDirty && !CodeDirty) return;
   scans = std::min(scans, std::max<uint32_t>(1, kMaxChunkMs / Options.ScanMs));
-  // Scans that start later than kLateMs after their time.
-  const double start_ms = static_cast<double>(ScansDone) * Options.ScanMs;
-  if (scans > 0 && RunningMs - start_ms > kLateMs) {
-    const double late_until = RunningMs - kLateMs;
-    LateScans +=
-        std::min<uint32_t>(scans, static_cast<uint32_t>((late_until - start_ms) / Options.ScanMs) + 1);
-  }
-  const std::string file = Console->Folder() + "/chunk.txt";
+  const std::string file = Console->Folder() + "/chunk" + std::to_string(Sequence++ % 3) + ".txt";
   {
     std::ofstream commands(file);
     if (ClockDirty) {
@@ -218,7 +229,8 @@ bool LogicRunner::RunChunk() {
     }
     if (CodeDirty) {
       for (size_t i = 0; i < NewCode.size(); ++i) {
-        const std::string hex = Console->Folder() + "/reload" + std::to_string(i) + ".ihx";
+        const std::string hex =
+            Console->Folder() + "/reload" + std::to_string(Sequence) + "-" + std::to_string(i) + ".ihx";
         const HexSegment segment{NewCode[i].Address, NewCode[i].Bytes};
         std::ofstream(hex) << IntelHex({&segment, 1}, "\n");
         commands << "load \"" << hex << "\"\n";
@@ -227,23 +239,55 @@ bool LogicRunner::RunChunk() {
     if (scans > 0) commands << "delete\nbreak " << Hex4(Run.ScanEnd) << ' ' << scans << "\nrun\n";
   }
   ClockDirty = CodeDirty = false;
-  const std::optional<std::vector<std::string>> reply = Console->Command("exec \"" + file + "\"");
+  Console->Send("exec \"" + file + "\"");
+  Flights.push_back({scans, RunningMs, Clock::now()});
+  ScansSent += scans;
+}
+
+// The reply to the oldest chunk, when it has come within `wait` seconds;
+// false when the run must end.
+bool LogicRunner::TakeReply(double wait) {
+  if (Flights.empty()) return true;
+  bool failed = false;
+  const std::optional<std::vector<std::string>> reply = Console->Reply(wait, &failed);
   if (!reply) {
-    if (!g_quit) Ended = "error: the simulator did not answer (scan " + std::to_string(ScansDone) + ")";
-    return false;
+    if (failed && !g_quit)
+      Ended = "error: the simulator did not answer (scan " + std::to_string(ScansDone) + ")";
+    return !failed;
   }
-  if (scans == 0) return true;
-  ++Chunks;
+  const Flight flight = Flights.front();
+  Flights.pop_front();
+  const Clock::time_point now = Clock::now();
+  // The chunk began when it was sent, or when the one before it ended.
+  const Clock::time_point began = std::max(flight.SentAt, LastReply);
+  LastReply = now;
+  if (flight.Scans == 0) return true;
   const s51::Stop stop = s51::LastStop(*reply, 0, reply->size());
-  ScansDone += scans;
-  ShowNewRecords();
-  if (!Ended.empty()) return false;
   if (!stop.Found || stop.Pc != Run.ScanEnd) {
+    // A Ctrl-C reaches s51 too and cuts the chunk short: its scans count as not run.
+    if (g_quit) return false;
     Ended = "error: in scan " + std::to_string(ScansDone) + " the simulator stopped at PC " + Hex4(stop.Pc) +
             ": " + stop.Reason;
     return false;
   }
-  return ScansDone < planned;
+  if (Chunks++ == 0) {
+    if (std::string error = Console->LoadError(); !error.empty()) {
+      Ended = "simulate: " + error;
+      return false;
+    }
+  }
+  // Scans that began more than kLateMs after their time.
+  const double began_ms =
+      flight.RunningAtSend + std::chrono::duration<double, std::milli>(began - flight.SentAt).count();
+  const double first_due = static_cast<double>(ScansDone) * Options.ScanMs;
+  if (began_ms - first_due > kLateMs) {
+    LateScans += std::min<uint32_t>(
+        flight.Scans, static_cast<uint32_t>((began_ms - kLateMs - first_due) / Options.ScanMs) + 1);
+  }
+  ScansDone += flight.Scans;
+  ShowNewRecords();
+  if (!Ended.empty()) return false;
+  return ScansDone < Run.Plan->StandIn.Scans;
 }
 
 // The records of the last chunk: into the whole trace, and a table row for
@@ -330,6 +374,8 @@ int LogicRunner::Go(FileSystem& files) {
     while (cycles_done < g_power_cycles) {
       ++cycles_done;
       Carry(Logic.PowerCycle());
+      // Scans due but not yet handed to the simulator are lost with the power.
+      if (!Logic.Running()) RunningMs = std::min(RunningMs, static_cast<double>(ScansSent) * Options.ScanMs);
     }
     const Clock::time_point now = Clock::now();
     if (Logic.Running()) RunningMs += std::chrono::duration<double, std::milli>(now - LastPace).count();
@@ -338,7 +384,12 @@ int LogicRunner::Go(FileSystem& files) {
       Logic.Tick();
       ClockDirty = true;
     }
-    if (!RunChunk()) break;
+    SendChunk();
+    if (!TakeReply(Flights.empty() ? 0 : 0.01)) break;
+  }
+  // The chunks still running end within their scans' time.
+  const Clock::time_point drain_until = Clock::now() + std::chrono::seconds(3);
+  while (Ended.empty() && !Flights.empty() && Clock::now() < drain_until && TakeReply(0.05)) {
   }
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGTERM, &old_term, nullptr);
