@@ -97,6 +97,24 @@ Trace EmptyTrace(const RunPlan& plan, uint32_t scan_ms) {
   return trace;
 }
 
+// The length of the whole records at the start of `stream`.
+size_t WholeRecords(const std::string& stream) {
+  size_t at = 0;
+  while (at < stream.size()) {
+    size_t size = 1;
+    switch (static_cast<uint8_t>(stream[at])) {
+      case standin::kScanRecord: size = 4; break;
+      case standin::kValueRecord: size = 3; break;
+      case standin::kCallRecord: size = 1 + standin::kCallRecordSize; break;
+      case standin::kRunawayRecord: size = 4; break;
+      default: break;  // the end records, and anything else: one byte, which ends the decoding
+    }
+    if (at + size > stream.size()) break;
+    at += size;
+  }
+  return at;
+}
+
 class LogicRunner {
  public:
   LogicRunner(const LogicRun& run, std::ostream& out, std::ostream& err)
@@ -183,8 +201,8 @@ void LogicRunner::CheckProgram() {
 }
 
 void LogicRunner::ServeLine() {
-  // While scans are due the line is only looked at; otherwise it is waited on.
-  // While a chunk runs, the wait is for its reply instead.
+  // The line is waited on only when nothing else is to do: while a chunk
+  // runs the wait is for its reply, while scans are due there is none.
   const bool busy = !Flights.empty() || (Logic.Running() && RunningMs / Options.ScanMs >= ScansSent + 1);
   const vlogic::PtyLine::Received got = Line->Read(busy ? 0 : 10);
   if (got.HungUp) {
@@ -193,7 +211,7 @@ void LogicRunner::ServeLine() {
   }
   if (!got.Bytes.empty()) LastByte = Clock::now();
   if (got.Bytes.size() > 64) Log("line: " + std::to_string(got.Bytes.size()) + " bytes at once");
-  // A burst of rubbish is logged in one line per 16 skipped bytes at most.
+  // The first 16 unknown bytes of a read are logged one by one, the rest in one line.
   size_t skipped = 0;
   for (uint8_t b : got.Bytes) {
     std::optional<vlogic::LineEvent> event = Parser.Feed(b);
@@ -295,7 +313,9 @@ bool LogicRunner::TakeReply(double wait) {
 void LogicRunner::ShowNewRecords() {
   std::ifstream records(Console->InterfaceFile(), std::ios::binary);
   records.seekg(static_cast<std::streamoff>(RecordsRead));
-  const std::string stream((std::istreambuf_iterator<char>(records)), std::istreambuf_iterator<char>());
+  std::string stream((std::istreambuf_iterator<char>(records)), std::istreambuf_iterator<char>());
+  // The chunk queued behind this one may be writing: a record it has begun waits for the next read.
+  stream.resize(WholeRecords(stream));
   RecordsRead += stream.size();
   const Trace part = DecodeTrace(stream, Run.Plan->WatchedBytes, Options.ScanMs, Run.Plan->StandIn.Scans);
   All.Calls.insert(All.Calls.end(), part.Calls.begin(), part.Calls.end());

@@ -120,8 +120,11 @@ def timesync_case(workdir, faked):
         env = dict(logic.env, TZ="UTC")
         if faked:
             command = ["faketime", faked] + command
-        code = subprocess.run(command, input=b"\n", capture_output=True, env=env, timeout=15).returncode
-        check(code == 0, "TIMESYNC: exit %d\n%s" % (code, logic.log()))
+            # In a sanitizer build the preloaded faketime library comes before the ASan runtime.
+            env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+        done = subprocess.run(command, input=b"\n", capture_output=True, env=env, timeout=15)
+        code = done.returncode
+        check(code == 0, "TIMESYNC: exit %d\n%s%s" % (code, done.stderr.decode(), logic.log()))
         logic.wait_log("clear bits frame at 0x9FF0")
         time.sleep(2.5)  # across the minute boundary when faked
         ended = time.time()
@@ -132,8 +135,8 @@ def timesync_case(workdir, faked):
     start = calendar.timegm(time.strptime(faked, "%Y-%m-%d %H:%M:%S")) if faked else began
     want = start + (ended - began)
     got = clock_of(rows[-1])
-    check(abs(got - want) <= 2, "clock cells %s, wanted %s" % (time.strftime("%F %T", time.gmtime(got)),
-                                                              time.strftime("%F %T", time.gmtime(want))))
+    check(abs(got - want) <= 2, "clock cells %s, wanted %s\n%r\n%s" % (time.strftime("%F %T", time.gmtime(got)),
+                                                              time.strftime("%F %T", time.gmtime(want)), rows[-6:], logic.log()))
 
 
 def case_timesync_sets_the_pc_time(workdir):
