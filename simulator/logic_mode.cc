@@ -284,6 +284,9 @@ bool LogicRunner::TakeReply(double wait) {
   if (!stop.Found || stop.Pc != Run.ScanEnd) {
     // A Ctrl-C reaches s51 too and cuts the chunk short: its scans count as not run.
     if (g_quit) return false;
+    // The stand-in's records say why it stopped (a runaway, --strict), when they do.
+    ShowNewRecords();
+    if (!Ended.empty()) return false;
     Ended = "error: in scan " + std::to_string(ScansDone) + " the simulator stopped at PC " + Hex4(stop.Pc) +
             ": " + stop.Reason;
     return false;

@@ -234,6 +234,26 @@ def case_a_new_object_file_is_loaded_at_run(workdir):
     check(rows[0]["NEWER"] == "0" and rows[-1]["NEWER"] == "1", "the new program did not run: %r" % rows)
 
 
+def case_a_program_that_runs_away_ends_the_run(workdir):
+    logic = VirtualLogic(workdir)
+    try:
+        # The new version loops for ever after its first rung; RUN loads it.
+        source = os.path.join(workdir, "LIVE.PRG")
+        with open(source) as f:
+            text = f.read()
+        with open(source, "w") as f:
+            f.write(text.replace("out LIVE", "out LIVE\nAGAIN:\nldnot M.0.0\ngoto AGAIN"))
+        subprocess.run([os.path.join(BIN, "compile"), os.path.join(workdir, "LIVE")], capture_output=True)
+        check(logic.tool("RUN") == 0, "RUN failed")
+        check(wait_until(lambda: logic.process.poll() is not None, 20), "still running:\n" + logic.log())
+        out = logic.process.stdout.read().decode()
+        logic._reader.join(5)
+    finally:
+        logic.kill()
+    check(logic.process.returncode == 1, "exit %d\n%s" % (logic.process.returncode, logic.log()))
+    check("the program did not return to the firmware" in logic.log(), logic.log())
+
+
 def case_refuses_a_file_at_the_link(workdir):
     port = os.path.join(workdir, "COM2")
     with open(port, "w") as f:
