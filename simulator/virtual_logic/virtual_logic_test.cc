@@ -13,7 +13,7 @@ struct Fed {
   std::string Log;
 };
 
-// Feeds `bytes` and gathers the effects; "P" in `script` is a power cycle.
+// Feeds `bytes` through a parser, then cuts what is left, and gathers the effects.
 Fed Feed(VirtualLogic& logic, const std::vector<uint8_t>& bytes) {
   FrameParser parser;
   Fed fed;
