@@ -97,24 +97,6 @@ Trace EmptyTrace(const RunPlan& plan, uint32_t scan_ms) {
   return trace;
 }
 
-// The length of the whole records at the start of `stream`.
-size_t WholeRecords(const std::string& stream) {
-  size_t at = 0;
-  while (at < stream.size()) {
-    size_t size = 1;
-    switch (static_cast<uint8_t>(stream[at])) {
-      case standin::kScanRecord: size = 4; break;
-      case standin::kValueRecord: size = 3; break;
-      case standin::kCallRecord: size = 1 + standin::kCallRecordSize; break;
-      case standin::kRunawayRecord: size = 4; break;
-      default: break;  // the end records, and anything else: one byte, which ends the decoding
-    }
-    if (at + size > stream.size()) break;
-    at += size;
-  }
-  return at;
-}
-
 class LogicRunner {
  public:
   LogicRunner(const LogicRun& run, std::ostream& out, std::ostream& err)
@@ -316,12 +298,12 @@ bool LogicRunner::TakeReply(double wait) {
 void LogicRunner::ShowNewRecords() {
   std::ifstream records(Console->InterfaceFile(), std::ios::binary);
   records.seekg(static_cast<std::streamoff>(RecordsRead));
-  std::string stream((std::istreambuf_iterator<char>(records)), std::istreambuf_iterator<char>());
-  // The chunk queued behind this one may be writing: a record it has begun waits for the next read.
-  stream.resize(WholeRecords(stream));
-  RecordsRead += stream.size();
+  const std::string stream((std::istreambuf_iterator<char>(records)), std::istreambuf_iterator<char>());
   const Trace part = DecodeTrace(stream, Run.Plan->WatchedBytes, Options.ScanMs, Run.Plan->StandIn.Scans);
+  // The chunk queued behind this one may be writing: a record it has begun waits for the next read.
+  RecordsRead += part.Decoded;
   All.Calls.insert(All.Calls.end(), part.Calls.begin(), part.Calls.end());
+  All.Counted.insert(All.Counted.end(), part.Counted.begin(), part.Counted.end());
   if (part.End != Trace::End::kCut) {
     All.End = part.End;
     All.LastScan = part.LastScan;
