@@ -1,11 +1,7 @@
 #include "simulator/logic_mode.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -22,6 +18,7 @@
 #include "simulator/trace.h"
 #include "simulator/trace_writers.h"
 #include "simulator/virtual_logic/pty_line.h"
+#include "simulator/virtual_logic/terminal_keys.h"
 #include "simulator/virtual_logic/virtual_logic.h"
 
 namespace {
@@ -44,43 +41,6 @@ std::string Hex4(uint32_t value) {
   std::snprintf(text, sizeof text, "0x%04X", value);
   return text;
 }
-
-// The keys of the terminal, one at a time, without echo, while the run lasts.
-class Keys {
- public:
-  Keys() {
-    if (isatty(0) && tcgetattr(0, &Saved) == 0) {
-      termios t = Saved;
-      t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-      t.c_cc[VMIN] = 1;
-      t.c_cc[VTIME] = 0;
-      Restore = tcsetattr(0, TCSANOW, &t) == 0;
-    }
-  }
-  ~Keys() {
-    if (Restore) tcsetattr(0, TCSANOW, &Saved);
-  }
-  // The keys typed so far (standard input that ended gives none).
-  std::string Read() {
-    std::string keys;
-    pollfd p{0, POLLIN, 0};
-    while (Open && poll(&p, 1, 0) > 0) {
-      char buffer[64];
-      const ssize_t n = read(0, buffer, sizeof buffer);
-      if (n <= 0) {
-        Open = false;
-        break;
-      }
-      keys.append(buffer, static_cast<size_t>(n));
-    }
-    return keys;
-  }
-
- private:
-  termios Saved{};
-  bool Restore = false;
-  bool Open = true;
-};
 
 // Size and modification time: a change of either is a new object file.
 std::string Stamp(const std::string& path) {
@@ -368,7 +328,7 @@ int LogicRunner::Go(FileSystem& files) {
   g_quit = 0;
   g_power_cycles = 0;
   int cycles_done = 0;
-  Keys keys;
+  vlogic::TerminalKeys keys;
   while (!g_quit) {
     if (Options.TimeMs && Seconds() * 1000 >= Options.TimeMs) break;
     ServeLine();
