@@ -184,7 +184,9 @@ def case_timesync_sends_clock(workdir):
         # on a loaded machine even before the first display.
         shown = re.search(r"Computer Watch: 31/12/2025  Wednesday  09:05:(\d\d)\n", out)
         check(shown and int(shown[1]) - 7 in run_on, "stdout %r" % out)
-        check_clock_transfer(logic, [clock_frames(s, 5, 9, 4, 31, 12, 25) for s in range(int(shown[1]), 7 + run_on.stop)])
+        # Read after the display.
+        seconds = range(int(shown[1]), 7 + run_on.stop)
+        check_clock_transfer(logic, [clock_frames(s, 5, 9, 4, 31, 12, 25) for s in seconds])
 
 
 def case_timesync_new_day_after_slow_answer(workdir):

@@ -179,16 +179,6 @@ class SimulatedLogic:
         with self._lock:
             return [(e, t, b) for e, (t, b) in zip(self.earliest, self.received)]
 
-    def wait_quiet(self, seconds=0.3, limit=5.0):
-        """Waits until nothing has arrived for `seconds` (at most `limit`)."""
-        began = time.monotonic()
-        while time.monotonic() - began < limit:
-            times = self.times()
-            last = max(times[-1] if times else began, began)
-            if time.monotonic() - last >= seconds:
-                return
-            time.sleep(0.02)
-
 
 class StalledLine:
     """A pty pair whose far end reads nothing and is full, so that a write to
