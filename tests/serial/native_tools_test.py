@@ -129,7 +129,7 @@ def case_stopping_repeats_until_ok(workdir):
         process = start("STOPPING", ["/P3", "/B38400", "/B9600"], {"TAVRO_COM3": logic.port})
         # Counted from the first byte: a loaded machine may start the program late.
         check(wait_until(lambda: logic.data()), "STOPPING sent nothing")
-        time.sleep(1.5)
+        time.sleep(max(0, logic.arrivals()[0][1] + 1.5 - time.monotonic()))
         pressed = time.monotonic()
         process.stdin.write(b"\n")
         process.stdin.flush()
@@ -140,7 +140,7 @@ def case_stopping_repeats_until_ok(workdir):
                              "Wait 5 seconds and click OK.\n"), "stdout %r" % out)
         data, arrivals = logic.data(), logic.arrivals()
         check(set(data) == {1}, "received %s" % hexs(data))
-        check(12 <= len(data) <= 18, "%d stop bytes in 1.5 s" % len(data))
+        check(12 <= len(data) <= 17, "%d stop bytes in 1.5 s" % len(data))
         # Each gap as long and as short as the arrival bounds allow.
         gaps = [(b[0] - a[1], b[1] - a[0]) for a, b in zip(arrivals, arrivals[1:])]
         check(all(longest >= 0.07 and shortest <= 0.2 for shortest, longest in gaps),
