@@ -7,6 +7,7 @@
 
 #include "compiler/cpu8051/decoder.h"
 #include "compiler/cpu8051/opcode_table.h"
+#include "simulator/firmware_model.h"
 #include "simulator/run_plan.h"
 
 namespace {
@@ -64,18 +65,46 @@ bool Overlaps(const OperandRef& a, const OperandRef& b) {
   return a.Address < b_end && b.Address < a_end;
 }
 
-std::string Decider(const CompiledProgram& program, const OperandRef& operand,
-                    const std::vector<uint32_t>& fetches, const std::vector<Assignment>& forces) {
+const Assignment* ForceOn(const OperandRef& operand, const std::vector<Assignment>& forces) {
   for (const Assignment& f : forces) {
-    if (Overlaps(f.Operand, operand))
-      return "held by the force " + f.Operand.Name + "=" + std::to_string(f.Value);
+    if (Overlaps(f.Operand, operand)) return &f;
   }
+  return nullptr;
+}
+
+const StatementPlace* LastWriter(const CompiledProgram& program, const OperandRef& operand,
+                                 const std::vector<uint32_t>& fetches) {
   const StatementPlace* last = nullptr;
   for (const StatementPlace* w : WritersOf(program, operand)) {
     if (fetches.empty() || WriteRan(program, *w, fetches)) last = w;
   }
+  return last;
+}
+
+std::string Decider(const CompiledProgram& program, const OperandRef& operand,
+                    const std::vector<uint32_t>& fetches, const std::vector<Assignment>& forces) {
+  if (const Assignment* f = ForceOn(operand, forces))
+    return "held by the force " + f->Operand.Name + "=" + std::to_string(f->Value);
+  const StatementPlace* last = LastWriter(program, operand, fetches);
   if (!last) return "not written by the program";
   return "last written by " + last->File + ":" + std::to_string(last->Line);
+}
+
+// What the firmware model had to do with the value; empty when nothing.
+std::string ModelPart(const CompiledProgram& program, const OperandRef& operand,
+                      const std::vector<uint32_t>& fetches, const std::vector<Assignment>& forces,
+                      const ModelInRun* model) {
+  constexpr const char* kAssumption = ", an assumption, not the logic's firmware";
+  if (!model || ForceOn(operand, forces)) return {};
+  if (const StatementPlace* last = LastWriter(program, operand, fetches)) {
+    if (std::optional<std::string> routine = ModelledCall(program, *last, fetches, model->Routines))
+      return "; computed by " + *routine + " of the firmware model (--model=firmware)" + kAssumption;
+  }
+  if (Overlaps(operand, OperandRef{"", firmware_model::kFlagByte, -1, 1}))
+    return std::string("; a flag the firmware model (--model=firmware) drives") + kAssumption;
+  if (model->TookPart)
+    return std::string("; values of the firmware model (--model=firmware) took part") + kAssumption;
+  return {};
 }
 
 }  // namespace
@@ -97,7 +126,7 @@ std::vector<const StatementPlace*> WritersOf(const CompiledProgram& program, con
 std::vector<std::string> CheckExpectations(const Stimulus& stimulus, const Trace& trace,
                                            const CompiledProgram& program,
                                            const std::vector<uint32_t>& fetches,
-                                           const std::vector<Assignment>& forces) {
+                                           const std::vector<Assignment>& forces, const ModelInRun* model) {
   std::vector<std::string> failures;
   std::vector<const Stimulus::Expect*> order;
   for (const Stimulus::Expect& e : stimulus.Expects) order.push_back(&e);
@@ -117,7 +146,8 @@ std::vector<std::string> CheckExpectations(const Stimulus& stimulus, const Trace
     failures.push_back(stimulus.File + ":" + std::to_string(e->Line) + ": error: at " +
                        std::to_string(e->Ms) + " ms (scan " + std::to_string(scan) +
                        "): " + e->Want.Operand.Name + " is " + std::to_string(got) + ", expected " +
-                       std::to_string(e->Want.Value) + " (" + writer + ")");
+                       std::to_string(e->Want.Value) + " (" + writer +
+                       ModelPart(program, e->Want.Operand, fetches, forces, model) + ")");
   }
   return failures;
 }

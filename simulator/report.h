@@ -7,17 +7,21 @@
 #include <vector>
 
 #include "simulator/compiled_program.h"
+#include "simulator/model_notes.h"
 #include "simulator/stimulus.h"
 #include "simulator/trace.h"
 
 // Failed expectations, one line each, with what decided the value: a force
 // of `forces` that covers the operand, or the last statement in program
 // order whose write ran (by `fetches`, per address from 0x2000; when empty,
-// the last statement that writes it at all).
+// the last statement that writes it at all). With `model`, a value that
+// the firmware model computed, a flag it drives, or a run its values took
+// part in is labelled as the model's.
 std::vector<std::string> CheckExpectations(const Stimulus& stimulus, const Trace& trace,
                                            const CompiledProgram& program,
                                            const std::vector<uint32_t>& fetches,
-                                           const std::vector<Assignment>& forces = {});
+                                           const std::vector<Assignment>& forces = {},
+                                           const ModelInRun* model = nullptr);
 
 // One note per calling statement and routine: how often, and the first
 // call. With `fetches` (per address from 0x2000) a site's count is the

@@ -99,13 +99,16 @@ const OptionRow kOptions[] = {
        o.Strict = true;
        return true;
      }},
-    {"model", Value::kRequired, "counters  the built-in counter model (an assumption, not the firmware)",
+    {"model", Value::kRequired,
+     "counters|firmware  the built-in counter model; firmware: also the built-in routine model and system "
+     "flags (assumptions, not the logic's firmware)",
      [](RunOptions& o, const std::string& v, std::string* e) {
-       if (v == "counters") {
+       if (v == "counters" || v == "firmware") {
          o.CounterModel = true;
+         o.FirmwareModel |= v == "firmware";
          return true;
        }
-       *e = "--model knows only counters";
+       *e = "--model takes counters or firmware";
        return false;
      }},
     {"routines", Value::kRequired, "FILE.asm  routine models in sdas8051 assembly",

@@ -31,10 +31,18 @@ TEST(RunOptions, RequiredValuesTakeBothFormsOptionalOnesOnlyEquals) {
   EXPECT_EQ(ParseRunOptions({"--scan", "20", "P"}).Options.ScanMs, 20u);
 }
 
+TEST(RunOptions, TheFirmwareModelBringsTheCounterModel) {
+  const RunOptions firmware = ParseRunOptions({"--model=firmware", "P"}).Options;
+  EXPECT_TRUE(firmware.FirmwareModel && firmware.CounterModel);
+  const RunOptions counters = ParseRunOptions({"--model", "counters", "P"}).Options;
+  EXPECT_TRUE(counters.CounterModel && !counters.FirmwareModel);
+  EXPECT_EQ(ParseRunOptions({"--model=routines", "P"}).Error, "--model takes counters or firmware");
+}
+
 TEST(RunOptions, HelpShowsEachValueWithItsEquals) {
   const std::string help = RunUsageText();
-  for (const char* shown : {"  --stimulus=FILE  ", "  --scan=MS  ", "  --model=counters  ", "  --s51=PATH  ",
-                            "  --csv[=FILE]  ", "  --quiet  "}) {
+  for (const char* shown : {"  --stimulus=FILE  ", "  --scan=MS  ", "  --model=counters|firmware  ",
+                            "  --s51=PATH  ", "  --csv[=FILE]  ", "  --quiet  "}) {
     EXPECT_NE(help.find(shown), std::string::npos) << shown << "\n" << help;
   }
 }

@@ -6,6 +6,7 @@
 
 #include "compiler/code/firmware_routines.h"
 #include "compiler/model/code_model.h"
+#include "simulator/firmware_model.h"
 
 namespace {
 
@@ -273,7 +274,19 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus,
   for (const FirmwareRoutine& r : kFirmwareRoutines) {
     const uint16_t address = model.RoutineAddress(r, program.Options);
     if (std::find(modelled.begin(), modelled.end(), address) != modelled.end()) continue;
-    if (std::find(p.Stubs.begin(), p.Stubs.end(), address) == p.Stubs.end()) p.Stubs.push_back(address);
+    if (options.FirmwareModel && firmware_model::Models(r.Instruction)) {
+      p.Models.push_back({address, std::string(r.Instruction)});
+    } else if (std::find(p.Stubs.begin(), p.Stubs.end(), address) == p.Stubs.end()) {
+      p.Stubs.push_back(address);
+    }
+  }
+  p.ModelBehindEntries = program.Options.EntryPointTable && modelled.empty();
+  if (options.FirmwareModel) {
+    // The program cannot write the system flags: set once, F.P cleared after the first scan.
+    using firmware_model::kFlagByte, firmware_model::kFlagOne, firmware_model::kFlagFirstScan;
+    constexpr uint8_t kSystemFlags = 0x07;
+    AddWrites(p.Once, 0, {{kFlagByte, static_cast<uint8_t>(~kSystemFlags), kFlagOne | kFlagFirstScan}});
+    if (p.Scans > 1) AddWrites(p.Once, 1, {{kFlagByte, static_cast<uint8_t>(~kFlagFirstScan), 0}});
   }
 
   uint32_t code_end = kProgramStart;

@@ -305,6 +305,25 @@ const Case kCases[] = {
      2,
      {},
      {"longer than half the period of T.50, which P.PRG:1 uses"}},
+    {"the firmware model compares, drives the flags and says so where a value fails",
+     "ld F.1\ncmp1 M.0 M.1\nld F.<\nout M.2.0\nld F.P\nout M.2.1\nEND\n",
+     "at 0ms M.0=1 M.1=2\nat 0ms expect M.2.1=1\nat 10ms expect M.2.1=0 M.2.0=0 F.<=0\nend 20ms\n",
+     {"--model=firmware"},
+     1,
+     {"assumption: routines follow the built-in firmware model (--model=firmware), this project's reading, not "
+      "the logic's firmware:\n  by name: MOV1/2/4: D := W1\n",
+      "  assumed: CMP1/2/4, CMPBLK: W1 against W2, unsigned;", "2 of 4 expectations hold"},
+     {"P.SIM:3: error: at 10 ms (scan 1): M.2.0 is 1, expected 0 (last written by P.PRG:4; values of the firmware "
+      "model (--model=firmware) took part, an assumption, not the logic's firmware)",
+      "P.SIM:3: error: at 10 ms (scan 1): F.< is 1, expected 0 (not written by the program; a flag the firmware "
+      "model (--model=firmware) drives, an assumption, not the logic's firmware)"}},
+    {"a routine model given beside the firmware model takes the place of its routine",
+     "ld F.1\nmov2 M.10 M.12\nadd1 M.20 M.12 M.13\nEND\n",
+     "at 0ms M.12:2=0x0304\nat 0ms expect M.10:2=0x0304 M.20=7\nend 10ms\n",
+     {"--model=firmware", "--routines=mov2.asm"},
+     0,
+     {"routine models: MOV2\n", "2 of 2 expectations hold"},
+     {}},
 };
 
 class RunTest : public ::testing::TestWithParam<Case> {};
@@ -458,6 +477,21 @@ TEST(RunFiles, TraceFilesNeverReplaceTheRunsInputs) {
 }
 
 // The trace files go beside the program; gtkwave's converter reads the VCD.
+TEST(RunFiles, TraceFilesNameTheFirmwareModel) {
+  if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
+  Outcome run;
+  RunCase({"files under the model", kLatch, "end 20ms\n", {"--vcd", "--svg", "--model=firmware"}, 0, {}, {}},
+          run);
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(
+      run.Files.Contents("P.VCD").value_or("").find(
+          "$comment simulated scans of 10 ms $end\n$comment routines follow the built-in firmware model "
+          "(--model=firmware), an assumption, not the logic's firmware $end\n"),
+      0u);
+  EXPECT_NE(run.Files.Contents("P.SVG").value_or("").find("(20 ms); firmware model (assumed)</text>"),
+            std::string::npos);
+}
+
 TEST(RunFiles, TraceFilesBesideTheProgram) {
   if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
   Outcome run;

@@ -8,6 +8,8 @@
 #include <tuple>
 
 #include "simulator/compiled_program.h"
+#include "simulator/firmware_model.h"
+#include "simulator/model_notes.h"
 #include "simulator/report.h"
 #include "simulator/routine_models.h"
 #include "simulator/run_plan.h"
@@ -87,7 +89,7 @@ std::string Header(const CompiledProgram& program, const RunPlan& plan, const Ru
                      std::to_string(options.ScanMs) + " ms, " + std::to_string(scans) + " scans (" +
                      std::to_string(static_cast<uint64_t>(scans) * options.ScanMs) + " ms)\n";
   text += "firmware: a stand-in; clock bits are square waves from simulated time; routine calls";
-  text += models.Names.empty() ? "" : " without a model";
+  text += models.Names.empty() && !options.FirmwareModel ? "" : " without a model";
   text += options.Strict ? " stop the run (--strict)\n" : " are recorded, not modelled\n";
   if (plan.StandIn.Banked) {
     text +=
@@ -98,6 +100,7 @@ std::string Header(const CompiledProgram& program, const RunPlan& plan, const Ru
     text +=
         "assumption: counters follow the built-in counter model (--model=counters), not the logic's firmware\n";
   }
+  if (options.FirmwareModel) text += firmware_model::HeaderText();
   if (!models.Names.empty()) {
     text += "routine models:";
     for (const std::string& n : models.Names) text += " " + n;
@@ -301,12 +304,21 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
   if (!options.Quiet) out << TextTable(rows);
   const std::string base = program.Options.ProgramName;
   bool written = WriteTraceFile(files, options.Csv, base + ".CSV", CsvText(rows), err);
-  written &=
-      WriteTraceFile(files, options.Vcd, base + ".VCD",
-                     VcdText(rows, ProgramFile(program).substr(0, ProgramFile(program).size() - 4)), err);
-  written &= WriteTraceFile(files, options.Svg, base + ".SVG",
-                            SvgText(rows, header.substr(0, header.find('\n'))), err);
+  // The files a viewer shows name the model too, in their own header.
+  constexpr const char* kModelLabel =
+      "routines follow the built-in firmware model (--model=firmware), an assumption, not the logic's firmware";
+  std::string vcd = VcdText(rows, ProgramFile(program).substr(0, ProgramFile(program).size() - 4));
+  std::string title = header.substr(0, header.find('\n'));
+  if (options.FirmwareModel) {
+    vcd.insert(vcd.find('\n') + 1, std::string("$comment ") + kModelLabel + " $end\n");
+    title += "; firmware model (assumed)";  // the title has one line of the diagram's width
+  }
+  written &= WriteTraceFile(files, options.Vcd, base + ".VCD", vcd, err);
+  written &= WriteTraceFile(files, options.Svg, base + ".SVG", SvgText(rows, title), err);
   for (const std::string& note : CallNotes(trace, program, fetches, plan.StandIn.Stubs)) out << note << "\n";
+  if (!options.FirmwareModel) {
+    for (const std::string& note : UndrivenFlagNotes(program, stimulus, forces)) out << note << "\n";
+  }
   if (options.Coverage) {
     for (const std::string& note : CoverageNotes(program, fetches)) out << note << "\n";
   }
@@ -324,7 +336,9 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
     err << ended << "\n";
     code = kRunFailed;
   }
-  const std::vector<std::string> failures = CheckExpectations(stimulus, trace, program, fetches, forces);
+  ModelInRun model{plan.StandIn.Models, ModelTookPart(program, fetches, plan.StandIn.Models)};
+  const std::vector<std::string> failures =
+      CheckExpectations(stimulus, trace, program, fetches, forces, options.FirmwareModel ? &model : nullptr);
   for (const std::string& f : failures) err << f << "\n";
   if (!failures.empty()) code = kRunFailed;
   if (!stimulus.Expects.empty()) {

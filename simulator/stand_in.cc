@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "simulator/code_builder.h"
+#include "simulator/firmware_model.h"
 
 namespace standin {
 namespace {
@@ -38,6 +39,7 @@ constexpr uint16_t kProgramStart = 0x2000;
 constexpr uint16_t kTimer0Vector = 0x000B;
 constexpr uint8_t kWrapMark = 0xFF;  // in a group's count position: a jump back
 constexpr uint32_t kMaxDelta = 65536;
+constexpr uint16_t kEntryTableEnd = 0x10B0;  // past the last entry, 0x1000 + 3 * 56
 
 uint8_t Lo(uint32_t v) { return static_cast<uint8_t>(v & 0xFF); }
 uint8_t Hi(uint32_t v) { return static_cast<uint8_t>(v >> 8 & 0xFF); }
@@ -560,15 +562,38 @@ Image Build(const Plan& plan) {
     image.Error = "the stand-in firmware does not fit below the routines: watch or force fewer operands";
     return image;
   }
-  std::vector<uint16_t> stubs = plan.Stubs;
-  std::sort(stubs.begin(), stubs.end());
-  for (uint16_t stub : stubs) {
-    if (stub < b.Here()) {
-      image.Error = "routine stubs overlap at " + std::to_string(stub);
+  const bool behind_entries = plan.ModelBehindEntries && !plan.Models.empty();
+  if (!plan.Models.empty() && !behind_entries) firmware_model::EmitBodies(b);
+  if (b.Here() > kCodeLimit) {
+    image.Error =
+        "the stand-in firmware and the firmware model do not fit below the routines: watch or force "
+        "fewer operands";
+    return image;
+  }
+  // Each routine address: a stub, or a jump to the model's body; the
+  // bodies behind the last entry of the table when asked for.
+  std::vector<std::pair<uint16_t, std::string>> entries;
+  for (uint16_t stub : plan.Stubs) entries.push_back({stub, ""});
+  for (const Plan::Modelled& m : plan.Models) entries.push_back({m.Address, m.Routine});
+  std::sort(entries.begin(), entries.end());
+  bool bodies_placed = !behind_entries;
+  for (const auto& [address, routine] : entries) {
+    if (!bodies_placed && address > kEntryTableEnd) {
+      b.Org(kEntryTableEnd);
+      firmware_model::EmitBodies(b);
+      bodies_placed = true;
+    }
+    if (address < b.Here()) {
+      image.Error = "routine stubs overlap at " + std::to_string(address);
       return image;
     }
-    b.Org(stub);
-    b.Lcall("record");
+    b.Org(address);
+    if (routine.empty()) b.Lcall("record");
+    else b.Ljmp(firmware_model::BodyLabel(routine));
+  }
+  if (!bodies_placed) {
+    b.Org(kEntryTableEnd);
+    firmware_model::EmitBodies(b);
   }
   if (!b.Finish(&image.Error)) return image;
   image.Code = b.bytes();

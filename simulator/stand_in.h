@@ -20,8 +20,10 @@
 // same location.
 //
 // Every system routine address holds a stub (LCALL recorder) unless a user
-// model covers it: the recorder writes a call record and returns without
-// effect, or with `strict` stops the run after the first call.
+// model covers it or the plan has the firmware model carry it out (an LJMP
+// to its body, see firmware_model.h): the recorder writes a call record and
+// returns without effect, or with `strict` stops the run after the first
+// call.
 //
 // The timer-0 interrupt watches that scans go on: when no scan began since
 // its last call it records where the program was and stops. In a batch
@@ -46,9 +48,10 @@
 // banks otherwise, which a program cannot tell apart.
 //
 // Memory the stand-in owns: internal RAM 0x08-0x17, 0x20-0x2D, 0x2F,
-// 0x30-0x4F and the stack from 0x50, and external RAM from kOwnXram (last
-// values of watched bytes past those kept in internal RAM, count-input
-// edges of the counter model, the interface location).
+// 0x30-0x45 (0x46-0x4F: the firmware model's) and the stack from 0x50,
+// and external RAM from kOwnXram (last values of watched bytes past those
+// kept in internal RAM, count-input edges of the counter model, the
+// interface location).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -132,6 +135,16 @@ struct Plan {
   bool EveryScan = false;         // log watched bytes every scan, not only on change
   int Counters = 0;               // counters 0..counters-1 run by the counter model
   std::vector<uint16_t> Stubs;    // routine addresses that get a recording stub
+  // Routine addresses that jump to the firmware model's body of the routine.
+  struct Modelled {
+    uint16_t Address = 0;
+    std::string Routine;
+  };
+  std::vector<Modelled> Models;
+  // The model's bodies go behind the entry table (0x1000 + 3k) rather than
+  // beside the stand-in, where they take room from the watched bytes: only
+  // with the table, and with no user model whose code might lie there.
+  bool ModelBehindEntries = false;
   bool Strict = false;
   bool CountCallSites = false;  // calls past the recorded ones each get a count record
   bool TimerWatchdog = false;   // timer 0 raises the progress check (else the adapter does)
