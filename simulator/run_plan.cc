@@ -144,7 +144,7 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus,
   standin::Plan& p = plan.StandIn;
   p.Strict = options.Strict;
   p.EveryScan = options.EveryScan;
-  p.TimerWatchdog = options.Step;
+  p.TimerWatchdog = options.Step || !options.Logic.empty();  // runs in a console check themselves
   const CodeModel& model = ModelFor(program.Options.ProgramModel);
 
   uint32_t run_ms = options.TimeMs ? options.TimeMs : stimulus.EndMs;
