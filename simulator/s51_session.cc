@@ -17,6 +17,8 @@ namespace s51 {
 namespace {
 
 constexpr uint32_t kDoneMarker = 799999999;
+constexpr uint32_t kRunMarker = 700000001;
+constexpr uint32_t kStatisticsMarker = 700000002;
 
 std::string Hex(uint32_t value) {
   char text[16];
@@ -200,6 +202,64 @@ std::vector<uint32_t> FetchCounts(const std::vector<std::string>& lines, size_t 
   return counts;
 }
 
+std::vector<std::string> ProgramRunCommands(const ProgramRun& run, double time_limit_seconds) {
+  std::vector<std::string> commands =
+      run.Plain ? PlainRunCommands(run.Checked) : CheckedRunCommands(run.Checked, time_limit_seconds);
+  commands.push_back(MarkerCommand(kRunMarker));
+  if (run.FetchTo > run.FetchFrom)
+    commands.push_back("statistic rom " + std::to_string(run.FetchFrom) + " " +
+                       std::to_string(run.FetchTo - 1));
+  commands.push_back(MarkerCommand(kStatisticsMarker));
+  return commands;
+}
+
+ProgramRunReply ReadProgramRun(const std::vector<std::string>& lines, const ProgramRun& run) {
+  ProgramRunReply reply;
+  const size_t run_end = FindMarker(lines, kRunMarker);
+  const size_t statistics_end = FindMarker(lines, kStatisticsMarker, run_end);
+  if (run.FetchTo > run.FetchFrom)
+    reply.Fetches = FetchCounts(lines, run_end, statistics_end, run.FetchFrom, run.FetchTo - run.FetchFrom);
+  const size_t full = FullSteps(lines, 0, run_end);
+  reply.LastFullStep = StepLength(run.Checked, full ? full - 1 : 0);
+  reply.Fault = FirstFaultStop(lines, 0, run_end, run.Checked);
+  reply.LastStop = LastStop(lines, 0, run_end);
+  return reply;
+}
+
+std::string BreakCommand(uint16_t pc) { return "break " + Hex(pc); }
+
+std::vector<std::string> ScanCommands(const std::vector<uint16_t>& watched) {
+  std::vector<std::string> commands = {"run"};
+  for (uint16_t b : watched) commands.push_back("dump xram " + Hex(b) + " " + Hex(b));
+  return commands;
+}
+
+namespace {
+
+// The byte of a "dump xram A A" answer ("0x9000    01    ."), or -1.
+int DumpedByte(const std::string& line, uint16_t address) {
+  if (line.rfind("0x", 0) != 0) return -1;
+  char* end = nullptr;
+  if (std::strtoul(line.c_str(), &end, 16) != address) return -1;
+  char* after = nullptr;
+  const unsigned long value = std::strtoul(end, &after, 16);
+  return after == end || value > 0xFF ? -1 : static_cast<int>(value);
+}
+
+}  // namespace
+
+std::vector<std::optional<uint8_t>> DumpedBytes(const std::vector<std::string>& lines,
+                                                const std::vector<uint16_t>& watched) {
+  std::vector<std::optional<uint8_t>> bytes(watched.size());
+  for (size_t i = 0; i < watched.size(); ++i) {
+    for (const std::string& line : lines) {
+      const int value = DumpedByte(line, watched[i]);
+      if (value >= 0) bytes[i] = static_cast<uint8_t>(value);
+    }
+  }
+  return bytes;
+}
+
 namespace {
 
 // The images written as files and the command text that loads them, fills
@@ -368,6 +428,15 @@ std::optional<std::vector<std::string>> Console::Command(const std::string& comm
 
 std::string Console::LoadError() const { return CheckLoads(Seen, Loads); }
 
-std::string Console::Folder() const { return Scratch->path(); }
+std::string Console::WriteScript(const std::string& name, const std::vector<std::string>& commands) const {
+  const std::string path = Scratch->path() + "/" + name;
+  std::ofstream script(path);
+  for (const std::string& c : commands) script << c << '\n';
+  return path;
+}
+
+std::optional<std::vector<std::string>> Console::Exec(const std::string& script) {
+  return Command("exec \"" + script + "\"");
+}
 
 }  // namespace s51

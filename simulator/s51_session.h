@@ -94,8 +94,10 @@ class Console {
   std::optional<std::vector<std::string>> Command(const std::string& command);
   // A load that read fewer bytes than its file holds, from the replies so far.
   std::string LoadError() const;
-  // Where files for `exec` may go.
-  std::string Folder() const;
+  // Writes `commands` as a command file of the console's folder, for Exec.
+  std::string WriteScript(const std::string& name, const std::vector<std::string>& commands) const;
+  // Runs a command file in one round trip; as Command.
+  std::optional<std::vector<std::string>> Exec(const std::string& script);
   // The file the simulator interface writes to (s51 0.6.4 writes it through
   // byte by byte, so it is complete whenever s51 waits at its prompt).
   std::string InterfaceFile() const { return InterfaceFile_; }
@@ -165,5 +167,32 @@ std::optional<FaultStop> FirstFaultStop(const std::vector<std::string>& lines, s
 // Reads "statistic rom" lines in [from, to): fetch counts per address from `first`.
 std::vector<uint32_t> FetchCounts(const std::vector<std::string>& lines, size_t from, size_t to,
                                   uint32_t first, uint32_t count);
+
+// A program's whole batch run: a checked run (a plain one for a program
+// that checks itself), then the fetch counts of code [FetchFrom, FetchTo).
+struct ProgramRun {
+  CheckedRun Checked;
+  bool Plain = false;
+  uint32_t FetchFrom = 0, FetchTo = 0;  // no counts when empty
+};
+std::vector<std::string> ProgramRunCommands(const ProgramRun& run, double time_limit_seconds);
+// What s51 answered to ProgramRunCommands.
+struct ProgramRunReply {
+  std::vector<uint32_t> Fetches;  // per address from FetchFrom
+  // The instructions of the last step that ran to its end (of the first
+  // step when none did): how long a runaway ran unchecked.
+  uint64_t LastFullStep = 0;
+  std::optional<FaultStop> Fault;  // the first, with the probe after it
+  Stop LastStop;                   // of the run, before the counts
+};
+ProgramRunReply ReadProgramRun(const std::vector<std::string>& lines, const ProgramRun& run);
+
+// Step mode: the command that ends each scan at `pc`; the commands of one
+// scan (run to that stop, then show each watched XRAM byte); and the
+// watched bytes a scan's reply shows (nullopt for one it does not).
+std::string BreakCommand(uint16_t pc);
+std::vector<std::string> ScanCommands(const std::vector<uint16_t>& watched);
+std::vector<std::optional<uint8_t>> DumpedBytes(const std::vector<std::string>& lines,
+                                                const std::vector<uint16_t>& watched);
 
 }  // namespace s51

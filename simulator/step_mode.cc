@@ -20,16 +20,6 @@ std::string Hex4(uint32_t value) {
   return text;
 }
 
-// The byte of a "dump xram A A" answer ("0x9000    01    ."), or -1.
-int DumpedByte(const std::string& line, uint16_t address) {
-  if (line.rfind("0x", 0) != 0) return -1;
-  char* end = nullptr;
-  if (std::strtoul(line.c_str(), &end, 16) != address) return -1;
-  char* after = nullptr;
-  const unsigned long value = std::strtoul(end, &after, 16);
-  return after == end || value > 0xFF ? -1 : static_cast<int>(value);
-}
-
 // The second line of a table of one row: the row itself.
 std::string RowLine(const std::string& table) {
   const size_t from = table.find('\n') + 1;
@@ -40,7 +30,7 @@ std::string RowLine(const std::string& table) {
 
 int RunSteps(s51::Request request, uint16_t scan_end, uint32_t scan_ms, const RunPlan& plan,
              const CompiledProgram& program, std::istream& in, std::ostream& out, std::ostream& err) {
-  request.Commands = {"break " + Hex4(scan_end)};
+  request.Commands = {s51::BreakCommand(scan_end)};
   std::string error;
   bool missing = false;
   const std::unique_ptr<s51::Console> console = s51::Console::Open(request, &error, &missing);
@@ -48,12 +38,7 @@ int RunSteps(s51::Request request, uint16_t scan_end, uint32_t scan_ms, const Ru
     err << "simulate: " << error << "\n";
     return kRunNotMade;
   }
-  const std::string step_file = console->Folder() + "/step.txt";
-  {
-    std::ofstream step(step_file);
-    step << "run\n";
-    for (uint16_t b : plan.WatchedBytes) step << "dump xram " << Hex4(b) << ' ' << Hex4(b) << '\n';
-  }
+  const std::string step_file = console->WriteScript("step.txt", s51::ScanCommands(plan.WatchedBytes));
   TraceRows rows;
   rows.Signals = plan.Signals;
   rows.ScanMs = scan_ms;
@@ -61,7 +46,7 @@ int RunSteps(s51::Request request, uint16_t scan_end, uint32_t scan_ms, const Ru
   for (uint32_t scan = 0; scan < plan.StandIn.Scans; ++scan) {
     std::string line;
     if (!std::getline(in, line) || line == "q") break;
-    const std::optional<std::vector<std::string>> reply = console->Command("exec \"" + step_file + "\"");
+    const std::optional<std::vector<std::string>> reply = console->Exec(step_file);
     if (!reply) {
       err << "simulate: at scan " << scan << " the simulator did not answer\n";
       return kRunNotMade;
@@ -88,12 +73,9 @@ int RunSteps(s51::Request request, uint16_t scan_end, uint32_t scan_ms, const Ru
     }
     Trace trace;
     trace.Bytes = plan.WatchedBytes;
-    for (size_t i = 0; i < plan.WatchedBytes.size(); ++i) {
-      for (const std::string& r : *reply) {
-        const int value = DumpedByte(r, plan.WatchedBytes[i]);
-        if (value >= 0)
-          trace.Changes.push_back({scan, static_cast<uint16_t>(i), static_cast<uint8_t>(value)});
-      }
+    const std::vector<std::optional<uint8_t>> bytes = s51::DumpedBytes(*reply, plan.WatchedBytes);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i]) trace.Changes.push_back({scan, static_cast<uint16_t>(i), *bytes[i]});
     }
     ValueCursor cursor(trace);
     cursor.After(scan);
