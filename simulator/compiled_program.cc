@@ -109,6 +109,11 @@ uint32_t LinearAddress(const CompiledProgram& program, uint16_t pc, uint8_t bank
   return bank * standin::kBankSize + (pc - standin::kWindowStart);
 }
 
+bool Fetched(const CompiledProgram& program, uint32_t address, const std::vector<uint32_t>& fetches) {
+  const uint32_t at = address - program.CodeStart;
+  return address >= program.CodeStart && at < fetches.size() && fetches[at] > 0;
+}
+
 std::string PlaceOf(const CompiledProgram& program, uint32_t address) {
   if (const StatementPlace* s = program.At(address)) return s->File + ":" + std::to_string(s->Line);
   char text[16];
@@ -124,6 +129,7 @@ CompiledProgram CompileForRun(const std::string& compile_options, FileSystem& fi
     return program;
   }
   program.Options = ModelFor(parsed.Options.ProgramModel).EffectiveOptions(parsed.Options);
+  program.CodeStart = ModelFor(program.Options.ProgramModel).CodeStart();
   const CompileOptions& options = parsed.Options;
   ReadRecordingFileSystem reading(files, program.Sources);
   Follower follower(program);

@@ -41,6 +41,7 @@ struct CompiledProgram {
   std::vector<StatementPlace> Statements;                   // statements with code, in address order
   std::vector<std::pair<std::string, std::string>> Labels;  // operand label, operand text, as declared
   int Counters = 0;                                         // one more than the highest counter used
+  uint32_t CodeStart = 0;                                   // the model's address of the first statement
   std::vector<std::string> Sources;                         // the files the compile read, as it named them
   std::string Errors;                                       // the compile's messages; empty when it compiled
   // The statement whose code holds `address`, or null.
@@ -55,6 +56,10 @@ CompiledProgram CompileForRun(const std::string& compile_options, FileSystem& fi
 // shows `bank`: in the 256-KB model, bank offset pc - 0x2000 (see
 // stand_in.h); otherwise pc itself.
 uint32_t LinearAddress(const CompiledProgram& program, uint16_t pc, uint8_t bank);
+
+// Whether the code at `address` ran, by fetch counts per address from the
+// program's code start.
+bool Fetched(const CompiledProgram& program, uint32_t address, const std::vector<uint32_t>& fetches);
 
 // "FILE:LINE" of the statement at `address`, or the address in hex.
 std::string PlaceOf(const CompiledProgram& program, uint32_t address);

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kProgramStart = 0x2000;
 constexpr uint8_t kJnc = cpu8051::OpcodeOf("JNC {r1}");
 constexpr uint8_t kLcall = cpu8051::OpcodeOf("LCALL {l1}");
 
@@ -32,13 +31,8 @@ std::string When(uint32_t scan, uint32_t scan_ms) {
   return std::to_string(static_cast<uint64_t>(scan) * scan_ms) + " ms (scan " + std::to_string(scan) + ")";
 }
 
-bool Fetched(uint32_t address, const std::vector<uint32_t>& fetches) {
-  const uint32_t at = address - kProgramStart;
-  return at < fetches.size() && fetches[at] > 0;
-}
-
-bool Executed(const StatementPlace& s, const std::vector<uint32_t>& fetches) {
-  return Fetched(s.Address, fetches);
+bool Executed(const CompiledProgram& program, const StatementPlace& s, const std::vector<uint32_t>& fetches) {
+  return Fetched(program, s.Address, fetches);
 }
 
 std::string Mnemonic(const StatementPlace& s) {
@@ -53,9 +47,9 @@ bool WriteRan(const CompiledProgram& program, const StatementPlace& s, const std
   const std::string mnemonic = Mnemonic(s);
   if (mnemonic != "TIM" && mnemonic != "CNT") {
     if (const std::optional<ConditionalPart> part = ConditionalPartOf(program, s))
-      return Fetched(part->Body, fetches);
+      return Fetched(program, part->Body, fetches);
   }
-  return Executed(s, fetches);
+  return Executed(program, s, fetches);
 }
 
 bool Overlaps(const OperandRef& a, const OperandRef& b) {
@@ -164,17 +158,17 @@ using CallSites = std::map<std::pair<uint32_t, uint16_t>, CallSite>;  // (LCALL 
 void AddFetchedSites(const CompiledProgram& program, const std::vector<uint32_t>& fetches,
                      const std::vector<uint16_t>& stubs, CallSites& sites) {
   for (const StatementPlace& s : program.Statements) {
-    if (s.Address + s.Length > program.Image.size() || !Executed(s, fetches)) continue;
+    if (s.Address + s.Length > program.Image.size() || !Executed(program, s, fetches)) continue;
     const std::span<const uint8_t> code(program.Image.data() + s.Address, s.Length);
     for (uint32_t at = 0; at < s.Length;) {
       const cpu8051::DecodedInstruction d =
           cpu8051::Decode(code.subspan(at), static_cast<uint16_t>(s.Address + at));
       if (d.Cycles == 0) break;
       const uint32_t here = s.Address + at;
-      if (code[at] == kLcall && d.Length == 3 && Fetched(here, fetches)) {
+      if (code[at] == kLcall && d.Length == 3 && Fetched(program, here, fetches)) {
         const uint16_t target = static_cast<uint16_t>(code[at + 1] << 8 | code[at + 2]);
         if (std::find(stubs.begin(), stubs.end(), target) != stubs.end())
-          sites[{here, target}].Count = fetches[here - kProgramStart];
+          sites[{here, target}].Count = fetches[here - program.CodeStart];
       }
       at += d.Length;
     }
@@ -250,12 +244,12 @@ std::vector<std::string> CoverageNotes(const CompiledProgram& program, const std
   std::vector<std::string> notes;
   for (const StatementPlace& s : program.Statements) {
     const std::string where = s.File + ":" + std::to_string(s.Line) + ": note: ";
-    if (!Executed(s, fetches)) {
+    if (!Executed(program, s, fetches)) {
       notes.push_back(where + "never executed");
       continue;
     }
     if (const std::optional<ConditionalPart> part = ConditionalPartOf(program, s)) {
-      const uint32_t jnc = part->Jnc - kProgramStart, body = part->Body - kProgramStart;
+      const uint32_t jnc = part->Jnc - program.CodeStart, body = part->Body - program.CodeStart;
       if (body < fetches.size() && fetches[jnc] > 0 && fetches[body] == 0) {
         notes.push_back(where + "rung never true: its conditional part never ran");
       }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint16_t kProgramStart = 0x2000;
 constexpr uint32_t kDefaultRunMs = 1000;
 constexpr uint16_t kClockByte = 0x9F00;
 
@@ -150,6 +149,7 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus,
   uint32_t run_ms = options.TimeMs ? options.TimeMs : stimulus.EndMs;
   if (!run_ms) run_ms = stimulus.LastMs ? stimulus.LastMs + options.ScanMs : kDefaultRunMs;
   p.Scans = ScanAt(run_ms, options.ScanMs);
+  p.ProgramStart = static_cast<uint16_t>(program.CodeStart);
   for (const Stimulus::Expect& e : stimulus.Expects) {
     if (ScanAt(e.Ms, options.ScanMs) >= p.Scans) {
       plan.Error = stimulus.File + ":" + std::to_string(e.Line) +
@@ -274,7 +274,7 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus,
     if (p.Scans > 1) AddWrites(p.Once, 1, {{kFlagByte, static_cast<uint8_t>(~kFlagFirstScan), 0}});
   }
 
-  uint32_t code_end = kProgramStart;
+  uint32_t code_end = program.CodeStart;
   for (const StatementPlace& s : program.Statements) code_end = std::max(code_end, s.Address + s.Length);
   const size_t image_end = std::min<size_t>(program.Image.size(), model.ObjectLimit());
   auto load = [&](int bank, uint32_t from, uint32_t to, uint16_t at) {
@@ -285,11 +285,11 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus,
   };
   p.Banked = program.Options.ProgramModel == 256;
   if (!p.Banked) {
-    load(-1, kProgramStart, static_cast<uint32_t>(image_end), kProgramStart);
+    load(-1, program.CodeStart, static_cast<uint32_t>(image_end), program.CodeStart);
   } else {
     for (int bank = 0; bank < standin::kProgramBanks; ++bank) {
       const uint32_t first = bank * standin::kBankSize;
-      const uint32_t from = bank == 0 ? kProgramStart : first;
+      const uint32_t from = bank == 0 ? program.CodeStart : first;
       load(bank, from, first + standin::kBankSize,
            static_cast<uint16_t>(standin::kWindowStart + (from - first)));
     }

@@ -35,7 +35,6 @@ constexpr uint8_t kTr0Bit = 0x8C;
 constexpr uint8_t kAccBit0 = 0xE0, kAccBit1 = 0xE1;
 
 constexpr uint8_t kSifWrite = 'w', kSifStop = 's', kSifRead = 'r';
-constexpr uint16_t kProgramStart = 0x2000;
 constexpr uint16_t kTimer0Vector = 0x000B;
 constexpr uint8_t kWrapMark = 0xFF;  // in a group's count position: a jump back
 constexpr uint32_t kMaxDelta = 65536;
@@ -428,9 +427,9 @@ void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   StreamCheck(b, plan.Periodic, kPeriodicState, "periodic_done");
   for (const ByteWrite& w : plan.Forces) Apply(b, w);
   if (plan.Banked) {
-    b.code().MovDptr(kProgramStart).MovAImmediate(0).Lcall(kFarCall);
+    b.code().MovDptr(plan.ProgramStart).MovAImmediate(0).Lcall(kFarCall);
   } else {
-    b.code().Lcall(kProgramStart);
+    b.code().Lcall(plan.ProgramStart);
   }
   for (const ByteWrite& w : plan.Forces) Apply(b, w);
   CounterModel(b, plan);

@@ -125,7 +125,8 @@ struct Toggle {
 inline constexpr int kMaxHalfScans = 254;
 
 struct Plan {
-  uint32_t Scans = 1;  // scans to run
+  uint32_t Scans = 1;         // scans to run
+  uint16_t ProgramStart = 0;  // where each scan calls the program
   Stream Once, Periodic, Clock;
   // Clock bits counted down each scan, far cheaper than the Clock stream's
   // table when every driven bit changes after a whole number of scans.
