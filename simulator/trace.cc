@@ -4,66 +4,93 @@
 
 #include "simulator/stand_in.h"
 
+namespace {
+
+// The bytes of one record after its tag; each Read below takes its record
+// into the trace and returns its length, 0 when the stream cuts it short.
+struct RecordReader {
+  const std::string& Stream;
+  size_t At = 0;
+  uint32_t Scans = 0;
+  uint8_t Byte(size_t i) const { return static_cast<uint8_t>(Stream[At + i]); }
+  uint16_t Word(size_t i) const { return static_cast<uint16_t>(Byte(i) << 8 | Byte(i + 1)); }
+  bool Has(size_t n) const { return Stream.size() - At >= n; }
+};
+
+size_t ReadScan(const RecordReader& r, Trace& trace) {
+  if (!r.Has(3)) return 0;
+  const uint8_t left[3] = {r.Byte(0), r.Byte(1), r.Byte(2)};
+  trace.LastScan = standin::ScanOf(left, r.Scans);
+  return 3;
+}
+
+size_t ReadValue(const RecordReader& r, Trace& trace) {
+  if (!r.Has(2)) return 0;
+  if (r.Byte(0) < trace.Bytes.size()) trace.Changes.push_back({trace.LastScan, r.Byte(0), r.Byte(1)});
+  return 2;
+}
+
+size_t ReadCall(const RecordReader& r, Trace& trace) {
+  if (!r.Has(standin::kCallRecordSize)) return 0;
+  Trace::Call call;
+  call.Scan = trace.LastScan;
+  call.Routine = r.Word(0);
+  call.ReturnAddress = r.Word(2);
+  call.Dptr = static_cast<uint16_t>(r.Byte(4) | r.Byte(5) << 8);
+  for (int i = 0; i < 4; ++i) call.Work1[i] = r.Byte(6 + i);
+  for (int i = 0; i < 4; ++i) call.Work2[i] = r.Byte(10 + i);
+  call.Bank = r.Byte(14);
+  trace.Calls.push_back(call);
+  return standin::kCallRecordSize;
+}
+
+size_t ReadCount(const RecordReader& r, Trace& trace) {
+  if (!r.Has(5)) return 0;
+  Trace::Call call;
+  call.Scan = trace.LastScan;
+  call.Routine = r.Word(0);
+  call.ReturnAddress = r.Word(2);
+  call.Bank = r.Byte(4);
+  trace.Counted.push_back(call);
+  return 5;
+}
+
+// The records that end a run, and what they leave in the trace.
+void ReadEnd(uint8_t tag, const RecordReader& r, Trace& trace) {
+  switch (tag) {
+    case standin::kEndRecord: trace.End = Trace::End::kComplete; break;
+    case standin::kStrictRecord: trace.End = Trace::End::kStrict; break;
+    case standin::kRestartRecord: trace.End = Trace::End::kRestart; break;
+    case standin::kRunawayRecord:
+      if (!r.Has(3)) break;
+      trace.End = Trace::End::kRunaway;
+      trace.RunawayPc = r.Word(0);
+      trace.RunawayBank = r.Byte(2);
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
 Trace DecodeTrace(const std::string& stream, const std::vector<uint16_t>& bytes, uint32_t scan_ms,
                   uint32_t scans) {
   Trace trace;
   trace.Bytes = bytes;
   trace.ScanMs = scan_ms;
-  auto byte = [&](size_t i) { return static_cast<uint8_t>(stream[i]); };
-  size_t at = 0;
-  while (at < stream.size()) {
-    const uint8_t tag = byte(at++);
-    const size_t left = stream.size() - at;
+  RecordReader reader{stream, 0, scans};
+  while (reader.At < stream.size()) {
+    const uint8_t tag = static_cast<uint8_t>(stream[reader.At++]);
+    size_t length = 0;
     switch (tag) {
-      case standin::kScanRecord:
-        if (left < 3) return trace;
-        {
-          const uint8_t left[3] = {byte(at), byte(at + 1), byte(at + 2)};
-          trace.LastScan = standin::ScanOf(left, scans);
-        }
-        at += 3;
-        break;
-      case standin::kValueRecord:
-        if (left < 2) return trace;
-        if (byte(at) < bytes.size()) trace.Changes.push_back({trace.LastScan, byte(at), byte(at + 1)});
-        at += 2;
-        break;
-      case standin::kCallRecord: {
-        if (left < static_cast<size_t>(standin::kCallRecordSize)) return trace;
-        Trace::Call call;
-        call.Scan = trace.LastScan;
-        call.Routine = static_cast<uint16_t>(byte(at) << 8 | byte(at + 1));
-        call.ReturnAddress = static_cast<uint16_t>(byte(at + 2) << 8 | byte(at + 3));
-        call.Dptr = static_cast<uint16_t>(byte(at + 4) | byte(at + 5) << 8);
-        for (int i = 0; i < 4; ++i) call.Work1[i] = byte(at + 6 + i);
-        for (int i = 0; i < 4; ++i) call.Work2[i] = byte(at + 10 + i);
-        call.Bank = byte(at + 14);
-        trace.Calls.push_back(call);
-        at += standin::kCallRecordSize;
-        break;
-      }
-      case standin::kCountRecord: {
-        if (left < 5) return trace;
-        Trace::Call call;
-        call.Scan = trace.LastScan;
-        call.Routine = static_cast<uint16_t>(byte(at) << 8 | byte(at + 1));
-        call.ReturnAddress = static_cast<uint16_t>(byte(at + 2) << 8 | byte(at + 3));
-        call.Bank = byte(at + 4);
-        trace.Counted.push_back(call);
-        at += 5;
-        break;
-      }
-      case standin::kEndRecord: trace.End = Trace::End::kComplete; return trace;
-      case standin::kStrictRecord: trace.End = Trace::End::kStrict; return trace;
-      case standin::kRunawayRecord:
-        if (left < 3) return trace;
-        trace.End = Trace::End::kRunaway;
-        trace.RunawayPc = static_cast<uint16_t>(byte(at) << 8 | byte(at + 1));
-        trace.RunawayBank = byte(at + 2);
-        return trace;
-      case standin::kRestartRecord: trace.End = Trace::End::kRestart; return trace;
-      default: return trace;
+      case standin::kScanRecord: length = ReadScan(reader, trace); break;
+      case standin::kValueRecord: length = ReadValue(reader, trace); break;
+      case standin::kCallRecord: length = ReadCall(reader, trace); break;
+      case standin::kCountRecord: length = ReadCount(reader, trace); break;
+      default: ReadEnd(tag, reader, trace); return trace;
     }
+    if (length == 0) return trace;
+    reader.At += length;
   }
   return trace;
 }
