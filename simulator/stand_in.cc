@@ -539,15 +539,18 @@ uint32_t ScanOf(const uint8_t left[3], uint32_t scans) {
 
 std::vector<uint8_t> Tables(const Plan& plan) { return Lay(plan).Bytes; }
 
-Image Build(const Plan& plan) {
-  Image image;
-  if (plan.Watched.size() > kMaxWatched)
-    image.Error = "at most " + std::to_string(kMaxWatched) + " watched bytes";
+namespace {
+
+std::string PlanError(const Plan& plan) {
   if (plan.Scans == 0 || plan.Scans > kMaxScans)
-    image.Error = "a run has 1 to " + std::to_string(kMaxScans) + " scans";
-  if (!image.Error.empty()) return image;
-  const Layout layout = Lay(plan);
-  CodeBuilder b(0);
+    return "a run has 1 to " + std::to_string(kMaxScans) + " scans";
+  if (plan.Watched.size() > kMaxWatched) return "at most " + std::to_string(kMaxWatched) + " watched bytes";
+  return "";
+}
+
+// The stand-in's own code below the routines: vectors, the scan loop, its
+// subroutines, the recorder and the watchdog.
+std::string EmitOwnCode(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   b.Ljmp("start");
   b.Org(kTimer0Vector);
   b.Ljmp("watchdog");
@@ -557,20 +560,20 @@ Image Build(const Plan& plan) {
   Subroutines(b);
   Recorder(b, plan);
   Watchdog(b, plan);
-  if (b.Here() > kCodeLimit) {
-    image.Error = "the stand-in firmware does not fit below the routines: watch or force fewer operands";
-    return image;
-  }
+  if (b.Here() > kCodeLimit)
+    return "the stand-in firmware does not fit below the routines: watch or force fewer operands";
+  return "";
+}
+
+// Each routine address: a stub, or a jump to the model's body; the bodies
+// beside the stand-in, or behind the last entry of the table when asked for.
+std::string EmitRoutines(CodeBuilder& b, const Plan& plan) {
   const bool behind_entries = plan.ModelBehindEntries && !plan.Models.empty();
   if (!plan.Models.empty() && !behind_entries) firmware_model::EmitBodies(b);
   if (b.Here() > kCodeLimit) {
-    image.Error =
-        "the stand-in firmware and the firmware model do not fit below the routines: watch or force "
-        "fewer operands";
-    return image;
+    return "the stand-in firmware and the firmware model do not fit below the routines: watch or force "
+           "fewer operands";
   }
-  // Each routine address: a stub, or a jump to the model's body; the
-  // bodies behind the last entry of the table when asked for.
   std::vector<std::pair<uint16_t, std::string>> entries;
   for (uint16_t stub : plan.Stubs) entries.push_back({stub, ""});
   for (const Plan::Modelled& m : plan.Models) entries.push_back({m.Address, m.Routine});
@@ -582,10 +585,7 @@ Image Build(const Plan& plan) {
       firmware_model::EmitBodies(b);
       bodies_placed = true;
     }
-    if (address < b.Here()) {
-      image.Error = "routine stubs overlap at " + std::to_string(address);
-      return image;
-    }
+    if (address < b.Here()) return "routine stubs overlap at " + std::to_string(address);
     b.Org(address);
     if (routine.empty()) b.Lcall("record");
     else b.Ljmp(firmware_model::BodyLabel(routine));
@@ -594,7 +594,20 @@ Image Build(const Plan& plan) {
     b.Org(kEntryTableEnd);
     firmware_model::EmitBodies(b);
   }
-  if (!b.Finish(&image.Error)) return image;
+  return "";
+}
+
+}  // namespace
+
+Image Build(const Plan& plan) {
+  Image image;
+  image.Error = PlanError(plan);
+  if (!image.Error.empty()) return image;
+  const Layout layout = Lay(plan);
+  CodeBuilder b(0);
+  image.Error = EmitOwnCode(b, plan, layout);
+  if (image.Error.empty()) image.Error = EmitRoutines(b, plan);
+  if (!image.Error.empty() || !b.Finish(&image.Error)) return image;
   image.Code = b.bytes();
   image.Table = layout.Bytes;
   image.Input = InputTable(plan.Once);

@@ -1,4 +1,5 @@
-// The SVG timing diagram: values only where they fit, and a time axis.
+// The trace's rows and their writers: the SVG timing diagram shows values only
+// where they fit and a time axis; CSV and VCD hold the same rows.
 #include "simulator/trace_writers.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,56 @@ TEST(SvgText, AShortRunKeepsMilliseconds) {
   for (const char* label : {">0 ms<", ">30 ms<", ">70 ms<"})
     EXPECT_NE(svg.find(label), std::string::npos) << label << "\n" << svg;
   EXPECT_EQ(svg.find(">80 ms<"), std::string::npos);
+}
+
+// A bit and a forced word from one trace: rows after scan 0 and after each
+// change (every scan when asked), and the same rows as CSV and VCD.
+struct WriterFixture {
+  Trace trace;
+  std::vector<Signal> signals;
+  WriterFixture() {
+    OperandRef bit;
+    bit.Name = "M.0.1";
+    bit.Address = 0x9000;
+    bit.Bit = 1;
+    OperandRef word;
+    word.Name = "M.10:2";
+    word.Address = 0x900A;
+    word.Width = 2;
+    signals = {{bit, false}, {word, true}};
+    trace.ScanMs = 10;
+    trace.Bytes = {0x9000, 0x900A, 0x900B};
+    trace.Changes = {{2, 0, 0x02}, {2, 1, 0x34}, {2, 2, 0x12}, {4, 0, 0x00}, {4, 0, 0x02}};
+  }
+};
+
+TEST(TraceRows, RowsAtScanZeroAndAtEachChange) {
+  const WriterFixture f;
+  const struct {
+    bool EveryScan;
+    std::vector<uint32_t> Scans;
+  } cases[] = {{false, {0, 2}}, {true, {0, 1, 2, 3, 4, 5}}};
+  for (const auto& c : cases) {
+    const TraceRows rows = RowsOf(f.trace, f.signals, 6, c.EveryScan);
+    std::vector<uint32_t> scans;
+    for (const TraceRows::Row& row : rows.Rows) scans.push_back(row.Scan);
+    EXPECT_EQ(scans, c.Scans) << c.EveryScan;  // scan 4 wrote M.0.1 back to 1: no change
+    EXPECT_EQ(rows.Rows.back().Values, (std::vector<uint32_t>{1, 0x1234})) << c.EveryScan;
+  }
+}
+
+TEST(TraceRows, CsvAndVcdOfTheSameRows) {
+  const WriterFixture f;
+  const TraceRows rows = RowsOf(f.trace, f.signals, 6, false);
+  EXPECT_EQ(CsvText(rows), "time_ms,scan,M.0.1,M.10:2*\n0,0,0,0\n20,2,1,4660\n");
+  EXPECT_EQ(VcdText(rows, "P"),
+            "$comment simulated scans of 10 ms $end\n"
+            "$timescale 1ms $end\n$scope module P $end\n"
+            "$var wire 1 ! M_0_1 $end\n$var wire 16 \" M_10_2_forced $end\n"
+            "$upscope $end\n$enddefinitions $end\n"
+            "#0\n$dumpvars\n0!\nb0 \"\n$end\n"
+            "#20\n1!\nb1001000110100 \"\n"
+            "#60\n");
 }
 
 }  // namespace
