@@ -23,8 +23,12 @@ constexpr size_t kMaxTextLength = 100;
 // of any width is still known as a constant and gets its own message.
 OperandInfo AddressOperand(Compilation& c, std::string_view text) {
   const std::string_view mnemonic = c.Stmt.Words.Word1;
-  OperandInfo operand = TakeParse(c, text, ParseOperand(c, text, mnemonic, "="));
-  if (!operand.IsByte) operand = TakeParse(c, text, ResolveOperand(c, text, mnemonic, "="));
+  OperandInfo operand = ParseOperand(c, text, mnemonic, "=");
+  TakeParse(c, text, operand);
+  if (!operand.IsByte) {
+    operand = ResolveOperand(c, text, mnemonic, "=");
+    TakeParse(c, text, operand);
+  }
   return operand;
 }
 

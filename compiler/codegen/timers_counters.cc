@@ -39,11 +39,13 @@ std::string TrimRight(std::string text) {
 std::optional<Counter> CounterOperand(Compilation& c) {
   const StatementWords& w = c.Stmt.Words;
   std::string text(w.Word2);
-  OperandInfo bit = TakeParse(c, w.Word2, ParseOperand(c, text, w.Word1, w.Word2));
+  OperandInfo bit = ParseOperand(c, text, w.Word1, w.Word2);
+  TakeParse(c, w.Word2, bit);
   if (!bit.IsBit) {
     if (std::optional<std::string_view> declared = c.OperandLabels.Find(text))
       text = TrimRight(std::string(*declared));
-    bit = TakeParse(c, w.Word2, ResolveOperand(c, w.Word2, w.Word1, w.Word2));
+    bit = ResolveOperand(c, w.Word2, w.Word1, w.Word2);
+    TakeParse(c, w.Word2, bit);
   }
   if (!bit.IsBit || bit.Area != OperandArea::kCounterIn) {
     c.Stmt.Effects.Blame(c.ColumnsOf(w.Word2));

@@ -471,12 +471,11 @@ HighWaterMarks MarksOf(const OperandInfo& parsed) {
   return marks;
 }
 
-void RecordParse(Compilation& c, std::string_view text, const OperandInfo& parsed) {
-  if (parsed.Mark != Mark::kNone) c.Stmt.Effects.Raise(MarksOf(parsed));
-  if (parsed.LabelEntry != OperandInfo::kNoLabel) {
-    const std::string_view name = text.substr(!text.empty() && text[0] == '@' ? 1 : 0);
-    c.Stmt.Effects.UseLabel({name, parsed.LabelEntry, c.ColumnsOf(name)});
-  }
+void RecordMarks(Compilation& c, const OperandInfo& parsed) { c.Stmt.Effects.Raise(MarksOf(parsed)); }
+
+void RecordLabelUse(Compilation& c, std::string_view text, uint32_t entry) {
+  const std::string_view name = text.substr(!text.empty() && text[0] == '@' ? 1 : 0);
+  c.Stmt.Effects.UseLabel({name, entry, c.ColumnsOf(name)});
 }
 
 uint32_t KeptOperand(const OperandInfo& declared) { return Packed(declared); }
@@ -484,19 +483,25 @@ uint32_t KeptOperand(const OperandInfo& declared) { return Packed(declared); }
 OperandInfo BitOperand(Compilation& c, std::string_view text) {
   const StatementWords& w = c.Stmt.Words;
   if (MayBeDirect(text)) {
-    OperandInfo r = TakeParse(c, text, ParseOperand(c, text, w.Word1, w.Word2));
+    const OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
+    TakeParse(c, text, r);
     if (r.IsBit) return r;
   }
-  return TakeParse(c, text, ResolveOperand(c, text, w.Word1, w.Word2));
+  const OperandInfo r = ResolveOperand(c, text, w.Word1, w.Word2);
+  TakeParse(c, text, r);
+  return r;
 }
 
 OperandInfo ByteOperand(Compilation& c, std::string_view text) {
   const StatementWords& w = c.Stmt.Words;
   if (MayBeDirect(text)) {
-    OperandInfo r = TakeParse(c, text, ParseOperand(c, text, w.Word1, w.Word2));
+    const OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
+    TakeParse(c, text, r);
     if (r.IsByte) return r;
   }
-  return TakeParse(c, text, ResolveOperand(c, text, w.Word1, w.Word2));
+  const OperandInfo r = ResolveOperand(c, text, w.Word1, w.Word2);
+  TakeParse(c, text, r);
+  return r;
 }
 
 std::string BitNotation(uint32_t address, int bit) {

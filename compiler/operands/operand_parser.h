@@ -57,12 +57,12 @@ OperandInfo ResolveOperand(const Compilation& c, std::string_view text, std::str
 HighWaterMarks MarksOf(const OperandInfo& parsed);
 
 // Records a parse of `text` the statement made: its high-water marks and
-// its label use. Returns `parsed`.
-void RecordParse(Compilation& c, std::string_view text, const OperandInfo& parsed);
-inline const OperandInfo& TakeParse(Compilation& c, std::string_view text, const OperandInfo& parsed) {
-  if (parsed.Mark != OperandMark::kNone || parsed.LabelEntry != OperandInfo::kNoLabel)
-    RecordParse(c, text, parsed);
-  return parsed;
+// its label use.
+void RecordMarks(Compilation& c, const OperandInfo& parsed);
+void RecordLabelUse(Compilation& c, std::string_view text, uint32_t entry);
+inline void TakeParse(Compilation& c, std::string_view text, const OperandInfo& parsed) {
+  if (parsed.Mark != OperandMark::kNone) RecordMarks(c, parsed);
+  if (parsed.LabelEntry != OperandInfo::kNoLabel) RecordLabelUse(c, text, parsed.LabelEntry);
 }
 
 // What an operand label keeps of its operand as its declaration parsed it

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CrossReference;
+class ListingLabels;
 struct Compilation;
 
 struct ToolFile {
@@ -15,7 +16,9 @@ struct ToolFile {
 };
 
 // `base` is the name the program's files are opened through.
-std::vector<ToolFile> ToolFiles(Compilation& c, const std::string& base, const CrossReference* xref);
+// `labels`: what the annotated listing names addresses by, when it is asked for.
+std::vector<ToolFile> ToolFiles(Compilation& c, const std::string& base, const CrossReference* xref,
+                                const ListingLabels* labels);
 
 // The cross-reference file alone, which a program with errors gets too;
 // none when `xref` is null.

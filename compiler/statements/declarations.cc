@@ -41,7 +41,8 @@ void DeclareText(Compilation& c) {
 
 void DeclareOperandLabel(Compilation& c) {
   const StatementWords& w = c.Stmt.Words;
-  const OperandInfo operand = TakeParse(c, w.Word3, ParseOperand(c, w.Word3, w.Word1, "="));
+  const OperandInfo operand = ParseOperand(c, w.Word3, w.Word1, "=");
+  TakeParse(c, w.Word3, operand);
   if (!operand.IsBit && !operand.IsByte) c.Stmt.Effects.Blame(c.ColumnsOf(w.Word3));
   if ((!operand.IsBit && !operand.IsByte) || !w.Word4.empty()) {
     c.Stmt.Effects.Fail(SyntaxMessage("LABEL = byte/bit"));
