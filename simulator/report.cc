@@ -7,7 +7,7 @@
 
 #include "compiler/cpu8051/decoder.h"
 #include "compiler/cpu8051/opcode_table.h"
-#include "simulator/firmware_model.h"
+#include "simulator/firmware/firmware_model.h"
 #include "simulator/run_plan.h"
 
 namespace {

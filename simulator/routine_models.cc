@@ -7,7 +7,7 @@
 
 #include "compiler/code/firmware_routines.h"
 #include "compiler/model/code_model.h"
-#include "simulator/child_process.h"
+#include "simulator/s51/child_process.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "simulator/stimulus.h"
+#include "simulator/stimulus/stimulus.h"
 
 namespace {
 

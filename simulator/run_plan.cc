@@ -5,7 +5,7 @@
 
 #include "compiler/code/firmware_routines.h"
 #include "compiler/model/code_model.h"
-#include "simulator/firmware_model.h"
+#include "simulator/firmware/firmware_model.h"
 
 namespace {
 

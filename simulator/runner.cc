@@ -7,18 +7,18 @@
 #include <sstream>
 #include <tuple>
 
-#include "simulator/compiled_program.h"
-#include "simulator/firmware_model.h"
+#include "simulator/firmware/firmware_model.h"
 #include "simulator/model_notes.h"
+#include "simulator/program/compiled_program.h"
 #include "simulator/report.h"
 #include "simulator/routine_models.h"
 #include "simulator/run_plan.h"
-#include "simulator/s51_session.h"
-#include "simulator/scratch_folder.h"
-#include "simulator/stand_in.h"
+#include "simulator/s51/s51_session.h"
+#include "simulator/s51/scratch_folder.h"
+#include "simulator/stand_in/stand_in.h"
 #include "simulator/step_mode.h"
-#include "simulator/trace.h"
-#include "simulator/trace_writers.h"
+#include "simulator/trace/trace.h"
+#include "simulator/trace/trace_writers.h"
 
 namespace {
 

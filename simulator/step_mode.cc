@@ -9,8 +9,8 @@
 
 #include "simulator/report.h"
 #include "simulator/runner.h"
-#include "simulator/trace.h"
-#include "simulator/trace_writers.h"
+#include "simulator/trace/trace.h"
+#include "simulator/trace/trace_writers.h"
 
 namespace {
 

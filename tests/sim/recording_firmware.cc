@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "compiler/code/firmware_routines.h"
-#include "simulator/child_process.h"
+#include "simulator/s51/child_process.h"
 
 namespace sim {
 namespace {

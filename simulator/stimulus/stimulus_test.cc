@@ -1,5 +1,5 @@
 // The stimulus file's statements and the error of each bad line.
-#include "simulator/stimulus.h"
+#include "simulator/stimulus/stimulus.h"
 
 #include <gtest/gtest.h>
 

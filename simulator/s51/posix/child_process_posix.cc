@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "simulator/child_process.h"
-#include "simulator/posix/spawn_posix.h"
+#include "simulator/s51/child_process.h"
+#include "simulator/s51/posix/spawn_posix.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "simulator/trace.h"
+#include "simulator/trace/trace.h"
 
 struct Signal {
   OperandRef Operand;

@@ -1,6 +1,6 @@
 // The trace's rows and their writers: the SVG timing diagram shows values only
 // where they fit and a time axis; CSV and VCD hold the same rows.
-#include "simulator/trace_writers.h"
+#include "simulator/trace/trace_writers.h"
 
 #include <gtest/gtest.h>
 

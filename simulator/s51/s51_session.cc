@@ -1,4 +1,4 @@
-#include "simulator/s51_session.h"
+#include "simulator/s51/s51_session.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "compiler/output/intel_hex.h"
-#include "simulator/child_process.h"
-#include "simulator/interactive_child.h"
-#include "simulator/scratch_folder.h"
+#include "simulator/s51/child_process.h"
+#include "simulator/s51/interactive_child.h"
+#include "simulator/s51/scratch_folder.h"
 
 namespace s51 {
 namespace {

@@ -1,4 +1,4 @@
-#include "simulator/operand_ref.h"
+#include "simulator/program/operand_ref.h"
 
 #include "compiler/model/code_model.h"
 #include "compiler/operands/operand_area.h"

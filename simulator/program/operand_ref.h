@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "simulator/compiled_program.h"
+#include "simulator/program/compiled_program.h"
 
 struct OperandRef {
   std::string Name;  // as written, in capitals

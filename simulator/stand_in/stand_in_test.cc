@@ -1,6 +1,6 @@
 // The stand-in built without a simulator: the plans it refuses, and where
 // its code sends each scan and each routine address.
-#include "simulator/stand_in.h"
+#include "simulator/stand_in/stand_in.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "simulator/scratch_folder.h"
+#include "simulator/s51/scratch_folder.h"
 
 ScratchFolder::ScratchFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tavro-sim-XXXXXX").string();

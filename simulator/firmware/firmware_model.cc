@@ -1,9 +1,9 @@
-#include "simulator/firmware_model.h"
+#include "simulator/firmware/firmware_model.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "simulator/code_builder.h"
+#include "simulator/firmware/code_builder.h"
 
 namespace firmware_model {
 namespace {

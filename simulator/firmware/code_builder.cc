@@ -1,4 +1,4 @@
-#include "simulator/code_builder.h"
+#include "simulator/firmware/code_builder.h"
 
 void CodeBuilder::Label(const std::string& name) { Labels[name] = Here(); }
 

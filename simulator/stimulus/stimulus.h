@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "simulator/operand_ref.h"
+#include "simulator/program/operand_ref.h"
 
 struct Assignment {
   OperandRef Operand;

@@ -1,9 +1,9 @@
-#include "simulator/stand_in.h"
+#include "simulator/stand_in/stand_in.h"
 
 #include <algorithm>
 
-#include "simulator/code_builder.h"
-#include "simulator/firmware_model.h"
+#include "simulator/firmware/code_builder.h"
+#include "simulator/firmware/firmware_model.h"
 
 namespace standin {
 namespace {

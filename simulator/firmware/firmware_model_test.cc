@@ -1,12 +1,12 @@
 // Which routines the firmware model carries out, and that its code is whole
 // wherever it is placed. What the routines compute is checked in s51
 // against Python's integers (tests/sim/firmware_model_oracle.py).
-#include "simulator/firmware_model.h"
+#include "simulator/firmware/firmware_model.h"
 
 #include <gtest/gtest.h>
 
 #include "compiler/code/firmware_routines.h"
-#include "simulator/code_builder.h"
+#include "simulator/firmware/code_builder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "simulator/operand_ref.h"
+#include "simulator/program/operand_ref.h"
 
 struct Trace {
   struct Change {

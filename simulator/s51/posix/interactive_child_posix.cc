@@ -6,9 +6,9 @@
 
 #include <cerrno>
 
-#include "simulator/child_process.h"
-#include "simulator/interactive_child.h"
-#include "simulator/posix/spawn_posix.h"
+#include "simulator/s51/child_process.h"
+#include "simulator/s51/interactive_child.h"
+#include "simulator/s51/posix/spawn_posix.h"
 
 namespace {
 

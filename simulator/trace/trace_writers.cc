@@ -1,4 +1,4 @@
-#include "simulator/trace_writers.h"
+#include "simulator/trace/trace_writers.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "simulator/trace.h"
+#include "simulator/trace/trace.h"
 
 #include <algorithm>
 
-#include "simulator/stand_in.h"
+#include "simulator/stand_in/stand_in.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The stand-in's record stream decoded without a simulator: each kind of
 // record, a stream cut inside a record, and a fault that drops the aftermath.
-#include "simulator/trace.h"
+#include "simulator/trace/trace.h"
 
 #include <gtest/gtest.h>
 
-#include "simulator/stand_in.h"
+#include "simulator/stand_in/stand_in.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "simulator/compiled_program.h"
+#include "simulator/program/compiled_program.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "compiler/driver/command_line.h"
 #include "compiler/driver/memory_compile.h"
 #include "compiler/model/code_model.h"
-#include "simulator/stand_in.h"
+#include "simulator/stand_in/stand_in.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "simulator/stimulus.h"
+#include "simulator/stimulus/stimulus.h"
 
 #include <sstream>
 #include <string_view>

@@ -1,13 +1,13 @@
 // The traps of s51, each met once: names it will not load, memory that is
 // random unless filled, a run that does not end, a simulator not installed.
-#include "simulator/s51_session.h"
+#include "simulator/s51/s51_session.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "simulator/child_process.h"
-#include "simulator/code_builder.h"
+#include "simulator/firmware/code_builder.h"
+#include "simulator/s51/child_process.h"
 
 namespace {
 
