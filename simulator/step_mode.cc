@@ -26,6 +26,41 @@ std::string RowLine(const std::string& table) {
   return table.substr(from, table.find('\n', from) - from);
 }
 
+// The scan that the stand-in or s51 stopped before its end: the stand-in's
+// records say why, as in a batch run, or s51 stopped at a fault of the
+// program in this scan.
+void ReportStoppedScan(const s51::Console& console, const std::vector<std::string>& reply,
+                       const s51::Stop& stop, uint32_t scan, uint32_t scan_ms, const RunPlan& plan,
+                       const CompiledProgram& program, std::ostream& err) {
+  std::ifstream records(console.InterfaceFile(), std::ios::binary);
+  const std::string stream((std::istreambuf_iterator<char>(records)), std::istreambuf_iterator<char>());
+  Trace trace = DecodeTrace(stream, plan.WatchedBytes, scan_ms, plan.StandIn.Scans);
+  if (const std::optional<s51::FaultStop> fault = s51::FirstFaultStop(reply, 0, reply.size(), {}))
+    EndWithFault(trace, scan, static_cast<uint16_t>(fault->Pc), fault->Message);
+  const std::string ended = EndMessage(trace, program);
+  if (!ended.empty()) err << ended << "\n";
+  else
+    err << "error: in scan " << scan << " the simulator stopped at PC " << Hex4(stop.Pc) << ": "
+        << stop.Reason << "\n";
+}
+
+// The row of one scan, from the watched bytes its reply shows.
+std::string ScanRow(const std::vector<std::string>& reply, uint32_t scan, TraceRows& rows,
+                    const RunPlan& plan) {
+  Trace trace;
+  trace.Bytes = plan.WatchedBytes;
+  const std::vector<std::optional<uint8_t>> bytes = s51::DumpedBytes(reply, plan.WatchedBytes);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i]) trace.Changes.push_back({scan, static_cast<uint16_t>(i), *bytes[i]});
+  }
+  ValueCursor cursor(trace);
+  cursor.After(scan);
+  TraceRows::Row row{scan, {}};
+  for (const Signal& s : plan.Signals) row.Values.push_back(cursor.Value(s.Operand));
+  rows.Rows = {row};
+  return RowLine(TextTable(rows));
+}
+
 }  // namespace
 
 int RunSteps(s51::Request request, uint16_t scan_end, uint32_t scan_ms, const RunPlan& plan,
@@ -57,32 +92,10 @@ int RunSteps(s51::Request request, uint16_t scan_end, uint32_t scan_ms, const Ru
     }
     const s51::Stop stop = s51::LastStop(*reply, 0, reply->size());
     if (!stop.Found || stop.Pc != scan_end) {
-      // The stand-in stopped the run: its records say why, as in a batch run;
-      // or s51 stopped at a fault of the program in this scan.
-      std::ifstream records(console->InterfaceFile(), std::ios::binary);
-      const std::string stream((std::istreambuf_iterator<char>(records)), std::istreambuf_iterator<char>());
-      Trace trace = DecodeTrace(stream, plan.WatchedBytes, scan_ms, plan.StandIn.Scans);
-      if (const std::optional<s51::FaultStop> fault = s51::FirstFaultStop(*reply, 0, reply->size(), {}))
-        EndWithFault(trace, scan, static_cast<uint16_t>(fault->Pc), fault->Message);
-      const std::string ended = EndMessage(trace, program);
-      if (!ended.empty()) err << ended << "\n";
-      else
-        err << "error: in scan " << scan << " the simulator stopped at PC " << Hex4(stop.Pc) << ": "
-            << stop.Reason << "\n";
+      ReportStoppedScan(*console, *reply, stop, scan, scan_ms, plan, program, err);
       return kRunFailed;
     }
-    Trace trace;
-    trace.Bytes = plan.WatchedBytes;
-    const std::vector<std::optional<uint8_t>> bytes = s51::DumpedBytes(*reply, plan.WatchedBytes);
-    for (size_t i = 0; i < bytes.size(); ++i) {
-      if (bytes[i]) trace.Changes.push_back({scan, static_cast<uint16_t>(i), *bytes[i]});
-    }
-    ValueCursor cursor(trace);
-    cursor.After(scan);
-    TraceRows::Row row{scan, {}};
-    for (const Signal& s : plan.Signals) row.Values.push_back(cursor.Value(s.Operand));
-    rows.Rows = {row};
-    out << RowLine(TextTable(rows)) << "\n" << std::flush;
+    out << ScanRow(*reply, scan, rows, plan) << "\n" << std::flush;
   }
   return kRunPassed;
 }
