@@ -155,62 +155,70 @@ std::string VcdText(const TraceRows& rows, const std::string& scope) {
   return text;
 }
 
-std::string SvgText(const TraceRows& rows, const std::string& title) {
-  constexpr int kLeft = 140, kWidth = 800, kRowHeight = 34, kTop = 40, kHigh = 8, kLow = 26;
-  const double end_ms = std::max<double>(1, static_cast<double>(rows.Scans) * rows.ScanMs);
-  auto x = [&](uint32_t scan) { return kLeft + kWidth * (static_cast<double>(scan) * rows.ScanMs / end_ms); };
-  const int height = kTop + kRowHeight * static_cast<int>(rows.Signals.size()) + 30;
+namespace {
+
+// The diagram's geometry: one row per signal, time from left to right.
+struct SvgLayout {
+  static constexpr int kLeft = 140, kWidth = 800, kRowHeight = 34, kTop = 40, kHigh = 8, kLow = 26;
+  double EndMs = 1;
+  uint32_t ScanMs = 10;
+  double X(uint32_t scan) const { return kLeft + kWidth * (static_cast<double>(scan) * ScanMs / EndMs); }
+  static int Top(size_t row) { return kTop + kRowHeight * static_cast<int>(row); }
+};
+
+// A byte operand's segment: a box, and its value where the box holds it.
+std::string SvgValueBox(uint32_t value, double from, double to, int top) {
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer,
+                "<rect x=\"%.1f\" y=\"%d\" width=\"%.1f\" height=\"%d\" fill=\"none\" stroke=\"#226\"/>",
+                from, top + SvgLayout::kHigh, std::max(0.5, to - from), SvgLayout::kLow - SvgLayout::kHigh);
+  std::string svg = buffer;
+  const std::string digits = std::to_string(value);
+  if (to - from >= kCharWidth * static_cast<double>(digits.size()) + 2 * kTextPad) {
+    std::snprintf(buffer, sizeof buffer, "<text x=\"%.1f\" y=\"%d\">%s</text>", from + kTextPad,
+                  top + SvgLayout::kLow - 5, digits.c_str());
+    svg += buffer;
+  }
+  return svg + "\n";
+}
+
+// Signal i: its name, then a line for a bit or boxes for a byte operand,
+// one segment per run of equal values.
+std::string SvgSignal(const TraceRows& rows, size_t i, const SvgLayout& layout) {
+  char buffer[256];
+  const Signal& s = rows.Signals[i];
+  const int top = SvgLayout::Top(i);
+  std::snprintf(buffer, sizeof buffer, "<text x=\"10\" y=\"%d\">%s</text>\n", top + SvgLayout::kLow - 4,
+                XmlEscaped(Column(s)).c_str());
+  std::string svg = buffer, path;
+  for (size_t r = 0; r < rows.Rows.size(); ++r) {
+    const uint32_t value = rows.Rows[r].Values[i];
+    if (r > 0 && rows.Rows[r - 1].Values[i] == value) continue;
+    size_t until = r + 1;
+    while (until < rows.Rows.size() && rows.Rows[until].Values[i] == value) ++until;
+    const double from = layout.X(rows.Rows[r].Scan);
+    const double to =
+        until < rows.Rows.size() ? layout.X(rows.Rows[until].Scan) : SvgLayout::kLeft + SvgLayout::kWidth;
+    if (!s.Operand.IsBit()) {
+      svg += SvgValueBox(value, from, to, top);
+      continue;
+    }
+    const int y = top + (value ? SvgLayout::kHigh : SvgLayout::kLow);
+    if (path.empty()) std::snprintf(buffer, sizeof buffer, "M%.1f %d H%.1f", from, y, to);
+    else std::snprintf(buffer, sizeof buffer, " V%d H%.1f", y, to);
+    path += buffer;
+  }
+  if (!path.empty()) svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"#262\" stroke-width=\"2\"/>\n";
+  return svg;
+}
+
+std::string SvgAxis(const TraceRows& rows, const SvgLayout& layout) {
   char buffer[256];
   std::string svg;
-  std::snprintf(
-      buffer, sizeof buffer,
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" font-family=\"monospace\" "
-      "font-size=\"12\">\n",
-      kLeft + kWidth + 20, height);
-  svg += buffer;
-  svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-  svg += "<text x=\"10\" y=\"20\">" + XmlEscaped(title) + "</text>\n";
-  for (size_t i = 0; i < rows.Signals.size(); ++i) {
-    const Signal& s = rows.Signals[i];
-    const int top = kTop + kRowHeight * static_cast<int>(i);
-    std::snprintf(buffer, sizeof buffer, "<text x=\"10\" y=\"%d\">%s</text>\n", top + kLow - 4,
-                  XmlEscaped(Column(s)).c_str());
-    svg += buffer;
-    std::string path;
-    for (size_t r = 0; r < rows.Rows.size(); ++r) {
-      const uint32_t value = rows.Rows[r].Values[i];
-      if (r > 0 && rows.Rows[r - 1].Values[i] == value) continue;
-      size_t until = r + 1;
-      while (until < rows.Rows.size() && rows.Rows[until].Values[i] == value) ++until;
-      const double from = x(rows.Rows[r].Scan);
-      const double to = until < rows.Rows.size() ? x(rows.Rows[until].Scan) : kLeft + kWidth;
-      if (s.Operand.IsBit()) {
-        const int y = top + (value ? kHigh : kLow);
-        if (path.empty()) std::snprintf(buffer, sizeof buffer, "M%.1f %d H%.1f", from, y, to);
-        else std::snprintf(buffer, sizeof buffer, " V%d H%.1f", y, to);
-        path += buffer;
-      } else {
-        std::snprintf(
-            buffer, sizeof buffer,
-            "<rect x=\"%.1f\" y=\"%d\" width=\"%.1f\" height=\"%d\" fill=\"none\" stroke=\"#226\"/>", from,
-            top + kHigh, std::max(0.5, to - from), kLow - kHigh);
-        svg += buffer;
-        // A value is written only where its segment holds it.
-        const std::string digits = std::to_string(value);
-        if (to - from >= kCharWidth * static_cast<double>(digits.size()) + 2 * kTextPad) {
-          std::snprintf(buffer, sizeof buffer, "<text x=\"%.1f\" y=\"%d\">%s</text>", from + kTextPad,
-                        top + kLow - 5, digits.c_str());
-          svg += buffer;
-        }
-        svg += "\n";
-      }
-    }
-    if (!path.empty()) svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"#262\" stroke-width=\"2\"/>\n";
-  }
-  const int axis = kTop + kRowHeight * static_cast<int>(rows.Signals.size()) + 12;
-  const uint64_t step = AxisStep(end_ms);
-  for (uint64_t t = 0; static_cast<double>(t) <= end_ms; t += step) {
-    const double at = kLeft + kWidth * (static_cast<double>(t) / end_ms);
+  const int axis = SvgLayout::Top(rows.Signals.size()) + 12;
+  const uint64_t step = AxisStep(layout.EndMs);
+  for (uint64_t t = 0; static_cast<double>(t) <= layout.EndMs; t += step) {
+    const double at = SvgLayout::kLeft + SvgLayout::kWidth * (static_cast<double>(t) / layout.EndMs);
     std::snprintf(buffer, sizeof buffer,
                   "<line x1=\"%.1f\" y1=\"%d\" x2=\"%.1f\" y2=\"%d\" stroke=\"#999\"/>"
                   "<text x=\"%.1f\" y=\"%d\" text-anchor=\"%s\">%s</text>\n",
@@ -218,5 +226,25 @@ std::string SvgText(const TraceRows& rows, const std::string& title) {
                   TimeLabel(t, step).c_str());
     svg += buffer;
   }
-  return svg + "</svg>\n";
+  return svg;
+}
+
+}  // namespace
+
+std::string SvgText(const TraceRows& rows, const std::string& title) {
+  SvgLayout layout;
+  layout.EndMs = std::max<double>(1, static_cast<double>(rows.Scans) * rows.ScanMs);
+  layout.ScanMs = rows.ScanMs;
+  const int height = SvgLayout::Top(rows.Signals.size()) + 30;
+  char buffer[256];
+  std::snprintf(
+      buffer, sizeof buffer,
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" font-family=\"monospace\" "
+      "font-size=\"12\">\n",
+      SvgLayout::kLeft + SvgLayout::kWidth + 20, height);
+  std::string svg = buffer;
+  svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  svg += "<text x=\"10\" y=\"20\">" + XmlEscaped(title) + "</text>\n";
+  for (size_t i = 0; i < rows.Signals.size(); ++i) svg += SvgSignal(rows, i, layout);
+  return svg + SvgAxis(rows, layout) + "</svg>\n";
 }
