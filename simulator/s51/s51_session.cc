@@ -272,6 +272,53 @@ struct Prepared {
   std::string InterfaceFile;
 };
 
+// The images written as Intel HEX files of `folder`, then the hex files
+// named, each with the bytes it holds; false when a name would load nothing.
+bool WriteLoads(const Request& request, const std::filesystem::path& folder, Prepared& p) {
+  for (size_t i = 0; i < request.Images.size(); ++i) {
+    const Image& image = request.Images[i];
+    const std::string file = (folder / ("image" + std::to_string(i) + ".ihx")).string();
+    const HexSegment segment{image.Address, image.Bytes};
+    std::ofstream(file) << IntelHex({&segment, 1}, "\n");
+    p.Loads.emplace_back(file, image.Bytes.size());
+  }
+  for (const std::string& file : request.HexFiles) {
+    if (!request.AllowAnyName && !LoadableName(file)) {
+      p.Error = "s51 loads only files named in lower case .hex or .ihx: " + file;
+      return false;
+    }
+    p.Loads.emplace_back(file, DataBytes(ReadText(file)));
+  }
+  return true;
+}
+
+// Banks, loads (each image into its bank) and fills.
+void LoadCommands(const Request& request, const Prepared& p, std::ostream& commands) {
+  if (request.Banking_) commands << BankingCommands(*request.Banking_);
+  for (size_t i = 0; i < p.Loads.size(); ++i) {
+    if (i < request.Images.size() && request.Images[i].Bank >= 0 && request.Banking_) {
+      commands << "set mem sfr " << Hex(request.Banking_->Selector) << ' ' << request.Images[i].Bank << '\n';
+    }
+    commands << "load \"" << p.Loads[i].first << "\"\n";
+  }
+  for (const Fill& f : request.Fills) {
+    commands << "fill " << f.Space << ' ' << Hex(f.From) << ' ' << Hex(f.To) << ' ' << unsigned{f.Value}
+             << '\n';
+  }
+}
+
+// The simulator interface: its output file, and its input when there is one.
+void InterfaceCommands(const Request& request, const std::filesystem::path& folder, const Prepared& p,
+                       std::ostream& commands) {
+  if (!request.Interface) return;
+  commands << "set hw simif xram " << Hex(*request.Interface) << "\n";
+  commands << "set hw simif fout \"" << p.InterfaceFile << "\"\n";
+  if (request.Input.empty()) return;
+  const std::string input = (folder / "input.bin").string();
+  std::ofstream(input, std::ios::binary) << request.Input;
+  commands << "set hw simif fin \"" << input << "\"\n";
+}
+
 Prepared Prepare(const Request& request, const std::filesystem::path& folder) {
   Prepared p;
   if (!ProgramFound(request.Program)) {
@@ -284,42 +331,11 @@ Prepared Prepare(const Request& request, const std::filesystem::path& folder) {
     p.Error = "no scratch folder for the simulator";
     return p;
   }
+  if (!WriteLoads(request, folder, p)) return p;
   std::ostringstream commands;
-  for (size_t i = 0; i < request.Images.size(); ++i) {
-    const Image& image = request.Images[i];
-    const std::string file = (folder / ("image" + std::to_string(i) + ".ihx")).string();
-    const HexSegment segment{image.Address, image.Bytes};
-    std::ofstream(file) << IntelHex({&segment, 1}, "\n");
-    p.Loads.emplace_back(file, image.Bytes.size());
-  }
-  for (const std::string& file : request.HexFiles) {
-    if (!request.AllowAnyName && !LoadableName(file)) {
-      p.Error = "s51 loads only files named in lower case .hex or .ihx: " + file;
-      return p;
-    }
-    p.Loads.emplace_back(file, DataBytes(ReadText(file)));
-  }
-  if (request.Banking_) commands << BankingCommands(*request.Banking_);
-  for (size_t i = 0; i < p.Loads.size(); ++i) {
-    if (i < request.Images.size() && request.Images[i].Bank >= 0 && request.Banking_) {
-      commands << "set mem sfr " << Hex(request.Banking_->Selector) << ' ' << request.Images[i].Bank << '\n';
-    }
-    commands << "load \"" << p.Loads[i].first << "\"\n";
-  }
-  for (const Fill& f : request.Fills) {
-    commands << "fill " << f.Space << ' ' << Hex(f.From) << ' ' << Hex(f.To) << ' ' << unsigned{f.Value}
-             << '\n';
-  }
+  LoadCommands(request, p, commands);
   p.InterfaceFile = (folder / "interface.bin").string();
-  if (request.Interface) {
-    commands << "set hw simif xram " << Hex(*request.Interface) << "\n";
-    commands << "set hw simif fout \"" << p.InterfaceFile << "\"\n";
-    if (!request.Input.empty()) {
-      const std::string input = (folder / "input.bin").string();
-      std::ofstream(input, std::ios::binary) << request.Input;
-      commands << "set hw simif fin \"" << input << "\"\n";
-    }
-  }
+  InterfaceCommands(request, folder, p, commands);
   for (const std::string& c : request.Commands) commands << c << '\n';
   p.Commands = commands.str();
   return p;
@@ -428,8 +444,10 @@ std::optional<std::vector<std::string>> Console::Command(const std::string& comm
 
 std::string Console::LoadError() const { return CheckLoads(Seen, Loads); }
 
+std::string Console::Folder() const { return Scratch->path(); }
+
 std::string Console::WriteScript(const std::string& name, const std::vector<std::string>& commands) const {
-  const std::string path = Scratch->path() + "/" + name;
+  const std::string path = Folder() + "/" + name;
   std::ofstream script(path);
   for (const std::string& c : commands) script << c << '\n';
   return path;

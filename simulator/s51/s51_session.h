@@ -94,6 +94,8 @@ class Console {
   std::optional<std::vector<std::string>> Command(const std::string& command);
   // A load that read fewer bytes than its file holds, from the replies so far.
   std::string LoadError() const;
+  // Where files for `exec` may go.
+  std::string Folder() const;
   // Writes `commands` as a command file of the console's folder, for Exec.
   std::string WriteScript(const std::string& name, const std::vector<std::string>& commands) const;
   // Runs a command file in one round trip; as Command.
