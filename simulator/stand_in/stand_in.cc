@@ -185,7 +185,9 @@ Layout Lay(const Plan& plan) {
 // changed: watched byte R3 now holds R2.
 // fire: plays the next group of the stream whose state R0 points at.
 // fire_input: plays the next group of the one-time stream from the input.
-void Subroutines(CodeBuilder& b) {
+// put: A to the record stream; scan_record: the scan's record; changed:
+// the value record of watched byte R3, new value R2.
+void RecordSubroutines(CodeBuilder& b) {
   b.Label("put");
   b.PushDirect(kAcc);
   b.code().MovAImmediate(kSifWrite).MovxDptrFromA();
@@ -206,7 +208,11 @@ void Subroutines(CodeBuilder& b) {
   b.MovARn(3).Lcall("put");
   b.MovARn(2).Lcall("put");
   b.code().Ret();
+}
 
+// fire: applies the group of a table stream whose state R0 points at,
+// from code memory, and moves the state to the next group.
+void FireFromTable(CodeBuilder& b) {
   b.Label("fire");
   b.IncRn(0).IncRn(0).MovDirectAtR0(kDpl).IncRn(0).MovDirectAtR0(kDph);
   for (int i = 0; i < 3; ++i) {  // R4, R5 the counters to the next group, R6 the writes
@@ -243,7 +249,10 @@ void Subroutines(CodeBuilder& b) {
   b.MovAtR0Direct(kDph).DecRn(0).MovAtR0Direct(kDpl).DecRn(0);
   b.MovARn(5).MovAtR0A().DecRn(0).MovARn(4).MovAtR0A();
   b.code().Ret();
+}
 
+// fire_input: the same for the one-time stream, read from the simulator's input.
+void FireFromInput(CodeBuilder& b) {
   b.Label("fire_input");
   b.code().MovDptr(kSifAddress);
   for (int r : {4, 5, 6}) {  // R4, R5 the counters to the next group, R6 the writes
@@ -264,6 +273,12 @@ void Subroutines(CodeBuilder& b) {
   b.Label("fire_input_store");
   b.MovDirectRn(kOnceState, 4).MovDirectRn(kOnceState + 1, 5);
   b.code().Ret();
+}
+
+void Subroutines(CodeBuilder& b) {
+  RecordSubroutines(b);
+  FireFromTable(b);
+  FireFromInput(b);
 }
 
 void StreamCheck(CodeBuilder& b, const Stream& s, uint8_t state, const std::string& id,
