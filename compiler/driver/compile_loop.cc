@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "compiler/driver/dispatch.h"
-#include "compiler/output/annotated_listing.h"
 #include "compiler/output/error_list.h"
 #include "compiler/output/error_report.h"
 #include "compiler/output/finish_compile.h"
@@ -122,10 +121,10 @@ std::pair<uint32_t, uint16_t> ConcludeStatement(Compilation& c, ErrorReport& rep
 }
 
 // What reads the placed statements beyond the compile itself: the
-// warnings, the cross-reference, the annotated listing's labels and the
-// environment's observer, those asked for.
+// warnings, the cross-reference and the environment's observer, those asked
+// for.
 struct StatementReaders {
-  StatementObserver* Observers[4] = {};
+  StatementObserver* Observers[3] = {};
   size_t Count = 0;
   // The file being read as reports name it.
   std::string Shown;
@@ -258,9 +257,6 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   StatementReaders readers;
   readers.Add(warnings ? &*warnings : nullptr);
   readers.Add(xref ? &*xref : nullptr);
-  std::optional<ListingLabels> labels;
-  if (c.Options.Tool.Asm) labels.emplace();
-  readers.Add(labels ? &*labels : nullptr);
   readers.Add(env.Observer);
   while (NextLine(c, run, line)) {
     CompileLine(c, report, line, saved, readers);
@@ -295,7 +291,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   }
   readers.Finished();
   if (warnings) ReportWarnings(c, report, *warnings);
-  return FinishCompile(c, report, base, xref ? &*xref : nullptr, labels ? &*labels : nullptr);
+  return FinishCompile(c, report, base, xref ? &*xref : nullptr);
 }
 
 }  // namespace

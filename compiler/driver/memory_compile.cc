@@ -13,9 +13,13 @@ namespace {
 // Reads from the sources, keeps what the compile writes in memory.
 class ReadThroughFileSystem : public FileSystem {
  public:
-  ReadThroughFileSystem(FileSystem& real, MemoryFileSystem& written) : Real(real), Written(written) {}
+  ReadThroughFileSystem(FileSystem& real, MemoryFileSystem& written, std::vector<std::string>& read)
+      : Real(real), Written(written), Read(read) {}
   std::optional<std::string> ReadFile(const std::string& path) override {
-    return Written.Has(path) ? Written.ReadFile(path) : Real.ReadFile(path);
+    if (Written.Has(path)) return Written.ReadFile(path);
+    std::optional<std::string> text = Real.ReadFile(path);
+    if (text && std::find(Read.begin(), Read.end(), path) == Read.end()) Read.push_back(path);
+    return text;
   }
   std::unique_ptr<OutputFile> Create(const std::string& path) override { return Written.Create(path); }
   bool Rename(const std::string& from, const std::string& to) override { return Written.Rename(from, to); }
@@ -31,6 +35,7 @@ class ReadThroughFileSystem : public FileSystem {
  private:
   FileSystem& Real;
   MemoryFileSystem& Written;
+  std::vector<std::string>& Read;
 };
 
 // Passes each statement on and keeps the high-water marks it raised.
@@ -59,7 +64,7 @@ MemoryCompileResult CompileProgram(FileSystem& sources, const CompileOptions& op
                                    StatementObserver* observer) {
   MemoryCompileResult result;
   MemoryFileSystem written;
-  ReadThroughFileSystem through(sources, written);
+  ReadThroughFileSystem through(sources, written, result.Read);
   std::unique_ptr<ProgressWindow> silent = OpenSilentProgressWindow();
   MarksObserver marks(observer);
   CompileEnvironment env(through, *silent);

@@ -29,6 +29,10 @@ struct MemoryCompileResult {
   // Every file written, by the name it was written under (NAME.ERR,
   // NAME.OBJ, NAME.LBL, NAME.LST, NAME.XRF, ...).
   std::map<std::string, std::string> Files;
+  // Every file read through `sources` (the program, its included and
+  // user-instruction files), by the name it was read under, in the order
+  // first read.
+  std::vector<std::string> Read;
   // The high-water marks the statements raised (the error list's MAX
   // COUNTER NUMBER is CounterCount - 1), also after errors.
   HighWaterMarks Marks;

@@ -23,17 +23,25 @@ constexpr const char* kEol = "\r\n";
 
 // The names an address is known by.
 struct Names {
-  std::map<uint32_t, std::string> Routines;  // code address of a firmware routine
-  const std::multimap<uint32_t, std::string>& Bytes;
-  const std::multimap<uint32_t, std::string>& Bits;
-  const std::multimap<uint32_t, std::string>& Programs;
+  std::map<uint32_t, std::string> Routines;       // code address of a firmware routine
+  std::multimap<uint32_t, std::string> Bytes;     // data byte -> operand labels
+  std::multimap<uint32_t, std::string> Bits;      // 8 * data byte + bit -> operand labels
+  std::multimap<uint32_t, std::string> Programs;  // linear code address -> program labels
 };
 
-Names CollectNames(const Compilation& c, const ListingLabels& labels) {
-  Names names{{}, labels.Bytes, labels.Bits, labels.Programs};
+Names CollectNames(const Compilation& c) {
+  Names names;
   for (const FirmwareRoutine& r : kFirmwareRoutines)
     names.Routines.emplace(c.Model.RoutineAddress(r, c.Options), std::string(r.Instruction));
   for (const FlowRoutine& r : c.Model.FlowRoutines()) names.Routines.emplace(r.Address, std::string(r.Name));
+  for (size_t i = 0; i < c.OperandLabels.size(); ++i) {
+    const OperandLabelEntry label = c.OperandLabels.Entry(i);
+    const OperandInfo r = ParseOperand(c, label.Operand, "", "=");
+    if (r.IsBit) names.Bits.emplace(r.Address * 8 + r.BitNo, std::string(label.Name));
+    else if (r.IsByte && !RowOf(r.Area).Constant) names.Bytes.emplace(r.Address, std::string(label.Name));
+  }
+  for (const ProgramLabelEntry& label : c.ProgramLabels.entries())
+    names.Programs.emplace(label.Address, std::string(label.Name));
   return names;
 }
 
@@ -459,18 +467,8 @@ void AppendSourceRow(std::string& out, const ListingRow& row) {
 
 }  // namespace
 
-void ListingLabels::Placed(const PlacedStatement& s) {
-  if (s.Failed()) return;
-  for (const LabelDefinition& d : s.Effects.Definitions()) {
-    if (d.Of == LabelDefinition::kProgram) Programs.emplace(d.Address, std::string(d.Name));
-    else if (d.Resolved && d.Bit >= 0)
-      Bits.emplace(d.ResolvedAddress * 8 + static_cast<uint32_t>(d.Bit), std::string(d.Name));
-    else if (d.Resolved) Bytes.emplace(d.ResolvedAddress, std::string(d.Name));
-  }
-}
-
-std::string AnnotatedListingText(Compilation& c, const ListingLabels& labels) {
-  const Names names = CollectNames(c, labels);
+std::string AnnotatedListingText(Compilation& c) {
+  const Names names = CollectNames(c);
   const Annotator annotate{c, names, c.Model.CodeRanges(c.State.CodeAddress), std::nullopt};
   std::string out = "ANNOTATED LISTING - Program: " + c.Options.ProgramName + kEol;
   out.reserve(c.Listing.size() * 60 + (c.State.CodeAddress - 0x2000) * 40);  // about what it takes

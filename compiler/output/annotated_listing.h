@@ -9,24 +9,10 @@
 // executes (MOVASC texts), the message table and the text area are shown as
 // data. Each statement ends with its size and the fewest and most machine
 // cycles its own paths take; the end sums both up.
-#include <cstdint>
-#include <map>
 #include <string>
-
-#include "compiler/state/placed_statement.h"
 
 struct Compilation;
 
-// The labels the listing names addresses by, as the placed statements
-// declared them.
-class ListingLabels : public StatementObserver {
- public:
-  void Placed(const PlacedStatement& s) override;
-
-  std::multimap<uint32_t, std::string> Bytes;     // data byte -> operand labels
-  std::multimap<uint32_t, std::string> Bits;      // 8 * data byte + bit -> operand labels
-  std::multimap<uint32_t, std::string> Programs;  // linear code address -> program labels
-};
-
-// The file of a program compiled without errors, its image finished.
-std::string AnnotatedListingText(Compilation& c, const ListingLabels& labels);
+// The file of a program compiled without errors, its image finished. The
+// operand labels' texts are parsed again to name DPTR loads.
+std::string AnnotatedListingText(Compilation& c);

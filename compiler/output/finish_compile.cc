@@ -77,7 +77,7 @@ void DropTemporaries(FileSystem& files, const std::vector<PendingOutput>& output
 // or the other way round. A failure at any point leaves an error list that
 // does not report a good compile.
 CompileResult FinishCompile(Compilation& c, ErrorReport& report, const std::string& base,
-                            const CrossReference* xref, const ListingLabels* labels) {
+                            const CrossReference* xref) {
   const CompileEnvironment& env = *report.Env;
   if (c.State.ErrorCount != 0) {
     // What was read is still worth navigating: the cross-reference says
@@ -98,7 +98,7 @@ CompileResult FinishCompile(Compilation& c, ErrorReport& report, const std::stri
   outputs.push_back({base + ".OBJ", RowsText{std::string(image), 0, {}}, kFatalObjectFile});
   outputs.push_back({base + ".LBL", LabelRows(c), kFatalLabelFile});
   if (c.Options.ListingFile) outputs.push_back({base + ".LST", ListingRows(c), kFatalListingFile});
-  for (ToolFile& file : ToolFiles(c, base, xref, labels))
+  for (ToolFile& file : ToolFiles(c, base, xref))
     outputs.push_back({file.Path, RowsText{std::move(file.Text), 0, {}}, kFatalToolFile});
 
   for (size_t i = 0; i < outputs.size(); ++i) {

@@ -7,13 +7,12 @@
 #include "compiler/model/compile_options.h"
 
 class CrossReference;
-class ListingLabels;
 class ErrorReport;
 struct Compilation;
 
 // `base` is the name the program's files are opened through (ProgramName,
 // or its last part once the run works in the program's folder). The report
 // has an environment. `xref`, when there is one, is written as the
-// cross-reference file; `labels` name the addresses of the annotated listing.
+// cross-reference file.
 CompileResult FinishCompile(Compilation& c, ErrorReport& report, const std::string& base,
-                            const CrossReference* xref = nullptr, const ListingLabels* labels = nullptr);
+                            const CrossReference* xref = nullptr);

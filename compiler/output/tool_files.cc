@@ -13,12 +13,11 @@ std::vector<ToolFile> CrossReferenceFile(const Compilation& c, const std::string
   return {{base + ".XRF", xref->Text(c)}};
 }
 
-std::vector<ToolFile> ToolFiles(Compilation& c, const std::string& base, const CrossReference* xref,
-                                const ListingLabels* labels) {
+std::vector<ToolFile> ToolFiles(Compilation& c, const std::string& base, const CrossReference* xref) {
   const ToolOptions& tool = c.Options.Tool;
   std::vector<ToolFile> files;
   if (tool.Hex != HexVariant::kNone) files.push_back({base + ".HEX", HexFileText(c, tool.Hex)});
   for (ToolFile& file : CrossReferenceFile(c, base, xref)) files.push_back(std::move(file));
-  if (tool.Asm) files.push_back({base + ".ASL", AnnotatedListingText(c, labels ? *labels : ListingLabels())});
+  if (tool.Asm) files.push_back({base + ".ASL", AnnotatedListingText(c)});
   return files;
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 class CrossReference;
-class ListingLabels;
 struct Compilation;
 
 struct ToolFile {
@@ -16,9 +15,7 @@ struct ToolFile {
 };
 
 // `base` is the name the program's files are opened through.
-// `labels`: what the annotated listing names addresses by, when it is asked for.
-std::vector<ToolFile> ToolFiles(Compilation& c, const std::string& base, const CrossReference* xref,
-                                const ListingLabels* labels);
+std::vector<ToolFile> ToolFiles(Compilation& c, const std::string& base, const CrossReference* xref);
 
 // The cross-reference file alone, which a program with errors gets too;
 // none when `xref` is null.

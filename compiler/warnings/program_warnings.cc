@@ -93,7 +93,7 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
   const StatementEffects& effects = s.Effects;
   // A reference of a statement whose code did not fit still names its label.
   for (const LabelReference& r : effects.References()) {
-    if (!Referenced.count(r.Name)) Referenced.insert(Names.Keep(r.Name));
+    if (!Referenced.count(r.Name)) Referenced.insert(Names.emplace_back(r.Name));
   }
   const bool failed = s.Failed();
   const PlaceView& place = s.At;
@@ -104,7 +104,7 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
       defined.Kind_ = FlowStep::Kind::kLabel;
       defined.Label = d.Name;
       Flow.Add(defined);
-      ProgramLabels.emplace_back(Names.Keep(d.Name), Keep(place));
+      ProgramLabels.emplace_back(Names.emplace_back(d.Name), Keep(place));
       auto [first, added] =
           FirstProgramLabels.try_emplace(ProgramLabels.back().first, ProgramLabels.size() - 1);
       if (!added) {

@@ -3,6 +3,7 @@
 // silently. The compile loop shows each placed statement to Placed;
 // Finish adds what only the whole program shows and hands the warnings back
 // in source order, those that only the end shows last.
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,7 +13,6 @@
 #include "compiler/diagnostics/diagnostic.h"
 #include "compiler/diagnostics/warning_names.h"
 #include "compiler/state/placed_statement.h"
-#include "compiler/symbols/label_tables.h"
 #include "compiler/warnings/guard_flow.h"
 
 class ProgramWarnings : public StatementObserver {
@@ -74,9 +74,9 @@ class ProgramWarnings : public StatementObserver {
   std::string OperandLabelNames;
   std::vector<OperandLabel> OperandLabels;
   std::vector<bool> UsedOperandLabels;
-  // Program labels and the names GOTO and GOSUB refer to, kept in Names,
-  // whose copies never move.
-  TextStore Names;
+  // Program labels and the names GOTO and GOSUB refer to, kept in Names: a
+  // deque, whose elements (and the short strings inside them) never move.
+  std::deque<std::string> Names;
   std::vector<std::pair<std::string_view, Spot>> ProgramLabels;
   // Each program label's first declaration, by its index in ProgramLabels.
   std::unordered_map<std::string_view, size_t> FirstProgramLabels;

@@ -11,27 +11,6 @@
 
 namespace {
 
-// Passes every call on and keeps the name of each file the compile read.
-class ReadRecordingFileSystem : public FileSystem {
- public:
-  ReadRecordingFileSystem(FileSystem& real, std::vector<std::string>& read) : Real(real), Read(read) {}
-  std::optional<std::string> ReadFile(const std::string& path) override {
-    std::optional<std::string> text = Real.ReadFile(path);
-    if (text && std::find(Read.begin(), Read.end(), path) == Read.end()) Read.push_back(path);
-    return text;
-  }
-  std::unique_ptr<OutputFile> Create(const std::string& path) override { return Real.Create(path); }
-  bool Rename(const std::string& from, const std::string& to) override { return Real.Rename(from, to); }
-  bool Remove(const std::string& path) override { return Real.Remove(path); }
-  bool Exists(const std::string& path) override { return Real.Exists(path); }
-  bool IsReadOnly(const std::string& path) override { return Real.IsReadOnly(path); }
-  std::optional<std::string> Locate(const std::string& path) override { return Real.Locate(path); }
-
- private:
-  FileSystem& Real;
-  std::vector<std::string>& Read;
-};
-
 std::string Trimmed(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.pop_back();
   return text;
@@ -131,9 +110,9 @@ CompiledProgram CompileForRun(const std::string& compile_options, FileSystem& fi
   program.Options = ModelFor(parsed.Options.ProgramModel).EffectiveOptions(parsed.Options);
   program.CodeStart = ModelFor(program.Options.ProgramModel).CodeStart();
   const CompileOptions& options = parsed.Options;
-  ReadRecordingFileSystem reading(files, program.Sources);
   Follower follower(program);
-  const MemoryCompileResult out = CompileProgram(reading, options, &follower);
+  const MemoryCompileResult out = CompileProgram(files, options, &follower);
+  program.Sources = out.Read;
   for (const Diagnostic& d : out.Diagnostics)
     if (d.Level == Severity::kError)
       program.Errors += d.Place.File + ":" + std::to_string(d.Place.Line) + ": error: " + d.Text + "\n";
