@@ -326,9 +326,10 @@ void StreamStart(CodeBuilder& b, const Stream& s, uint8_t state, uint32_t table)
 // count has reached the preset; IN = 0 clears the count and OUT, and the
 // CKUP level goes on being followed, so that IN's return is no edge.
 // R2:R3 the control byte's address, R6 the counter number.
-void CounterModel(CodeBuilder& b, const Plan& plan) {
-  if (plan.Counters == 0) return;
-  b.MovRnImmediate(6, 0).MovRnImmediate(2, Hi(kCounterBase)).MovRnImmediate(3, Lo(kCounterBase));
+// The loop's head reads counter R6's control byte (DPTR from R2 R3); while
+// IN (bit 0) is 0, OUT and the count are cleared and CKUP is kept as the
+// level of this scan.
+void CounterOff(CodeBuilder& b) {
   b.Label("cnt_loop");
   b.MovDirectRn(kDph, 2).MovDirectRn(kDpl, 3);
   b.code().MovxAFromDptr();
@@ -344,6 +345,11 @@ void CounterModel(CodeBuilder& b, const Plan& plan) {
   b.AnlImmediate(0x04);
   b.code().MovxDptrFromA();
   b.Ljmp("cnt_next");
+}
+
+// While IN is 1: the count goes up on a rising CKUP while below the
+// preset, and OUT is set once the count reaches it.
+void CounterOn(CodeBuilder& b) {
   b.Label("cnt_on");
   b.code().MovDirectA(kB);  // the control byte
   b.code().IncDptr().MovxAFromDptr();
@@ -376,6 +382,13 @@ void CounterModel(CodeBuilder& b, const Plan& plan) {
   b.code().CplC();
   b.MovDirectRn(kDph, 2).MovDirectRn(kDpl, 3);
   b.code().MovxAFromDptr().MovBitC(kAccBit1).MovxDptrFromA();
+}
+
+void CounterModel(CodeBuilder& b, const Plan& plan) {
+  if (plan.Counters == 0) return;
+  b.MovRnImmediate(6, 0).MovRnImmediate(2, Hi(kCounterBase)).MovRnImmediate(3, Lo(kCounterBase));
+  CounterOff(b);
+  CounterOn(b);
   b.Label("cnt_next");
   b.MovARn(3).AddImmediate(5).MovRnA(3).MovARn(2).AddcImmediate(0).MovRnA(2);
   b.IncRn(6).MovARn(6).CjneAImmediate(static_cast<uint8_t>(plan.Counters), "cnt_again");
@@ -410,7 +423,9 @@ void Watch(CodeBuilder& b, const Plan& plan) {
   }
 }
 
-void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
+// Once after reset: the stack, the scans to run, the streams' states, the
+// clock bits and the watchdog; a second start is a restart of the program's.
+void Initialise(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   b.Label("start");
   b.code().MovADirect(kStarted);
   b.Jz("fresh");
@@ -433,7 +448,11 @@ void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   // instruction: only runs that the adapter cannot check in steps have them.
   if (plan.TimerWatchdog)
     b.code().MovDirectImmediate(kTmod, 0x01).MovDirectImmediate(kIe, 0x82).SetbBit(kTr0Bit);
+}
 
+// One scan: the streams, the forces around the program's call, the counter
+// model and the watch, then the next scan or the end.
+void Scan(CodeBuilder& b, const Plan& plan) {
   b.Label("scan");
   b.code().SetbBit(kProgressBit);
   StreamCheck(b, plan.Clock, kClockState, "clock_done");
@@ -455,7 +474,11 @@ void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   Stop(b, "done");
   b.Label("again");
   b.Ljmp("scan");
+}
 
+void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
+  Initialise(b, plan, layout);
+  Scan(b, plan);
   b.Label("restarted");
   b.Lcall("scan_record");
   WriteTag(b, kRestartRecord);
