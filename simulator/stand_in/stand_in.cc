@@ -503,19 +503,9 @@ void CallSite(CodeBuilder& b, const Plan& plan, bool bank = true) {
 
 // Entered from a stub's LCALL; the stack holds, from the top: R0, DPH, DPL,
 // B, A, PSW (pushed here), the stub's return address, the program's.
-void Recorder(CodeBuilder& b, const Plan& plan) {
-  b.Label("record");
-  for (uint8_t r : {kPsw, kAcc, kB, kDpl, kDph, uint8_t{0x00}}) b.PushDirect(r);
-  b.code().MovDirectImmediate(kPsw, 0);
-  // Past the budget s51's fetch counts count a call, or where they cannot
-  // tell the call sites apart (code in banks) a short record.
-  b.code().MovADirect(kRecordBudget);
-  b.OrlADirect(kRecordBudget + 1).Jnz("record_full");
-  if (plan.CountCallSites) {
-    WriteTag(b, kCountRecord);
-    CallSite(b, plan);
-  }
-  b.Ljmp("record_return");
+// Within the budget: the call record (routine, return address, DPTR, WORK1,
+// WORK2, bank), and with --strict the end of the run.
+void RecordCall(CodeBuilder& b, const Plan& plan) {
   b.Label("record_full");
   b.code().MovADirect(kRecordBudget);
   b.Jnz("record_low");
@@ -540,6 +530,22 @@ void Recorder(CodeBuilder& b, const Plan& plan) {
     WriteTag(b, kStrictRecord);
     Stop(b, "strict_halt");
   }
+}
+
+void Recorder(CodeBuilder& b, const Plan& plan) {
+  b.Label("record");
+  for (uint8_t r : {kPsw, kAcc, kB, kDpl, kDph, uint8_t{0x00}}) b.PushDirect(r);
+  b.code().MovDirectImmediate(kPsw, 0);
+  // Past the budget s51's fetch counts count a call, or where they cannot
+  // tell the call sites apart (code in banks) a short record.
+  b.code().MovADirect(kRecordBudget);
+  b.OrlADirect(kRecordBudget + 1).Jnz("record_full");
+  if (plan.CountCallSites) {
+    WriteTag(b, kCountRecord);
+    CallSite(b, plan);
+  }
+  b.Ljmp("record_return");
+  RecordCall(b, plan);
   b.Label("record_return");
   for (uint8_t r : {uint8_t{0x00}, kDph, kDpl, kB, kAcc, kPsw}) b.PopDirect(r);
   b.DecDirect(kSp).DecDirect(kSp);
