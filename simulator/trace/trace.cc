@@ -1,6 +1,7 @@
 #include "simulator/trace/trace.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "simulator/stand_in/stand_in.h"
 
@@ -55,19 +56,20 @@ size_t ReadCount(const RecordReader& r, Trace& trace) {
   return 5;
 }
 
-// The records that end a run, and what they leave in the trace.
-void ReadEnd(uint8_t tag, const RecordReader& r, Trace& trace) {
+// The records that end a run, and what they leave in the trace: their
+// length after the tag, or nullopt for an unknown tag or a record cut short.
+std::optional<size_t> ReadEnd(uint8_t tag, const RecordReader& r, Trace& trace) {
   switch (tag) {
-    case standin::kEndRecord: trace.End = Trace::End::kComplete; break;
-    case standin::kStrictRecord: trace.End = Trace::End::kStrict; break;
-    case standin::kRestartRecord: trace.End = Trace::End::kRestart; break;
+    case standin::kEndRecord: trace.End = Trace::End::kComplete; return 0;
+    case standin::kStrictRecord: trace.End = Trace::End::kStrict; return 0;
+    case standin::kRestartRecord: trace.End = Trace::End::kRestart; return 0;
     case standin::kRunawayRecord:
-      if (!r.Has(3)) break;
+      if (!r.Has(3)) return std::nullopt;
       trace.End = Trace::End::kRunaway;
       trace.RunawayPc = r.Word(0);
       trace.RunawayBank = r.Byte(2);
-      break;
-    default: break;
+      return 3;
+    default: return std::nullopt;
   }
 }
 
@@ -80,6 +82,7 @@ Trace DecodeTrace(const std::string& stream, const std::vector<uint16_t>& bytes,
   trace.ScanMs = scan_ms;
   RecordReader reader{stream, 0, scans};
   while (reader.At < stream.size()) {
+    trace.Decoded = reader.At;
     const uint8_t tag = static_cast<uint8_t>(stream[reader.At++]);
     size_t length = 0;
     switch (tag) {
@@ -87,11 +90,17 @@ Trace DecodeTrace(const std::string& stream, const std::vector<uint16_t>& bytes,
       case standin::kValueRecord: length = ReadValue(reader, trace); break;
       case standin::kCallRecord: length = ReadCall(reader, trace); break;
       case standin::kCountRecord: length = ReadCount(reader, trace); break;
-      default: ReadEnd(tag, reader, trace); return trace;
+      default: {
+        // Nothing after an end counts.
+        const std::optional<size_t> end = ReadEnd(tag, reader, trace);
+        if (end) trace.Decoded = reader.At + *end;
+        return trace;
+      }
     }
     if (length == 0) return trace;
     reader.At += length;
   }
+  trace.Decoded = reader.At;
   return trace;
 }
 

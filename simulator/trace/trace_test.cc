@@ -95,4 +95,24 @@ TEST(DecodeTrace, AFaultDropsWhatTheRecordsSayAfterIt) {
   EXPECT_EQ(trace.Calls.size(), 1u);
 }
 
+// A stream read while the simulator writes it: whole records are decoded,
+// and a record cut off is left for the next read.
+TEST(DecodeTrace, StopsBeforeARecordCutOff) {
+  const std::string whole = ScanRecord(0) + Record({standin::kValueRecord, 0, 7});
+  for (const std::string& cut : {Record({standin::kValueRecord, 0}), kCall.substr(0, 1), kCall.substr(0, 14),
+                                 Record({standin::kRunawayRecord, 0x21})}) {
+    const Trace trace = DecodeTrace(whole + cut, {0x9000}, 10, kScans);
+    EXPECT_EQ(trace.Decoded, whole.size());
+    ASSERT_EQ(trace.Changes.size(), 1u);
+    EXPECT_EQ(trace.Changes[0].Value, 7);
+  }
+  // An end record counts as decoded, and nothing after it.
+  for (const std::string& end :
+       {Record({standin::kEndRecord}), Record({standin::kRunawayRecord, 0x21, 0x05, 0})}) {
+    const Trace trace = DecodeTrace(whole + end + ScanRecord(3), {0x9000}, 10, kScans);
+    EXPECT_EQ(trace.Decoded, whole.size() + end.size());
+    EXPECT_EQ(trace.LastScan, 0u);
+  }
+}
+
 }  // namespace
