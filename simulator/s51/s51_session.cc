@@ -353,6 +353,24 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// Why a batch run that s51 was given failed, or "".
+std::string RunError(const ChildResult& child, const Request& request, const std::vector<std::string>& lines,
+                     const std::vector<std::pair<std::string, size_t>>& loads) {
+  if (!child.Started) return "s51 could not be started";
+  if (child.TimedOut) {
+    return "the simulator run took longer than " +
+           std::to_string(static_cast<int>(request.TimeLimitSeconds)) + " s and was stopped";
+  }
+  if (std::string load_error = CheckLoads(lines, loads); !load_error.empty()) return load_error;
+  if (FindMarker(lines, kDoneMarker) == std::string::npos)
+    return "the simulator ended before its last command (exit code " + std::to_string(child.ExitCode) + ")";
+  return "";
+}
+
+}  // namespace
+
 Result Run(const Request& request) {
   Result result;
   ScratchFolder scratch;
@@ -363,30 +381,15 @@ Result Run(const Request& request) {
     result.Missing = prepared.Missing;
     return result;
   }
-  const auto& loads = prepared.Loads;
-  const std::string& interface_file = prepared.InterfaceFile;
-  std::ostringstream commands;
-  commands << prepared.Commands << MarkerCommand(kDoneMarker) << "\nquit\n";
   const std::string command_file = (folder / "commands.txt").string();
   const std::string output_file = (folder / "output.txt").string();
-  std::ofstream(command_file) << commands.str();
-
+  std::ofstream(command_file) << prepared.Commands << MarkerCommand(kDoneMarker) << "\nquit\n";
   const ChildResult child =
       RunChild({request.Program, "-t", "8051", "-b", "-R", std::to_string(request.Seed), "-C", command_file},
                output_file, request.TimeLimitSeconds);
   result.Lines = Lines(ReadText(output_file));
-  result.InterfaceOutput = ReadText(interface_file);
-  if (!child.Started) {
-    result.Error = "s51 could not be started";
-  } else if (child.TimedOut) {
-    result.Error = "the simulator run took longer than " +
-                   std::to_string(static_cast<int>(request.TimeLimitSeconds)) + " s and was stopped";
-  } else if (std::string load_error = CheckLoads(result.Lines, loads); !load_error.empty()) {
-    result.Error = load_error;
-  } else if (FindMarker(result.Lines, kDoneMarker) == std::string::npos) {
-    result.Error =
-        "the simulator ended before its last command (exit code " + std::to_string(child.ExitCode) + ")";
-  }
+  result.InterfaceOutput = ReadText(prepared.InterfaceFile);
+  result.Error = RunError(child, request, result.Lines, prepared.Loads);
   return result;
 }
 
