@@ -205,36 +205,45 @@ std::vector<std::string> CallNotes(const Trace& trace, const CompiledProgram& pr
   return notes;
 }
 
+namespace {
+
+std::string StrictEnd(const Trace& trace, const CompiledProgram& program, const std::string& when) {
+  const Trace::Call& c = trace.Calls.back();
+  std::string name = RoutineNameAt(c.Routine, program.Options.EntryPointTable);
+  return PlaceOf(program, LinearAddress(program, c.ReturnAddress, c.Bank) - 3) + ": error: " + when + ": " +
+         (name.empty() ? Hex4(c.Routine) : name) + " is not modelled (--strict stops at the first call)";
+}
+
+std::string RunawayEnd(const Trace& trace, const CompiledProgram& program, const std::string& when) {
+  const uint32_t at = LinearAddress(program, trace.RunawayPc, trace.RunawayBank);
+  return PlaceOf(program, at) + ": error: " + when + ": the program did not return to the firmware within " +
+         (trace.RunawayInstructions ? std::to_string(trace.RunawayInstructions) + " instructions"
+                                    : std::to_string(standin::kWatchdogCycles) + " machine cycles") +
+         "; it was at PC " + Hex4(trace.RunawayPc) +
+         (at != trace.RunawayPc ? " of bank " + std::to_string(trace.RunawayBank) : "");
+}
+
+std::string FaultEnd(const Trace& trace, const CompiledProgram& program, const std::string& when) {
+  return PlaceOf(program, LinearAddress(program, trace.RunawayPc, trace.RunawayBank)) + ": error: " + when +
+         ": the program did not return to the firmware: " +
+         (trace.Fault == "Stack overflow"
+              ? "its stack overflowed at PC " + Hex4(trace.RunawayPc) +
+                    " (calls nested without returns, such as a GOSUB whose subroutine jumps back before it)"
+              : "the simulator stopped it at PC " + Hex4(trace.RunawayPc) + ": " + trace.Fault);
+}
+
+}  // namespace
+
 std::string EndMessage(const Trace& trace, const CompiledProgram& program) {
   const std::string when = "at " + When(trace.LastScan, trace.ScanMs);
   switch (trace.End) {
     case Trace::End::kComplete: return {};
-    case Trace::End::kStrict: {
-      const Trace::Call& c = trace.Calls.back();
-      std::string name = RoutineNameAt(c.Routine, program.Options.EntryPointTable);
-      return PlaceOf(program, LinearAddress(program, c.ReturnAddress, c.Bank) - 3) + ": error: " + when +
-             ": " + (name.empty() ? Hex4(c.Routine) : name) +
-             " is not modelled (--strict stops at the first call)";
-    }
-    case Trace::End::kRunaway:
-      return PlaceOf(program, LinearAddress(program, trace.RunawayPc, trace.RunawayBank)) +
-             ": error: " + when + ": the program did not return to the firmware within " +
-             (trace.RunawayInstructions ? std::to_string(trace.RunawayInstructions) + " instructions"
-                                        : std::to_string(standin::kWatchdogCycles) + " machine cycles") +
-             "; it was at PC " + Hex4(trace.RunawayPc) +
-             (LinearAddress(program, trace.RunawayPc, trace.RunawayBank) != trace.RunawayPc
-                  ? " of bank " + std::to_string(trace.RunawayBank)
-                  : "");
+    case Trace::End::kStrict: return StrictEnd(trace, program, when);
+    case Trace::End::kRunaway: return RunawayEnd(trace, program, when);
     case Trace::End::kRestart:
       return "error: " + when +
              ": execution reached address 0x0000 again (a jump or return into empty code memory)";
-    case Trace::End::kFault:
-      return PlaceOf(program, LinearAddress(program, trace.RunawayPc, trace.RunawayBank)) +
-             ": error: " + when + ": the program did not return to the firmware: " +
-             (trace.Fault == "Stack overflow"
-                  ? "its stack overflowed at PC " + Hex4(trace.RunawayPc) +
-                        " (calls nested without returns, such as a GOSUB whose subroutine jumps back before it)"
-                  : "the simulator stopped it at PC " + Hex4(trace.RunawayPc) + ": " + trace.Fault);
+    case Trace::End::kFault: return FaultEnd(trace, program, when);
     case Trace::End::kCut: break;
   }
   return "error: " + when + ": the simulator stopped before the run ended";
