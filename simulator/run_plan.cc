@@ -372,7 +372,7 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus,
   RunPlan plan;
   plan.StandIn.Strict = options.Strict;
   plan.StandIn.EveryScan = options.EveryScan;
-  plan.StandIn.TimerWatchdog = options.Step;
+  plan.StandIn.TimerWatchdog = options.Step || !options.Logic.empty();  // runs in a console check themselves
   plan.StandIn.ProgramStart = static_cast<uint16_t>(program.CodeStart);
   if (!PlanScans(in, plan) || !PlanEvents(in, plan) || !PlanPeriodic(in, plan)) return plan;
   const std::vector<OperandRef> shown = ShownOperands(in);

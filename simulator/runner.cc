@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "simulator/firmware/firmware_model.h"
+#include "simulator/logic_mode.h"
 #include "simulator/model_notes.h"
 #include "simulator/program/compiled_program.h"
 #include "simulator/report.h"
@@ -260,6 +261,35 @@ s51::Request RequestFor(const RunOptions& options, const RunPlan& plan, const st
   return request;
 }
 
+// A virtual logic in real time: a new compile may change the program's
+// code, not what the stand-in was built for.
+int RunLogicMode(const RunOptions& options, const RunOptions& planned, const RunInputs& in,
+                 const RunPlan& plan, const standin::Image& stand_in, const s51::Request& request,
+                 FileSystem& files, std::ostream& out, std::ostream& err) {
+  auto recompile = [&](std::vector<CodeLoad>* code) -> std::string {
+    const CompiledProgram again = CompileForRun(options.CompileTail, files);
+    if (!again.Errors.empty()) return "it did not compile:\n" + again.Errors;
+    const RunPlan replan = PlanRun(again, in.Stimulus_, in.Forces, in.Watch, planned, in.Models.Covered);
+    if (!replan.Error.empty()) return replan.Error;
+    const standin::Image image = standin::Build(replan.StandIn);
+    if (replan.SwitchesBanks || plan.SwitchesBanks || image.Code != stand_in.Code ||
+        image.Table != stand_in.Table || replan.WatchedBytes != plan.WatchedBytes)
+      return "it needs another stand-in (other operands, routines or banks): start simulate again";
+    *code = replan.ProgramCode;
+    return "";
+  };
+  const CompiledProgram& program = in.Program;
+  const std::string header = Header(program, plan, options, in.Models);
+  const std::string first = "simulate: " + ProgramFile(program) + ", " +
+                            std::to_string(program.Options.ProgramModel) + "-KB model, scans of " +
+                            std::to_string(options.ScanMs) + " ms, a virtual logic in real time\n";
+  const std::string object =
+      files.Locate(program.Options.ProgramName + ".OBJ").value_or(program.Options.ProgramName + ".OBJ");
+  return RunLogic({request, stand_in.ScanEnd, &plan, &program, &in.Stimulus_, &options,
+                   first + header.substr(header.find('\n') + 1), recompile, object},
+                  files, out, err);
+}
+
 // s51 counts fetches per code address, whatever bank is shown: the counts
 // name statements only while the code lies in one bank. They also count
 // every routine call, past the recorded ones.
@@ -376,10 +406,14 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
   ScratchFolder scratch;
   RunInputs inputs;
   if (!ReadInputs(options, files, scratch.path(), inputs, err)) return kRunNotMade;
+  RunOptions planned = options;
+  if (!options.Logic.empty()) planned.TimeMs = LogicPlanMs(options);
   RunPlan plan;
   standin::Image stand_in;
-  if (!PlanAndBuild(options, inputs, plan, stand_in, err)) return kRunNotMade;
+  if (!PlanAndBuild(planned, inputs, plan, stand_in, err)) return kRunNotMade;
   s51::Request request = RequestFor(options, plan, stand_in, inputs.Models);
+  if (!options.Logic.empty())
+    return RunLogicMode(options, planned, inputs, plan, stand_in, request, files, out, err);
   if (options.Step) {
     out << Header(inputs.Program, plan, options, inputs.Models);
     return RunSteps(request, stand_in.ScanEnd, options.ScanMs, plan, inputs.Program, in, out, err);
