@@ -10,7 +10,6 @@
 #include <fstream>
 #include <ostream>
 
-#include "compiler/output/intel_hex.h"
 #include "platform/file_system.h"
 #include "simulator/report.h"
 #include "simulator/runner.h"
@@ -179,27 +178,22 @@ void LogicRunner::SendChunk() {
   if (!Flights.empty() && scans < std::max<uint32_t>(1, kQueueMs / Options.ScanMs)) return;
   if (scans == 0 && !ClockDirty && !CodeDirty) return;
   scans = std::min(scans, std::max<uint32_t>(1, kMaxChunkMs / Options.ScanMs));
-  const std::string file = Console->Folder() + "/chunk" + std::to_string(Sequence++ % 3) + ".txt";
-  {
-    std::ofstream commands(file);
-    if (ClockDirty) {
-      commands << "set mem xram " << Hex4(vlogic::kClockFirst);
-      for (uint8_t b : Logic.Clock().Cells) commands << ' ' << unsigned{b};
-      commands << '\n';
+  std::vector<std::string> commands;
+  if (ClockDirty) {
+    const auto& cells = Logic.Clock().Cells;
+    commands.push_back(s51::SetXramCommand(vlogic::kClockFirst, {cells.begin(), cells.end()}));
+  }
+  if (CodeDirty) {
+    for (size_t i = 0; i < NewCode.size(); ++i) {
+      const std::string name = "reload" + std::to_string(Sequence) + "-" + std::to_string(i) + ".ihx";
+      commands.push_back(s51::LoadCommand(Console->WriteImage(name, {NewCode[i].Address, NewCode[i].Bytes})));
     }
-    if (CodeDirty) {
-      for (size_t i = 0; i < NewCode.size(); ++i) {
-        const std::string hex =
-            Console->Folder() + "/reload" + std::to_string(Sequence) + "-" + std::to_string(i) + ".ihx";
-        const HexSegment segment{NewCode[i].Address, NewCode[i].Bytes};
-        std::ofstream(hex) << IntelHex({&segment, 1}, "\n");
-        commands << "load \"" << hex << "\"\n";
-      }
-    }
-    if (scans > 0) commands << "delete\nbreak " << Hex4(Run.ScanEnd) << ' ' << scans << "\nrun\n";
+  }
+  if (scans > 0) {
+    for (const std::string& c : s51::RunScansCommands(Run.ScanEnd, scans)) commands.push_back(c);
   }
   ClockDirty = CodeDirty = false;
-  Console->Send("exec \"" + file + "\"");
+  Console->SendExec(Console->WriteScript("chunk" + std::to_string(Sequence++ % 3) + ".txt", commands));
   Flights.push_back({scans, RunningMs, Clock::now()});
   ScansSent += scans;
 }

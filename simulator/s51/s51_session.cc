@@ -227,6 +227,18 @@ ProgramRunReply ReadProgramRun(const std::vector<std::string>& lines, const Prog
   return reply;
 }
 
+std::string SetXramCommand(uint16_t address, const std::vector<uint8_t>& bytes) {
+  std::string command = "set mem xram " + Hex(address);
+  for (uint8_t b : bytes) command += " " + std::to_string(b);
+  return command;
+}
+
+std::string LoadCommand(const std::string& hex_file) { return "load \"" + hex_file + "\""; }
+
+std::vector<std::string> RunScansCommands(uint16_t scan_end, uint32_t scans) {
+  return {"delete", "break " + Hex(scan_end) + " " + std::to_string(scans), "run"};
+}
+
 std::string BreakCommand(uint16_t pc) { return "break " + Hex(pc); }
 
 std::vector<std::string> ScanCommands(const std::vector<uint16_t>& watched) {
@@ -498,6 +510,15 @@ std::string Console::WriteScript(const std::string& name, const std::vector<std:
   for (const std::string& c : commands) script << c << '\n';
   return path;
 }
+
+std::string Console::WriteImage(const std::string& name, const Image& image) const {
+  const std::string path = Folder() + "/" + name;
+  const HexSegment segment{image.Address, image.Bytes};
+  std::ofstream(path) << IntelHex({&segment, 1}, "\n");
+  return path;
+}
+
+bool Console::SendExec(const std::string& script) { return Send("exec \"" + script + "\""); }
 
 std::optional<std::vector<std::string>> Console::Exec(const std::string& script) {
   return Command("exec \"" + script + "\"");

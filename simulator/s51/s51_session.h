@@ -107,6 +107,10 @@ class Console {
   std::string Folder() const;
   // Writes `commands` as a command file of the console's folder, for Exec.
   std::string WriteScript(const std::string& name, const std::vector<std::string>& commands) const;
+  // Writes `image` as an Intel HEX file of the console's folder, for LoadCommand.
+  std::string WriteImage(const std::string& name, const Image& image) const;
+  // Sends the command that runs a command file; as Send.
+  bool SendExec(const std::string& script);
   // Runs a command file in one round trip; as Command.
   std::optional<std::vector<std::string>> Exec(const std::string& script);
   // The file the simulator interface writes to (s51 0.6.4 writes it through
@@ -199,6 +203,12 @@ struct ProgramRunReply {
   Stop LastStop;                   // of the run, before the counts
 };
 ProgramRunReply ReadProgramRun(const std::vector<std::string>& lines, const ProgramRun& run);
+
+// A console fed in chunks: bytes written to XRAM, an image loaded again,
+// and `scans` more scans run, each to the stop at `scan_end`.
+std::string SetXramCommand(uint16_t address, const std::vector<uint8_t>& bytes);
+std::string LoadCommand(const std::string& hex_file);
+std::vector<std::string> RunScansCommands(uint16_t scan_end, uint32_t scans);
 
 // Step mode: the command that ends each scan at `pc`; the commands of one
 // scan (run to that stop, then show each watched XRAM byte); and the
