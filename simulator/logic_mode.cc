@@ -75,6 +75,9 @@ class LogicRunner {
     std::snprintf(when, sizeof when, "%9.3f s, scan %u", Seconds(), ScansSent);
     Err << "logic: " << when << ": " << text << "\n" << std::flush;
   }
+  bool Open();
+  void ShowStart();
+  void Loop();
   void Carry(const vlogic::Effects& e);
   void ServeLine();
   void SendChunk();
@@ -284,12 +287,13 @@ void LogicRunner::ShowNewRecords() {
   }
 }
 
-int LogicRunner::Go(FileSystem& files) {
+// The line and the simulator console; false after the message.
+bool LogicRunner::Open() {
   std::string error;
   Line = vlogic::PtyLine::Open(Options.Logic, &error);
   if (!Line) {
     Err << "simulate: " << error << "\n";
-    return kRunNotMade;
+    return false;
   }
   bool missing = false;
   s51::Request request = Run.Request;
@@ -297,8 +301,12 @@ int LogicRunner::Go(FileSystem& files) {
   Console = s51::Console::Open(request, &error, &missing);
   if (!Console) {
     Err << "simulate: " << error << "\n";
-    return kRunNotMade;
+    return false;
   }
+  return true;
+}
+
+void LogicRunner::ShowStart() {
   ObjectStamp = Stamp(Run.ObjectFile);
   Out << Run.Header;
   for (const vlogic::Assumption& a : vlogic::Assumptions())
@@ -311,16 +319,11 @@ int LogicRunner::Go(FileSystem& files) {
       << "); keys: p power cycle, q quit\n"
       << std::flush;
   Log("the logic is stopped; clock " + vlogic::ClockText(Logic.Clock()));
+}
 
-  struct sigaction quit {
-  }, cycle{}, old_int{}, old_term{}, old_usr1{};
-  quit.sa_handler = OnQuit;
-  cycle.sa_handler = OnPowerCycle;
-  sigaction(SIGINT, &quit, &old_int);
-  sigaction(SIGTERM, &quit, &old_term);
-  sigaction(SIGUSR1, &cycle, &old_usr1);
-  g_quit = 0;
-  g_power_cycles = 0;
+// Scans in real time until the run's time, a quit or the simulator's end;
+// then the chunks still running end within their scans' time.
+void LogicRunner::Loop() {
   int cycles_done = 0;
   vlogic::TerminalKeys keys;
   while (!g_quit) {
@@ -346,10 +349,24 @@ int LogicRunner::Go(FileSystem& files) {
     SendChunk();
     if (!TakeReply(Flights.empty() ? 0 : 0.01)) break;
   }
-  // The chunks still running end within their scans' time.
   const Clock::time_point drain_until = Clock::now() + std::chrono::seconds(3);
   while (Ended.empty() && !Flights.empty() && Clock::now() < drain_until && TakeReply(0.05)) {
   }
+}
+
+int LogicRunner::Go(FileSystem& files) {
+  if (!Open()) return kRunNotMade;
+  ShowStart();
+  struct sigaction quit {
+  }, cycle{}, old_int{}, old_term{}, old_usr1{};
+  quit.sa_handler = OnQuit;
+  cycle.sa_handler = OnPowerCycle;
+  sigaction(SIGINT, &quit, &old_int);
+  sigaction(SIGTERM, &quit, &old_term);
+  sigaction(SIGUSR1, &cycle, &old_usr1);
+  g_quit = 0;
+  g_power_cycles = 0;
+  Loop();
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGTERM, &old_term, nullptr);
   sigaction(SIGUSR1, &old_usr1, nullptr);
