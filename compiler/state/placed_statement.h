@@ -1,7 +1,7 @@
 #pragma once
 // What a compile tells those who follow it: each statement as the loop
 // concluded it, handed to one observer. Warnings, the cross-reference, the
-// annotated listing, the simulator and editors read only this record.
+// simulator and editors read only this record.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -31,8 +31,8 @@ struct PlacedStatement {
 };
 
 // Receives every statement of a compile in source order, the failed ones
-// too, after its effects are committed (remarks and blank lines are none); Finished once the source has ended
-// (the end-of-source errors are reported by then).
+// too, after its effects are committed (remarks and blank lines are no
+// statements); Finished once the source has ended, its errors reported.
 class StatementObserver {
  public:
   virtual ~StatementObserver() = default;

@@ -25,6 +25,13 @@ ProgramWarnings::Spot ProgramWarnings::Keep(const PlaceView& place) {
   return {static_cast<uint32_t>(Files.size() - 1), place.Line, place.Column};
 }
 
+std::string_view ProgramWarnings::KeptName(std::string_view name) {
+  // A label and the references to it share one copy of the name.
+  if (auto it = FirstProgramLabels.find(name); it != FirstProgramLabels.end()) return it->first;
+  if (auto it = Referenced.find(name); it != Referenced.end()) return *it;
+  return Names.emplace_back(name);
+}
+
 SourcePlace ProgramWarnings::PlaceOf(const Spot& spot) const {
   return {Files[spot.File], spot.Line, spot.Column};
 }
@@ -93,7 +100,7 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
   const StatementEffects& effects = s.Effects;
   // A reference of a statement whose code did not fit still names its label.
   for (const LabelReference& r : effects.References()) {
-    if (!Referenced.count(r.Name)) Referenced.insert(Names.emplace_back(r.Name));
+    if (!Referenced.count(r.Name)) Referenced.insert(KeptName(r.Name));
   }
   const bool failed = s.Failed();
   const PlaceView& place = s.At;
@@ -104,7 +111,7 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
       defined.Kind_ = FlowStep::Kind::kLabel;
       defined.Label = d.Name;
       Flow.Add(defined);
-      ProgramLabels.emplace_back(Names.emplace_back(d.Name), Keep(place));
+      ProgramLabels.emplace_back(KeptName(d.Name), Keep(place));
       auto [first, added] =
           FirstProgramLabels.try_emplace(ProgramLabels.back().first, ProgramLabels.size() - 1);
       if (!added) {

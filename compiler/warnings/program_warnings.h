@@ -43,6 +43,8 @@ class ProgramWarnings : public StatementObserver {
 
   Spot Keep(const PlaceView& place);
   SourcePlace PlaceOf(const Spot& spot) const;
+  // `name` as Names keeps it.
+  std::string_view KeptName(std::string_view name);
   void Warn(Warning id, const Spot& spot, std::string text, std::vector<DiagnosticNote> notes = {});
   void CheckIndirectConstants(const PlacedStatement& s);
   // Records the statement as a writer of `key`; from the second writer on,
