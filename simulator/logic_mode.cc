@@ -82,6 +82,7 @@ class LogicRunner {
   void ServeLine();
   void SendChunk();
   bool TakeReply(double wait);
+  void EndStoppedChunk(const s51::Stop& stop);
   void ShowNewRecords();
   void CheckProgram();
   int Finish(FileSystem& files);
@@ -111,6 +112,7 @@ class LogicRunner {
     Clock::time_point SentAt;
   };
   std::deque<Flight> Flights;  // chunks sent, oldest first
+  void CountLate(const Flight& flight, Clock::time_point began);
   Clock::time_point LastReply;
   uint32_t Sequence = 0;
   uint32_t LateScans = 0;
@@ -203,6 +205,28 @@ void LogicRunner::SendChunk() {
 
 // The reply to the oldest chunk, when it has come within `wait` seconds;
 // false when the run must end.
+// A chunk that s51 stopped before its scans ended.
+void LogicRunner::EndStoppedChunk(const s51::Stop& stop) {
+  // A Ctrl-C reaches s51 too and cuts the chunk short: its scans count as not run.
+  if (g_quit) return;
+  // The stand-in's records say why it stopped (a runaway, --strict), when they do.
+  ShowNewRecords();
+  if (!Ended.empty()) return;
+  Ended = "error: in scan " + std::to_string(ScansDone) + " the simulator stopped at PC " + Hex4(stop.Pc) +
+          ": " + stop.Reason;
+}
+
+// Counts the chunk's scans that began more than kLateMs after their time.
+void LogicRunner::CountLate(const Flight& flight, Clock::time_point began) {
+  const double began_ms =
+      flight.RunningAtSend + std::chrono::duration<double, std::milli>(began - flight.SentAt).count();
+  const double first_due = static_cast<double>(ScansDone) * Options.ScanMs;
+  if (began_ms - first_due > kLateMs) {
+    LateScans += std::min<uint32_t>(
+        flight.Scans, static_cast<uint32_t>((began_ms - kLateMs - first_due) / Options.ScanMs) + 1);
+  }
+}
+
 bool LogicRunner::TakeReply(double wait) {
   if (Flights.empty()) return true;
   bool failed = false;
@@ -221,13 +245,7 @@ bool LogicRunner::TakeReply(double wait) {
   if (flight.Scans == 0) return true;
   const s51::Stop stop = s51::LastStop(*reply, 0, reply->size());
   if (!stop.Found || stop.Pc != Run.ScanEnd) {
-    // A Ctrl-C reaches s51 too and cuts the chunk short: its scans count as not run.
-    if (g_quit) return false;
-    // The stand-in's records say why it stopped (a runaway, --strict), when they do.
-    ShowNewRecords();
-    if (!Ended.empty()) return false;
-    Ended = "error: in scan " + std::to_string(ScansDone) + " the simulator stopped at PC " + Hex4(stop.Pc) +
-            ": " + stop.Reason;
+    EndStoppedChunk(stop);
     return false;
   }
   if (Chunks++ == 0) {
@@ -236,14 +254,7 @@ bool LogicRunner::TakeReply(double wait) {
       return false;
     }
   }
-  // Scans that began more than kLateMs after their time.
-  const double began_ms =
-      flight.RunningAtSend + std::chrono::duration<double, std::milli>(began - flight.SentAt).count();
-  const double first_due = static_cast<double>(ScansDone) * Options.ScanMs;
-  if (began_ms - first_due > kLateMs) {
-    LateScans += std::min<uint32_t>(
-        flight.Scans, static_cast<uint32_t>((began_ms - kLateMs - first_due) / Options.ScanMs) + 1);
-  }
+  CountLate(flight, began);
   ScansDone += flight.Scans;
   ShowNewRecords();
   if (!Ended.empty()) return false;
