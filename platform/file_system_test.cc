@@ -53,6 +53,24 @@ TEST(RealFileSystem, ReadBytesGivesWhatReadFileGives) {
   rmdir(folder_template);
 }
 
+TEST(RealFileSystem, ExchangeSwapsTwoFilesOrChangesNothing) {
+  char folder_template[] = "/tmp/tavro-fs-XXXXXX";
+  ASSERT_NE(mkdtemp(folder_template), nullptr);
+  const std::string a = std::string(folder_template) + "/A", b = std::string(folder_template) + "/B";
+  FileSystem& fs = RealFileSystem();
+  ASSERT_TRUE(ReplaceFile(fs, a, "new"));
+  EXPECT_FALSE(fs.Exchange(a, b));  // no B to swap with
+  EXPECT_EQ(fs.ReadFile(a), "new");
+  EXPECT_FALSE(fs.Exists(b));
+  ASSERT_TRUE(ReplaceFile(fs, b, "old"));
+  EXPECT_TRUE(fs.Exchange(a, b));
+  EXPECT_EQ(fs.ReadFile(a), "old");
+  EXPECT_EQ(fs.ReadFile(b), "new");
+  fs.Remove(a);
+  fs.Remove(b);
+  rmdir(folder_template);
+}
+
 TEST(MemoryFileSystem, TheReadOnlyMarkStaysWithTheFile) {
   MemoryFileSystem fs;
   fs.Put("A", "1");

@@ -76,6 +76,9 @@ class PosixFileSystem : public FileSystem {
   bool Rename(const std::string& from, const std::string& to) override {
     return ::rename(from.c_str(), to.c_str()) == 0;
   }
+  bool Exchange(const std::string& a, const std::string& b) override {
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+  }
   bool Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
   bool Exists(const std::string& path) override {
     struct stat st {};
