@@ -17,18 +17,18 @@
 
 static char piece[65536];
 
-static int read_whole(const char *path) {
+static int read_whole(const char* path) {
   int fd = open(path, O_RDONLY);
   if (fd < 0) return 0;
   off_t size = lseek(fd, 0, SEEK_END);
-  char *text = malloc(size > 0 ? (size_t)size : 1);
+  char* text = malloc(size > 0 ? (size_t)size : 1);
   ssize_t got = pread(fd, text, (size_t)size, 0);
   close(fd);
   free(text);
   return got == size;
 }
 
-static int write_file(const char *path, long size, char how) {
+static int write_file(const char* path, long size, char how) {
   char temporary[4096];
   snprintf(temporary, sizeof temporary, how == 'w' ? "%s" : "%s.tmp~", path);
   int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -39,11 +39,12 @@ static int write_file(const char *path, long size, char how) {
   }
   if (close(fd) != 0) return 0;
   if (how == 'w') return 1;
-  if (how == 's' && renameat2(AT_FDCWD, temporary, AT_FDCWD, path, RENAME_EXCHANGE) == 0) return unlink(temporary) == 0;
+  if (how == 's' && renameat2(AT_FDCWD, temporary, AT_FDCWD, path, RENAME_EXCHANGE) == 0)
+    return unlink(temporary) == 0;
   return rename(temporary, path) == 0;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc < 2 || (argc - 2) % 3 != 0) {
     fprintf(stderr, "usage: floor SOURCE [PATH SIZE HOW]...\n");
     return 2;
