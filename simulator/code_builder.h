@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compiler/code/statement_code.h"
+#include "compiler/cpu8051/opcode_table.h"
 
 class CodeBuilder {
  public:
@@ -35,6 +36,7 @@ class CodeBuilder {
   CodeBuilder& IncRn(int n) { return Emit({static_cast<uint8_t>(0x08 + n)}); }
   CodeBuilder& DecDirect(uint8_t d) { return Emit({0x15, d}); }
   CodeBuilder& OrlADirect(uint8_t d) { return Emit({0x45, d}); }
+  CodeBuilder& XrlDirectImmediate(uint8_t d, uint8_t v) { return Emit({0x63, d, v}); }
   CodeBuilder& MovcAAtADptr() { return Emit({0x93}); }
   CodeBuilder& ClrA() { return Emit({0xE4}); }
   CodeBuilder& IncA() { return Emit({0x04}); }
@@ -54,6 +56,25 @@ class CodeBuilder {
   CodeBuilder& ClrC() { return Emit({0xC3}); }
   CodeBuilder& Reti() { return Emit({0x32}); }
   CodeBuilder& JmpAtADptr() { return Emit({0x73}); }
+
+  // Any instruction by its pattern in the opcode table, operand bytes in
+  // encoding order: Op<"ADDC A,@R1">(), Op<"ORL {d1},#{i2}">(0x1C, 1).
+  template <cpu8051::Pattern P, typename... Operands>
+  CodeBuilder& Op(Operands... operands) {
+    constexpr uint8_t opcode = cpu8051::OpcodeOf(P.view());
+    static_assert(sizeof...(Operands) + 1 == cpu8051::kOpcodes[opcode].Length,
+                  "operand bytes do not fit the pattern");
+    return Emit({opcode, static_cast<uint8_t>(operands)...});
+  }
+  // The same for a pattern whose last byte is a relative jump, to `label`:
+  // OpTo<"DJNZ {d1},{r2}">("loop", 0x4E).
+  template <cpu8051::Pattern P, typename... Operands>
+  CodeBuilder& OpTo(const std::string& label, Operands... operands) {
+    constexpr uint8_t opcode = cpu8051::OpcodeOf(P.view());
+    static_assert(sizeof...(Operands) + 2 == cpu8051::kOpcodes[opcode].Length,
+                  "operand bytes do not fit the pattern");
+    return Relative({opcode, static_cast<uint8_t>(operands)...}, label);
+  }
 
   // Flow to labels
   CodeBuilder& Sjmp(const std::string& label) { return Relative({0x80}, label); }

@@ -14,9 +14,13 @@ namespace {
 // Reads from the real files, keeps what the compile writes in memory.
 class ReadThroughFileSystem : public FileSystem {
  public:
-  ReadThroughFileSystem(FileSystem& real, MemoryFileSystem& written) : Real(real), Written(written) {}
+  ReadThroughFileSystem(FileSystem& real, MemoryFileSystem& written, std::vector<std::string>& read)
+      : Real(real), Written(written), Read(read) {}
   std::optional<std::string> ReadFile(const std::string& path) override {
-    return Written.Has(path) ? Written.ReadFile(path) : Real.ReadFile(path);
+    if (Written.Has(path)) return Written.ReadFile(path);
+    std::optional<std::string> text = Real.ReadFile(path);
+    if (text && std::find(Read.begin(), Read.end(), path) == Read.end()) Read.push_back(path);
+    return text;
   }
   std::unique_ptr<OutputFile> Create(const std::string& path) override { return Written.Create(path); }
   bool Rename(const std::string& from, const std::string& to) override { return Written.Rename(from, to); }
@@ -32,6 +36,7 @@ class ReadThroughFileSystem : public FileSystem {
  private:
   FileSystem& Real;
   MemoryFileSystem& Written;
+  std::vector<std::string>& Read;
 };
 
 std::string Trimmed(std::string text) {
@@ -82,6 +87,16 @@ int CounterCount(const std::string& err) {
   return std::atoi(err.c_str() + digits) + 1;
 }
 
+// The compile in memory writes no error file, so a message that sends the
+// user to one says which command writes it.
+std::string ForRun(const std::string& text, const std::string& compile_options) {
+  const std::string view = "view error file ";
+  const size_t at = text.find(view);
+  if (at == std::string::npos) return text;
+  return text.substr(0, at) + "listed above; compile " + compile_options + " writes them to " +
+         text.substr(at + view.size());
+}
+
 }  // namespace
 
 const StatementPlace* CompiledProgram::At(uint32_t address) const {
@@ -114,7 +129,7 @@ CompiledProgram CompileForRun(const std::string& compile_options, FileSystem& fi
   program.Options = ModelFor(parsed.Options.ProgramModel).EffectiveOptions(parsed.Options);
   const CompileOptions& options = parsed.Options;
   MemoryFileSystem written;
-  ReadThroughFileSystem through(files, written);
+  ReadThroughFileSystem through(files, written, program.Sources);
   memory_compile_testing::CompileOutput out = memory_compile_testing::CompileInMemory(
       written, options, nullptr,
       [&](CompileEnvironment& env) {
@@ -125,7 +140,8 @@ CompiledProgram CompileForRun(const std::string& compile_options, FileSystem& fi
       &through);
   for (const auto& e : out.Echoes)
     program.Errors += e.File + ":" + std::to_string(e.Line) + ": error: " + e.Text + "\n";
-  for (const auto& box : out.Boxes) program.Errors += box.Caption + ": " + box.Text + "\n";
+  for (const auto& box : out.Boxes)
+    program.Errors += box.Caption + ": " + ForRun(box.Text, compile_options) + "\n";
   if (out.ExitCode != kCompileOk || out.Obj.empty()) {
     if (program.Errors.empty())
       program.Errors = "the compile ended with exit code " + std::to_string(out.ExitCode) + "\n";

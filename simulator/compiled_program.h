@@ -37,6 +37,7 @@ struct CompiledProgram {
   std::vector<StatementPlace> Statements;                   // statements with code, in address order
   std::vector<std::pair<std::string, std::string>> Labels;  // operand label, operand text, as declared
   int Counters = 0;                                         // one more than the highest counter used
+  std::vector<std::string> Sources;                         // the files the compile read, as it named them
   std::string Errors;                                       // the compile's messages; empty when it compiled
   // The statement whose code holds `address`, or null.
   const StatementPlace* At(uint32_t address) const;

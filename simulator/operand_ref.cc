@@ -12,11 +12,22 @@ std::string Upper(std::string text) {
   return text;
 }
 
+constexpr size_t kShownLength = 40;
+
 }  // namespace
+
+std::string ShownText(const std::string& text) {
+  if (text.size() <= kShownLength) return text;
+  return text.substr(0, kShownLength) + "... (" + std::to_string(text.size()) + " characters)";
+}
 
 std::optional<OperandRef> ResolveOperandRef(const CompiledProgram& program, const std::string& text,
                                             std::string* error) {
   OperandRef ref;
+  if (text.size() > kShownLength) {
+    *error = "unknown operand or label: " + ShownText(text);
+    return std::nullopt;
+  }
   ref.Name = Upper(text);
   std::string operand = ref.Name;
   const size_t colon = operand.find(':');

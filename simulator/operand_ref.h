@@ -18,6 +18,10 @@ struct OperandRef {
   uint32_t Max() const { return IsBit() ? 1 : Width == 4 ? 0xFFFFFFFFu : (1u << (8 * Width)) - 1; }
 };
 
+// `text` as a message quotes it: a long word is cut, with its length named,
+// so that one bad token cannot flood the messages.
+std::string ShownText(const std::string& text);
+
 // Resolves `text` against `program`'s labels and options; nullopt with
 // `error` set when it names no bit or byte.
 std::optional<OperandRef> ResolveOperandRef(const CompiledProgram& program, const std::string& text,

@@ -7,17 +7,29 @@
 #include <vector>
 
 #include "simulator/compiled_program.h"
+#include "simulator/model_notes.h"
 #include "simulator/stimulus.h"
 #include "simulator/trace.h"
 
-// Failed expectations, one line each; `fetches` (per address from 0x2000,
-// may be empty) lets "last written by" skip writers that never ran.
+// Failed expectations, one line each, with what decided the value: a force
+// of `forces` that covers the operand, or the last statement in program
+// order whose write ran (by `fetches`, per address from 0x2000; when empty,
+// the last statement that writes it at all). With `model`, a value that
+// the firmware model computed, a flag it drives, or a run its values took
+// part in is labelled as the model's.
 std::vector<std::string> CheckExpectations(const Stimulus& stimulus, const Trace& trace,
                                            const CompiledProgram& program,
-                                           const std::vector<uint32_t>& fetches);
+                                           const std::vector<uint32_t>& fetches,
+                                           const std::vector<Assignment>& forces = {},
+                                           const ModelInRun* model = nullptr);
 
-// One note per calling statement and routine: how often, and the first call.
-std::vector<std::string> CallNotes(const Trace& trace, const CompiledProgram& program);
+// One note per calling statement and routine: how often, and the first
+// call. With `fetches` (per address from 0x2000) a site's count is the
+// fetches of its LCALL, so every call counts, past the recorded ones too;
+// `stubs` are the routine addresses that record their calls.
+std::vector<std::string> CallNotes(const Trace& trace, const CompiledProgram& program,
+                                   const std::vector<uint32_t>& fetches = {},
+                                   const std::vector<uint16_t>& stubs = {});
 
 // Why the run ended early; empty when every scan ran.
 std::string EndMessage(const Trace& trace, const CompiledProgram& program);

@@ -37,6 +37,26 @@ std::set<uint32_t> Filled(const std::string& hex) {
   return filled;
 }
 
+// Addresses where the listing of sdas8051 shows an .org: there a stretch of
+// code starts, even right behind another one ("  001003     6   .org MOV4").
+std::set<uint32_t> OrgStarts(const std::string& listing) {
+  std::set<uint32_t> starts;
+  std::istringstream in(listing);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string address, word;
+    if (!(words >> address) || address.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
+      continue;
+    while (words >> word) {
+      if (word == ".org" || word == ".ORG") {
+        starts.insert(static_cast<uint32_t>(std::stoul(address, nullptr, 16)));
+        break;
+      }
+    }
+  }
+  return starts;
+}
+
 }  // namespace
 
 std::string RoutineSymbols(bool entry_table) {
@@ -59,7 +79,7 @@ RoutineModels AssembleRoutineModels(const std::vector<ModelSource>& sources, boo
     models.Error = "routine models need sdas8051 and sdld (install the package sdcc)";
     return models;
   }
-  std::set<uint32_t> filled;
+  std::set<uint32_t> filled, starts;
   for (size_t i = 0; i < sources.size(); ++i) {
     const std::string base = folder + "/model" + std::to_string(i);
     std::ofstream(base + ".asm") << "        .area CODE (ABS)\n"
@@ -75,14 +95,17 @@ RoutineModels AssembleRoutineModels(const std::vector<ModelSource>& sources, boo
     }
     const std::set<uint32_t> these = Filled(ReadText(base + ".ihx"));
     filled.insert(these.begin(), these.end());
+    const std::set<uint32_t> orgs = OrgStarts(ReadText(base + ".lst"));
+    starts.insert(orgs.begin(), orgs.end());
     models.HexFiles.push_back(base + ".ihx");
   }
   // A model starts where a stretch of its code starts; code that runs over
-  // another routine's address would be entered there in the middle.
+  // another routine's address would be entered there in the middle. One
+  // that ends right before the next routine's own .org does not.
   for (const FirmwareRoutine& r : kFirmwareRoutines) {
     const uint16_t address = AddressOf(r, entry_table);
     if (!filled.count(address)) continue;
-    if (filled.count(address - 1u)) {
+    if (filled.count(address - 1u) && !starts.count(address)) {
       models.Error =
           "a routine model runs over the address of " + std::string(r.Instruction) +
           (entry_table ? " (with /E the entries are 3 bytes apart: jump from the entry to the body)" : "");

@@ -99,13 +99,16 @@ const OptionRow kOptions[] = {
        o.Strict = true;
        return true;
      }},
-    {"model", Value::kRequired, "counters  the built-in counter model (an assumption, not the firmware)",
+    {"model", Value::kRequired,
+     "counters|firmware  the built-in counter model; firmware: also the built-in routine model and system "
+     "flags (assumptions, not the logic's firmware)",
      [](RunOptions& o, const std::string& v, std::string* e) {
-       if (v == "counters") {
+       if (v == "counters" || v == "firmware") {
          o.CounterModel = true;
+         o.FirmwareModel |= v == "firmware";
          return true;
        }
-       *e = "--model knows only counters";
+       *e = "--model takes counters or firmware";
        return false;
      }},
     {"routines", Value::kRequired, "FILE.asm  routine models in sdas8051 assembly",
@@ -151,7 +154,9 @@ const OptionRow kOptions[] = {
 std::string RunUsageText() {
   std::string text = "Use: simulate [OPTION...] [/K32|/K64|/K256] [/E] [/X] [/Tnn] [/ZRV] PATH/NAME\n";
   text += "Compiles NAME.PRG as compile does and runs it scan by scan in the 8051 simulator s51.\n";
-  for (const OptionRow& row : kOptions) text += std::string("  --") + row.Name + row.Help + "\n";
+  for (const OptionRow& row : kOptions) {
+    text += std::string("  --") + row.Name + (row.Value_ == Value::kRequired ? "=" : "") + row.Help + "\n";
+  }
   text += "Exit code: 0 every expectation holds, 1 one failed or the program failed, 2 no run was made.\n";
   return text;
 }
@@ -160,7 +165,8 @@ ParsedRunOptions ParseRunOptions(const std::vector<std::string>& args) {
   ParsedRunOptions parsed;
   RunOptions& o = parsed.Options;
   std::vector<std::string> compile_words;
-  for (const std::string& arg : args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       parsed.Help = true;
       return parsed;
@@ -183,11 +189,17 @@ ParsedRunOptions ParseRunOptions(const std::vector<std::string>& args) {
       parsed.Error = "--" + name + " takes no value";
       return parsed;
     }
+    std::string value = eq == std::string::npos ? "" : arg.substr(eq + 1);
+    // A required value may also follow as the next word, as GNU programs
+    // take it; an optional one only after "=", or it would take the program.
     if (row->Value_ == Value::kRequired && eq == std::string::npos) {
-      parsed.Error = "--" + name + " needs a value: --" + name + "=...";
-      return parsed;
+      if (i + 1 == args.size()) {
+        parsed.Error = "--" + name + " needs a value: --" + name + "=... or --" + name + " ...";
+        return parsed;
+      }
+      value = args[++i];
     }
-    if (!row->Apply(o, eq == std::string::npos ? "" : arg.substr(eq + 1), &parsed.Error)) return parsed;
+    if (!row->Apply(o, value, &parsed.Error)) return parsed;
   }
   if (compile_words.empty()) {
     parsed.Error = "no program named";

@@ -23,6 +23,7 @@ struct RunOptions {
   std::optional<std::string> Csv, Vcd, Svg;  // set: write it; empty text: NAME.CSV/.VCD/.SVG
   bool Strict = false;
   bool CounterModel = false;
+  bool FirmwareModel = false;  // the built-in routine model and system flags (implies CounterModel)
   std::vector<std::string> RoutineModels;  // sdas8051 sources
   bool Coverage = false;
   bool Step = false;  // one scan per line of input, in an s51 console

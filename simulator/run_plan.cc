@@ -6,6 +6,7 @@
 
 #include "compiler/code/firmware_routines.h"
 #include "compiler/model/code_model.h"
+#include "simulator/firmware_model.h"
 
 namespace {
 
@@ -102,6 +103,18 @@ standin::Stream ClockStream(const std::vector<const ClockRow*>& driven, uint32_t
   return stream;
 }
 
+// The driven clock bits as toggles, when each changes after a whole number
+// of scans that a counter byte holds; empty otherwise (the stream does it).
+std::vector<standin::Toggle> ClockToggles(const std::vector<const ClockRow*>& driven, uint32_t scan_ms) {
+  std::vector<standin::Toggle> toggles;
+  for (const ClockRow* row : driven) {
+    const uint32_t half = row->PeriodMs / 2;
+    if (half % scan_ms || half / scan_ms > standin::kMaxHalfScans) return {};
+    toggles.push_back({static_cast<uint8_t>(1u << row->Bit), static_cast<uint8_t>(half / scan_ms)});
+  }
+  return toggles;
+}
+
 // Adds `writes` at `scan`, in a group of their own or with the scan's others.
 void AddWrites(standin::Stream& stream, uint32_t scan, const std::vector<standin::ByteWrite>& writes) {
   auto it = std::lower_bound(stream.Groups.begin(), stream.Groups.end(), scan,
@@ -146,6 +159,7 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus,
   standin::Plan& p = plan.StandIn;
   p.Strict = options.Strict;
   p.EveryScan = options.EveryScan;
+  p.TimerWatchdog = options.Step;
   const CodeModel& model = ModelFor(program.Options.ProgramModel);
 
   uint32_t run_ms = options.TimeMs ? options.TimeMs : stimulus.EndMs;
@@ -159,6 +173,12 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus,
     }
   }
 
+  if (stimulus.At_.size() > standin::kMaxEvents) {
+    plan.Error = "the stimulus writes at " + std::to_string(stimulus.At_.size()) +
+                 " times: a run takes at most " + std::to_string(standin::kMaxEvents) + " (" + stimulus.File +
+                 ")";
+    return plan;
+  }
   for (const Stimulus::At& at : stimulus.At_) {
     for (const Assignment& a : at.Set) AddWrites(p.Once, ScanAt(at.Ms, options.ScanMs), WritesOf(a));
   }
@@ -229,7 +249,8 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus,
                               ": it is left at 0");
     }
   }
-  p.Clock = ClockStream(driven, options.ScanMs);
+  p.Toggles = ClockToggles(driven, options.ScanMs);
+  if (p.Toggles.empty()) p.Clock = ClockStream(driven, options.ScanMs);
 
   for (const OperandRef& ref : shown) {
     Signal signal{ref, false};
@@ -253,7 +274,19 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus,
   for (const FirmwareRoutine& r : kFirmwareRoutines) {
     const uint16_t address = model.RoutineAddress(r, program.Options);
     if (std::find(modelled.begin(), modelled.end(), address) != modelled.end()) continue;
-    if (std::find(p.Stubs.begin(), p.Stubs.end(), address) == p.Stubs.end()) p.Stubs.push_back(address);
+    if (options.FirmwareModel && firmware_model::Models(r.Instruction)) {
+      p.Models.push_back({address, std::string(r.Instruction)});
+    } else if (std::find(p.Stubs.begin(), p.Stubs.end(), address) == p.Stubs.end()) {
+      p.Stubs.push_back(address);
+    }
+  }
+  p.ModelBehindEntries = program.Options.EntryPointTable && modelled.empty();
+  if (options.FirmwareModel) {
+    // The program cannot write the system flags: set once, F.P cleared after the first scan.
+    using firmware_model::kFlagByte, firmware_model::kFlagOne, firmware_model::kFlagFirstScan;
+    constexpr uint8_t kSystemFlags = 0x07;
+    AddWrites(p.Once, 0, {{kFlagByte, static_cast<uint8_t>(~kSystemFlags), kFlagOne | kFlagFirstScan}});
+    if (p.Scans > 1) AddWrites(p.Once, 1, {{kFlagByte, static_cast<uint8_t>(~kFlagFirstScan), 0}});
   }
 
   uint32_t code_end = kProgramStart;
@@ -276,6 +309,10 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus,
            static_cast<uint16_t>(standin::kWindowStart + (from - first)));
     }
     plan.SwitchesBanks = plan.ProgramCode.size() > 1;
+    // s51 prints the instruction where a step stops, and reading banked
+    // code from its console crashes it: banked runs are checked by the timer.
+    p.TimerWatchdog |= plan.SwitchesBanks;
+    p.CountCallSites = plan.SwitchesBanks;
     if (plan.SwitchesBanks) {
       // The tables lie in a bank of their own.
       p.TableAddress = standin::kWindowStart;

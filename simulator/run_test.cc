@@ -7,6 +7,7 @@
 #include "platform/memory_file_system.h"
 #include "simulator/child_process.h"
 #include "simulator/run_options.h"
+#include "simulator/run_plan.h"
 #include "simulator/runner.h"
 
 namespace {
@@ -55,6 +56,12 @@ struct Outcome {
 void RunCase(const Case& c, Outcome& run) {
   run.Files.Put("P.PRG", CrLf(c.Program));
   if (c.Stimulus) run.Files.Put("P.SIM", c.Stimulus);
+  // With /E: entries 3 bytes apart, each a jump to its body.
+  run.Files.Put(
+      "entries.asm",
+      "        .org MOV2\n        ljmp mov2_body\n        .org MOV4\n        ljmp mov4_body\n"
+      "        .org 0x1800\nmov2_body:\n        mov a,0x1C\n        movx @dptr,a\n        inc dptr\n"
+      "        mov a,0x1D\n        movx @dptr,a\nmov4_body:\n        ret\n");
   run.Files.Put("mov2.asm",
                 "        .org MOV2\n        mov a,0x1C\n        movx @dptr,a\n        inc dptr\n"
                 "        mov a,0x1D\n        movx @dptr,a\n        ret\n");
@@ -97,6 +104,14 @@ const Case kCases[] = {
      0,
      {"assumption: counters follow the built-in counter model", "3 of 3 expectations hold"},
      {}},
+    {"a self-resetting timer counts five edges after each reset: IN's return is no edge",
+     "ldnot C.6.OUT\ntim C.6.IN K.5\nld C.6.OUT\nout M.0.1\nEND\n",
+     "at 450ms expect M.0.1=0\nat 460ms expect M.0.1=1\nat 470ms expect M.0.1=0\n"
+     "at 860ms expect M.0.1=0\nat 960ms expect M.0.1=1\n",
+     {"--model=counters"},
+     0,
+     {"5 of 5 expectations hold"},
+     {}},
     {"every pulses an input, and two periods repeat together",
      "ld M.0.0\nout M.0.1\nld M.0.2\nout M.0.3\nEND\n",
      "every 30ms M.0.0=1 for 10ms from 20ms\nevery 50ms M.0.2=1 for 20ms\n"
@@ -115,6 +130,14 @@ const Case kCases[] = {
      0,
      {"5 of 5 expectations hold"},
      {}},
+    {"a clock bit whose half period is no whole number of scans is sampled at each scan's start",
+     "ld T.50\nout M.0.1\nld T.100\nout M.0.2\nEND\n",
+     "at 20ms expect M.0.1=0\nat 30ms expect M.0.1=1\nat 40ms expect M.0.1=1\nat 50ms expect M.0.1=0 M.0.2=1\n"
+     "at 70ms expect M.0.1=0\nat 80ms expect M.0.1=1\nat 100ms expect M.0.2=0\nat 3650ms expect M.0.2=1\n",
+     {},
+     0,
+     {"9 of 9 expectations hold"},
+     {}},
     {"events more than 65536 scans apart",
      "ld M.0.0\nout M.0.1\nEND\n",
      "at 10ms M.0.0=1\nat 20ms M.0.0=0\nat 689990ms expect M.0.1=0\nat 690s M.0.0=1\nat 690s expect M.0.1=1\n",
@@ -128,6 +151,14 @@ const Case kCases[] = {
      {},
      0,
      {"P.PRG:2: note: MOV2 not modelled: called 3 times, first at 0 ms (scan 0) with DPTR 0x900A, WORK1 34 12 00 00"},
+     {}},
+    {"every call counts, past the recorded ones, and a site first called after them has its note",
+     "ld M.0.0\nmov2 M.10 M.12\nld M.0.1\nmov2 M.14 M.16\nEND\n",
+     "at 0ms M.0.0=1\nat 11s M.0.1=1\nend 12s\n",
+     {"--quiet"},
+     0,
+     {"P.PRG:2: note: MOV2 not modelled: called 1200 times, first at 0 ms (scan 0)",
+      "P.PRG:4: note: MOV2 not modelled: called 100 times, first after the first 1000 recorded calls"},
      {}},
     {"--strict stops at the first call",
      "ld M.0.0\nmov2 M.10 M.12\nEND\n",
@@ -150,6 +181,14 @@ const Case kCases[] = {
      1,
      {},
      {"P.SIM:2: error: at 0 ms (scan 0): M.0.1 is 0, expected 1 (last written by P.PRG:4)"}},
+    {"a writer whose write never ran is not named, and a force is named where it decided",
+     "ld M.1.0\nout M.0.1\nld M.1.1\nset M.0.1\nld M.1.0\nout M.0.2\nEND\n",
+     "force M.0.2=0\nat 0ms expect M.0.1=1 M.0.2=1\n",
+     {},
+     1,
+     {},
+     {"P.SIM:2: error: at 0 ms (scan 0): M.0.1 is 0, expected 1 (last written by P.PRG:2)",
+      "P.SIM:2: error: at 0 ms (scan 0): M.0.2 is 0, expected 1 (held by the force M.0.2=0)"}},
     {"a forced output holds against the program",
      kLatch,
      "force MOTOR=0\nat 0ms START=1\nat 100ms expect MOTOR=0\n",
@@ -171,7 +210,16 @@ const Case kCases[] = {
      {},
      1,
      {},
-     {"P.PRG:2: error: at 50 ms (scan 5): the program did not return to the firmware"}},
+     {"error: at 50 ms (scan 5): the program did not return to the firmware within 2097152 instructions"}},
+    {"a GOSUB into a loop back to it overflows the stack: a runaway with its time and statement",
+     "AGAIN:\nld M.0.0\ngosub SUB\nEND\nSUB:\nld M.0.0\ngoto AGAIN\nRET\n",
+     "at 40ms expect M.0.0=0\nat 50ms M.0.0=1\nat 100ms expect M.0.0=1\nend 200ms\n",
+     {},
+     1,
+     {"1 of 2 expectations hold"},
+     {"P.PRG:3: error: at 50 ms (scan 5): the program did not return to the firmware: its stack overflowed at "
+      "PC 0x2008",
+      "P.SIM:3: error: at 100 ms (scan 10): the run had ended"}},
     {"with /E a model that runs over the next entry is refused",
      "ld M.0.0\nmov2 M.10 M.12\nEND\n",
      nullptr,
@@ -179,6 +227,13 @@ const Case kCases[] = {
      2,
      {},
      {"a routine model runs over the address of MOV4 (with /E the entries are 3 bytes apart"}},
+    {"with /E models whose entries touch are each taken",
+     "ld M.0.0\nmov2 M.10 M.12\nEND\n",
+     "at 0ms M.0.0=1 M.12:2=0x1234\nat 0ms expect M.10:2=0x1234\n",
+     {"--routines=entries.asm", "/E", "--strict"},
+     0,
+     {"routine models: MOV2 MOV4", "1 of 1 expectations hold"},
+     {}},
     {"an unknown operand in the stimulus",
      kLatch,
      "at 0ms START=1\nat 10ms NOPE=1\n",
@@ -215,6 +270,13 @@ const Case kCases[] = {
      {"P.PRG:7209: note: MOV2 not modelled: called 5 times, first at 0 ms (scan 0)",
       "3 of 3 expectations hold"},
      {}},
+    {"256 KB: with code in two banks every call counts too",
+     kFarGosub.c_str(),
+     "at 0ms M.0.0=1\nend 12s\n",
+     {"/K256", "--quiet"},
+     0,
+     {"P.PRG:7209: note: MOV2 not modelled: called 1200 times, first at 0 ms (scan 0)"},
+     {}},
     {"256 KB: coverage of a program in one bank",
      "ld M.0.0\nset M.0.1\nEND\n",
      nullptr,
@@ -229,7 +291,13 @@ const Case kCases[] = {
      2,
      {},
      {"--coverage needs the program's code in one bank"}},
-    {"a program that does not compile", "ld M.0.0\nout\nEND\n", nullptr, {}, 2, {}, {"P.PRG:2: error:"}},
+    {"a program that does not compile",
+     "ld M.0.0\nout\nEND\n",
+     nullptr,
+     {},
+     2,
+     {},
+     {"P.PRG:2: error:", "Error: Found N. 1 errors: listed above; compile P writes them to P.ERR\n"}},
     {"a scan too slow for a pulse the program uses",
      "ld T.50\nout M.0.0\nEND\n",
      nullptr,
@@ -237,6 +305,25 @@ const Case kCases[] = {
      2,
      {},
      {"longer than half the period of T.50, which P.PRG:1 uses"}},
+    {"the firmware model compares, drives the flags and says so where a value fails",
+     "ld F.1\ncmp1 M.0 M.1\nld F.<\nout M.2.0\nld F.P\nout M.2.1\nEND\n",
+     "at 0ms M.0=1 M.1=2\nat 0ms expect M.2.1=1\nat 10ms expect M.2.1=0 M.2.0=0 F.<=0\nend 20ms\n",
+     {"--model=firmware"},
+     1,
+     {"assumption: routines follow the built-in firmware model (--model=firmware), this project's reading, not "
+      "the logic's firmware:\n  by name: MOV1/2/4: D := W1\n",
+      "  assumed: CMP1/2/4, CMPBLK: W1 against W2, unsigned;", "2 of 4 expectations hold"},
+     {"P.SIM:3: error: at 10 ms (scan 1): M.2.0 is 1, expected 0 (last written by P.PRG:4; values of the firmware "
+      "model (--model=firmware) took part, an assumption, not the logic's firmware)",
+      "P.SIM:3: error: at 10 ms (scan 1): F.< is 1, expected 0 (not written by the program; a flag the firmware "
+      "model (--model=firmware) drives, an assumption, not the logic's firmware)"}},
+    {"a routine model given beside the firmware model takes the place of its routine",
+     "ld F.1\nmov2 M.10 M.12\nadd1 M.20 M.12 M.13\nEND\n",
+     "at 0ms M.12:2=0x0304\nat 0ms expect M.10:2=0x0304 M.20=7\nend 10ms\n",
+     {"--model=firmware", "--routines=mov2.asm"},
+     0,
+     {"routine models: MOV2\n", "2 of 2 expectations hold"},
+     {}},
 };
 
 class RunTest : public ::testing::TestWithParam<Case> {};
@@ -290,6 +377,13 @@ TEST(RunSteps, OneScanPerLine) {
        1,
        "time ms   scan    M.0.0\n0         0       0\n",
        "P.PRG:2: error: at 10 ms (scan 1): MOV2 is not modelled (--strict stops at the first call)"},
+      {"AGAIN:\nld M.0.0\ngosub SUB\nEND\nSUB:\nld M.0.0\ngoto AGAIN\nRET\n",
+       "at 10ms M.0.0=1\nwatch M.0.0\n",
+       {},
+       "\n\n\n",
+       1,
+       "time ms   scan    M.0.0\n0         0       0\n",
+       "P.PRG:3: error: at 10 ms (scan 1): the program did not return to the firmware: its stack overflowed"},
   };
   for (const StepCase& c : cases) {
     MemoryFileSystem files;
@@ -325,7 +419,79 @@ TEST(RunFiles, AnObjectFileThatDiffersIsNamed) {
   }
 }
 
+// A day's log of one event a second fits: 86,400 events, read by the
+// stand-in from the simulator's input, here one every scan.
+TEST(RunFiles, ADayOfEventsRuns) {
+  if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
+  // M.10 changes every 1000 events (each change is a trace record), and the last event is told apart.
+  auto value = [](int i) { return std::to_string(i == 86399 ? 7 : i / 1000 % 2); };
+  std::string stimulus;
+  for (int i = 0; i < 86400; ++i) {
+    const std::string at = "at " + std::to_string(i * 10) + "ms ";
+    stimulus += at + "M.10=" + value(i) + "\n";
+    if (i == 1000 || i == 86398 || i == 86399) stimulus += at + "expect M.10=" + value(i) + "\n";
+  }
+  Outcome run;
+  RunCase({"day", "ld M.0.0\nout M.0.1\nEND\n", stimulus.c_str(), {"--quiet", "--watch=M.0.1"}, 0, {}, {}},
+          run);
+  EXPECT_EQ(run.Code, 0) << run.Err;
+  EXPECT_NE(run.Out.find("3 of 3 expectations hold"), std::string::npos) << run.Out;
+}
+
+// Beyond the limit of events, the message names it.
+TEST(RunPlan, TooManyEventsAreRefusedWithTheLimit) {
+  MemoryFileSystem files;
+  files.Put("P.PRG", CrLf("ld M.0.0\nout M.0.1\nEND\n"));
+  const CompiledProgram program = CompileForRun("P", files);
+  ASSERT_EQ(program.Errors, "");
+  Stimulus stimulus;
+  stimulus.File = "P.SIM";
+  for (uint32_t i = 0; i <= 1000000; ++i) stimulus.At_.push_back({i * 10, {}});
+  const RunPlan plan = PlanRun(program, stimulus, {}, {}, RunOptions{}, {});
+  EXPECT_EQ(plan.Error, "the stimulus writes at 1000001 times: a run takes at most 1000000 (P.SIM)");
+}
+
+// A trace file never replaces what the run reads: the program, an included
+// file or the stimulus, by any name of it.
+TEST(RunFiles, TraceFilesNeverReplaceTheRunsInputs) {
+  if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
+  const struct {
+    const char* Option;
+    const char* Error;
+  } cases[] = {
+      {"--csv=P.PRG", "--csv would write the trace over P.PRG, a source of the program"},
+      {"--vcd=p.prg", "--vcd would write the trace over p.prg, a source of the program"},
+      {"--svg=./INC.PRG", "--svg would write the trace over ./INC.PRG, a source of the program"},
+      {"--csv=sub/../P.SIM", "--csv would write the trace over sub/../P.SIM, the stimulus file"},
+  };
+  for (const auto& c : cases) {
+    Outcome run;
+    run.Files.Put("INC.PRG", CrLf("ld M.0.0\nout M.0.1\n"));
+    RunCase({"inputs", "include INC\nEND\n", "at 10ms M.0.0=1\n", {c.Option}, 2, {}, {}}, run);
+    EXPECT_EQ(run.Code, 2) << c.Option;
+    EXPECT_NE(run.Err.find(c.Error), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Files.Contents("P.PRG"), CrLf("include INC\nEND\n"));
+    EXPECT_EQ(run.Files.Contents("INC.PRG"), CrLf("ld M.0.0\nout M.0.1\n"));
+    EXPECT_EQ(run.Files.Contents("P.SIM"), "at 10ms M.0.0=1\n");
+  }
+}
+
 // The trace files go beside the program; gtkwave's converter reads the VCD.
+TEST(RunFiles, TraceFilesNameTheFirmwareModel) {
+  if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
+  Outcome run;
+  RunCase({"files under the model", kLatch, "end 20ms\n", {"--vcd", "--svg", "--model=firmware"}, 0, {}, {}},
+          run);
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(
+      run.Files.Contents("P.VCD").value_or("").find(
+          "$comment simulated scans of 10 ms $end\n$comment routines follow the built-in firmware model "
+          "(--model=firmware), an assumption, not the logic's firmware $end\n"),
+      0u);
+  EXPECT_NE(run.Files.Contents("P.SVG").value_or("").find("(20 ms); firmware model (assumed)</text>"),
+            std::string::npos);
+}
+
 TEST(RunFiles, TraceFilesBesideTheProgram) {
   if (!ProgramFound("s51")) GTEST_SKIP() << "s51 not installed";
   Outcome run;

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
+#include <tuple>
 
 #include "simulator/compiled_program.h"
+#include "simulator/firmware_model.h"
+#include "simulator/model_notes.h"
 #include "simulator/report.h"
 #include "simulator/routine_models.h"
 #include "simulator/run_plan.h"
@@ -30,13 +34,14 @@ std::string ProgramFile(const CompiledProgram& program) {
 
 // The stimulus file: the one named, or NAME.SIM beside the program.
 bool ReadStimulus(const RunOptions& options, const CompiledProgram& program, FileSystem& files,
-                  Stimulus* stimulus, std::ostream& err) {
+                  Stimulus* stimulus, std::string* read_path, std::ostream& err) {
   std::string path = options.Stimulus;
   if (path.empty()) {
     std::optional<std::string> beside = files.Locate(program.Options.ProgramName + ".SIM");
     if (!beside) return true;
     path = *beside;
   }
+  *read_path = path;
   std::optional<std::string> text = files.ReadFile(path);
   if (!text) {
     err << "simulate: cannot read the stimulus file " << path << "\n";
@@ -84,7 +89,7 @@ std::string Header(const CompiledProgram& program, const RunPlan& plan, const Ru
                      std::to_string(options.ScanMs) + " ms, " + std::to_string(scans) + " scans (" +
                      std::to_string(static_cast<uint64_t>(scans) * options.ScanMs) + " ms)\n";
   text += "firmware: a stand-in; clock bits are square waves from simulated time; routine calls";
-  text += models.Names.empty() ? "" : " without a model";
+  text += models.Names.empty() && !options.FirmwareModel ? "" : " without a model";
   text += options.Strict ? " stop the run (--strict)\n" : " are recorded, not modelled\n";
   if (plan.StandIn.Banked) {
     text +=
@@ -95,6 +100,7 @@ std::string Header(const CompiledProgram& program, const RunPlan& plan, const Ru
     text +=
         "assumption: counters follow the built-in counter model (--model=counters), not the logic's firmware\n";
   }
+  if (options.FirmwareModel) text += firmware_model::HeaderText();
   if (!models.Names.empty()) {
     text += "routine models:";
     for (const std::string& n : models.Names) text += " " + n;
@@ -103,30 +109,51 @@ std::string Header(const CompiledProgram& program, const RunPlan& plan, const Ru
   return text;
 }
 
+std::string TracePath(const std::optional<std::string>& option, const std::string& fallback) {
+  return option->empty() ? fallback : *option;
+}
+
+// Two names of one file, as far as the names tell: the same path once
+// normalized, in any letter case, since sources are found in any case.
+bool SameFile(FileSystem& files, const std::string& a, const std::string& b) {
+  auto key = [&](const std::string& path) {
+    std::string text = std::filesystem::path(files.Locate(path).value_or(path)).lexically_normal().string();
+    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return text;
+  };
+  return key(a) == key(b);
+}
+
+// A trace file must not replace what the run reads: the program, a file it
+// includes, or the stimulus.
+bool TraceFilesAllowed(const RunOptions& options, const CompiledProgram& program, const std::string& stimulus,
+                       FileSystem& files, std::ostream& err) {
+  const std::string base = program.Options.ProgramName;
+  for (const auto& [option, name, fallback] :
+       {std::tuple{&options.Csv, "csv", base + ".CSV"}, std::tuple{&options.Vcd, "vcd", base + ".VCD"},
+        std::tuple{&options.Svg, "svg", base + ".SVG"}}) {
+    if (!*option) continue;
+    const std::string path = TracePath(*option, fallback);
+    std::string read;
+    for (const std::string& source : program.Sources) {
+      if (SameFile(files, path, source)) read = "a source of the program";
+    }
+    if (!stimulus.empty() && SameFile(files, path, stimulus)) read = "the stimulus file";
+    if (read.empty()) continue;
+    err << "simulate: --" << name << " would write the trace over " << path << ", " << read
+        << ": name another file\n";
+    return false;
+  }
+  return true;
+}
+
 bool WriteTraceFile(FileSystem& files, const std::optional<std::string>& option, const std::string& fallback,
                     const std::string& text, std::ostream& err) {
   if (!option) return true;
-  const std::string path = option->empty() ? fallback : *option;
+  const std::string path = TracePath(option, fallback);
   if (ReplaceFile(files, path, text)) return true;
   err << "simulate: cannot write " << path << "\n";
   return false;
-}
-
-std::string UnrecordedCommand(int i) {
-  return "expr iram[" + std::to_string(standin::kUnrecordedCalls + i) + "]";
-}
-
-// Calls the stand-in only counted: the answers of the UnrecordedCommand lines.
-uint32_t UnrecordedCalls(const std::vector<std::string>& lines, size_t from) {
-  uint32_t count = 0;
-  for (int i = 2; i >= 0; --i) {
-    for (size_t at = from; at + 1 < lines.size(); ++at) {
-      if (lines[at] != UnrecordedCommand(i)) continue;
-      count = count << 8 | (static_cast<uint32_t>(std::strtoul(lines[at + 1].c_str(), nullptr, 0)) & 0xFF);
-      break;
-    }
-  }
-  return count;
 }
 
 // NAME.OBJ beside the program, when there is one, should hold what this
@@ -165,7 +192,9 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
   Stimulus stimulus;
   std::vector<Assignment> forces;
   std::vector<OperandRef> watch;
-  if (!ReadStimulus(options, program, files, &stimulus, err)) return kRunNotMade;
+  std::string stimulus_path;
+  if (!ReadStimulus(options, program, files, &stimulus, &stimulus_path, err)) return kRunNotMade;
+  if (!TraceFilesAllowed(options, program, stimulus_path, files, err)) return kRunNotMade;
   if (!ParseCommandLineOperands(options, program, &forces, &watch, err)) return kRunNotMade;
   forces.insert(forces.end(), stimulus.Forces.begin(), stimulus.Forces.end());
   watch.insert(watch.end(), stimulus.Watch.begin(), stimulus.Watch.end());
@@ -206,7 +235,8 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
            "summed over the banks\n";
     return kRunNotMade;
   }
-  const bool statistics = one_bank && (options.Coverage || !stimulus.Expects.empty());
+  // The fetch counts also count every routine call, past the recorded ones.
+  const bool statistics = one_bank;
   const uint32_t fetch_start = plan.ProgramCode.empty() ? kProgramStart : plan.ProgramCode.front().Address;
   const uint32_t fetch_end = plan.ProgramCode.empty()
                                  ? fetch_start
@@ -226,18 +256,23 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
   request.Fills = {{"xram", 0x8000, 0xFFFF, 0}, {"iram", 0x00, 0x7F, 0}};
   request.Seed = options.Seed;
   request.Interface = standin::kSifAddress;
+  request.Input.assign(stand_in.Input.begin(), stand_in.Input.end());
   request.TimeLimitSeconds = options.TimeLimitSeconds;
   if (options.Step) {
     out << Header(program, plan, options, models);
     return RunSteps(request, stand_in.ScanEnd, options.ScanMs, plan, program, in, out, err);
   }
-  request.Commands = {"run", s51::MarkerCommand(kRunMarker)};
+  s51::CheckedRun checked;
+  checked.Halts = stand_in.Halts;
+  for (int i = 0; i < 3; ++i) checked.Probe.push_back(static_cast<uint8_t>(standin::kScansLeftRam + i));
+  request.Commands = plan.StandIn.TimerWatchdog ? s51::PlainRunCommands(checked)
+                                                : s51::CheckedRunCommands(checked, options.TimeLimitSeconds);
+  request.Commands.push_back(s51::MarkerCommand(kRunMarker));
   if (statistics && fetch_end > fetch_start) {
     request.Commands.push_back("statistic rom " + std::to_string(fetch_start) + " " +
                                std::to_string(fetch_end - 1));
   }
   request.Commands.push_back(s51::MarkerCommand(kStatisticsMarker));
-  for (int i = 0; i < 3; ++i) request.Commands.push_back(UnrecordedCommand(i));
   const s51::Result result = s51::Run(request);
   if (!result.Error.empty()) {
     err << "simulate: " << result.Error << "\n";
@@ -250,8 +285,18 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
     fetches = s51::FetchCounts(result.Lines, run_end, statistics_end, fetch_start, fetch_end - fetch_start);
   }
 
-  const Trace trace =
-      DecodeTrace(result.InterfaceOutput, plan.WatchedBytes, options.ScanMs, plan.StandIn.Scans);
+  Trace trace = DecodeTrace(result.InterfaceOutput, plan.WatchedBytes, options.ScanMs, plan.StandIn.Scans);
+  if (trace.End == Trace::End::kRunaway && !plan.StandIn.TimerWatchdog) {
+    // The check after the last full step found no new scan.
+    const size_t full = s51::FullSteps(result.Lines, 0, run_end);
+    trace.RunawayInstructions = s51::StepLength(checked, full ? full - 1 : 0);
+  }
+  // A fault that s51 stopped at ends the run there, whatever ran after it.
+  if (const std::optional<s51::FaultStop> fault = s51::FirstFaultStop(result.Lines, 0, run_end, checked)) {
+    const uint8_t left[3] = {fault->Probe[0], fault->Probe[1], fault->Probe[2]};
+    EndWithFault(trace, standin::ScanOf(left, plan.StandIn.Scans), static_cast<uint16_t>(fault->Pc),
+                 fault->Message);
+  }
   const uint32_t scans_run = trace.End == Trace::End::kComplete ? plan.StandIn.Scans : trace.LastScan + 1;
   const TraceRows rows = RowsOf(trace, plan.Signals, scans_run, options.EveryScan);
   const std::string header = Header(program, plan, options, models);
@@ -259,15 +304,20 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
   if (!options.Quiet) out << TextTable(rows);
   const std::string base = program.Options.ProgramName;
   bool written = WriteTraceFile(files, options.Csv, base + ".CSV", CsvText(rows), err);
-  written &=
-      WriteTraceFile(files, options.Vcd, base + ".VCD",
-                     VcdText(rows, ProgramFile(program).substr(0, ProgramFile(program).size() - 4)), err);
-  written &= WriteTraceFile(files, options.Svg, base + ".SVG",
-                            SvgText(rows, header.substr(0, header.find('\n'))), err);
-  for (const std::string& note : CallNotes(trace, program)) out << note << "\n";
-  if (const uint32_t more = UnrecordedCalls(result.Lines, statistics_end)) {
-    out << "note: " << more << " more routine calls after the first " << standin::kRecordedCalls
-        << " were counted, not recorded\n";
+  // The files a viewer shows name the model too, in their own header.
+  constexpr const char* kModelLabel =
+      "routines follow the built-in firmware model (--model=firmware), an assumption, not the logic's firmware";
+  std::string vcd = VcdText(rows, ProgramFile(program).substr(0, ProgramFile(program).size() - 4));
+  std::string title = header.substr(0, header.find('\n'));
+  if (options.FirmwareModel) {
+    vcd.insert(vcd.find('\n') + 1, std::string("$comment ") + kModelLabel + " $end\n");
+    title += "; firmware model (assumed)";  // the title has one line of the diagram's width
+  }
+  written &= WriteTraceFile(files, options.Vcd, base + ".VCD", vcd, err);
+  written &= WriteTraceFile(files, options.Svg, base + ".SVG", SvgText(rows, title), err);
+  for (const std::string& note : CallNotes(trace, program, fetches, plan.StandIn.Stubs)) out << note << "\n";
+  if (!options.FirmwareModel) {
+    for (const std::string& note : UndrivenFlagNotes(program, stimulus, forces)) out << note << "\n";
   }
   if (options.Coverage) {
     for (const std::string& note : CoverageNotes(program, fetches)) out << note << "\n";
@@ -286,7 +336,9 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
     err << ended << "\n";
     code = kRunFailed;
   }
-  const std::vector<std::string> failures = CheckExpectations(stimulus, trace, program, fetches);
+  ModelInRun model{plan.StandIn.Models, ModelTookPart(program, fetches, plan.StandIn.Models)};
+  const std::vector<std::string> failures =
+      CheckExpectations(stimulus, trace, program, fetches, forces, options.FirmwareModel ? &model : nullptr);
   for (const std::string& f : failures) err << f << "\n";
   if (!failures.empty()) code = kRunFailed;
   if (!stimulus.Expects.empty()) {

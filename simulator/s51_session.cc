@@ -108,6 +108,84 @@ Stop LastStop(const std::vector<std::string>& lines, size_t from, size_t to) {
   return stop;
 }
 
+namespace {
+
+constexpr uint8_t kIe = 0xA8, kTcon = 0x88;
+constexpr uint8_t kEaEt0 = 0x82, kTf0 = 0x20;
+// More instructions a second than s51 runs: the steps cover any run
+// within the time limit.
+constexpr double kMaxRate = 30e6;
+
+std::string ProbeCommand(uint8_t address) { return "expr iram[" + std::to_string(address) + "]"; }
+
+// The value answered to `command` after line `from`, or -1.
+int Answer(const std::vector<std::string>& lines, size_t from, size_t to, const std::string& command) {
+  for (size_t i = from; i + 1 < to && i + 1 < lines.size(); ++i) {
+    if (lines[i] == command) return static_cast<int>(std::strtol(lines[i + 1].c_str(), nullptr, 0));
+  }
+  return -1;
+}
+
+}  // namespace
+
+uint64_t StepLength(const CheckedRun& run, size_t index) {
+  uint64_t length = run.FirstSteps;
+  for (size_t i = 0; i < index && length < run.MaxSteps; ++i) length *= 2;
+  return std::min(length, run.MaxSteps);
+}
+
+std::vector<std::string> CheckedRunCommands(const CheckedRun& run, double time_limit_seconds) {
+  std::vector<std::string> commands;
+  for (uint16_t halt : run.Halts) commands.push_back("break " + Hex(halt));
+  const double budget = std::max(1.0, time_limit_seconds) * kMaxRate;
+  double covered = 0;
+  for (size_t i = 0; covered < budget; ++i) {
+    commands.push_back("step " + std::to_string(StepLength(run, i)));
+    for (uint8_t b : run.Probe) commands.push_back(ProbeCommand(b));
+    commands.push_back("set mem sfr " + Hex(kIe) + " " + Hex(kEaEt0));
+    commands.push_back("set mem sfr " + Hex(kTcon) + " " + Hex(kTf0));
+    covered += static_cast<double>(StepLength(run, i));
+  }
+  for (uint16_t halt : run.Halts) commands.push_back("clear " + Hex(halt));
+  return commands;
+}
+
+std::vector<std::string> PlainRunCommands(const CheckedRun& run) {
+  std::vector<std::string> commands = {"run"};
+  for (uint8_t b : run.Probe) commands.push_back(ProbeCommand(b));
+  return commands;
+}
+
+size_t FullSteps(const std::vector<std::string>& lines, size_t from, size_t to) {
+  size_t steps = 0;
+  for (size_t i = from; i < to && i < lines.size(); ++i) {
+    if (lines[i].rfind("Stop at ", 0) == 0 && lines[i].find(") stepped ") != std::string::npos) ++steps;
+  }
+  return steps;
+}
+
+std::optional<FaultStop> FirstFaultStop(const std::vector<std::string>& lines, size_t from, size_t to,
+                                        const CheckedRun& run) {
+  // "Stack overflow, PC=0x2008" comes before the stop line, which says
+  // "Stop at 0x00200c: (108) F 0x00200c"; steps, breakpoints and the
+  // program's own stop are no faults.
+  for (size_t i = from; i < to && i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const size_t pc = line.find(", PC=0x");
+    if (pc == std::string::npos || line.rfind("Stop at ", 0) == 0 || line.rfind("Simulation started", 0) == 0)
+      continue;
+    FaultStop fault;
+    fault.Message = line.substr(0, pc);
+    fault.Pc = static_cast<uint32_t>(std::strtoul(line.c_str() + pc + 7, nullptr, 16));
+    for (uint8_t b : run.Probe) {
+      const int value = Answer(lines, i, to, ProbeCommand(b));
+      fault.Probe.push_back(static_cast<uint8_t>(value < 0 ? 0 : value));
+    }
+    return fault;
+  }
+  return std::nullopt;
+}
+
 std::vector<uint32_t> FetchCounts(const std::vector<std::string>& lines, size_t from, size_t to,
                                   uint32_t first, uint32_t count) {
   std::vector<uint32_t> counts(count, 0);
@@ -176,6 +254,11 @@ Prepared Prepare(const Request& request, const std::filesystem::path& folder) {
   if (request.Interface) {
     commands << "set hw simif xram " << Hex(*request.Interface) << "\n";
     commands << "set hw simif fout \"" << p.InterfaceFile << "\"\n";
+    if (!request.Input.empty()) {
+      const std::string input = (folder / "input.bin").string();
+      std::ofstream(input, std::ios::binary) << request.Input;
+      commands << "set hw simif fin \"" << input << "\"\n";
+    }
   }
   for (const std::string& c : request.Commands) commands << c << '\n';
   p.Commands = commands.str();

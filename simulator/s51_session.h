@@ -18,7 +18,9 @@
 //   without banks), fetches between switches run at full speed. Fetch statistics
 //   (`statistic rom`) are per code address, summed over the banks, and a
 //   console read or write of a banked code cell (`dump rom`, `set mem rom`)
-//   crashes s51 0.6.4, so banked code is only ever loaded and run.
+//   crashes s51 0.6.4, so banked code is only ever loaded and run; so does
+//   a `step` that stops in banked code (s51 prints the instruction there),
+//   so a CheckedRun is for code outside banks only.
 // s51 runs in batch mode from one command file, started without a shell;
 // for step mode it runs as a console (see Console).
 #include <cstdint>
@@ -64,6 +66,7 @@ struct Request {
   std::vector<Fill> Fills;            // after loading, before any command
   uint32_t Seed = 1;
   std::optional<uint16_t> Interface;  // XRAM address of the simulator interface
+  std::string Input;                  // what the program reads through the interface
   std::vector<std::string> Commands;  // the run itself
   double TimeLimitSeconds = 60;
   // For tests of the traps: load files whatever their names.
@@ -123,6 +126,41 @@ struct Stop {
   std::string Reason;
 };
 Stop LastStop(const std::vector<std::string>& lines, size_t from, size_t to);
+
+// A run checked for progress at no cost per instruction: no timer runs and
+// no interrupt is enabled while the program runs. The run goes in steps of
+// instructions, `FirstSteps`, then twice as many each time up to
+// `MaxSteps`, as many as the time limit could use; after each step the
+// bytes `Probe` of internal RAM are read, and the timer-0 interrupt is
+// raised once (EA, ET0 and TF0 set), whose handler (the program's own)
+// checks that the program made progress, clears EA again, and stops the run
+// when not. A step also stops at each of the `Halts` (where a finished run
+// waits), so that the steps after the end cost nothing.
+struct CheckedRun {
+  uint64_t FirstSteps = 1u << 20;
+  uint64_t MaxSteps = 1u << 28;
+  std::vector<uint16_t> Halts;
+  std::vector<uint8_t> Probe;
+};
+std::vector<std::string> CheckedRunCommands(const CheckedRun& run, double time_limit_seconds);
+// One run to the end, for a program that checks itself by its own timer,
+// and the probe after it (the steps and halts of `run` unused).
+std::vector<std::string> PlainRunCommands(const CheckedRun& run);
+// The instructions of step `index` (from 0).
+uint64_t StepLength(const CheckedRun& run, size_t index);
+// The steps that ran to their full length, in [from, to).
+size_t FullSteps(const std::vector<std::string>& lines, size_t from, size_t to);
+
+// A stop that the simulator made for a fault of the program, such as a
+// stack overflow: its own message, the PC it names, and the Probe bytes
+// read right after it (nullopt when the run had none).
+struct FaultStop {
+  std::string Message;  // "Stack overflow"
+  uint32_t Pc = 0;
+  std::vector<uint8_t> Probe;
+};
+std::optional<FaultStop> FirstFaultStop(const std::vector<std::string>& lines, size_t from, size_t to,
+                                        const CheckedRun& run);
 
 // Reads "statistic rom" lines in [from, to): fetch counts per address from `first`.
 std::vector<uint32_t> FetchCounts(const std::vector<std::string>& lines, size_t from, size_t to,

@@ -121,4 +121,38 @@ TEST(S51Output, MarkersStopsAndFetchCounts) {
   EXPECT_EQ(s51::FetchCounts(lines, 3, lines.size(), 0x2000, 3), (std::vector<uint32_t>{4, 0, 0}));
 }
 
+// A checked run: steps that double up to their cap, a check between two,
+// halts that end every step after the run, and the probe after each step.
+TEST(S51CheckedRun, StepsChecksAndTheFaultStopsProbe) {
+  s51::CheckedRun run;
+  run.FirstSteps = 1000;
+  run.MaxSteps = 4000;
+  run.Halts = {0x0150};
+  run.Probe = {0x37};
+  EXPECT_EQ(s51::StepLength(run, 0), 1000u);
+  EXPECT_EQ(s51::StepLength(run, 1), 2000u);
+  EXPECT_EQ(s51::StepLength(run, 2), 4000u);
+  EXPECT_EQ(s51::StepLength(run, 9), 4000u);
+  // 1 s at 30 million instructions a second: 1000 + 2000 + 7500 * 4000 steps cover 3e7.
+  const std::vector<std::string> commands = s51::CheckedRunCommands(run, 1);
+  ASSERT_EQ(commands.size(), 2u + 7502u * 4u);
+  EXPECT_EQ(commands[0], "break 0x0150");
+  EXPECT_EQ(std::vector<std::string>(commands.begin() + 1, commands.begin() + 5),
+            (std::vector<std::string>{"step 1000", "expr iram[55]", "set mem sfr 0x00A8 0x0082",
+                                      "set mem sfr 0x0088 0x0020"}));
+  EXPECT_EQ(commands[5], "step 2000");
+  EXPECT_EQ(commands.back(), "clear 0x0150");
+
+  const std::vector<std::string> lines = {
+      "Simulation started, PC=0x000000", "Stop at 0x002006: (109) stepped 12000 ticks", "expr iram[55]", "9",
+      "Stack overflow, PC=0x2008",       "Stop at 0x00200c: (108) F 0x00200c",          "expr iram[55]", "7"};
+  EXPECT_EQ(s51::FullSteps(lines, 0, lines.size()), 1u);
+  const std::optional<s51::FaultStop> fault = s51::FirstFaultStop(lines, 0, lines.size(), run);
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->Message, "Stack overflow");
+  EXPECT_EQ(fault->Pc, 0x2008u);
+  EXPECT_EQ(fault->Probe, std::vector<uint8_t>{7});
+  EXPECT_FALSE(s51::FirstFaultStop(lines, 0, 4, run));
+}
+
 }  // namespace

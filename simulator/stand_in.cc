@@ -3,19 +3,23 @@
 #include <algorithm>
 
 #include "simulator/code_builder.h"
+#include "simulator/firmware_model.h"
 
 namespace standin {
 namespace {
 
 // Internal RAM of the stand-in.
-constexpr uint8_t kProgressBit = 0x78;   // 0x2F.0: a scan began since the last timer overflow
+constexpr uint8_t kProgressBit = 0x78;   // 0x2F.0: a scan began since the last check
+constexpr uint8_t kFinishedBit = 0x79;   // 0x2F.1: the run stopped; checks find nothing to do
 constexpr uint8_t kRecordBudget = 0x30;  // 2 bytes: calls still recorded in full
 constexpr uint8_t kWatchdog = 0x35;      // overflows left
 constexpr uint8_t kStarted = 0x36;
-constexpr uint8_t kScansLeft = 0x37;  // 3 DJNZ counters, see DjnzCount
-constexpr uint8_t kOnceState = 0x3A;  // per stream: DJNZ counters (2), table pointer (2)
+constexpr uint8_t kScansLeft = kScansLeftRam;  // 3 DJNZ counters, see DjnzCount
+constexpr uint8_t kOnceState = 0x3A;           // per stream: DJNZ counters (2), table pointer (2)
 constexpr uint8_t kPeriodicState = 0x3E;
 constexpr uint8_t kClockState = 0x42;
+constexpr uint8_t kToggleCounters = 0x46;  // one per toggled clock bit, up to 8
+constexpr uint8_t kClockLevels = 0x4E;     // the toggled bits' levels
 constexpr uint8_t kStackStart = 0x50;
 constexpr uint8_t kStartedMark = 0xA5;
 // Last values of the first watched bytes; the rest are in external RAM.
@@ -30,11 +34,12 @@ constexpr uint8_t kTmod = 0x89, kIe = 0xA8;
 constexpr uint8_t kTr0Bit = 0x8C;
 constexpr uint8_t kAccBit0 = 0xE0, kAccBit1 = 0xE1;
 
-constexpr uint8_t kSifWrite = 'w', kSifStop = 's';
+constexpr uint8_t kSifWrite = 'w', kSifStop = 's', kSifRead = 'r';
 constexpr uint16_t kProgramStart = 0x2000;
 constexpr uint16_t kTimer0Vector = 0x000B;
 constexpr uint8_t kWrapMark = 0xFF;  // in a group's count position: a jump back
 constexpr uint32_t kMaxDelta = 65536;
+constexpr uint16_t kEntryTableEnd = 0x10B0;  // past the last entry, 0x1000 + 3 * 56
 
 uint8_t Lo(uint32_t v) { return static_cast<uint8_t>(v & 0xFF); }
 uint8_t Hi(uint32_t v) { return static_cast<uint8_t>(v >> 8 & 0xFF); }
@@ -92,12 +97,18 @@ void WriteTag(CodeBuilder& b, uint8_t tag) {
   b.Lcall("put");
 }
 
+// The loops where a stopped run waits.
+constexpr const char* kHaltLabels[] = {"done", "strict_halt", "watchdog_halt", "restart_halt"};
+
 // Stops the simulator; the stop leaves PC on the loop behind it.
 void Stop(CodeBuilder& b, const std::string& name) {
-  b.code().MovAImmediate(kSifStop).MovxDptrFromA();
+  b.code().SetbBit(kFinishedBit).MovAImmediate(kSifStop).MovxDptrFromA();
   b.Label(name);
   b.Sjmp(name);
 }
+
+// A = the next byte of the simulator's input file (DPTR on the interface).
+void ReadInput(CodeBuilder& b) { b.code().MovAImmediate(kSifRead).MovxDptrFromA().MovxAFromDptr(); }
 
 // One stream's table: per group its DJNZ counters to the next group, its
 // count of writes and the writes (address high, low, keep, set); after the
@@ -142,16 +153,26 @@ std::vector<uint8_t> StreamTable(const Stream& s, uint32_t at) {
 }
 
 struct Layout {
-  uint32_t Once = 0, Periodic = 0, Clock = 0;  // table addresses
+  uint32_t Periodic = 0, Clock = 0;  // table addresses
   std::vector<uint8_t> Bytes;
 };
+
+// The one-time stream is read in order from the simulator's input file, so
+// that its length is not bound by code memory: its table without the jump
+// back, ending in a group that idles to the end of the run (and after it
+// the file reads as 0: idle groups without writes).
+std::vector<uint8_t> InputTable(const Stream& once) {
+  std::vector<uint8_t> table = StreamTable(once, 0);
+  constexpr size_t kJumpBack = 5;
+  if (table.size() >= kJumpBack) table.resize(table.size() - kJumpBack);
+  return table;
+}
 
 Layout Lay(const Plan& plan) {
   Layout layout;
   uint32_t at = plan.TableAddress;
   for (auto [stream, address] :
-       {std::pair{&plan.Once, &layout.Once}, std::pair{&plan.Periodic, &layout.Periodic},
-        std::pair{&plan.Clock, &layout.Clock}}) {
+       {std::pair{&plan.Periodic, &layout.Periodic}, std::pair{&plan.Clock, &layout.Clock}}) {
     *address = at;
     const std::vector<uint8_t> table = StreamTable(*stream, at);
     layout.Bytes.insert(layout.Bytes.end(), table.begin(), table.end());
@@ -164,6 +185,7 @@ Layout Lay(const Plan& plan) {
 // scan_record: the scan record of this scan.
 // changed: watched byte R3 now holds R2.
 // fire: plays the next group of the stream whose state R0 points at.
+// fire_input: plays the next group of the one-time stream from the input.
 void Subroutines(CodeBuilder& b) {
   b.Label("put");
   b.PushDirect(kAcc);
@@ -222,13 +244,61 @@ void Subroutines(CodeBuilder& b) {
   b.MovAtR0Direct(kDph).DecRn(0).MovAtR0Direct(kDpl).DecRn(0);
   b.MovARn(5).MovAtR0A().DecRn(0).MovARn(4).MovAtR0A();
   b.code().Ret();
+
+  b.Label("fire_input");
+  b.code().MovDptr(kSifAddress);
+  for (int r : {4, 5, 6}) {  // R4, R5 the counters to the next group, R6 the writes
+    ReadInput(b);
+    b.MovRnA(r);
+  }
+  b.MovARn(6).Jz("fire_input_store");
+  b.Label("fire_input_write");
+  for (int r : {2, 3, 7, 1}) {  // R2 address high, R3 low, R7 keep, R1 set
+    ReadInput(b);
+    b.MovRnA(r);
+  }
+  b.MovDirectRn(kDph, 2).MovDirectRn(kDpl, 3);
+  b.code().MovxAFromDptr();
+  b.AnlARn(7).OrlARn(1);
+  b.code().MovxDptrFromA().MovDptr(kSifAddress);
+  b.DjnzRn(6, "fire_input_write");
+  b.Label("fire_input_store");
+  b.MovDirectRn(kOnceState, 4).MovDirectRn(kOnceState + 1, 5);
+  b.code().Ret();
 }
 
-void StreamCheck(CodeBuilder& b, const Stream& s, uint8_t state, const std::string& id) {
+void StreamCheck(CodeBuilder& b, const Stream& s, uint8_t state, const std::string& id,
+                 const std::string& fire = "fire") {
   if (s.Groups.empty()) return;
   b.DjnzDirect(state, id).DjnzDirect(static_cast<uint8_t>(state + 1), id);
-  b.MovRnImmediate(0, state).Lcall("fire");
+  b.MovRnImmediate(0, state).Lcall(fire);
   b.Label(id);
+}
+
+// Per toggled bit: when its counter runs out, reload it, flip the bit's
+// level and write the levels into the clock byte.
+void ToggleCheck(CodeBuilder& b, const Plan& plan) {
+  uint8_t all = 0;
+  for (const Toggle& t : plan.Toggles) all |= t.Mask;
+  for (size_t i = 0; i < plan.Toggles.size(); ++i) {
+    const Toggle& t = plan.Toggles[i];
+    const uint8_t counter = static_cast<uint8_t>(kToggleCounters + i);
+    const std::string id = "toggle_done" + std::to_string(i);
+    b.DjnzDirect(counter, id);
+    b.code().MovDirectImmediate(counter, t.HalfScans);
+    b.XrlDirectImmediate(kClockLevels, t.Mask);
+    b.code().MovDptr(kClockByte).MovxAFromDptr();
+    b.AnlImmediate(static_cast<uint8_t>(~all)).OrlADirect(kClockLevels);
+    b.code().MovxDptrFromA();
+    b.Label(id);
+  }
+}
+
+void ToggleStart(CodeBuilder& b, const Plan& plan) {
+  if (plan.Toggles.empty()) return;
+  for (size_t i = 0; i < plan.Toggles.size(); ++i)
+    b.code().MovDirectImmediate(static_cast<uint8_t>(kToggleCounters + i), plan.Toggles[i].HalfScans + 1);
+  b.code().MovDirectImmediate(kClockLevels, 0);
 }
 
 void StreamStart(CodeBuilder& b, const Stream& s, uint8_t state, uint32_t table) {
@@ -239,7 +309,8 @@ void StreamStart(CodeBuilder& b, const Stream& s, uint8_t state, uint32_t table)
 }
 
 // While IN is 1 a rising CKUP counts up to the preset; OUT is 1 while the
-// count has reached the preset; IN = 0 clears the count and OUT.
+// count has reached the preset; IN = 0 clears the count and OUT, and the
+// CKUP level goes on being followed, so that IN's return is no edge.
 // R2:R3 the control byte's address, R6 the counter number.
 void CounterModel(CodeBuilder& b, const Plan& plan) {
   if (plan.Counters == 0) return;
@@ -248,13 +319,15 @@ void CounterModel(CodeBuilder& b, const Plan& plan) {
   b.MovDirectRn(kDph, 2).MovDirectRn(kDpl, 3);
   b.code().MovxAFromDptr();
   b.Jb(kAccBit0, "cnt_on");
+  b.code().MovDirectA(kB);  // the control byte
   b.AnlImmediate(0xFD);
   b.code().MovxDptrFromA().IncDptr();
   b.ClrA();
   b.code().MovxDptrFromA().IncDptr().MovxDptrFromA();
   b.code().MovDptr(kEdgeBase);
   b.MovARn(6).AddImmediate(Lo(kEdgeBase)).code().MovDirectA(kDpl);
-  b.ClrA();
+  b.code().MovADirect(kB);
+  b.AnlImmediate(0x04);
   b.code().MovxDptrFromA();
   b.Ljmp("cnt_next");
   b.Label("cnt_on");
@@ -336,17 +409,22 @@ void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   b.code()
       .MovDirectImmediate(kRecordBudget, Lo(kRecordedCalls))
       .MovDirectImmediate(kRecordBudget + 1, Hi(kRecordedCalls));
-  StreamStart(b, plan.Once, kOnceState, layout.Once);
+  StreamStart(b, plan.Once, kOnceState, 0);  // read from the input: no table
   StreamStart(b, plan.Periodic, kPeriodicState, layout.Periodic);
   StreamStart(b, plan.Clock, kClockState, layout.Clock);
-  b.code().MovDirectImmediate(kWatchdog, kWatchdogOverflows);
+  ToggleStart(b, plan);
+  b.code().MovDirectImmediate(kWatchdog, plan.TimerWatchdog ? kWatchdogOverflows : 1);
   if (plan.Banked) b.code().MovDirectImmediate(kBankSelector, kTableBank);
-  b.code().MovDirectImmediate(kTmod, 0x01).MovDirectImmediate(kIe, 0x82).SetbBit(kTr0Bit);
+  // A running timer and an enabled interrupt each cost s51 time on every
+  // instruction: only runs that the adapter cannot check in steps have them.
+  if (plan.TimerWatchdog)
+    b.code().MovDirectImmediate(kTmod, 0x01).MovDirectImmediate(kIe, 0x82).SetbBit(kTr0Bit);
 
   b.Label("scan");
   b.code().SetbBit(kProgressBit);
   StreamCheck(b, plan.Clock, kClockState, "clock_done");
-  StreamCheck(b, plan.Once, kOnceState, "once_done");
+  ToggleCheck(b, plan);
+  StreamCheck(b, plan.Once, kOnceState, "once_done", "fire_input");
   StreamCheck(b, plan.Periodic, kPeriodicState, "periodic_done");
   for (const ByteWrite& w : plan.Forces) Apply(b, w);
   if (plan.Banked) {
@@ -370,21 +448,36 @@ void Start(CodeBuilder& b, const Plan& plan, const Layout& layout) {
   Stop(b, "restart_halt");
 }
 
+// The routine (the stub's return address - 3) and the program's return
+// address, then with `bank` the bank; R0 and B are free.
+void CallSite(CodeBuilder& b, const Plan& plan, bool bank = true) {
+  b.code().MovADirect(kSp);
+  b.AddImmediate(static_cast<uint8_t>(-7)).MovRnA(0);  // the stub's return address, low byte
+  b.MovAAtR0().ClrC().SubbImmediate(3).code().MovDirectA(kB);
+  b.IncRn(0).MovAAtR0().SubbImmediate(0).Lcall("put");
+  b.code().MovADirect(kB);
+  b.Lcall("put");
+  b.DecRn(0).DecRn(0).MovAAtR0().Lcall("put");  // the program's return address
+  b.DecRn(0).MovAAtR0().Lcall("put");
+  if (!bank) return;
+  BankToA(b, plan);
+  b.Lcall("put");
+}
+
 // Entered from a stub's LCALL; the stack holds, from the top: R0, DPH, DPL,
 // B, A, PSW (pushed here), the stub's return address, the program's.
 void Recorder(CodeBuilder& b, const Plan& plan) {
   b.Label("record");
   for (uint8_t r : {kPsw, kAcc, kB, kDpl, kDph, uint8_t{0x00}}) b.PushDirect(r);
   b.code().MovDirectImmediate(kPsw, 0);
-  // Past the budget a call is only counted.
+  // Past the budget s51's fetch counts count a call, or where they cannot
+  // tell the call sites apart (code in banks) a short record.
   b.code().MovADirect(kRecordBudget);
   b.OrlADirect(kRecordBudget + 1).Jnz("record_full");
-  b.IncDirect(kUnrecordedCalls).code().MovADirect(kUnrecordedCalls);
-  b.Jnz("record_counted");
-  b.IncDirect(kUnrecordedCalls + 1).code().MovADirect(kUnrecordedCalls + 1);
-  b.Jnz("record_counted");
-  b.IncDirect(kUnrecordedCalls + 2);
-  b.Label("record_counted");
+  if (plan.CountCallSites) {
+    WriteTag(b, kCountRecord);
+    CallSite(b, plan);
+  }
   b.Ljmp("record_return");
   b.Label("record_full");
   b.code().MovADirect(kRecordBudget);
@@ -394,14 +487,7 @@ void Recorder(CodeBuilder& b, const Plan& plan) {
   b.DecDirect(kRecordBudget);
   b.Lcall("scan_record");
   WriteTag(b, kCallRecord);
-  b.code().MovADirect(kSp);
-  b.AddImmediate(static_cast<uint8_t>(-7)).MovRnA(0);  // the stub's return address, low byte
-  b.MovAAtR0().ClrC().SubbImmediate(3).code().MovDirectA(kB);
-  b.IncRn(0).MovAAtR0().SubbImmediate(0).Lcall("put");
-  b.code().MovADirect(kB);
-  b.Lcall("put");
-  b.DecRn(0).DecRn(0).MovAAtR0().Lcall("put");  // the program's return address
-  b.DecRn(0).MovAAtR0().Lcall("put");
+  CallSite(b, plan, false);
   b.code().MovADirect(kSp);
   b.AddImmediate(static_cast<uint8_t>(-2)).MovRnA(0);
   b.MovAAtR0().Lcall("put").IncRn(0).MovAAtR0().Lcall("put");  // DPL, DPH
@@ -426,6 +512,10 @@ void Recorder(CodeBuilder& b, const Plan& plan) {
 // Leaves A, PSW and DPTR alone unless the program is found running away.
 void Watchdog(CodeBuilder& b, const Plan& plan) {
   b.Label("watchdog");
+  if (!plan.TimerWatchdog) {
+    b.code().MovDirectImmediate(kIe, 0);
+    b.Jb(kFinishedBit, "watchdog_return");
+  }
   b.Jbc(kProgressBit, "watchdog_fine");
   b.DjnzDirect(kWatchdog, "watchdog_return");
   b.Lcall("scan_record");
@@ -435,7 +525,7 @@ void Watchdog(CodeBuilder& b, const Plan& plan) {
   b.Lcall("put");
   Stop(b, "watchdog_halt");
   b.Label("watchdog_fine");
-  b.code().MovDirectImmediate(kWatchdog, kWatchdogOverflows);
+  b.code().MovDirectImmediate(kWatchdog, plan.TimerWatchdog ? kWatchdogOverflows : 1);
   b.Label("watchdog_return");
   b.Reti();
 }
@@ -472,20 +562,47 @@ Image Build(const Plan& plan) {
     image.Error = "the stand-in firmware does not fit below the routines: watch or force fewer operands";
     return image;
   }
-  std::vector<uint16_t> stubs = plan.Stubs;
-  std::sort(stubs.begin(), stubs.end());
-  for (uint16_t stub : stubs) {
-    if (stub < b.Here()) {
-      image.Error = "routine stubs overlap at " + std::to_string(stub);
+  const bool behind_entries = plan.ModelBehindEntries && !plan.Models.empty();
+  if (!plan.Models.empty() && !behind_entries) firmware_model::EmitBodies(b);
+  if (b.Here() > kCodeLimit) {
+    image.Error =
+        "the stand-in firmware and the firmware model do not fit below the routines: watch or force "
+        "fewer operands";
+    return image;
+  }
+  // Each routine address: a stub, or a jump to the model's body; the
+  // bodies behind the last entry of the table when asked for.
+  std::vector<std::pair<uint16_t, std::string>> entries;
+  for (uint16_t stub : plan.Stubs) entries.push_back({stub, ""});
+  for (const Plan::Modelled& m : plan.Models) entries.push_back({m.Address, m.Routine});
+  std::sort(entries.begin(), entries.end());
+  bool bodies_placed = !behind_entries;
+  for (const auto& [address, routine] : entries) {
+    if (!bodies_placed && address > kEntryTableEnd) {
+      b.Org(kEntryTableEnd);
+      firmware_model::EmitBodies(b);
+      bodies_placed = true;
+    }
+    if (address < b.Here()) {
+      image.Error = "routine stubs overlap at " + std::to_string(address);
       return image;
     }
-    b.Org(stub);
-    b.Lcall("record");
+    b.Org(address);
+    if (routine.empty()) b.Lcall("record");
+    else b.Ljmp(firmware_model::BodyLabel(routine));
+  }
+  if (!bodies_placed) {
+    b.Org(kEntryTableEnd);
+    firmware_model::EmitBodies(b);
   }
   if (!b.Finish(&image.Error)) return image;
   image.Code = b.bytes();
   image.Table = layout.Bytes;
+  image.Input = InputTable(plan.Once);
   image.ScanEnd = b.AddressOf("scan_end");
+  for (const char* halt : kHaltLabels) {
+    if (halt != std::string("strict_halt") || plan.Strict) image.Halts.push_back(b.AddressOf(halt));
+  }
   return image;
 }
 

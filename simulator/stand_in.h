@@ -7,22 +7,32 @@
 // events, its periodic ones, and the clock bits of byte 0x9F00), write the
 // forced bytes, call the program at 0x2000, write the forced bytes again,
 // run the counter model if asked for, and compare every watched byte with
-// its last value. A stream is a table in code memory of groups of writes,
-// each with the number of scans to the next group, so that a scan without
-// writes costs one DJNZ per stream; a periodic stream ends in a jump back to
-// the group where its cycle starts. What happens is written as records
+// its last value. A stream is a table of groups of writes, each with the
+// number of scans to the next group, so that a scan without writes costs
+// one DJNZ per stream: in code memory for the periodic and the clock stream
+// (a periodic one ends in a jump back to the group where its cycle starts),
+// read in order from the simulator's input file for the one-time stream,
+// whose length code memory would bound. Clock bits that change after a
+// whole number of scans are counted down per bit instead (Toggles), which
+// costs less than a table group every few scans. What happens is written as records
 // through the simulator's interface location (kSifAddress), which s51
 // copies into a file; the run ends by stopping the simulator through the
 // same location.
 //
 // Every system routine address holds a stub (LCALL recorder) unless a user
-// model covers it: the recorder writes a call record and returns without
-// effect, or with `strict` stops the run after the first call.
+// model covers it or the plan has the firmware model carry it out (an LJMP
+// to its body, see firmware_model.h): the recorder writes a call record and
+// returns without effect, or with `strict` stops the run after the first
+// call.
 //
-// A timer interrupt watches that scans go on: when no scan began during
-// kWatchdogOverflows overflows of timer 0 (65536 machine cycles each), it
-// records where the program was and stops. Code that reaches 0x0000 again
-// is recorded as a restart.
+// The timer-0 interrupt watches that scans go on: when no scan began since
+// its last call it records where the program was and stops. In a batch
+// run no timer runs: the simulator's adapter raises the interrupt between
+// two steps of a run (see s51::CheckedRun), so that the check costs nothing
+// per instruction, and the handler clears EA again. With `TimerWatchdog`
+// (step mode, and code in banks: see s51::CheckedRun) timer 0 raises it, and the handler stops after
+// kWatchdogOverflows overflows (65536 machine cycles each) without a scan.
+// Code that reaches 0x0000 again is recorded as a restart.
 //
 // With `banked` (the 256-KB model) the program's code lies in banks of
 // kBankSize bytes, each seen in turn at kWindowStart..0xFFFF (bank offset o
@@ -38,9 +48,10 @@
 // banks otherwise, which a program cannot tell apart.
 //
 // Memory the stand-in owns: internal RAM 0x08-0x17, 0x20-0x2D, 0x2F,
-// 0x30-0x4F and the stack from 0x50, and external RAM from kOwnXram (last
-// values of watched bytes past those kept in internal RAM, count-input
-// edges of the counter model, the interface location).
+// 0x30-0x45 (0x46-0x4F: the firmware model's) and the stack from 0x50,
+// and external RAM from kOwnXram (last values of watched bytes past those
+// kept in internal RAM, count-input edges of the counter model, the
+// interface location).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,8 +66,12 @@ inline constexpr uint16_t kCodeStart = 0x0100;
 inline constexpr uint16_t kCodeLimit = 0x0FC0;  // the first routine address
 inline constexpr uint16_t kClockByte = 0x9F00;
 inline constexpr uint16_t kCounterBase = 0x9800;
+inline constexpr uint8_t kScansLeftRam = 0x37;  // internal RAM: the 3 DJNZ counters of the scans left
 inline constexpr int kMaxWatched = 255;
 inline constexpr uint32_t kMaxScans = 0xFFFFFF;
+// Times of the stimulus at which something is written: a day of one a
+// second and more (the one-time stream is read from the input file).
+inline constexpr size_t kMaxEvents = 1000000;
 inline constexpr int kWatchdogOverflows = 16;
 inline constexpr long kWatchdogCycles = kWatchdogOverflows * 65536L;
 inline constexpr uint8_t kBankSelector = 0xA1;  // an SFR address the 8051 leaves unused
@@ -75,6 +90,7 @@ enum Record : uint8_t {
   kStrictRecord = 5,  // stopped after the first routine call
   kRunawayRecord = 6,  // PC (hi, lo) where the watchdog found the program, bank
   kRestartRecord = 7,  // execution reached 0x0000 again
+  kCountRecord = 8,    // a call past the recorded ones: routine (hi, lo), return address (hi, lo), bank
 };
 inline constexpr int kCallRecordSize = 15;  // bytes after the tag
 
@@ -101,35 +117,59 @@ struct Stream {
   uint32_t CycleScans = 0;
 };
 
+// A clock bit that changes every `HalfScans` scans, from 0 in scan 0.
+struct Toggle {
+  uint8_t Mask = 0;  // its bit in the clock byte
+  uint8_t HalfScans = 1;
+};
+inline constexpr int kMaxHalfScans = 254;
+
 struct Plan {
   uint32_t Scans = 1;  // scans to run
   Stream Once, Periodic, Clock;
+  // Clock bits counted down each scan, far cheaper than the Clock stream's
+  // table when every driven bit changes after a whole number of scans.
+  std::vector<Toggle> Toggles;
   std::vector<ByteWrite> Forces;
   std::vector<uint16_t> Watched;  // byte addresses
   bool EveryScan = false;         // log watched bytes every scan, not only on change
   int Counters = 0;               // counters 0..counters-1 run by the counter model
   std::vector<uint16_t> Stubs;    // routine addresses that get a recording stub
+  // Routine addresses that jump to the firmware model's body of the routine.
+  struct Modelled {
+    uint16_t Address = 0;
+    std::string Routine;
+  };
+  std::vector<Modelled> Models;
+  // The model's bodies go behind the entry table (0x1000 + 3k) rather than
+  // beside the stand-in, where they take room from the watched bytes: only
+  // with the table, and with no user model whose code might lie there.
+  bool ModelBehindEntries = false;
   bool Strict = false;
-  bool Banked = false;        // the 256-KB model's banks and far routines
-  uint16_t TableAddress = 0;  // code address of the stream tables
+  bool CountCallSites = false;  // calls past the recorded ones each get a count record
+  bool TimerWatchdog = false;   // timer 0 raises the progress check (else the adapter does)
+  bool Banked = false;          // the 256-KB model's banks and far routines
+  uint16_t TableAddress = 0;    // code address of the stream tables
 };
 
 struct Image {
-  std::vector<uint8_t> Code;   // from 0x0000
-  std::vector<uint8_t> Table;  // at Plan::TableAddress
-  uint16_t ScanEnd = 0;        // reached once per scan, after the watch (a breakpoint for step mode)
+  std::vector<uint8_t> Code;    // from 0x0000
+  std::vector<uint8_t> Table;   // at Plan::TableAddress
+  std::vector<uint8_t> Input;   // the simulator's input file: the one-time stream
+  uint16_t ScanEnd = 0;         // reached once per scan, after the watch (a breakpoint for step mode)
+  std::vector<uint16_t> Halts;  // where a stopped run waits
   std::string Error;
 };
 
 // The stream tables of `plan` as they go into code memory at its
-// TableAddress (their size decides where they fit).
+// TableAddress (their size decides where they fit): the periodic and the
+// clock stream; the one-time stream is read from the simulator's input.
 std::vector<uint8_t> Tables(const Plan& plan);
 
 Image Build(const Plan& plan);
 
-// Routine calls recorded in full; later ones are only counted.
+// Routine calls recorded in full; later ones are counted by s51's fetch
+// counts of their LCALLs, or with CountCallSites by a count record each.
 inline constexpr uint32_t kRecordedCalls = 1000;
-// Internal RAM address of the 3-byte count (low first) of calls beyond kRecordedCalls.
-inline constexpr uint8_t kUnrecordedCalls = 0x32;
 
 }  // namespace standin

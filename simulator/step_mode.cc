@@ -72,11 +72,14 @@ int RunSteps(s51::Request request, uint16_t scan_end, uint32_t scan_ms, const Ru
     }
     const s51::Stop stop = s51::LastStop(*reply, 0, reply->size());
     if (!stop.Found || stop.Pc != scan_end) {
-      // The stand-in stopped the run: its records say why, as in a batch run.
+      // The stand-in stopped the run: its records say why, as in a batch run;
+      // or s51 stopped at a fault of the program in this scan.
       std::ifstream records(console->InterfaceFile(), std::ios::binary);
       const std::string stream((std::istreambuf_iterator<char>(records)), std::istreambuf_iterator<char>());
-      const std::string ended =
-          EndMessage(DecodeTrace(stream, plan.WatchedBytes, scan_ms, plan.StandIn.Scans), program);
+      Trace trace = DecodeTrace(stream, plan.WatchedBytes, scan_ms, plan.StandIn.Scans);
+      if (const std::optional<s51::FaultStop> fault = s51::FirstFaultStop(*reply, 0, reply->size(), {}))
+        EndWithFault(trace, scan, static_cast<uint16_t>(fault->Pc), fault->Message);
+      const std::string ended = EndMessage(trace, program);
       if (!ended.empty()) err << ended << "\n";
       else
         err << "error: in scan " << scan << " the simulator stopped at PC " << Hex4(stop.Pc) << ": "

@@ -1,6 +1,7 @@
 #include "simulator/stimulus.h"
 
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -56,7 +57,7 @@ class LineParser {
     if (verb == "force") return Assignments(words, 1, &S.Forces);
     if (verb == "watch") return Watch(words);
     if (verb == "end") return End(words);
-    Error("unknown statement '" + verb + "': use at, every, force, watch or end");
+    Error("unknown statement '" + ShownText(verb) + "': use at, every, force, watch or end");
   }
 
  private:
@@ -66,7 +67,7 @@ class LineParser {
 
   std::optional<uint32_t> Time(const std::string& word) {
     std::optional<uint32_t> ms = ParseTime(word);
-    if (!ms) Error("not a time: '" + word + "' (use e.g. 250ms, 1s, 2min)");
+    if (!ms) Error("not a time: '" + ShownText(word) + "' (use e.g. 250ms, 1s, 2min)");
     else if (*ms > S.LastMs) S.LastMs = *ms;
     return ms;
   }
@@ -86,7 +87,8 @@ class LineParser {
     std::optional<uint32_t> ms = Time(words[1]);
     if (!ms) return;
     if (*ms < LastAt)
-      return Error("time goes backwards: " + words[1] + " after " + std::to_string(LastAt) + " ms");
+      return Error("time goes backwards: " + ShownText(words[1]) + " after " + std::to_string(LastAt) +
+                   " ms");
     LastAt = *ms;
     if (words[2] == "expect") {
       std::vector<Assignment> wanted;
@@ -178,7 +180,7 @@ std::optional<Assignment> ParseAssignment(const std::string& word, const Operand
                                           std::string* error) {
   const size_t eq = word.find('=');
   if (eq == std::string::npos || eq == 0) {
-    *error = "expected NAME=VALUE, got '" + word + "'";
+    *error = "expected NAME=VALUE, got '" + ShownText(word) + "'";
     return std::nullopt;
   }
   std::optional<OperandRef> ref = resolve(word.substr(0, eq), error);
@@ -186,7 +188,7 @@ std::optional<Assignment> ParseAssignment(const std::string& word, const Operand
   std::optional<uint32_t> value = ParseNumber(word.substr(eq + 1));
   if (!value || *value > ref->Max()) {
     *error = "value of " + ref->Name + " must be 0 to " + std::to_string(ref->Max()) + ": '" +
-             word.substr(eq + 1) + "'";
+             ShownText(word.substr(eq + 1)) + "'";
     return std::nullopt;
   }
   return Assignment{*ref, *value};
@@ -197,7 +199,9 @@ Stimulus ParseStimulus(const std::string& text, const std::string& file, const O
   Stimulus s;
   s.File = file;
   LineParser parser(s, resolve, errors);
-  std::istringstream in(text);
+  // Editors on Windows begin a UTF-8 file with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
   int line = 0;
   for (std::string row; std::getline(in, row);) parser.Parse(StripComment(row), ++line);
   return s;

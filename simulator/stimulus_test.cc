@@ -70,8 +70,31 @@ TEST(Stimulus, EachBadLineGetsItsError) {
        "T.SIM:1: error: use: every PERIOD NAME=VALUE for DURATION [from TIME]\n"},
       {"end 0ms", "T.SIM:1: error: a run lasts longer than 0 ms\n"},
       {"wait 10ms", "T.SIM:1: error: unknown statement 'wait': use at, every, force, watch or end\n"},
+      // A byte-order mark is not part of the first statement, and one elsewhere is no blank.
+      {"\xEF\xBB\xBF"
+       "at 10ms M.0.0=1",
+       ""},
+      {"at 10ms M.0.0=1\n\xEF\xBB\xBF"
+       "at 20ms M.0.0=0",
+       "T.SIM:2: error: unknown statement '\xEF\xBB\xBF"
+       "at': use at, every, force, watch or end\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(Errors(c.Text), c.Error) << c.Text;
+}
+
+// A bad token of a megabyte is named by its start and its length.
+TEST(Stimulus, AHugeBadTokenIsCut) {
+  const std::string huge(1 << 20, 'Z');
+  const std::string shown = std::string(40, 'Z') + "... (1048576 characters)";
+  for (const auto& [text, error] : std::vector<std::pair<std::string, std::string>>{
+           {huge, "unknown statement '" + shown + "'"},
+           {"at " + huge + " M.0.0=1", "not a time: '" + shown + "'"},
+           {"at 0ms " + huge, "expected NAME=VALUE, got '" + shown + "'"},
+           {"at 0ms M.10=" + huge, "must be 0 to 255: '" + shown + "'"}}) {
+    const std::string errors = Errors(text);
+    EXPECT_NE(errors.find(error), std::string::npos) << errors.substr(0, 200);
+    EXPECT_LT(errors.size(), 200u);
+  }
 }
 
 }  // namespace

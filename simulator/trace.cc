@@ -42,6 +42,17 @@ Trace DecodeTrace(const std::string& stream, const std::vector<uint16_t>& bytes,
         at += standin::kCallRecordSize;
         break;
       }
+      case standin::kCountRecord: {
+        if (left < 5) return trace;
+        Trace::Call call;
+        call.Scan = trace.LastScan;
+        call.Routine = static_cast<uint16_t>(byte(at) << 8 | byte(at + 1));
+        call.ReturnAddress = static_cast<uint16_t>(byte(at + 2) << 8 | byte(at + 3));
+        call.Bank = byte(at + 4);
+        trace.Counted.push_back(call);
+        at += 5;
+        break;
+      }
       case standin::kEndRecord: trace.End = Trace::End::kComplete; return trace;
       case standin::kStrictRecord: trace.End = Trace::End::kStrict; return trace;
       case standin::kRunawayRecord:
@@ -55,6 +66,16 @@ Trace DecodeTrace(const std::string& stream, const std::vector<uint16_t>& bytes,
     }
   }
   return trace;
+}
+
+void EndWithFault(Trace& trace, uint32_t scan, uint16_t pc, const std::string& fault) {
+  std::erase_if(trace.Changes, [&](const Trace::Change& c) { return c.Scan > scan; });
+  std::erase_if(trace.Calls, [&](const Trace::Call& c) { return c.Scan > scan; });
+  std::erase_if(trace.Counted, [&](const Trace::Call& c) { return c.Scan > scan; });
+  trace.End = Trace::End::kFault;
+  trace.LastScan = scan;
+  trace.RunawayPc = pc;
+  trace.Fault = fault;
 }
 
 void ValueCursor::After(uint32_t scan) {

@@ -21,17 +21,26 @@ struct Trace {
     uint8_t Work1[4] = {}, Work2[4] = {};
     uint8_t Bank = 0;  // the bank the return address lies in (256-KB model)
   };
-  enum class End { kComplete, kStrict, kRunaway, kRestart, kCut };
+  enum class End { kComplete, kStrict, kRunaway, kRestart, kFault, kCut };
 
   uint32_t ScanMs = 10;
   std::vector<uint16_t> Bytes;  // watched byte addresses, in the stand-in's order
   std::vector<Change> Changes;  // in scan order
   std::vector<Call> Calls;
+  std::vector<Call> Counted;  // calls past the recorded ones: routine, return address and bank only
   End End = End::kCut;
   uint32_t LastScan = 0;  // the scan the run ended in
   uint16_t RunawayPc = 0;
   uint8_t RunawayBank = 0;
+  // The instructions without a scan after which the run was checked; 0: the
+  // timer's check (kWatchdogCycles machine cycles).
+  uint64_t RunawayInstructions = 0;
+  std::string Fault;  // kFault: the simulator's message ("Stack overflow"), at RunawayPc
 };
+
+// Ends `trace` in `scan` with a fault that the simulator stopped at `pc`:
+// what the records say after it is the aftermath, and is dropped.
+void EndWithFault(Trace& trace, uint32_t scan, uint16_t pc, const std::string& fault);
 
 // Decodes the stream of a run of `scans`; the watched bytes start at 0.
 Trace DecodeTrace(const std::string& stream, const std::vector<uint16_t>& bytes, uint32_t scan_ms,

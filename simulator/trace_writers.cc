@@ -44,6 +44,25 @@ std::string XmlEscaped(const std::string& text) {
   return out;
 }
 
+// Monospace 12 px: the width of a digit, and the room left of a value.
+constexpr double kCharWidth = 7.3, kTextPad = 3;
+constexpr int kMaxAxisLabels = 8;
+
+// The time between two labels of the axis: 1, 2 or 5 times a power of ten
+// ms, the smallest that keeps the labels at most kMaxAxisLabels.
+uint64_t AxisStep(double end_ms) {
+  for (uint64_t power = 1;; power *= 10) {
+    for (uint64_t factor : {1, 2, 5}) {
+      if (end_ms / static_cast<double>(power * factor) <= kMaxAxisLabels) return power * factor;
+    }
+  }
+}
+
+std::string TimeLabel(uint64_t ms, uint64_t step) {
+  if (step % 1000) return std::to_string(ms) + " ms";
+  return std::to_string(ms / 1000) + " s";
+}
+
 }  // namespace
 
 TraceRows RowsOf(const Trace& trace, const std::vector<Signal>& signals, uint32_t scans, bool every_scan) {
@@ -171,21 +190,33 @@ std::string SvgText(const TraceRows& rows, const std::string& title) {
         else std::snprintf(buffer, sizeof buffer, " V%d H%.1f", y, to);
         path += buffer;
       } else {
-        std::snprintf(buffer, sizeof buffer,
-                      "<rect x=\"%.1f\" y=\"%d\" width=\"%.1f\" height=\"%d\" fill=\"none\" stroke=\"#226\"/>"
-                      "<text x=\"%.1f\" y=\"%d\">%u</text>\n",
-                      from, top + kHigh, std::max(0.5, to - from), kLow - kHigh, from + 3, top + kLow - 5,
-                      value);
+        std::snprintf(
+            buffer, sizeof buffer,
+            "<rect x=\"%.1f\" y=\"%d\" width=\"%.1f\" height=\"%d\" fill=\"none\" stroke=\"#226\"/>", from,
+            top + kHigh, std::max(0.5, to - from), kLow - kHigh);
         svg += buffer;
+        // A value is written only where its segment holds it.
+        const std::string digits = std::to_string(value);
+        if (to - from >= kCharWidth * static_cast<double>(digits.size()) + 2 * kTextPad) {
+          std::snprintf(buffer, sizeof buffer, "<text x=\"%.1f\" y=\"%d\">%s</text>", from + kTextPad,
+                        top + kLow - 5, digits.c_str());
+          svg += buffer;
+        }
+        svg += "\n";
       }
     }
     if (!path.empty()) svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"#262\" stroke-width=\"2\"/>\n";
   }
   const int axis = kTop + kRowHeight * static_cast<int>(rows.Signals.size()) + 12;
-  std::snprintf(
-      buffer, sizeof buffer,
-      "<text x=\"%d\" y=\"%d\">0 ms</text><text x=\"%d\" y=\"%d\" text-anchor=\"end\">%.0f ms</text>\n",
-      kLeft, axis, kLeft + kWidth, axis, end_ms);
-  svg += buffer;
+  const uint64_t step = AxisStep(end_ms);
+  for (uint64_t t = 0; static_cast<double>(t) <= end_ms; t += step) {
+    const double at = kLeft + kWidth * (static_cast<double>(t) / end_ms);
+    std::snprintf(buffer, sizeof buffer,
+                  "<line x1=\"%.1f\" y1=\"%d\" x2=\"%.1f\" y2=\"%d\" stroke=\"#999\"/>"
+                  "<text x=\"%.1f\" y=\"%d\" text-anchor=\"%s\">%s</text>\n",
+                  at, axis - 12, at, axis - 8, at, axis + 4, t == 0 ? "start" : "middle",
+                  TimeLabel(t, step).c_str());
+    svg += buffer;
+  }
   return svg + "</svg>\n";
 }

@@ -1,0 +1,72 @@
+// The flags of 0x9F10 that a program reads while nothing in the run drives them.
+#include "simulator/model_notes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint16_t kFlags = 0x9F10;
+const std::string kTail =
+    " never run (the logic's firmware drives it; --model=firmware drives it as this project assumes)";
+
+StatementPlace Statement(uint32_t line, const std::string& text, std::vector<OperandWrite> writes = {}) {
+  return {"P.PRG", line, 0x2000 + line, 1, text, writes};
+}
+
+struct FlagCase {
+  const char* Name;
+  std::vector<StatementPlace> Statements;
+  std::vector<Assignment> Set;  // by the stimulus at 0 ms
+  std::vector<std::string> Notes;
+};
+
+const FlagCase kCases[] = {
+    {"a read flag",
+     {Statement(3, "ld F.1  ' always on"), Statement(4, "out M.0.0")},
+     {},
+     {"note: F.1 is never set: its rungs at P.PRG:3" + kTail}},
+    {"a flag read through its label",
+     {Statement(5, "andnot FIRST")},
+     {},
+     {"note: F.P is never set: its rungs at P.PRG:5" + kTail}},
+    {"the comparison flags, each once",
+     {Statement(1, "LD F.<"), Statement(2, "or F.>"), Statement(3, "ld F.<")},
+     {},
+     {"note: F.< is never set: its rungs at P.PRG:1, P.PRG:3" + kTail,
+      "note: F.> is never set: its rungs at P.PRG:2" + kTail}},
+    {"F.0 is 0 with or without a model", {Statement(1, "ld F.0")}, {}, {}},
+    {"a flag the program writes",
+     {Statement(1, "ld F.="), Statement(2, "out F.=", {{kFlags, 4, 1}})},
+     {},
+     {}},
+    {"a flag written as a byte",
+     {Statement(1, "ld F.C"), Statement(2, "mov1 A.9F10H M.0", {{kFlags, -1, 1}})},
+     {},
+     {}},
+    {"a flag the stimulus sets", {Statement(1, "ld F.E")}, {{{"F.E", kFlags, 7, 1}, 1}}, {}},
+    {"many readers",
+     {Statement(1, "ld F.1"), Statement(2, "ld F.1"), Statement(3, "ld F.1"), Statement(4, "ld F.1"),
+      Statement(5, "ld F.1"), Statement(6, "ld F.1")},
+     {},
+     {"note: F.1 is never set: its rungs at P.PRG:1, P.PRG:2, P.PRG:3, P.PRG:4 and 2 more" + kTail}},
+    {"a mnemonic is not an operand", {Statement(1, "F.1")}, {}, {}},
+};
+
+TEST(UndrivenFlagNotes, NameEachReadFlagThatNothingDrives) {
+  for (const FlagCase& c : kCases) {
+    CompiledProgram program;
+    program.Statements = c.Statements;
+    program.Labels = {{"FIRST", "F.P"}};
+    Stimulus stimulus;
+    stimulus.At_.push_back({0, c.Set});
+    EXPECT_EQ(UndrivenFlagNotes(program, stimulus, {}), c.Notes) << c.Name;
+  }
+}
+
+TEST(UndrivenFlagNotes, AForceDrivesAFlag) {
+  CompiledProgram program;
+  program.Statements = {Statement(1, "ld F.1")};
+  EXPECT_TRUE(UndrivenFlagNotes(program, {}, {{{"F.1", kFlags, 1, 1}, 1}}).empty());
+}
+
+}  // namespace
