@@ -41,8 +41,8 @@ class FileSystem {
   // Swaps the names of two existing files in one step, so that each name
   // always holds a whole file. Unlike a rename over a file, it starts no
   // write-back of the new file (ext4 does that inside such a rename). False,
-  // with nothing changed, where either is missing or the file system cannot
-  // swap names: then a caller renames instead.
+  // with nothing changed, where either is missing or no regular file or the
+  // file system cannot swap names: then a caller renames instead.
   virtual bool Exchange(const std::string& a, const std::string& b);
   virtual bool Remove(const std::string& path) = 0;
   virtual bool Exists(const std::string& path) = 0;

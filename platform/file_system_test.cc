@@ -66,8 +66,13 @@ TEST(RealFileSystem, ExchangeSwapsTwoFilesOrChangesNothing) {
   EXPECT_TRUE(fs.Exchange(a, b));
   EXPECT_EQ(fs.ReadFile(a), "old");
   EXPECT_EQ(fs.ReadFile(b), "new");
-  fs.Remove(a);
+  // A folder under the target's name is never swapped away.
   fs.Remove(b);
+  ASSERT_EQ(mkdir(b.c_str(), 0755), 0);
+  EXPECT_FALSE(fs.Exchange(a, b));
+  EXPECT_EQ(fs.ReadFile(a), "old");
+  rmdir(b.c_str());
+  fs.Remove(a);
   rmdir(folder_template);
 }
 

@@ -104,7 +104,9 @@ bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
 bool MemoryFileSystem::Exchange(const std::string& a, const std::string& b) {
   auto first = Entries.find(a);
   auto second = Entries.find(b);
-  if (!Exchanges || first == Entries.end() || second == Entries.end()) return false;
+  if (!Exchanges || first == Entries.end() || second == Entries.end() || !first->second.Regular ||
+      !second->second.Regular)
+    return false;
   if (ShouldFail(Operation::kExchange)) return false;
   std::swap(first->second, second->second);
   return true;
