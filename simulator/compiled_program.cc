@@ -3,41 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "compiler/codegen/instruction_table.h"
 #include "compiler/driver/command_line.h"
-#include "compiler/driver/memory_compile_testing.h"
+#include "compiler/driver/memory_compile.h"
 #include "compiler/model/code_model.h"
-#include "platform/memory_file_system.h"
 #include "simulator/stand_in.h"
 
 namespace {
-
-// Reads from the real files, keeps what the compile writes in memory.
-class ReadThroughFileSystem : public FileSystem {
- public:
-  ReadThroughFileSystem(FileSystem& real, MemoryFileSystem& written, std::vector<std::string>& read)
-      : Real(real), Written(written), Read(read) {}
-  std::optional<std::string> ReadFile(const std::string& path) override {
-    if (Written.Has(path)) return Written.ReadFile(path);
-    std::optional<std::string> text = Real.ReadFile(path);
-    if (text && std::find(Read.begin(), Read.end(), path) == Read.end()) Read.push_back(path);
-    return text;
-  }
-  std::unique_ptr<OutputFile> Create(const std::string& path) override { return Written.Create(path); }
-  bool Rename(const std::string& from, const std::string& to) override { return Written.Rename(from, to); }
-  bool Remove(const std::string& path) override { return Written.Remove(path) || !Real.Exists(path); }
-  bool Exists(const std::string& path) override { return Written.Exists(path) || Real.Exists(path); }
-  // Nothing is written to the real files, so their marks do not matter.
-  bool IsReadOnly(const std::string& path) override { return Written.IsReadOnly(path); }
-  std::optional<std::string> Locate(const std::string& path) override {
-    if (Written.Exists(path)) return path;
-    return Real.Locate(path);
-  }
-
- private:
-  FileSystem& Real;
-  MemoryFileSystem& Written;
-  std::vector<std::string>& Read;
-};
 
 std::string Trimmed(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.pop_back();
@@ -58,33 +30,37 @@ std::string BaseName(const std::string& path) {
 
 // What the compile recorded of each statement with code; operand labels
 // from their declarations.
-void Follow(const PlacedStatement& placed, const std::string& program_name, CompiledProgram& program) {
+class Follower : public StatementObserver {
+ public:
+  explicit Follower(CompiledProgram& program) : Program(program) {}
+  void Placed(const PlacedStatement& placed) override;
+
+ private:
+  CompiledProgram& Program;
+};
+
+void Follower::Placed(const PlacedStatement& placed) {
+  if (placed.Failed()) return;
   for (const LabelDefinition& d : placed.Effects.Definitions()) {
     if (d.Of == LabelDefinition::kOperand)
-      program.Labels.emplace_back(Upper(std::string(d.Name)), Upper(std::string(d.Operand)));
+      Program.Labels.emplace_back(Upper(std::string(d.Name)), Upper(std::string(d.Operand)));
   }
-  if (placed.Length == 0) return;
+  if (placed.Length() == 0) return;
   StatementPlace place;
-  place.File =
-      placed.At.File == program_name ? BaseName(program_name) + ".PRG" : Upper(std::string(placed.At.File));
+  // Reports name a file by its path as opened; a run's messages by its name.
+  place.File = BaseName(std::string(placed.At.File));
   place.Line = placed.At.Line;
   place.Address = placed.Address;
-  place.Length = placed.Length;
+  place.Length = placed.Length();
   place.Text = Trimmed(std::string(placed.Line));
   for (const OperandUse& use : placed.Effects.Operands()) {
-    if (use.Use != OperandUse::kWrite || use.Indirect) continue;
-    place.Writes.push_back({static_cast<uint16_t>(use.Address), use.Bit, use.Width ? use.Width : 1});
+    if (use.Constant) continue;
+    const OperandWrite range{static_cast<uint16_t>(use.Address), use.Bit, use.Width ? use.Width : 1};
+    if (use.Use != OperandUse::kWrite) place.Reads.push_back(range);
+    else if (!use.Indirect) place.Writes.push_back(range);
   }
-  program.Statements.push_back(std::move(place));
-}
-
-int CounterCount(const std::string& err) {
-  const std::string key = "MAX COUNTER NUMBER";
-  const size_t at = err.find(key);
-  if (at == std::string::npos) return 0;
-  const size_t digits = err.find_first_of("0123456789", at + key.size());
-  if (digits == std::string::npos || err.find('\n', at) < digits) return 0;
-  return std::atoi(err.c_str() + digits) + 1;
+  if (placed.Row) place.Implicit = placed.Row->Implicit;
+  Program.Statements.push_back(std::move(place));
 }
 
 // The compile in memory writes no error file, so a message that sends the
@@ -128,31 +104,24 @@ CompiledProgram CompileForRun(const std::string& compile_options, FileSystem& fi
   }
   program.Options = ModelFor(parsed.Options.ProgramModel).EffectiveOptions(parsed.Options);
   const CompileOptions& options = parsed.Options;
-  MemoryFileSystem written;
-  ReadThroughFileSystem through(files, written, program.Sources);
-  memory_compile_testing::CompileOutput out = memory_compile_testing::CompileInMemory(
-      written, options, nullptr,
-      [&](CompileEnvironment& env) {
-        env.StatementPlaced = [&](const PlacedStatement& placed) {
-          Follow(placed, options.ProgramName, program);
-        };
-      },
-      &through);
-  for (const auto& e : out.Echoes)
-    program.Errors += e.File + ":" + std::to_string(e.Line) + ": error: " + e.Text + "\n";
-  for (const auto& box : out.Boxes)
-    program.Errors += box.Caption + ": " + ForRun(box.Text, compile_options) + "\n";
-  if (out.ExitCode != kCompileOk || out.Obj.empty()) {
+  Follower follower(program);
+  const MemoryCompileResult out = CompileProgram(files, options, &follower);
+  program.Sources = out.Read;
+  for (const Diagnostic& d : out.Diagnostics)
+    if (d.Level == Severity::kError)
+      program.Errors += d.Place.File + ":" + std::to_string(d.Place.Line) + ": error: " + d.Text + "\n";
+  for (const std::string& box : out.Boxes) program.Errors += ForRun(box, compile_options) + "\n";
+  if (out.ExitCode != kCompileOk || out.Object.empty()) {
     if (program.Errors.empty())
       program.Errors = "the compile ended with exit code " + std::to_string(out.ExitCode) + "\n";
     return program;
   }
   program.Errors.clear();
-  program.Image = out.Obj;
+  program.Image = out.Object;
   // Statements are placed in source order, which a bank change never
   // reverses; lookups by address want them sorted all the same.
   std::stable_sort(program.Statements.begin(), program.Statements.end(),
                    [](const StatementPlace& a, const StatementPlace& b) { return a.Address < b.Address; });
-  program.Counters = CounterCount(out.Err);
+  program.Counters = out.Marks.CounterCount;
   return program;
 }

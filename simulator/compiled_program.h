@@ -29,6 +29,10 @@ struct StatementPlace {
   uint32_t Length = 0;
   std::string Text;  // the line as written, blanks trimmed
   std::vector<OperandWrite> Writes;
+  // The bits and bytes it reads or takes the address of, and an operand its
+  // instruction reads without naming it (TIM counts T.100).
+  std::vector<OperandWrite> Reads;
+  std::string Implicit;
 };
 
 struct CompiledProgram {

@@ -1,9 +1,8 @@
 #include "simulator/operand_ref.h"
 
+#include "compiler/model/code_model.h"
 #include "compiler/operands/operand_area.h"
 #include "compiler/operands/operand_parser.h"
-#include "compiler/state/compilation.h"
-#include "platform/memory_file_system.h"
 
 namespace {
 
@@ -46,11 +45,10 @@ std::optional<OperandRef> ResolveOperandRef(const CompiledProgram& program, cons
       break;
     }
   }
-  MemoryFileSystem files;
-  CompileOptions options = program.Options;
-  if (options.ProgramModel != 32 && options.ProgramModel != 256) options.ProgramModel = 64;
-  Compilation c(options, ModelFor(options.ProgramModel), files);
-  const OperandInfo info = ParseOperand(c, operand, "LD", operand);
+  const int model = program.Options.ProgramModel;
+  const OperandScope scope{program.Options.XMemory,
+                           ModelFor(model == 32 || model == 256 ? model : 64).HasFastPulseBits()};
+  const OperandInfo info = ParseOperand(scope, operand, "LD", operand);
   const bool is_constant = RowOf(info.Area).Constant;
   if ((!info.IsBit && !info.IsByte) || is_constant || info.Indirect) {
     *error = "unknown operand or label: " + ref.Name;

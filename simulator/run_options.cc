@@ -126,6 +126,12 @@ const OptionRow kOptions[] = {
        o.Step = true;
        return true;
      }},
+    {"logic", Value::kRequired,
+     "PATH  a virtual logic in real time on a pseudo-terminal linked at PATH, for RUN, STOPPING and TIMESYNC",
+     [](RunOptions& o, const std::string& v, std::string*) {
+       o.Logic = v;
+       return true;
+     }},
     {"seed", Value::kRequired, "N  seed of the simulator's memory (default 1)",
      [](RunOptions& o, const std::string& v, std::string* e) {
        if (Number(v, 0, 999999999, &o.Seed)) return true;

@@ -27,6 +27,7 @@ struct RunOptions {
   std::vector<std::string> RoutineModels;  // sdas8051 sources
   bool Coverage = false;
   bool Step = false;  // one scan per line of input, in an s51 console
+  std::string Logic;  // a virtual logic on a pseudo-terminal linked here
   uint32_t Seed = 1;
   double TimeLimitSeconds = 60;
   std::string S51 = "s51";

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <sstream>
 
 #include "compiler/code/firmware_routines.h"
 #include "compiler/model/code_model.h"
@@ -26,27 +25,13 @@ constexpr ClockRow kClockBits[] = {{"T.50", 0, 50},       {"T.100", 1, 100},    
                                    {"T.500", 3, 500},     {"T.1000", 4, 1000},  {"T.2000", 5, 2000},
                                    {"T.10", 6, 10, true}, {"T.20", 7, 20, true}};
 
-std::string Upper(std::string text) {
-  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return text;
-}
-
-// The statement that first uses clock bit `row`, or null: by name, through
-// a label, or (T.100) through TIM, whose count input it is.
+// The statement that first uses clock bit `row`, or null: by name or
+// through a label, or (T.100) through TIM, whose count input it is.
 const StatementPlace* FirstUse(const CompiledProgram& program, const ClockRow& row) {
-  std::vector<std::string> names{row.Name};
-  for (const auto& [label, text] : program.Labels) {
-    if (text == row.Name) names.push_back(label);
-  }
   for (const StatementPlace& s : program.Statements) {
-    std::istringstream in(Upper(s.Text.substr(0, s.Text.find('\''))));
-    std::string word;
-    bool first = true;
-    while (in >> word) {
-      if (first && word == "TIM" && row.Bit == 1) return &s;
-      first = false;
-      if (std::find(names.begin(), names.end(), word) != names.end()) return &s;
-    }
+    if (s.Implicit == row.Name) return &s;
+    for (const OperandWrite& read : s.Reads)
+      if (read.Address == kClockByte && read.Bit == row.Bit) return &s;
   }
   return nullptr;
 }
@@ -159,7 +144,7 @@ RunPlan PlanRun(const CompiledProgram& program, const Stimulus& stimulus,
   standin::Plan& p = plan.StandIn;
   p.Strict = options.Strict;
   p.EveryScan = options.EveryScan;
-  p.TimerWatchdog = options.Step;
+  p.TimerWatchdog = options.Step || !options.Logic.empty();  // runs in a console check themselves
   const CodeModel& model = ModelFor(program.Options.ProgramModel);
 
   uint32_t run_ms = options.TimeMs ? options.TimeMs : stimulus.EndMs;

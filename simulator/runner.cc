@@ -9,6 +9,7 @@
 
 #include "simulator/compiled_program.h"
 #include "simulator/firmware_model.h"
+#include "simulator/logic_mode.h"
 #include "simulator/model_notes.h"
 #include "simulator/report.h"
 #include "simulator/routine_models.h"
@@ -215,7 +216,9 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
     err << "simulate: " << models.Error << "\n";
     return kRunNotMade;
   }
-  RunPlan plan = PlanRun(program, stimulus, forces, watch, options, models.Covered);
+  RunOptions planned = options;
+  if (!options.Logic.empty()) planned.TimeMs = LogicPlanMs(options);
+  RunPlan plan = PlanRun(program, stimulus, forces, watch, planned, models.Covered);
   if (!plan.Error.empty()) {
     err << (plan.Error.find(": error: ") == std::string::npos ? "simulate: " : "") << plan.Error << "\n";
     return kRunNotMade;
@@ -258,6 +261,30 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
   request.Interface = standin::kSifAddress;
   request.Input.assign(stand_in.Input.begin(), stand_in.Input.end());
   request.TimeLimitSeconds = options.TimeLimitSeconds;
+  if (!options.Logic.empty()) {
+    // A new compile may change the program's code, not what the stand-in was built for.
+    auto recompile = [&](std::vector<CodeLoad>* code) -> std::string {
+      const CompiledProgram again = CompileForRun(options.CompileTail, files);
+      if (!again.Errors.empty()) return "it did not compile:\n" + again.Errors;
+      const RunPlan replan = PlanRun(again, stimulus, forces, watch, planned, models.Covered);
+      if (!replan.Error.empty()) return replan.Error;
+      const standin::Image image = standin::Build(replan.StandIn);
+      if (replan.SwitchesBanks || plan.SwitchesBanks || image.Code != stand_in.Code ||
+          image.Table != stand_in.Table || replan.WatchedBytes != plan.WatchedBytes)
+        return "it needs another stand-in (other operands, routines or banks): start simulate again";
+      *code = replan.ProgramCode;
+      return "";
+    };
+    const std::string header = Header(program, plan, options, models);
+    const std::string first = "simulate: " + ProgramFile(program) + ", " +
+                              std::to_string(program.Options.ProgramModel) + "-KB model, scans of " +
+                              std::to_string(options.ScanMs) + " ms, a virtual logic in real time\n";
+    const std::string object =
+        files.Locate(program.Options.ProgramName + ".OBJ").value_or(program.Options.ProgramName + ".OBJ");
+    return RunLogic({request, stand_in.ScanEnd, &plan, &program, &stimulus, &options,
+                     first + header.substr(header.find('\n') + 1), recompile, object},
+                    files, out, err);
+  }
   if (options.Step) {
     out << Header(program, plan, options, models);
     return RunSteps(request, stand_in.ScanEnd, options.ScanMs, plan, program, in, out, err);

@@ -1,6 +1,7 @@
 #include "simulator/s51_session.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -363,6 +364,48 @@ std::optional<std::vector<std::string>> Console::Command(const std::string& comm
   }
   std::vector<std::string> lines = Lines(reply.substr(0, reply.find_last_of('\n') + 1));
   Seen.insert(Seen.end(), lines.begin(), lines.end());
+  return lines;
+}
+
+bool Console::Send(const std::string& command) {
+  Sent.push_back(std::chrono::steady_clock::now());
+  return Child->Send(command + "\n");
+}
+
+std::optional<std::vector<std::string>> Console::Reply(double wait_seconds, bool* failed) {
+  *failed = false;
+  if (Sent.empty()) return std::nullopt;
+  // A prompt is a line start, digits and "> "; the next reply follows it directly.
+  auto prompt_end = [&]() -> size_t {
+    for (size_t start = 0; start < Unread.size(); start = Unread.find('\n', start) + 1) {
+      size_t at = start;
+      while (at < Unread.size() && std::isdigit(static_cast<unsigned char>(Unread[at]))) ++at;
+      if (at > start && Unread.compare(at, 2, "> ") == 0) return at + 2;
+      if (Unread.find('\n', start) == std::string::npos) break;
+    }
+    return std::string::npos;
+  };
+  size_t end = prompt_end();
+  if (end == std::string::npos) {
+    if (!Child->Receive(Unread, wait_seconds)) {
+      *failed = true;
+      return std::nullopt;
+    }
+    Unread.erase(std::remove(Unread.begin(), Unread.end(), '\0'), Unread.end());
+    end = prompt_end();
+  }
+  if (end == std::string::npos) {
+    *failed = std::chrono::steady_clock::now() - Sent.front() >
+              std::chrono::duration<double>(Request_.TimeLimitSeconds);
+    return std::nullopt;
+  }
+  const std::string text = Unread.substr(0, end);
+  Unread.erase(0, end);
+  Sent.erase(Sent.begin());
+  std::vector<std::string> lines = Lines(text.substr(0, text.find_last_of('\n') + 1));
+  // Only the load reports are kept: a console fed for hours answers a lot.
+  for (const std::string& line : lines)
+    if (line.find(" words read from ") != std::string::npos) Seen.push_back(line);
   return lines;
 }
 

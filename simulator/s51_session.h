@@ -23,6 +23,7 @@
 //   so a CheckedRun is for code outside banks only.
 // s51 runs in batch mode from one command file, started without a shell;
 // for step mode it runs as a console (see Console).
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -92,6 +93,14 @@ class Console {
   ~Console();
   // The reply's lines before the prompt; nullopt when s51 ended or took too long.
   std::optional<std::vector<std::string>> Command(const std::string& command);
+  // The same in two halves, so that the caller can serve other things, or
+  // queue the next command, while s51 runs: s51 reads a queued command as
+  // soon as it is free, without the round trip. Replies come in the order
+  // sent; Reply gives the oldest once its prompt has come, waiting up to
+  // `wait_seconds` for bytes; `*failed` when s51 ended or the request's
+  // time limit passed since the command was sent.
+  bool Send(const std::string& command);
+  std::optional<std::vector<std::string>> Reply(double wait_seconds, bool* failed);
   // A load that read fewer bytes than its file holds, from the replies so far.
   std::string LoadError() const;
   // Where files for `exec` may go.
@@ -108,6 +117,8 @@ class Console {
   std::vector<std::pair<std::string, size_t>> Loads;
   std::vector<std::string> Seen;
   std::string InterfaceFile_;
+  std::string Unread;  // output of commands sent by Send, not yet split into replies
+  std::vector<std::chrono::steady_clock::time_point> Sent;
 };
 
 // Whether s51 loads a file of this name.

@@ -156,3 +156,27 @@ TEST(S51CheckedRun, StepsChecksAndTheFaultStopsProbe) {
 }
 
 }  // namespace
+
+// Commands queued behind each other in a console come back as one reply
+// each, in order, the second without a round trip of its own.
+TEST_F(S51Session, QueuedConsoleCommandsReplyInOrder) {
+  s51::Request request = RequestFor(CopyOut({}));
+  request.Commands = {};
+  std::string error;
+  bool missing = false;
+  std::unique_ptr<s51::Console> console = s51::Console::Open(request, &error, &missing);
+  ASSERT_NE(console, nullptr) << error;
+  ASSERT_TRUE(console->Send(s51::MarkerCommand(11)));
+  ASSERT_TRUE(console->Send(s51::MarkerCommand(22)));
+  std::vector<std::vector<std::string>> replies;
+  bool failed = false;
+  for (int i = 0; i < 200 && replies.size() < 2 && !failed; ++i) {
+    if (auto reply = console->Reply(0.05, &failed)) replies.push_back(*reply);
+  }
+  ASSERT_EQ(replies.size(), 2u);
+  EXPECT_NE(s51::FindMarker(replies[0], 11), std::string::npos);
+  EXPECT_EQ(s51::FindMarker(replies[0], 22), std::string::npos);
+  EXPECT_NE(s51::FindMarker(replies[1], 22), std::string::npos);
+  EXPECT_FALSE(console->Reply(0, &failed));  // nothing more was sent
+  EXPECT_FALSE(failed);
+}

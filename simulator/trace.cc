@@ -12,6 +12,7 @@ Trace DecodeTrace(const std::string& stream, const std::vector<uint16_t>& bytes,
   auto byte = [&](size_t i) { return static_cast<uint8_t>(stream[i]); };
   size_t at = 0;
   while (at < stream.size()) {
+    trace.Decoded = at;
     const uint8_t tag = byte(at++);
     const size_t left = stream.size() - at;
     switch (tag) {
@@ -53,18 +54,21 @@ Trace DecodeTrace(const std::string& stream, const std::vector<uint16_t>& bytes,
         at += 5;
         break;
       }
-      case standin::kEndRecord: trace.End = Trace::End::kComplete; return trace;
-      case standin::kStrictRecord: trace.End = Trace::End::kStrict; return trace;
+      case standin::kEndRecord: trace.End = Trace::End::kComplete; break;
+      case standin::kStrictRecord: trace.End = Trace::End::kStrict; break;
       case standin::kRunawayRecord:
         if (left < 3) return trace;
         trace.End = Trace::End::kRunaway;
         trace.RunawayPc = static_cast<uint16_t>(byte(at) << 8 | byte(at + 1));
         trace.RunawayBank = byte(at + 2);
-        return trace;
-      case standin::kRestartRecord: trace.End = Trace::End::kRestart; return trace;
+        at += 3;
+        break;
+      case standin::kRestartRecord: trace.End = Trace::End::kRestart; break;
       default: return trace;
     }
+    if (trace.End != Trace::End::kCut) break;  // nothing after an end counts
   }
+  trace.Decoded = at;
   return trace;
 }
 

@@ -36,6 +36,9 @@ struct Trace {
   // timer's check (kWatchdogCycles machine cycles).
   uint64_t RunawayInstructions = 0;
   std::string Fault;  // kFault: the simulator's message ("Stack overflow"), at RunawayPc
+  // The bytes of the stream in whole records: a stream read while the
+  // simulator writes may end in part of one, which a later read completes.
+  size_t Decoded = 0;
 };
 
 // Ends `trace` in `scan` with a fault that the simulator stopped at `pc`:

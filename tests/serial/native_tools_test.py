@@ -7,7 +7,9 @@
 COMn is mapped to the simulated logic's port through TAVRO_COMn.
 """
 import fcntl
+import math
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -16,8 +18,8 @@ import termios
 import time
 
 from sim_logic import PROBE, SimulatedLogic, StalledLine
-from tool_checks import (Failure, check, check_clock_transfer, clock_frames, hexs, line_settings,
-                         normal_user_open_error, set_software_flow_control, wait_until)
+from tool_checks import (Failure, blocked_in_write, check, check_clock_transfer, clock_frames, hexs,
+                         line_settings, normal_user_open_error, set_software_flow_control, wait_until)
 
 BIN = None
 
@@ -60,7 +62,7 @@ def missing_port(workdir):
 def case_run_sends_run_byte(workdir):
     with SimulatedLogic(workdir) as logic:
         code, out, err = finish(start("RUN", ["/p2", "/b38400", "C:\\PRG\\TEST"], {"TAVRO_COM2": logic.port}))
-        logic.wait_quiet()
+        logic.relayed()
         check(code == 0, "exit %d, stderr %r" % (code, err))
         check(logic.data() == b"\x0a", "received %s" % hexs(logic.data()))
         # The line settings stay on the pty after the close: 38400 8N1, raw output.
@@ -90,7 +92,7 @@ def case_port_held_by_another_program(workdir):
             elapsed = time.monotonic() - began
         finally:
             os.close(holder)
-        logic.wait_quiet(0.2)
+        logic.relayed()
         check(code == 1 and "COM port not available" in err, "exit %d, stderr %r" % (code, err))
         check(2.5 <= elapsed <= 3.6, "gave up after %.2f s" % elapsed)
         check(logic.data() == b"", "received %s" % hexs(logic.data()))
@@ -116,7 +118,7 @@ def case_usage_errors(workdir):
             check(err == expected, "%s %s: stderr %r" % (tool, args, err))
             check(out == "", "%s %s: a window was shown: %r" % (tool, args, out))
             check(time.monotonic() - began < 2, "%s %s: slow, a port was tried" % (tool, args))
-        logic.wait_quiet(0.2)
+        logic.relayed()
         check(logic.data() == b"", "received %s" % hexs(logic.data()))
 
 
@@ -125,57 +127,78 @@ def case_usage_errors(workdir):
 def case_stopping_repeats_until_ok(workdir):
     with SimulatedLogic(workdir) as logic:
         process = start("STOPPING", ["/P3", "/B38400", "/B9600"], {"TAVRO_COM3": logic.port})
-        time.sleep(1.5)
+        # Counted from the first byte: a loaded machine may start the program late.
+        check(wait_until(lambda: logic.data()), "STOPPING sent nothing")
+        time.sleep(max(0, logic.arrivals()[0][1] + 1.5 - time.monotonic()))
         pressed = time.monotonic()
         process.stdin.write(b"\n")
         process.stdin.flush()
         code, out, err = finish(process)
-        logic.wait_quiet(0.25)
+        logic.relayed()
         check(code == 0, "exit %d, stderr %r" % (code, err))
         check(out.startswith("TAVROW32 - Stopping\nTurn OFF the logic and then turn it ON again. "
                              "Wait 5 seconds and click OK.\n"), "stdout %r" % out)
-        data, times = logic.data(), logic.times()
+        data, arrivals = logic.data(), logic.arrivals()
         check(set(data) == {1}, "received %s" % hexs(data))
         check(12 <= len(data) <= 17, "%d stop bytes in 1.5 s" % len(data))
-        gaps = [b - a for a, b in zip(times, times[1:])]
-        check(all(0.07 <= g <= 0.2 for g in gaps), "gaps %s" % ["%.3f" % g for g in gaps])
-        check(times[-1] - pressed < 0.25, "a byte came %.2f s after OK" % (times[-1] - pressed))
+        # Each gap as long and as short as the arrival bounds allow.
+        gaps = [(b[0] - a[1], b[1] - a[0]) for a, b in zip(arrivals, arrivals[1:])]
+        check(all(longest >= 0.07 and shortest <= 0.2 for shortest, longest in gaps),
+              "gaps %s" % ["%.3f-%.3f" % g for g in gaps])
+        last = arrivals[-1][0]
+        check(last - pressed < 0.25, "a byte came %.2f s after OK" % (last - pressed))
 
 
 def case_stopping_closed_by_end_of_input(workdir):
     with SimulatedLogic(workdir) as logic:
         process = start("STOPPING", ["/P2"], {"TAVRO_COM2": logic.port})
-        time.sleep(0.35)
+        check(wait_until(lambda: len(logic.data()) >= 3), "STOPPING did not repeat: %s" % hexs(logic.data()))
         process.stdin.close()
-        code = process.wait(5)
-        logic.wait_quiet(0.2)
+        closed = time.monotonic()
+        code = process.wait(10)
+        logic.relayed()
         check(code == 0, "exit %d" % code)
-        check(3 <= len(logic.data()) <= 5, "received %s" % hexs(logic.data()))
+        last = logic.arrivals()[-1][0]
+        check(last - closed < 0.25, "a byte came %.2f s after the end of input" % (last - closed))
 
 
 # --- TIMESYNC ----------------------------------------------------------------
 
+def clock_run_on(began):
+    """How many whole seconds a clock that faketime fixed to a whole second
+    as the program started, after `began`, can have run on by now: range(0, n)."""
+    return range(0, 1 + math.ceil(time.monotonic() - began))
+
+
 def case_timesync_sends_clock(workdir):
     with SimulatedLogic(workdir, answer=b"\x00\x01\x02") as logic:
+        began = time.monotonic()
         process = start("TIMESYNC", ["/P2", "/B38400"], {"TAVRO_COM2": logic.port},
                         faketime="2025-12-31 09:05:07")
         code, out, err = finish(process, stdin_text=b"\n")
-        logic.wait_quiet(0.3)
+        run_on = clock_run_on(began)
+        logic.relayed()
         check(code == 0, "exit %d, stderr %r" % (code, err))
         check(out.startswith("TAVROW32 - Timesync\nTransfer to logic?\n"), "stdout %r" % out)
-        check("Computer Watch: 31/12/2025  Wednesday  09:05:07" in out, "stdout %r" % out)
-        # The clock runs on from the fixed start: the second may have moved on.
-        check_clock_transfer(logic, [clock_frames(s, 5, 9, 4, 31, 12, 25) for s in (7, 8)])
+        # The clock runs on from the fixed start: the second may have moved on,
+        # on a loaded machine even before the first display.
+        shown = re.search(r"Computer Watch: 31/12/2025  Wednesday  09:05:(\d\d)\n", out)
+        check(shown and int(shown[1]) - 7 in run_on, "stdout %r" % out)
+        # Read after the display.
+        seconds = range(int(shown[1]), 7 + run_on.stop)
+        check_clock_transfer(logic, [clock_frames(s, 5, 9, 4, 31, 12, 25) for s in seconds])
 
 
 def case_timesync_new_day_after_slow_answer(workdir):
     with SimulatedLogic(workdir, answer_delay=1.5) as logic:
+        began = time.monotonic()
         process = start("TIMESYNC", ["/P2"], {"TAVRO_COM2": logic.port}, faketime="2025-12-31 23:59:59")
         code, out, err = finish(process, stdin_text=b"\n")
-        logic.wait_quiet(0.3)
+        run_on = clock_run_on(began)
+        logic.relayed()
         check(code == 0, "exit %d, stderr %r" % (code, err))
         # Read after the answer: Thursday 1 January 2026.
-        check_clock_transfer(logic, [clock_frames(s, 0, 0, 5, 1, 1, 26) for s in (0, 1)])
+        check_clock_transfer(logic, [clock_frames(s, 0, 0, 5, 1, 1, 26) for s in range(run_on.stop - 1)])
 
 
 def case_timesync_silent_logic(workdir):
@@ -185,13 +208,13 @@ def case_timesync_silent_logic(workdir):
         process.stdin.flush()
         code, out, err = finish(process)
         ended = time.monotonic()
-        logic.wait_quiet(0.2)
+        logic.relayed()
         check(code == 1, "exit %d" % code)
         check(err == "[Error] Timeout: Logic not responding\n", "stderr %r" % err)
         check(logic.data() == PROBE, "received %s" % hexs(logic.data()))
-        waited = ended - logic.probe_at
-        # probe_at is when the listener read the probe, a little after it was sent.
-    check(2.9 <= waited <= 3.6, "timed out %.2f s after the probe" % waited)
+        # The probe arrived between probe_earliest and probe_at.
+        check(ended - logic.probe_earliest >= 2.9 and ended - logic.probe_at <= 3.6,
+              "timed out %.2f-%.2f s after the probe" % (ended - logic.probe_at, ended - logic.probe_earliest))
 
 
 def case_timesync_cancel(workdir):
@@ -208,10 +231,8 @@ def case_timesync_interrupted_during_wait(workdir):
         process = start("TIMESYNC", ["/P2"], {"TAVRO_COM2": logic.port})
         process.stdin.write(b"\n")
         process.stdin.flush()
-        deadline = time.monotonic() + 3
-        while logic.probe_at is None and time.monotonic() < deadline:
-            time.sleep(0.02)
-        process.send_signal(2)
+        check(wait_until(lambda: logic.probe_at is not None), "no probe")
+        process.send_signal(signal.SIGINT)
         code, out, err = finish(process)
         check(code == 1 and err == "", "exit %d, stderr %r" % (code, err))
         check(logic.data() == PROBE, "received %s" % hexs(logic.data()))
@@ -228,8 +249,9 @@ def case_flow_control_bytes_are_data(workdir):
     with SimulatedLogic(workdir) as logic:
         set_software_flow_control(logic.port)
         logic.send(XOFF)  # an earlier XOFF still holds the output
+        check(wait_until(lambda: logic.output_stopped()), "the XOFF did not stop the port")
         code, out, err = finish_in_time(start("RUN", ["/P2"], {"TAVRO_COM2": logic.port}))
-        logic.wait_quiet()
+        logic.relayed()
         check(code == 0 and logic.data() == b"\x0a", "RUN: exit %d, received %s" % (code, hexs(logic.data())))
         iflag = line_settings(logic.port)[0]
         check(not iflag & (termios.IXON | termios.IXOFF | termios.IXANY), "XON/XOFF left on")
@@ -239,20 +261,24 @@ def case_flow_control_bytes_are_data(workdir):
         process = start("STOPPING", ["/P2"], {"TAVRO_COM2": logic.port})
         check(wait_until(lambda: logic.data()), "STOPPING sent nothing")
         logic.send(XOFF)
+        # Taken as data, it waits at the port unread.
+        check(wait_until(lambda: logic.waiting_at_port() == 1), "the XOFF was not taken as data")
         sent = len(logic.data())
-        time.sleep(0.5)
+        more = wait_until(lambda: len(logic.data()) >= sent + 3)
         code, out, err = finish_in_time(process, stdin_text=b"\n")
         check(code == 0, "STOPPING: exit %d" % code)
-        check(len(logic.data()) >= sent + 3, "STOPPING stopped at XOFF: %d bytes, then %d" % (sent, len(logic.data())))
+        check(more, "STOPPING stopped at XOFF: %d bytes, then %d" % (sent, len(logic.data())))
 
     for answer in (XOFF, XON):
         with SimulatedLogic(workdir, answer=answer) as logic:
             set_software_flow_control(logic.port)
+            began = time.monotonic()
             process = start("TIMESYNC", ["/P2"], {"TAVRO_COM2": logic.port}, faketime="2025-12-31 09:05:07")
             code, out, err = finish_in_time(process, stdin_text=b"\n")
-            logic.wait_quiet(0.3)
+            run_on = clock_run_on(began)
+            logic.relayed()
             check(code == 0, "TIMESYNC answered %s: exit %d, stderr %r" % (hexs(answer), code, err))
-            check_clock_transfer(logic, [clock_frames(s, 5, 9, 4, 31, 12, 25) for s in (7, 8)])
+            check_clock_transfer(logic, [clock_frames(7 + s, 5, 9, 4, 31, 12, 25) for s in run_on])
 
 
 def case_stale_bytes_are_no_answer(workdir):
@@ -260,11 +286,11 @@ def case_stale_bytes_are_no_answer(workdir):
     # and the rest of an answer that an earlier run left unread.
     with SimulatedLogic(workdir, answer=None) as logic:
         logic.send(b"\x55")
-        # socat must have relayed the noise to the tool's end before the tool
-        # opens it; otherwise the byte arrives after the probe, as an answer.
-        time.sleep(0.5)
+        # The noise must wait at the tool's end before the tool opens it;
+        # otherwise the byte arrives after the probe, as an answer.
+        check(wait_until(lambda: logic.waiting_at_port() == 1), "the noise did not reach the port")
         code, out, err = finish_in_time(start("TIMESYNC", ["/P2"], {"TAVRO_COM2": logic.port}), stdin_text=b"\n")
-        logic.wait_quiet(0.2)
+        logic.relayed()
         check(code == 1 and err == "[Error] Timeout: Logic not responding\n",
               "noise taken as the answer: exit %d, stderr %r" % (code, err))
         check(logic.data() == PROBE, "received %s" % hexs(logic.data()))
@@ -272,11 +298,11 @@ def case_stale_bytes_are_no_answer(workdir):
     with SimulatedLogic(workdir, answer=b"\x00\x01\x02") as logic:
         code, _, err = finish_in_time(start("TIMESYNC", ["/P2"], {"TAVRO_COM2": logic.port}), stdin_text=b"\n")
         check(code == 0, "first run: exit %d, stderr %r" % (code, err))
-        logic.wait_quiet(0.2)
+        logic.relayed()
         count = len(logic.data())
         logic.answer = None  # switched off now
         code, _, err = finish_in_time(start("TIMESYNC", ["/P2"], {"TAVRO_COM2": logic.port}), stdin_text=b"\n")
-        logic.wait_quiet(0.2)
+        logic.relayed()
         check(code == 1 and "Timeout: Logic not responding" in err,
               "an old answer taken as the answer: exit %d, stderr %r" % (code, err))
         check(logic.data()[count:] == PROBE, "second run sent %s" % hexs(logic.data()[count:]))
@@ -366,7 +392,8 @@ def case_vanished_port_fails_the_transfer(workdir):
         with tempfile.TemporaryDirectory(dir=workdir) as folder, StalledLine(folder) as line:
             process = waiting_on_stalled_line(tool, line, ok)
             line.vanish()
-            time.sleep(0.3)
+            # Enter only once the failed write has been seen.
+            check(wait_until(lambda: not blocked_in_write(process.pid)), "%s still waits on a closed line" % tool)
             code, out, err = finish_in_time(process, stdin_text=b"\n")
             check((code, err) == (expected_code, expected_err), "%s: exit %d, stderr %r" % (tool, code, err))
 
@@ -377,8 +404,7 @@ def waiting_on_stalled_line(tool, line, ok):
     if ok:
         process.stdin.write(b"\n")
         process.stdin.flush()
-    time.sleep(0.5)
-    check(process.poll() is None, "%s did not wait for the line" % tool)
+    check(wait_until(lambda: blocked_in_write(process.pid)), "%s did not wait for the line" % tool)
     return process
 
 
@@ -424,7 +450,7 @@ def main():
             try:
                 CASES[name](workdir)
                 print("PASS", name)
-            except Failure as failure:
+            except (Failure, RuntimeError) as failure:
                 failed += 1
                 print("FAIL", name, "-", failure)
     return 1 if failed else 0

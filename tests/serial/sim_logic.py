@@ -1,102 +1,133 @@
-"""A simulated logic on one end of a socat pseudo-terminal pair.
+"""A simulated logic on the master side of a pseudo-terminal pair.
 
-The program under test opens the other end (`port`). Every byte that arrives
-is recorded with its arrival time (time.monotonic()). The clock probe C8 F0 9F
-is answered after `answer_delay` seconds with `answer` (None: never). With
-`vanish_after` set, socat is killed once that many bytes have arrived, as
-when a USB adapter is pulled: the port goes away under the program. With
-`hang_up_after`, the port is hung up instead (TIOCVHANGUP): the program's
-descriptor fails from then on, but the port stays.
+The program under test opens the slave (`port`, a link to it). Every byte
+that arrives is recorded with two times (time.monotonic()): the latest
+moment at which it can have arrived (when the listener read it) and the
+earliest (when the listener last found nothing waiting). On a loaded machine
+the listener may run late; the two together bound the true arrival all the
+same. The clock probe C8 F0 9F is answered after `answer_delay` seconds with
+`answer` (None: never). With `vanish_after` set, the master is closed once
+that many bytes have arrived, as when a USB adapter is pulled: the port goes
+away under the program. With `hang_up_after`, the port is hung up instead
+(TIOCVHANGUP): the program's descriptor fails from then on, but the port
+stays.
 
     with SimulatedLogic(tmpdir) as logic:
         run_tool(..., env={"TAVRO_COM2": logic.port})
-        logic.wait_quiet(0.3)
-        logic.received   # [(time, byte), ...]
+        logic.relayed()   # everything the ended program wrote has arrived
+        logic.received    # [(time, byte), ...]
 """
 import fcntl
 import os
 import select
-import subprocess
+import termios
 import threading
 import time
 import tty
 
 PROBE = bytes([0xC8, 0xF0, 0x9F])
 TIOCVHANGUP = 0x5437
+# Written to the port after a program has ended: once it arrives, so has all
+# that the program wrote before it. No byte of it is changed by output
+# processing.
+MARKER = bytes([0xA5, 0x5A, 0xC3, 0x3C, 0xE7])
 
 
 class SimulatedLogic:
     def __init__(self, workdir, answer=b"\x55", answer_delay=0.0, vanish_after=None, hang_up_after=None):
         self.workdir = workdir
         self.port = os.path.join(workdir, "COM")
-        self.far_end = os.path.join(workdir, "LOGIC")
         self.answer = answer
         self.answer_delay = answer_delay
         self.vanish_after = vanish_after
         self.hang_up_after = hang_up_after
         self.received = []
+        self.earliest = []  # per received byte
         self.probe_at = None
+        self.probe_earliest = None
         self.answered_at = None
         self._lock = threading.Lock()
         self._stop = threading.Event()
+        self._marker_seen = threading.Event()
+        self._master = self._slave = None
 
     def __enter__(self):
-        # Links left by a socat that was killed outright would lead to another
-        # pty until the new socat replaces them.
-        for link in (self.port, self.far_end):
-            if os.path.lexists(link):
-                os.unlink(link)
-        self._socat = subprocess.Popen(
-            ["socat", "pty,raw,echo=0,link=" + self.port, "pty,raw,echo=0,link=" + self.far_end],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 5
-        while not (os.path.exists(self.port) and os.path.exists(self.far_end)):
-            if time.monotonic() > deadline:
-                raise RuntimeError("socat did not create the pty pair")
-            time.sleep(0.01)
-        self._fd = os.open(self.far_end, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+        if os.path.lexists(self.port):
+            os.unlink(self.port)
+        # The slave stays open here as well, so that the pty keeps its input
+        # and settings between the programs that open it, and a marker can be
+        # written behind what they wrote.
+        self._master, self._slave = os.openpty()
+        tty.setraw(self._slave)
+        fcntl.fcntl(self._slave, fcntl.F_SETFL, os.O_NONBLOCK)
+        fcntl.fcntl(self._master, fcntl.F_SETFL, os.O_NONBLOCK)
+        os.symlink(os.ttyname(self._slave), self.port)
         self._thread = threading.Thread(target=self._listen, daemon=True)
         self._thread.start()
         return self
 
     def __exit__(self, *exc):
         self._stop.set()
-        self._thread.join(2)
-        os.close(self._fd)
-        self._socat.terminate()
-        self._socat.wait(5)
+        self._thread.join(5)
+        self._close()
+
+    def _close(self):
+        for fd in (self._master, self._slave):
+            if fd is not None:
+                try:
+                    os.close(fd)
+                except OSError:
+                    pass
+        self._master = self._slave = None
 
     def _listen(self):
         pending_answer_at = None
+        empty_at = time.monotonic()  # nothing was waiting at this moment
         while not self._stop.is_set():
-            timeout = 0.005 if pending_answer_at is not None else 0.05
-            ready, _, _ = select.select([self._fd], [], [], timeout)
-            now = time.monotonic()
+            # Short waits keep the earliest arrival times close to the true ones.
+            before_select = time.monotonic()
+            ready, _, _ = select.select([self._master], [], [], 0.005)
             if ready:
+                before_read = time.monotonic()
                 try:
-                    data = os.read(self._fd, 4096)
+                    data = os.read(self._master, 65536)
                 except BlockingIOError:
                     data = b""
                 except OSError:
                     return  # the pair is gone
+                now = time.monotonic()
                 with self._lock:
                     for b in data:
                         self.received.append((now, b))
+                        self.earliest.append(empty_at)
+                    self._take_marker()
                     if self.vanish_after is not None and len(self.received) >= self.vanish_after:
-                        self._socat.kill()
-                        self._socat.wait()
+                        self._close()
                         return
                     if self.hang_up_after is not None and len(self.received) >= self.hang_up_after:
                         self.hang_up_after = None
                         self._hang_up()
                     if self.probe_at is None and PROBE in bytes(b for _, b in self.received):
                         self.probe_at = now
+                        self.probe_earliest = self.earliest[bytes(b for _, b in self.received).index(PROBE)]
                         if self.answer is not None:
                             pending_answer_at = now + self.answer_delay
+                empty_at = before_read
+            else:
+                empty_at = before_select
+            now = time.monotonic()
             if pending_answer_at is not None and now >= pending_answer_at:
-                os.write(self._fd, self.answer)
+                os.write(self._master, self.answer)
                 self.answered_at = time.monotonic()
                 pending_answer_at = None
+
+    def _take_marker(self):
+        if self._marker_seen.is_set() or len(self.received) < len(MARKER):
+            return
+        if bytes(b for _, b in self.received[-len(MARKER):]) == MARKER:
+            del self.received[-len(MARKER):]
+            del self.earliest[-len(MARKER):]
+            self._marker_seen.set()
 
     def _hang_up(self):
         fd = os.open(self.port, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
@@ -105,9 +136,35 @@ class SimulatedLogic:
         finally:
             os.close(fd)
 
+    def relayed(self, limit=30.0):
+        """Waits until all that the programs which have ended wrote to `port`
+        has arrived: a marker written behind it has come through."""
+        self._marker_seen.clear()
+        os.write(self._slave, MARKER)
+        self.relayed_marker(limit)
+
+    def relayed_marker(self, limit=30.0):
+        if not self._marker_seen.wait(limit):
+            raise RuntimeError("the pty passed nothing on for %.0f s" % limit)
+
+    def output_stopped(self):
+        """Whether an XOFF holds the output of `port`: a marker cannot be
+        written. One that can is taken out again as it arrives."""
+        self._marker_seen.clear()
+        try:
+            os.write(self._slave, MARKER)
+        except BlockingIOError:
+            return True
+        self.relayed_marker()
+        return False
+
     def send(self, data):
         """Bytes from the logic, now."""
-        os.write(self._fd, data)
+        os.write(self._master, data)
+
+    def waiting_at_port(self):
+        """How many bytes from the logic wait, unread, at `port`."""
+        return int.from_bytes(fcntl.ioctl(self._slave, termios.FIONREAD, b"\0" * 4), "little")
 
     def data(self):
         with self._lock:
@@ -117,30 +174,10 @@ class SimulatedLogic:
         with self._lock:
             return [t for t, _ in self.received]
 
-    def frames(self, gap=0.04, after=None):
-        """The received bytes grouped into bursts separated by at least `gap`
-        seconds, counting only bytes that arrived after `after`."""
+    def arrivals(self):
+        """[(earliest, latest, byte), ...]"""
         with self._lock:
-            groups = []
-            last = None
-            for t, b in self.received:
-                if after is not None and t <= after:
-                    continue
-                if last is None or t - last >= gap:
-                    groups.append((t, bytearray()))
-                groups[-1][1].append(b)
-                last = t
-            return [(t, bytes(g)) for t, g in groups]
-
-    def wait_quiet(self, seconds=0.3, limit=5.0):
-        """Waits until nothing has arrived for `seconds` (at most `limit`)."""
-        began = time.monotonic()
-        while time.monotonic() - began < limit:
-            times = self.times()
-            last = max(times[-1] if times else began, began)
-            if time.monotonic() - last >= seconds:
-                return
-            time.sleep(0.02)
+            return [(e, t, b) for e, (t, b) in zip(self.earliest, self.received)]
 
 
 class StalledLine:

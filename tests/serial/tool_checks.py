@@ -69,15 +69,42 @@ def clock_frames(ss, mm, hh, wd, dd, mo, yy):
 def check_clock_transfer(logic, expected_choices, max_gap=0.2, max_delay=0.1, note=""):
     """Only the probe before the answer; after it one of `expected_choices`
     (lists of frames), the frames 0.09 s to `max_gap` apart and the first
-    within `max_delay` of the answer."""
+    within `max_delay` of the answer. A frame's time is the arrival of its
+    first byte, known to lie between the logic's earliest and latest bound:
+    a gap fails only when no arrival within those bounds fits."""
     check(logic.answered_at is not None, "no probe: %s" % hexs(logic.data()))
-    before = bytes(b for t, b in logic.received if t <= logic.probe_at)
+    arrivals = logic.arrivals()
+    before = bytes(b for _, t, b in arrivals if t <= logic.probe_at)
     check(before == PROBE, "before the answer: %s" % hexs(before))
-    frames = logic.frames(gap=0.05, after=logic.probe_at)
-    sent = [f for _, f in frames]
+    after = [(e, t) for e, t, _ in arrivals if t > logic.probe_at]
+    data = bytes(b for _, t, b in arrivals if t > logic.probe_at)
+    # Split as the frames are laid out, not by the pauses, which a late
+    # listener may not see.
+    starts, offset = [], 0
+    for frame in expected_choices[0]:
+        starts.append(offset)
+        offset += len(frame)
+    sent = [data[a:b] for a, b in zip(starts, starts[1:] + [len(data)])]
     check(sent in expected_choices, "frames %s%s" % ("; ".join(hexs(f) for f in sent), note))
-    times = [t for t, _ in frames]
-    gaps = [b - a for a, b in zip(times, times[1:])]
-    check(all(0.09 <= g <= max_gap for g in gaps), "gaps %s" % ["%.3f" % g for g in gaps])
-    check(times[0] - logic.answered_at < max_delay,
-          "first frame %.3f s after the answer" % (times[0] - logic.answered_at))
+    firsts = [after[i] for i in starts]
+    longest = [later[1] - earlier[0] for earlier, later in zip(firsts, firsts[1:])]
+    shortest = [later[0] - earlier[1] for earlier, later in zip(firsts, firsts[1:])]
+    check(all(g >= 0.09 for g in longest) and all(g <= max_gap for g in shortest),
+          "gaps %s" % ["%.3f-%.3f" % g for g in zip(shortest, longest)])
+    check(firsts[0][0] - logic.answered_at < max_delay,
+          "first frame %.3f s after the answer" % (firsts[0][0] - logic.answered_at))
+
+
+WRITE_SYSCALL = {"x86_64": 1, "aarch64": 64, "i686": 4}[os.uname().machine]
+
+
+def blocked_in_write(pid):
+    """Whether process `pid` waits inside a write()."""
+    try:
+        with open("/proc/%d/syscall" % pid) as f:
+            fields = f.read().split()
+        with open("/proc/%d/stat" % pid) as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return False
+    return state in "SD" and fields[:1] == [str(WRITE_SYSCALL)]

@@ -73,7 +73,7 @@ def check_default_ok(window):
 def case_run(workdir):
     with SimulatedLogic(workdir) as logic, wine_with_ports({2: logic}) as s:
         check(s.run("RUN.EXE", ["/p2", "/b38400", "C:\\PRG\\TEST"], timeout=30) == 0, "RUN /P2 did not end with 0")
-        logic.wait_quiet(0.3)
+        logic.relayed()
         check(logic.data() == b"\x0a", "RUN sent %s" % hexs(logic.data()))
         _, _, cflag, _, _, ospeed, _ = line_settings(logic.port)
         check(ospeed == termios.B38400 and cflag & termios.CSIZE == termios.CS8 and
@@ -96,6 +96,7 @@ def case_run(workdir):
         s.screenshot("run-no-port")
         s.click("Error", "OK")
         check(process.wait(20) == 1, "missing port did not end with 1")
+        logic.relayed()
         check(logic.data() == b"\x0a", "more was sent: %s" % hexs(logic.data()))
 
 
@@ -117,7 +118,7 @@ def case_stopping(workdir):
         s.click(STOP_CAPTION, "OK")
         clicked = time.monotonic()
         check(process.wait(20) == 0, "STOPPING did not end with 0 after OK")
-        logic.wait_quiet(0.3)
+        logic.relayed()
         data, times = logic.data(), logic.times()
         # The rate is checked below; the count only has to show a repeated byte,
         # since a loaded machine may start the program late.
@@ -178,7 +179,7 @@ def case_timesync_transfer(workdir):
         s.screenshot("timesync")
         s.click(CLOCK_CAPTION, "OK")
         check(process.wait(30) == 0, "TIMESYNC did not end with 0")
-        logic.wait_quiet(0.3)
+        logic.relayed()
 
         # Taken from the PC clock after the answer: a few seconds after the display.
         choices = [frames_for(shown + datetime.timedelta(seconds=d)) for d in range(0, 5)]
@@ -202,6 +203,7 @@ def case_timesync_refusals(workdir):
         s.screenshot("timesync-timeout")
         s.click("Error", "OK")
         check(process.wait(20) == 1, "time-out did not end with 1")
+        silent.relayed()
         check(silent.data() == PROBE, "sent %s" % hexs(silent.data()))
 
         # Closed during the wait: no box, exit 1, still only the probe.
@@ -209,11 +211,10 @@ def case_timesync_refusals(workdir):
         process = s.start("TIMESYNC.EXE", ["/P3"])
         s.wait_window(CLOCK_CAPTION)
         s.click(CLOCK_CAPTION, "OK")
-        deadline = time.monotonic() + 5
-        while len(silent.data()) < count + 3 and time.monotonic() < deadline:
-            time.sleep(0.02)
+        check(wait_until(lambda: len(silent.data()) >= count + 3, 20), "no probe")
         s.close_window(CLOCK_CAPTION)
         check(process.wait(20) == 1, "closing during the wait did not end with 1")
+        silent.relayed()
         check(s.windows().find("Error") is None, "a box was shown")
         check(silent.data()[count:] == PROBE, "sent %s" % hexs(silent.data()[count:]))
 
@@ -246,7 +247,7 @@ def case_timesync_refusals(workdir):
                 s.key(CLOCK_CAPTION, 0, VK_TAB)
                 s.key(CLOCK_CAPTION, 0, VK_RETURN)
             check(process.wait(20) == 1, "%s did not end with 1" % how)
-        silent.wait_quiet(0.2)
+        silent.relayed()
         check(silent.data()[count:] == b"", "sent %s" % hexs(silent.data()[count:]))
 
         process = s.start("TIMESYNC.EXE", ["/P1", "TEST"])
@@ -296,11 +297,12 @@ def line_faults_in(s, logics):
     check_waits_without_spinning(s, process, "while the clock was shown")
     s.click(CLOCK_CAPTION, "OK")
     check(process.wait(30) == 0, "an answer of 13 was not taken")
-    logics[2].wait_quiet(0.3)
+    logics[2].relayed()
     check(len(logics[2].data()) == len(PROBE) + 24, "sent %s" % hexs(logics[2].data()))
 
     # A byte waiting before the probe is no answer.
     logics[3].send(b"\x55")
+    check(wait_until(lambda: logics[3].waiting_at_port() == 1), "the noise did not reach the port")
     process = s.start("TIMESYNC.EXE", ["/P3"])
     s.wait_window(CLOCK_CAPTION)
     s.click(CLOCK_CAPTION, "OK")
@@ -328,8 +330,7 @@ def line_faults_in(s, logics):
     check(wait_until(lambda: logic.data()), "STOPPING sent nothing")
     logic.send(XOFF)
     sent = len(logic.data())
-    time.sleep(0.8)
-    check(len(logic.data()) >= sent + 3, "STOPPING stopped at XOFF: %d bytes, then %d" % (sent, len(logic.data())))
+    check(wait_until(lambda: len(logic.data()) >= sent + 3), "STOPPING stopped at XOFF: %d bytes, then %d" % (sent, len(logic.data())))
     s.click(STOP_CAPTION, "OK")
     check(process.wait(20) == 0, "STOPPING did not end with 0")
 
@@ -351,7 +352,7 @@ def main():
         return 77
     try:
         CASES[name](workdir)
-    except Failure as failure:
+    except (Failure, RuntimeError) as failure:
         print("FAIL", name, "-", failure)
         return 1
     print("PASS", name)

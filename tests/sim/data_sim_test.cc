@@ -12,7 +12,7 @@
 
 #include "compiler/code/firmware_routines.h"
 #include "compiler/codegen/instruction_table.h"
-#include "compiler/driver/statement_testing.h"
+#include "compiler/testing/statement_testing.h"
 #include "tests/sim/recording_firmware.h"
 #include "tests/sim/sim_harness.h"
 
