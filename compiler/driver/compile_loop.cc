@@ -274,34 +274,31 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   readers.Add(env.Observer);
   while (NextLine(c, run, line)) {
     ListingRow* row = StartRow(c, report, line);
-    if (AnotherEmptyLine(c, line, row, empty_record)) {
-      env.Progress.Poll();
-      if (!env.Progress.Closed()) continue;
-      report.CloseErrorList();
-      return kCompileAbandoned;
+    bool pumped = false;
+    if (!AnotherEmptyLine(c, line, row, empty_record)) {
+      CompileLine(c, report, line, row, saved, readers);
+      StatementEffects& effects = c.Stmt.Effects;
+      empty_record = c.Stmt.Words.Word1.empty() && c.Stmt.Code.empty() && effects.Empty();
+      if (effects.Fatal()) return EndWithFatal(report, effects.Fatal());
+      if (std::optional<IncludedFile>& file = effects.Include()) {
+        run.Include = SourceLines(std::move(file->Text));
+        report.IncludeFile = std::move(file->Path);
+        readers.NewFile = true;
+        if (warnings)
+          report.Includes.try_emplace(CurrentPlace(c, report, 0).File,
+                                      ErrorReport::Included{c.Reading.IncludeName, c.Reading.MainLineNo});
+      }
+      if (report.ErrorListFailed) return EndWithFatal(report, kFatalErrorList);
+      if (c.State.StepCount % 100 == 0 && c.State.StepCount != shown_step) {
+        // Once per new hundred: remark lines at the same count do not service
+        // the window again (a check of its queue is costly under Wine).
+        env.Progress.SetLine(1, "Step = " + std::to_string(c.State.StepCount));
+        shown_step = c.State.StepCount;
+        env.Progress.Pump();
+        pumped = true;
+      }
     }
-    CompileLine(c, report, line, row, saved, readers);
-    StatementEffects& effects = c.Stmt.Effects;
-    empty_record = c.Stmt.Words.Word1.empty() && c.Stmt.Code.empty() && effects.Empty();
-    if (effects.Fatal()) return EndWithFatal(report, effects.Fatal());
-    if (std::optional<IncludedFile>& file = effects.Include()) {
-      run.Include = SourceLines(std::move(file->Text));
-      report.IncludeFile = std::move(file->Path);
-      readers.NewFile = true;
-      if (warnings)
-        report.Includes.try_emplace(CurrentPlace(c, report, 0).File,
-                                    ErrorReport::Included{c.Reading.IncludeName, c.Reading.MainLineNo});
-    }
-    if (report.ErrorListFailed) return EndWithFatal(report, kFatalErrorList);
-    if (c.State.StepCount % 100 == 0 && c.State.StepCount != shown_step) {
-      // Once per new hundred: remark lines at the same count do not service
-      // the window again (a check of its queue is costly under Wine).
-      env.Progress.SetLine(1, "Step = " + std::to_string(c.State.StepCount));
-      shown_step = c.State.StepCount;
-      env.Progress.Pump();
-    } else {
-      env.Progress.Poll();
-    }
+    if (!pumped) env.Progress.Poll();
     if (env.Progress.Closed()) {
       report.CloseErrorList();
       return kCompileAbandoned;

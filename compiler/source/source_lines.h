@@ -4,12 +4,9 @@
 // NUL included, belongs to the line. A UTF-8 byte-order mark before the first
 // line and a DOS end-of-file byte (0x1A) as the file's last byte belong to
 // no line: editors add them, and a 0x1A alone on the last line is no line.
-#include <bit>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "compiler/source/byte_search.h"
 
 class SourceLines {
  public:
@@ -22,32 +19,20 @@ class SourceLines {
 
   bool AtEnd() const { return Pos >= Text.size(); }
   // The next line without its line end. `reached_end` tells whether the read
-  // consumed the last byte of the file. Inline: it runs for every line.
+  // consumed the last byte of the file. A blank line is read inline: most
+  // programs hold more blank lines and remarks than statements.
   std::string_view ReadLine(bool& reached_end) {
-    const size_t start = Pos;
-    const size_t end = LineEnd(start);
-    Pos = end;
-    if (Pos < Text.size()) {
-      if (Text[Pos] == '\r' && Pos + 1 < Text.size() && Text[Pos + 1] == '\n') ++Pos;
-      ++Pos;
+    if (Pos < Text.size() && Text[Pos] == '\r' && Pos + 1 < Text.size() && Text[Pos + 1] == '\n') {
+      Pos += 2;
+      reached_end = AtEnd();
+      return Text.substr(Pos - 2, 0);
     }
-    reached_end = AtEnd();
-    return Text.substr(start, end - start);
+    return ReadAnyLine(reached_end);
   }
 
  private:
   void Skip();  // the byte-order mark and the end-of-file byte
-  // The position of the first CR or LF from `start`, or the text's size. A
-  // short line ends within its first eight bytes: one word test.
-  size_t LineEnd(size_t start) const {
-    if (start < Text.size() && (Text[start] == '\r' || Text[start] == '\n')) return start;  // a blank line
-    if (Text.size() - start >= 8) {
-      if (const uint64_t found = byte_search::Matches<'\r', '\n'>(Text.data() + start))
-        return start + static_cast<size_t>(std::countr_zero(found)) / 8;
-    }
-    return LongLineEnd(start);
-  }
-  size_t LongLineEnd(size_t start) const;
+  std::string_view ReadAnyLine(bool& reached_end);
 
   std::unique_ptr<const std::string> Owned;  // on the heap: Text survives a move
   std::string_view Text;
