@@ -1,14 +1,6 @@
 #include "lsp/editor_files.h"
 
-namespace {
-
-class DiscardedFile : public OutputFile {
- public:
-  bool Write(std::string_view) override { return true; }
-  bool Close() override { return true; }
-};
-
-}  // namespace
+#include "compiler/driver/check_only_files.h"
 
 std::string EditorFiles::Absolute(const std::string& path) const {
   return !path.empty() && path[0] == '/' ? path : Folder + path;
@@ -32,9 +24,7 @@ std::unique_ptr<FileBytes> EditorFiles::ReadBytes(const std::string& path) {
   return text ? BytesOf(std::move(*text)) : nullptr;
 }
 
-std::unique_ptr<OutputFile> EditorFiles::Create(const std::string&) {
-  return std::make_unique<DiscardedFile>();
-}
+std::unique_ptr<OutputFile> EditorFiles::Create(const std::string&) { return DiscardedOutputFile(); }
 
 bool EditorFiles::Exists(const std::string& path) {
   const std::string full = Absolute(path);
