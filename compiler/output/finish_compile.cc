@@ -97,10 +97,10 @@ void DropTemporaries(FileSystem& files, const std::vector<PendingOutput>& output
 
 // Every file is written complete under its temporary name first; then the
 // error list gets its statistics; then the files replace theirs in the order
-// object, label file, listing, tool files. The object and error list are
-// renamed over their old files; the label file and listing, the large ones,
-// swap names with theirs where the file system can. The object and label
-// files that are replaced are kept aside until the rest are in place: a later failure
+// object, label file, listing, tool files. The object is renamed over its
+// old file; the label file and listing, the large ones, swap names with
+// theirs where the file system can. The object and label files that are
+// replaced are kept aside until the rest are in place: a later failure
 // puts them back, so that a new object never stands beside an old label file
 // or the other way round. A failure at any point leaves an error list that
 // does not report a good compile.
