@@ -400,12 +400,46 @@ std::string_view TrimRight(std::string_view s) {
   return s;
 }
 
+// The forms most statements write, M.n.b, H.n.b, M.n and H.n, read in one
+// pass without splitting. Null when the text is anything else (or a number
+// with more digits than the area's index has): the general parse decides
+// then, and for every text read here it finds the same.
+std::optional<OperandInfo> PlainMemory(std::string_view text) {
+  const size_t size = text.size();
+  if (size < 3 || text[1] != '.') return std::nullopt;
+  const char letter = text[0];
+  uint32_t base;
+  OperandArea area;
+  if (letter == 'M') {
+    base = 0x9000;
+    area = A::kM;
+  } else if (letter == 'H') {
+    base = 0x9400;
+    area = A::kH;
+  } else {
+    return std::nullopt;
+  }
+  size_t i = 2;
+  uint32_t n = 0;
+  while (i < size && IsDigit(text[i]) && i < 6) n = n * 10 + static_cast<uint32_t>(text[i++] - '0');
+  if (i == 2 || n > 1023) return std::nullopt;
+  if (i == size) return Byte(base + n, area);
+  if (size != i + 2 || text[i] != '.' || text[i + 1] < '0' || text[i + 1] > '7') return std::nullopt;
+  return Bit(base + n, static_cast<uint8_t>(text[i + 1] - '0'), area);
+}
+
 }  // namespace
 
 OperandInfo ParseOperand(const OperandScope& c, std::string_view text, std::string_view mnemonic,
                          std::string_view second_word) {
   bool indirect = !text.empty() && text[0] == '@';
   if (indirect) text.remove_prefix(1);
+  if (const std::optional<OperandInfo> plain = PlainMemory(text)) {
+    OperandInfo r = Concluded(*plain, indirect);
+    // As the general parse leaves it: the index, though M and H raise no mark.
+    if (r.IsByte || r.IsBit) r.MarkNumber = static_cast<uint16_t>(plain->Address & 0x3FF);
+    return r;
+  }
 
   Parts p = Split(text);
   Mark mark = Mark::kNone;
