@@ -22,7 +22,7 @@ void CommitRecordedEffects(Compilation& c) {
   }
   for (const LabelDefinition& d : e.Definitions()) {
     if (d.Of != LabelDefinition::kOperand) c.ProgramLabels.Add(d.Name, d.Address);
-    else if (c.OperandLabels.Add({d.Name, d.Operand, d.Comment, d.Kept}) == TableAdd::kAdded)
+    else if (c.OperandLabels.Add({d.Name, d.Operand, d.Comment, d.Kept}, d.Probe) == TableAdd::kAdded)
       c.OperandLabelPlaces.Add({d.At.File, d.At.Line, d.At.Column});
   }
   for (const LabelReference& r : e.References()) {

@@ -17,6 +17,7 @@
 
 #include "compiler/diagnostics/diagnostic.h"
 #include "compiler/model/code_model.h"
+#include "compiler/symbols/label_tables.h"
 
 // A statement's place is a PlaceView: the program or the included part (as
 // messages name it), the line within it, and a column (0 where the record
@@ -68,6 +69,9 @@ struct LabelDefinition {
   uint32_t ResolvedAddress = 0;
   int Bit = -1;
   bool Resolved = false;  // a bit or a byte in memory
+  // Operand labels: the declaration's look-up of the name, so that the
+  // table adds it without a second one.
+  LabelProbe Probe;
 };
 
 // A GOTO/GOSUB whose target address bytes lie at PatchPosition, patched at

@@ -58,7 +58,8 @@ void DeclareOperandLabel(Compilation& c) {
     c.Stmt.Effects.Fail("Label operand too long (Max " + std::to_string(kOperandTextLength) + " characters)");
     return;
   }
-  if (const size_t first = c.OperandLabels.EntryNumber(w.Word1); first != NameSlots::kAbsent) {
+  const LabelProbe probe = c.OperandLabels.Probe(w.Word1);
+  if (const size_t first = probe.Entry; first != NameSlots::kAbsent) {
     std::optional<DiagnosticNote> note;
     if (const std::optional<PlaceView> at = c.OperandLabelPlaces.At(first))
       note = DiagnosticNote{at->Owned(), "first declared here"};
@@ -72,7 +73,7 @@ void DeclareOperandLabel(Compilation& c) {
   const AreaRow& area = RowOf(operand.Area);
   c.Stmt.Effects.Define({LabelDefinition::kOperand, w.Word1, w.Word3, Cut(w.Comment, kCommentLength), 0,
                          c.Position(NameColumn(c)), KeptOperand(operand), area.Name, operand.Address,
-                         operand.IsBit ? operand.BitNo : -1, !area.Constant});
+                         operand.IsBit ? operand.BitNo : -1, !area.Constant, probe});
 }
 
 void DeclareProgramLabel(Compilation& c) {

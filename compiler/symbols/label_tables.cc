@@ -81,6 +81,12 @@ void NameSlots::Insert(uint32_t hash, size_t entry, size_t capacity) {
   Slots[i] = {hash, static_cast<uint32_t>(entry + 1)};
 }
 
+bool NameSlots::InsertAt(uint32_t slot, uint32_t hash, size_t entry) {
+  if (!Slots || slot > Mask || Slots[slot].Entry != 0) return false;
+  Slots[slot] = {hash, static_cast<uint32_t>(entry + 1)};
+  return true;
+}
+
 char* TextStore::Take(size_t size) {
   constexpr size_t kBlock = 64 * 1024;
   if (size > Free) {
@@ -129,16 +135,30 @@ OperandLabelTable::OperandLabelTable(const OperandLabelTable& other) : Index(oth
   for (size_t i = 0; i < other.Entries.size(); ++i) Entries.push_back(Store(other.Entry(i)));
 }
 
-TableAdd OperandLabelTable::Add(OperandLabelEntry entry) {
-  auto name_of = [this](size_t i) { return NameOf(i); };
-  const uint32_t hash = NameSlots::Hash(entry.Name);
-  if (Index.Find(entry.Name, hash, name_of) != NameSlots::kAbsent) return TableAdd::kDuplicate;
+TableAdd OperandLabelTable::Add(OperandLabelEntry entry) { return Add(entry, Probe(entry.Name)); }
+
+TableAdd OperandLabelTable::Add(OperandLabelEntry entry, const LabelProbe& probe) {
+  if (!probe.Made) return Add(entry, Probe(entry.Name));
+  if (probe.Entry != NameSlots::kAbsent) return TableAdd::kDuplicate;
   if (Entries.size() >= kCapacity) return TableAdd::kFull;
   // Reserved whole: the table never holds an old and a new array at once.
   if (Entries.empty()) Entries.reserve(kCapacity);
-  Index.Insert(hash, Entries.size(), kCapacity);
+  if (!Index.InsertAt(probe.Slot, probe.Hash, Entries.size())) {
+    auto name_of = [this](size_t i) { return NameOf(i); };
+    if (Index.Find(entry.Name, probe.Hash, name_of) != NameSlots::kAbsent) return TableAdd::kDuplicate;
+    Index.Insert(probe.Hash, Entries.size(), kCapacity);
+  }
   Entries.push_back(Store(entry));
   return TableAdd::kAdded;
+}
+
+LabelProbe OperandLabelTable::Probe(std::string_view name) const {
+  LabelProbe probe;
+  probe.Made = true;
+  probe.Hash = NameSlots::Hash(name);
+  probe.Entry = Index.Find(
+      name, probe.Hash, [this](size_t e) { return NameOf(e); }, probe.Slot);
+  return probe;
 }
 
 size_t OperandLabelTable::EntryNumber(std::string_view name) const {

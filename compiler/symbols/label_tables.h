@@ -38,9 +38,30 @@ class NameSlots {
       if (slot.Hash == hash && name_of(slot.Entry - 1) == name) return slot.Entry - 1;
     }
   }
+  // Find, which also gives the empty slot where the search ended (kNoSlot
+  // when nothing is indexed yet): the slot Insert would fill.
+  static constexpr uint32_t kNoSlot = 0xFFFFFFFF;
+  template <class NameOf>
+  size_t Find(std::string_view name, uint32_t hash, const NameOf& name_of, uint32_t& empty_slot) const {
+    empty_slot = kNoSlot;
+    if (!Slots) return kAbsent;
+    for (size_t i = hash & Mask;; i = (i + 1) & Mask) {
+      const Slot& slot = Slots[i];
+      if (slot.Entry == 0) {
+        empty_slot = static_cast<uint32_t>(i);
+        return kAbsent;
+      }
+      if (slot.Hash == hash && name_of(slot.Entry - 1) == name) return slot.Entry - 1;
+    }
+  }
   // Indexes entry number `entry` (below `capacity`, the table's, the same at
   // every call) under a name of `hash` that is not indexed yet.
   void Insert(uint32_t hash, size_t entry, size_t capacity);
+  // Insert into `slot`, the one a Find of the name gave, when it is still
+  // empty: then nothing indexed since lies on the name's search path, so the
+  // name is still absent and this is where Insert would put it. False (and
+  // nothing changed) when it is not.
+  bool InsertAt(uint32_t slot, uint32_t hash, size_t entry);
 
  private:
   struct Slot {
@@ -82,6 +103,15 @@ struct OperandLabelEntry {
   uint32_t Attached = 0;     // see OperandLabelTable::Attached
 };
 
+// A look-up of a name in an operand label table, kept to add the name
+// without looking it up again.
+struct LabelProbe {
+  size_t Entry = NameSlots::kAbsent;  // the name's entry, or kAbsent
+  uint32_t Hash = 0;
+  uint32_t Slot = NameSlots::kNoSlot;  // where it would be indexed
+  bool Made = false;                   // false: no look-up was made
+};
+
 class OperandLabelTable {
  public:
   OperandLabelTable() = default;
@@ -93,6 +123,10 @@ class OperandLabelTable {
   static constexpr size_t kCapacity = 20000;
   // Invariant: a duplicate name is refused and the first entry stays.
   TableAdd Add(OperandLabelEntry entry);
+  // The same with `probe`, a Probe of entry.Name made since the last Add
+  // (or before it, when the slot has been taken since: then it looks again).
+  TableAdd Add(OperandLabelEntry entry, const LabelProbe& probe);
+  LabelProbe Probe(std::string_view name) const;
   // The operand text of the label `name`, if declared.
   std::optional<std::string_view> Find(std::string_view name) const;
   // The entry number of the label `name`, or NameSlots::kAbsent.

@@ -30,6 +30,22 @@ TEST(OperandLabelTable, EveryNameFoundAcrossGrowthAndDuplicatesRefused) {
 }
 
 // A copy keeps texts of its own, which outlive the table it was made from.
+// A look-up kept from before other names were added still adds its name
+// once: where the slot it found was taken since, the table looks again.
+TEST(OperandLabelTable, AProbeMadeBeforeOtherAddsStillAddsOnce) {
+  OperandLabelTable table;
+  const LabelProbe before_any = table.Probe("LATE");
+  ASSERT_EQ(table.Add({"FIRST", "M.0", ""}), TableAdd::kAdded);
+  const LabelProbe early = table.Probe("LATE");
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(table.Add({"N" + std::to_string(i), "M.1", ""}), TableAdd::kAdded);
+  const LabelProbe fresh = table.Probe("LATE");
+  ASSERT_EQ(table.Add({"LATE", "M.2", ""}, early), TableAdd::kAdded);
+  EXPECT_EQ(table.Add({"LATE", "M.3", ""}, fresh), TableAdd::kDuplicate);
+  EXPECT_EQ(table.Add({"LATE", "M.4", ""}, before_any), TableAdd::kDuplicate);
+  EXPECT_EQ(table.Find("LATE"), "M.2");
+  EXPECT_EQ(table.size(), 202u);
+}
+
 TEST(OperandLabelTable, CopyKeepsItsOwnTexts) {
   auto table = std::make_unique<OperandLabelTable>();
   table->Add({"SPEED", "M.10", "MOTOR SPEED"});
