@@ -77,22 +77,32 @@ std::string UpperCaseCopy(std::string_view line) {
   return upper;
 }
 
-StatementWords ScanStatement(std::string_view line) {
-  StatementWords words;
+namespace {
+
+// The words of `line` into `words`, which holds no word yet. Pointers, not
+// substr: the bounds are the loop's own.
+void ScanWords(std::string_view line, StatementWords& words) {
   std::string_view* const slots[] = {&words.Word1, &words.Word2, &words.Word3, &words.Word4, &words.Word5};
-  const size_t size = line.size();
-  size_t i = 0;
+  const char* at = line.data();
+  const char* const end = at + line.size();
   for (size_t word = 0;; ++word) {
-    while (i < size && KindOf(line[i]) == kBlank) ++i;
-    if (i == size) break;
-    if (line[i] == '\'') {
-      words.Comment = line.substr(i + 1);
+    while (at != end && KindOf(*at) == kBlank) ++at;
+    if (at == end) break;
+    if (*at == '\'') {
+      words.Comment = std::string_view(at + 1, static_cast<size_t>(end - at - 1));
       break;
     }
-    const size_t start = i;
-    while (i < size && KindOf(line[i]) == kWordByte) ++i;
-    if (word < 5) *slots[word] = line.substr(start, i - start);
+    const char* const start = at;
+    while (at != end && KindOf(*at) == kWordByte) ++at;
+    if (word < 5) *slots[word] = std::string_view(start, static_cast<size_t>(at - start));
   }
+}
+
+}  // namespace
+
+StatementWords ScanStatement(std::string_view line) {
+  StatementWords words;
+  ScanWords(line, words);
   return words;
 }
 
@@ -107,13 +117,14 @@ bool HoldsNoWords(std::string_view line) {
 // upper-cased line are the upper-cased words of the line. A line without
 // small letters is its own upper-cased copy.
 void ScanStatementInto(std::string_view line, std::string& upper, StatementWords& words) {
+  words = StatementWords{};
   if (!HasLowerCase(line)) {
-    words = ScanStatement(line);
+    ScanWords(line, words);
     return;
   }
   upper.assign(line);
   UpperInPlace(upper);
-  words = ScanStatement(upper);
+  ScanWords(upper, words);
 }
 
 uint32_t WordColumn(std::string_view line, int n) {
