@@ -8,10 +8,12 @@
 
 std::optional<OperandInfo> TakeBitOperand(Compilation& c, const InstructionRow& row, BitUse use) {
   const StatementWords& w = c.Stmt.Words;
-  OperandInfo bit = BitOperand(c, w.Operand(1));
-  bool valid = bit.IsBit && w.Operand(2).empty() && (use == BitUse::kRead || RowOf(bit.Area).WritableBit);
-  if (!CheckUsage(c, row, valid)) return std::nullopt;
-  NoteOperandUse(c, use == BitUse::kRead ? OperandUse::kRead : OperandUse::kWrite, 0, w.Operand(1), bit);
+  const std::string_view text = w.Word2;  // the first operand
+  OperandInfo bit = BitOperand(c, text);
+  const bool fits = bit.IsBit && (use == BitUse::kRead || RowOf(bit.Area).WritableBit);
+  if (!fits) c.Stmt.Effects.Blame(c.ColumnsOf(text));
+  if (!CheckUsage(c, row, fits && w.Word3.empty())) return std::nullopt;
+  NoteOperandUse(c, use == BitUse::kRead ? OperandUse::kRead : OperandUse::kWrite, 0, text, bit);
   return bit;
 }
 

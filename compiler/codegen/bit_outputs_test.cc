@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "compiler/driver/statement_testing.h"
+#include "compiler/testing/statement_testing.h"
 
 namespace {
 

@@ -24,7 +24,11 @@ constexpr size_t kMaxTextLength = 100;
 OperandInfo AddressOperand(Compilation& c, std::string_view text) {
   const std::string_view mnemonic = c.Stmt.Words.Word1;
   OperandInfo operand = ParseOperand(c, text, mnemonic, "=");
-  if (!operand.IsByte) operand = ResolveOperand(c, text, mnemonic, "=");
+  TakeParse(c, text, operand);
+  if (!operand.IsByte) {
+    operand = ResolveOperand(c, text, mnemonic, "=");
+    TakeParse(c, text, operand);
+  }
   return operand;
 }
 
@@ -70,6 +74,8 @@ void HandleMOVADD(Compilation& c, const InstructionRow& row) {
   OperandInfo target = AddressOperand(c, c.Stmt.Words.Operand(2));
   // A word after byte2 is refused like every other extra operand.
   bool valid = operands.Valid && target.IsByte && !target.Indirect;
+  if (!target.IsByte || target.Indirect || !RowOf(target.Area).PointerAddress)
+    c.Stmt.Effects.Blame(c.ColumnsOf(c.Stmt.Words.Operand(2)));
   if (!CheckUsage(c, row, valid && c.Stmt.Words.Operand(3).empty())) return;
   if (!RowOf(target.Area).PointerAddress) {  // a constant has no address
     c.Stmt.Effects.Fail("Byte2 not valid: address not found");

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "compiler/driver/statement_testing.h"
+#include "compiler/testing/statement_testing.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/codegen/instruction_table.h"
-#include "compiler/driver/statement_testing.h"
+#include "compiler/testing/statement_testing.h"
 
 namespace {
 

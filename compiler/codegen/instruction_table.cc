@@ -29,6 +29,12 @@ constexpr InstructionRow T(InstructionRow row, uint16_t traits) {
 }
 using namespace trait;
 
+// A row whose block at byte1 has the length of its constant operand `n`.
+constexpr InstructionRow Block(InstructionRow row, uint8_t n) {
+  row.ConstantLength = n;
+  return row;
+}
+
 // Rows grouped by family; a family member differs from its siblings only in
 // width and routine.
 const InstructionRow kInstructions[] = {
@@ -110,12 +116,13 @@ const InstructionRow kInstructions[] = {
     {"CMP", "?", "", HandleDataInstruction, 0, {__, __, __}, R("CMP")},
     // Blocks and strings
     {"MOVADD", "", "byte1 byte2", HandleMOVADD, 2, {D, __, __}},
-    {"MOVASC", "", "byte |string (max 100 car)|", HandleMOVASC, 1, {D, __, __}},
-    {"MOVBLK", "", "byte1 byte2 byte3", HandleDataInstruction, 1, {D, AD, W2}, R("MOVBLK")},
-    {"CMPBLK", "", "byte1 byte2 byte3", HandleDataInstruction, 1, {D, AD, W2}, R("CMPBLK")},
-    {"RESMEM", "", "byte1 byte2", HandleDataInstruction, 1, {D, W1, __}, R("RESMEM")},
+    T({"MOVASC", "", "byte |string (max 100 car)|", HandleMOVASC, 1, {D, __, __}}, kTextOperand),
+    Block({"MOVBLK", "", "byte1 byte2 byte3", HandleDataInstruction, 1, {D, AD, W2}, R("MOVBLK")}, 3),
+    Block({"CMPBLK", "", "byte1 byte2 byte3", HandleDataInstruction, 1, {D, AD, W2}, R("CMPBLK")}, 3),
+    Block({"RESMEM", "", "byte1 byte2", HandleDataInstruction, 1, {D, W1, __}, R("RESMEM")}, 2),
     // Timers and counters
-    T({"TIM", "", " C.*.IN  byte(x100ms)", HandleTIM}, kCounterDriver | kKeepsRung),
+    T({"TIM", "", " C.*.IN  byte(x100ms)", HandleTIM, 0, {__, __, __}, nullptr, Variant::kAll, 0, 0, "T.100"},
+      kCounterDriver | kKeepsRung),
     T({"CNT", "", " C.*.IN  bit  byte", HandleCNT}, kCounterDriver | kKeepsRung),
     // Driver statements
     {"PASSW", "", "string(max 8)", HandlePASSW},

@@ -46,6 +46,7 @@ inline constexpr uint16_t kClosesBlock = 1 << 6;    // where an open block goes 
 inline constexpr uint16_t kJumps = 1 << 7;          // jumps to a program label while C is 1
 inline constexpr uint16_t kCalls = 1 << 8;          // calls a program label while C is 1
 inline constexpr uint16_t kEnds = 1 << 9;           // returns: the program or a subroutine ends
+inline constexpr uint16_t kTextOperand = 1 << 10;   // the words after byte1 are text, no operands
 }  // namespace trait
 
 struct InstructionRow {
@@ -59,6 +60,11 @@ struct InstructionRow {
   Variant Variant_ = Variant::kAll;
   uint16_t Traits = 0;  // trait::k... flags
   bool Has(uint16_t traits) const { return (Traits & traits) == traits; }
+  // The operand (1..3) whose constant counts the bytes of the block at
+  // byte1 (RESMEM: 2); 0 when none does.
+  uint8_t ConstantLength = 0;
+  // An operand the code reads without naming it (TIM counts T.100).
+  std::string_view Implicit;
 };
 
 // The row whose mnemonic or short form is `word` exactly; null if none.

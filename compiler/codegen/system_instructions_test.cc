@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/driver/memory_compile_testing.h"
-#include "compiler/driver/statement_testing.h"
+#include "compiler/testing/memory_compile_testing.h"
+#include "compiler/testing/statement_testing.h"
 #include "platform/memory_file_system.h"
 
 namespace {

@@ -40,12 +40,17 @@ std::optional<Counter> CounterOperand(Compilation& c) {
   const StatementWords& w = c.Stmt.Words;
   std::string text(w.Word2);
   OperandInfo bit = ParseOperand(c, text, w.Word1, w.Word2);
+  TakeParse(c, w.Word2, bit);
   if (!bit.IsBit) {
     if (std::optional<std::string_view> declared = c.OperandLabels.Find(text))
       text = TrimRight(std::string(*declared));
     bit = ResolveOperand(c, w.Word2, w.Word1, w.Word2);
+    TakeParse(c, w.Word2, bit);
   }
-  if (!bit.IsBit || bit.Area != OperandArea::kCounterIn) return std::nullopt;
+  if (!bit.IsBit || bit.Area != OperandArea::kCounterIn) {
+    c.Stmt.Effects.Blame(c.ColumnsOf(w.Word2));
+    return std::nullopt;
+  }
   NoteOperandUse(c, OperandUse::kWrite, 0, w.Word2, bit);  // IN := C
   return Counter{static_cast<uint16_t>(bit.Address), text};
 }
@@ -94,6 +99,7 @@ void HandleCNT(Compilation& c, const InstructionRow& row) {
   std::optional<Counter> counter = CounterOperand(c);
   if (!CheckUsage(c, row, counter && c.Stmt.Words.Operand(4).empty())) return;
   OperandInfo input = BitOperand(c, c.Stmt.Words.Operand(2));
+  if (!input.IsBit) c.Stmt.Effects.Blame(c.ColumnsOf(c.Stmt.Words.Operand(2)));
   if (!CheckUsage(c, row, input.IsBit) || !CheckRung(c, row)) return;
   NoteOperandUse(c, OperandUse::kRead, 0, c.Stmt.Words.Operand(2), input);
   StatementCode preset;

@@ -1,7 +1,7 @@
 // TIM and CNT.
 #include <gtest/gtest.h>
 
-#include "compiler/driver/statement_testing.h"
+#include "compiler/testing/statement_testing.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/source/source_place.h"
+
 enum class Severity { kError, kWarning, kNote };
 
 // "error", "warning" or "note": the word of the text lines and SARIF's level.
@@ -18,22 +20,6 @@ inline const char* SeverityName(Severity s) {
   }
   return "error";
 }
-
-// A place in a source file. Line and column count from 1; 0: not known.
-struct SourcePlace {
-  std::string File;  // as the user would open it
-  uint32_t Line = 0;
-  uint32_t Column = 0;
-};
-
-// A place whose file text someone else keeps: what the compile loop hands
-// to the readers of each statement without copying the file's name.
-struct PlaceView {
-  std::string_view File;
-  uint32_t Line = 0;
-  uint32_t Column = 0;
-  SourcePlace Owned() const { return {std::string(File), Line, Column}; }
-};
 
 struct DiagnosticNote {
   SourcePlace Place;

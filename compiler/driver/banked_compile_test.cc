@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "compiler/code/statement_code.h"
-#include "compiler/driver/memory_compile_testing.h"
-#include "compiler/driver/statement_testing.h"
+#include "compiler/testing/memory_compile_testing.h"
+#include "compiler/testing/statement_testing.h"
 #include "platform/memory_file_system.h"
 
 namespace {

@@ -109,8 +109,8 @@ std::pair<uint32_t, uint16_t> ConcludeStatement(Compilation& c, ErrorReport& rep
   CommitStatementEffects(c);
   const std::optional<StatementFailure>& failure = s.Effects.Failure();
   if (failure && !failure->Fatal) {
-    RecordError(c, report, failure->ErrorText, WordColumn(s.SourceLine, 1),
-                failure->Note ? &*failure->Note : nullptr);
+    const uint32_t column = s.Effects.Blamed().First ? s.Effects.Blamed().First : WordColumn(s.SourceLine, 1);
+    RecordError(c, report, failure->ErrorText, column, failure->Note ? &*failure->Note : nullptr);
   }
   if (row) {
     row->NumStep = c.State.StepCount;
@@ -120,30 +120,40 @@ std::pair<uint32_t, uint16_t> ConcludeStatement(Compilation& c, ErrorReport& rep
   return {start, length};
 }
 
-// The statement's strings and code buffer are cleared, not replaced, and
-// `saved` is assigned over, so that a line costs no allocation once the
-// buffers have grown to the longest line.
-// What reads the placed statements beyond the compile itself; each null
-// when not asked for.
+// What reads the placed statements beyond the compile itself: the
+// warnings, the cross-reference and the environment's observer, those asked
+// for.
 struct StatementReaders {
-  ProgramWarnings* Warnings = nullptr;
-  CrossReference* Xref = nullptr;
-  // The file being read as reports name it, made again only when another
-  // file is read.
-  std::string Opened, Shown;
+  StatementObserver* Observers[3] = {};
+  size_t Count = 0;
+  // The file being read as reports name it.
+  std::string Shown;
+  bool ShownInclude = false, NewFile = true;
+  PlaceView At;  // the place of the statement being compiled
 
+  void Add(StatementObserver* observer) {
+    if (observer) Observers[Count++] = observer;
+  }
+  // Shown is made again when the loop opens another file (NewFile) or goes
+  // back from an included one.
   PlaceView Place(const Compilation& c, const ErrorReport& report, uint32_t column) {
-    const std::string& file = c.Reading.IncludeActive ? report.IncludeFile : report.MainFile;
-    if (file != Opened) {
-      Opened = file;
+    if (NewFile || ShownInclude != c.Reading.IncludeActive) {
+      NewFile = false;
+      ShownInclude = c.Reading.IncludeActive;
       Shown = CurrentPlace(c, report, 0).File;
     }
     return {Shown, c.CurrentLine(), column};
   }
+  void Finished() {
+    for (size_t i = 0; i < Count; ++i) Observers[i]->Finished();
+  }
 };
 
+// The statement's strings and code buffer are cleared, not replaced, and
+// `saved` is assigned over, so that a line costs no allocation once the
+// buffers have grown to the longest line.
 void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, CompilerState& saved,
-                 StatementReaders& readers, const CompileEnvironment& env) {
+                 StatementReaders& readers) {
   ListingRow* row = StartRow(c, report, line);
   Statement& s = c.Stmt;
   ClearStatementResult(c);
@@ -152,25 +162,33 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
   // not scanned, never moves and needs no saved state.
   if (HoldsNoWords(line)) {
     s.Words = StatementWords{};
+    s.Row = nullptr;
   } else {
     ScanStatementInto(line, s.Upper, s.Words);
+    // Taken before the statement runs: an INCLUDE switches to its file.
+    if (readers.Count) readers.At = readers.Place(c, report, WordColumn(line, 1));
     saved = c.State;
     DispatchStatement(c);
   }
   const auto [start, length] = ConcludeStatement(c, report, row, saved);
-  if (env.StatementPlaced) env.StatementPlaced({c.Position(), line, start, length, s.Effects});
-  if ((readers.Warnings || readers.Xref) && !s.Effects.Failed() && !s.Words.Word1.empty()) {
-    const PlaceView place = readers.Place(c, report, WordColumn(s.SourceLine, 1));
-    if (readers.Warnings) readers.Warnings->Observe(c, place);
-    if (readers.Xref) readers.Xref->Observe(c, place);
-  }
+  // Remarks and blank lines are no statements.
+  if (readers.Count == 0 || s.Words.Word1.empty()) return;
+  const PlacedStatement placed{
+      readers.At,
+      line,
+      s.Words,
+      s.Row,
+      start,
+      length ? std::span<const uint8_t>(c.Image.data() + start, length) : std::span<const uint8_t>(),
+      s.Effects};
+  for (size_t i = 0; i < readers.Count; ++i) readers.Observers[i]->Placed(placed);
 }
 
 // Only the warnings switched on are reported; with -Werror each is an error
 // of the compile.
 void ReportWarnings(Compilation& c, ErrorReport& report, ProgramWarnings& warnings) {
   const ToolOptions& tool = c.Options.Tool;
-  for (Diagnostic& d : warnings.Finish(c)) {
+  for (Diagnostic& d : warnings.Finish()) {
     if (!tool.Warns(FindWarning(d.Rule)->Id)) continue;
     if (tool.WarningsAsErrors) RecordWarningAsError(c, report, std::move(d));
     else if (report.Env && report.Env->Report) report.Env->Report(d);
@@ -236,14 +254,18 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   if (AnyWarningOn(c.Options.Tool)) warnings.emplace();
   std::optional<CrossReference> xref;
   if (c.Options.Tool.Xref != XrefFormat::kNone) xref.emplace();
-  StatementReaders readers{warnings ? &*warnings : nullptr, xref ? &*xref : nullptr, {}, {}};
+  StatementReaders readers;
+  readers.Add(warnings ? &*warnings : nullptr);
+  readers.Add(xref ? &*xref : nullptr);
+  readers.Add(env.Observer);
   while (NextLine(c, run, line)) {
-    CompileLine(c, report, line, saved, readers, env);
+    CompileLine(c, report, line, saved, readers);
     StatementEffects& effects = c.Stmt.Effects;
     if (effects.Fatal()) return EndWithFatal(report, effects.Fatal());
     if (std::optional<IncludedFile>& file = effects.Include()) {
       run.Include = SourceLines(std::move(file->Text));
       report.IncludeFile = std::move(file->Path);
+      readers.NewFile = true;
       if (warnings)
         report.Includes.try_emplace(CurrentPlace(c, report, 0).File,
                                     ErrorReport::Included{c.Reading.IncludeName, c.Reading.MainLineNo});
@@ -264,9 +286,10 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
     }
   }
   for (const EndOfSourceError& e : ResolveEndOfSource(c)) {
-    if (e.File.empty()) RecordError(c, report, e.Text);
-    else RecordErrorAt(c, report, e.Text, e.File, e.Line, e.Column, e.WholeText);
+    if (e.Place.File.empty()) RecordError(c, report, e.Text);
+    else RecordErrorAt(c, report, e.Text, e.Place, e.WholeText);
   }
+  readers.Finished();
   if (warnings) ReportWarnings(c, report, *warnings);
   return FinishCompile(c, report, base, xref ? &*xref : nullptr);
 }

@@ -57,8 +57,10 @@ void DispatchDeclaration(Compilation& c) {
 
 void DispatchStatement(Compilation& c) {
   const StatementWords& w = c.Stmt.Words;
+  c.Stmt.Row = nullptr;
   if (w.Word1.empty()) return;
-  if (const InstructionRow* row = FindRow(c, w.Word1)) {
+  c.Stmt.Row = FindRow(c, w.Word1);
+  if (const InstructionRow* row = c.Stmt.Row) {
     if (row->Variant_ == Variant::kNotZrv && c.Options.ZrvLogic) {
       c.Stmt.Effects.Fail("Instruction not valid for ZRV logic");
     } else if (row->Variant_ == Variant::kZrvOnly && !c.Options.ZrvLogic) {

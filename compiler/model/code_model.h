@@ -22,6 +22,13 @@ struct HighWaterMarks {
   int ImpulseCount = 0;  // one more than the highest impulse number used
 };
 
+// What of a compile an operand's text is read by: the options and the
+// model's bits.
+struct OperandScope {
+  bool XMemory = false;        // /X: X.n and the high absolute addresses
+  bool FastPulseBits = false;  // the model has T.10 and T.20
+};
+
 // What a compiled program tells its model for the header and the statistics.
 struct ProgramSummary {
   uint32_t CodeAddress = 0;  // first address past the code

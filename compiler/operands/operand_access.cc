@@ -16,7 +16,10 @@ namespace {
 std::optional<OperandInfo> AcceptedOperand(Compilation& c, std::string_view text, Widths AreaRow::*widths,
                                            int width) {
   const OperandInfo operand = ByteOperand(c, text);
-  if (!operand.IsByte || !HasWidth(RowOf(operand.Area).*widths, width)) return std::nullopt;
+  if (!operand.IsByte || !HasWidth(RowOf(operand.Area).*widths, width)) {
+    c.Stmt.Effects.Blame(c.ColumnsOf(text));
+    return std::nullopt;
+  }
   return operand;
 }
 
@@ -37,8 +40,16 @@ void EmitPointer(const OperandInfo& operand, StatementCode& out) {
 void NoteOperandUse(Compilation& c, OperandUse::Kind use, int width, std::string_view text,
                     const OperandInfo& operand) {
   const int bit = operand.IsBit ? operand.BitNo : -1;
-  c.Stmt.Effects.Use(
-      {use, width, text, RowOf(operand.Area).Name, operand.Address, bit, operand.Indirect, c.Position()});
+  const AreaRow& area = RowOf(operand.Area);
+  uint32_t address = operand.Address;
+  if (area.Constant) {
+    address = 0;
+    for (int i = 3; i >= 0; --i) address = address << 8 | operand.ConstBytes[static_cast<size_t>(i)];
+  }
+  const std::string_view label =
+      operand.LabelEntry == OperandInfo::kNoLabel ? std::string_view() : text.substr(text[0] == '@' ? 1 : 0);
+  c.Stmt.Effects.Use({use, width, text, area.Name, address, bit, operand.Indirect, area.Constant, label,
+                      CounterNumber(operand), c.ColumnsOf(text)});
 }
 
 bool PointToOperand(Compilation& c, std::string_view text, int width, StatementCode& out) {

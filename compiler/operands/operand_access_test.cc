@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "compiler/driver/statement_testing.h"
 #include "compiler/operands/operand_parser.h"
+#include "compiler/testing/statement_testing.h"
 
 namespace {
 

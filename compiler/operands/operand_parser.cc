@@ -24,7 +24,7 @@ enum class Shape {
   kBit,        // L.n.FIELD is a bit
 };
 
-enum class Mark { kNone, kSlave, kCounter, kImpulse };
+using Mark = OperandMark;
 
 // An area addressed by an index n: Address = base + stride * n.
 struct IndexedArea {
@@ -192,14 +192,14 @@ OperandInfo Slave(const Parts& p, Mark& mark, uint32_t& mark_index) {
   return ByteOrBit(p, kSlaveBase + kSlaveSize * *r + *n, A::kSlave);
 }
 
-OperandInfo Indexed(const Compilation& c, const Parts& p, Mark& mark, uint32_t& mark_index) {
+OperandInfo Indexed(const OperandScope& c, const Parts& p, Mark& mark, uint32_t& mark_index) {
   char letter = p.Part[0][0];
   std::string_view field = p.Count == 3 ? p.Part[2] : std::string_view();
   for (const IndexedArea& row : kIndexedAreas) {
     if (row.Letter != letter) continue;
     // Rows without a field take n or n.b; the others need their field name.
     if (!row.Field.empty() && row.Field != field) continue;
-    if (row.NeedsX && !c.Options.XMemory) return {};
+    if (row.NeedsX && !c.XMemory) return {};
     if (p.Count < 2) return {};
     auto n = Number(p.Part[1], 0, row.MaxIndex);
     if (!n) return {};
@@ -217,7 +217,7 @@ OperandInfo Indexed(const Compilation& c, const Parts& p, Mark& mark, uint32_t& 
   return {};
 }
 
-OperandInfo Absolute(const Compilation& c, const Parts& p) {
+OperandInfo Absolute(const OperandScope& c, const Parts& p) {
   if (p.Count < 2) return {};
   std::string_view hex = p.Part[1];
   if (hex.size() < 2 || hex.size() > 5 || hex.back() != 'H') return {};
@@ -227,16 +227,16 @@ OperandInfo Absolute(const Compilation& c, const Parts& p) {
     if (d < 0) return {};
     value = value * 16 + static_cast<uint32_t>(d);
   }
-  uint32_t high = c.Options.XMemory ? kAbsoluteHighX : kAbsoluteHigh;
+  uint32_t high = c.XMemory ? kAbsoluteHighX : kAbsoluteHigh;
   if (value < kAbsoluteLow || value > high) return {};
   return ByteOrBit(p, value, A::kAbsolute);
 }
 
-OperandInfo Named(const Compilation& c, std::string_view text) {
+OperandInfo Named(const OperandScope& c, std::string_view text) {
   if (text.size() > kLongestNamed) return {};
   for (const NamedOperand& row : kNamedOperands) {
     if (row.Text != text) continue;
-    if (row.FastPulse && !c.Model.HasFastPulseBits()) return {};
+    if (row.FastPulse && !c.FastPulseBits) return {};
     return row.IsBit ? Bit(row.Address, row.BitNo, row.Area) : Byte(row.Address, row.Area);
   }
   return {};
@@ -402,7 +402,7 @@ std::string_view TrimRight(std::string_view s) {
 
 }  // namespace
 
-OperandInfo ParseOperand(Compilation& c, std::string_view text, std::string_view mnemonic,
+OperandInfo ParseOperand(const OperandScope& c, std::string_view text, std::string_view mnemonic,
                          std::string_view second_word) {
   bool indirect = !text.empty() && text[0] == '@';
   if (indirect) text.remove_prefix(1);
@@ -434,29 +434,48 @@ OperandInfo ParseOperand(Compilation& c, std::string_view text, std::string_view
   }
 
   r = Concluded(r, indirect);
-  if (r.IsByte || r.IsBit) RaiseMark(c.State.Marks, mark, mark_index);
+  if (r.IsByte || r.IsBit) {
+    r.Mark = mark;
+    r.MarkNumber = static_cast<uint16_t>(mark_index);
+  }
   return r;
 }
 
-OperandInfo ResolveOperand(Compilation& c, std::string_view text, std::string_view mnemonic,
+OperandInfo ResolveOperand(const Compilation& c, std::string_view text, std::string_view mnemonic,
                            std::string_view second_word) {
   const bool indirect = !text.empty() && text[0] == '@';
   const std::string_view name = text.substr(indirect ? 1 : 0);
   const size_t label = c.OperandLabels.EntryNumber(name);
   if (label == NameSlots::kAbsent) return ParseOperand(c, text, mnemonic, second_word);
-  c.Stmt.Effects.UseLabel({name, c.Position()});
-  OperandInfo declared;
-  if (const uint32_t kept = c.OperandLabels.Attached(label)) {
-    // The declaration raised the high-water marks of its operand already.
-    declared = Unpacked(kept);
-  } else {
-    declared = ParseOperand(c, TrimRight(c.OperandLabels.Entry(label).Operand), mnemonic, second_word);
-    if (const uint32_t packed = Packed(declared)) c.OperandLabels.Attach(label, packed);
+  // A kept operand raises no marks: its declaration raised them already.
+  const uint32_t kept = c.OperandLabels.Attached(label);
+  OperandInfo r =
+      kept ? Unpacked(kept)
+           : ParseOperand(c, TrimRight(c.OperandLabels.Entry(label).Operand), mnemonic, second_word);
+  if (indirect) {
+    // "@" before the declared text: a pointer at the declared operand,
+    // unless that text is indirect itself ("@@" names nothing).
+    const OperandMark mark = r.Mark;
+    const uint16_t number = r.MarkNumber;
+    r = Concluded(r.Indirect ? OperandInfo{} : r, true);
+    r.Mark = mark;
+    r.MarkNumber = number;
   }
-  if (!indirect) return declared;
-  // "@" before the declared text: a pointer at the declared operand, unless
-  // that text is indirect itself ("@@" names nothing).
-  return Concluded(declared.Indirect ? OperandInfo{} : declared, true);
+  r.LabelEntry = static_cast<uint32_t>(label);
+  return r;
+}
+
+HighWaterMarks MarksOf(const OperandInfo& parsed) {
+  HighWaterMarks marks;
+  RaiseMark(marks, parsed.Mark, parsed.MarkNumber);
+  return marks;
+}
+
+void RecordMarks(Compilation& c, const OperandInfo& parsed) { c.Stmt.Effects.Raise(MarksOf(parsed)); }
+
+void RecordLabelUse(Compilation& c, std::string_view text, uint32_t entry) {
+  const std::string_view name = text.substr(!text.empty() && text[0] == '@' ? 1 : 0);
+  c.Stmt.Effects.UseLabel({name, entry, c.ColumnsOf(name)});
 }
 
 uint32_t KeptOperand(const OperandInfo& declared) { return Packed(declared); }
@@ -464,19 +483,38 @@ uint32_t KeptOperand(const OperandInfo& declared) { return Packed(declared); }
 OperandInfo BitOperand(Compilation& c, std::string_view text) {
   const StatementWords& w = c.Stmt.Words;
   if (MayBeDirect(text)) {
-    OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
+    const OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
+    TakeParse(c, text, r);
     if (r.IsBit) return r;
   }
-  return ResolveOperand(c, text, w.Word1, w.Word2);
+  const OperandInfo r = ResolveOperand(c, text, w.Word1, w.Word2);
+  TakeParse(c, text, r);
+  return r;
 }
 
 OperandInfo ByteOperand(Compilation& c, std::string_view text) {
   const StatementWords& w = c.Stmt.Words;
   if (MayBeDirect(text)) {
-    OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
+    const OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
+    TakeParse(c, text, r);
     if (r.IsByte) return r;
   }
-  return ResolveOperand(c, text, w.Word1, w.Word2);
+  const OperandInfo r = ResolveOperand(c, text, w.Word1, w.Word2);
+  TakeParse(c, text, r);
+  return r;
+}
+
+std::string BitNotation(uint32_t address, int bit) {
+  for (const NamedOperand& row : kNamedOperands)
+    if (row.IsBit && row.Address == address && row.BitNo == bit) return std::string(row.Text);
+  for (const IndexedArea& a : kIndexedAreas) {
+    if (a.Shape_ != Shape::kBit || a.BitNo != bit || address < a.Base || (address - a.Base) % a.Stride != 0)
+      continue;
+    const uint32_t n = (address - a.Base) / a.Stride;
+    if (n <= a.MaxIndex)
+      return std::string(1, a.Letter) + "." + std::to_string(n) + "." + std::string(a.Field);
+  }
+  return ByteNotation(address) + "." + std::to_string(bit);
 }
 
 int MnemonicWidth(std::string_view mnemonic) {

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "compiler/driver/statement_testing.h"
 #include "compiler/statements/declarations.h"
+#include "compiler/testing/statement_testing.h"
 
 // Failure messages name the area as the manual writes it.
 void PrintTo(OperandArea area, std::ostream* os) { *os << '"' << RowOf(area).Name << '"'; }
@@ -218,19 +218,24 @@ TEST(ByteNotation, ParsesBackToTheSameByte) {
   }
 }
 
+// A parse changes nothing: what it raises of the high-water marks comes
+// back with the operand, for the statement to record.
 TEST(ParseOperand, HighWaterMarks) {
   TestCompile f;
-  HighWaterMarks& m = f.C.State.Marks;
+  StatementEffects raised;
   for (const char* text :
        {"C.127.CKDW", "C.3.CL", "P.5.OUTD", "12.100", "3.1.1", "C.128.IN", "32.0", "@P.9.IN"}) {
-    ParseOperand(f.C, text, "LD", "");
+    raised.Raise(MarksOf(ParseOperand(f.C, text, "LD", "")));
   }
-  EXPECT_EQ(m.CounterCount, 128);
-  EXPECT_EQ(m.ImpulseCount, 6);  // the refused @P.9.IN raised nothing
-  EXPECT_EQ(m.HighestSlave, 12);
+  EXPECT_EQ(raised.Marks().CounterCount, 128);
+  EXPECT_EQ(raised.Marks().ImpulseCount, 6);  // the refused @P.9.IN raised nothing
+  EXPECT_EQ(raised.Marks().HighestSlave, 12);
   // A declaration's check raises them too.
-  ParseOperand(f.C, "P.20.IN", "NAME", "=");
-  EXPECT_EQ(m.ImpulseCount, 21);
+  raised.Raise(MarksOf(ParseOperand(f.C, "P.20.IN", "NAME", "=")));
+  EXPECT_EQ(raised.Marks().ImpulseCount, 21);
+  EXPECT_EQ(CounterNumber(ParseOperand(f.C, "C.5.OUT", "LD", "")), 5);
+  EXPECT_EQ(f.C.State.Marks.CounterCount, 0);
+  EXPECT_EQ(f.C.State.Marks.HighestSlave, 0);
 }
 
 TEST(ParseOperand, FastPulseBitsOnlyWhereTheModelHasThem) {
@@ -277,9 +282,10 @@ TEST(ResolveOperand, LabelsResolveOneLevelAndKeepTheAt) {
 }
 
 // A label declared by its statement keeps its parsed operand, and a label
-// added without one keeps it at its first use: every use, first or later,
-// gives what parsing the declared text there gives, and a name that is no
-// operand is never parsed as one first.
+// added without one is parsed at each use: every use, first or later, gives
+// what parsing the declared text there gives, and a name that is no operand
+// is never parsed as one first. The marks the uses raise reach the compile
+// once their statements are committed.
 TEST(ResolveOperand, KeptOperandsGiveWhatTheDeclaredTextGives) {
   const struct {
     const char* Name;
@@ -326,6 +332,7 @@ TEST(ResolveOperand, KeptOperandsGiveWhatTheDeclaredTextGives) {
             same(ResolveOperand(f->C, use, mnemonic, use), resolved);
             same(ByteOperand(f->C, use), as_written.IsByte ? as_written : resolved);
             same(BitOperand(f->C, use), as_written.IsBit ? as_written : resolved);
+            CommitStatementEffects(f->C);
           }
         }
       }

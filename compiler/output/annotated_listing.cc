@@ -29,19 +29,17 @@ struct Names {
   std::multimap<uint32_t, std::string> Programs;  // linear code address -> program labels
 };
 
-Names CollectNames(Compilation& c) {
+Names CollectNames(const Compilation& c) {
   Names names;
   for (const FirmwareRoutine& r : kFirmwareRoutines)
     names.Routines.emplace(c.Model.RoutineAddress(r, c.Options), std::string(r.Instruction));
   for (const FlowRoutine& r : c.Model.FlowRoutines()) names.Routines.emplace(r.Address, std::string(r.Name));
-  const HighWaterMarks marks = c.State.Marks;
   for (size_t i = 0; i < c.OperandLabels.size(); ++i) {
     const OperandLabelEntry label = c.OperandLabels.Entry(i);
     const OperandInfo r = ParseOperand(c, label.Operand, "", "=");
     if (r.IsBit) names.Bits.emplace(r.Address * 8 + r.BitNo, std::string(label.Name));
     else if (r.IsByte && !RowOf(r.Area).Constant) names.Bytes.emplace(r.Address, std::string(label.Name));
   }
-  c.State.Marks = marks;
   for (const ProgramLabelEntry& label : c.ProgramLabels.entries())
     names.Programs.emplace(label.Address, std::string(label.Name));
   return names;

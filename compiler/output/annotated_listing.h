@@ -14,6 +14,5 @@
 struct Compilation;
 
 // The file of a program compiled without errors, its image finished. The
-// operand labels are resolved again to name DPTR loads; the parser's
-// high-water marks are left as they were.
+// operand labels' texts are parsed again to name DPTR loads.
 std::string AnnotatedListingText(Compilation& c);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/driver/command_line.h"
-#include "compiler/driver/memory_compile_testing.h"
+#include "compiler/testing/memory_compile_testing.h"
 
 namespace {
 

@@ -6,23 +6,12 @@
 #include <string>
 
 #include "compiler/diagnostics/diagnostic.h"
-#include "compiler/state/statement_effects.h"
+#include "compiler/state/placed_statement.h"
 #include "platform/local_clock.h"
 #include "platform/message_box.h"
 
 class FileSystem;
 class ProgressWindow;
-
-// One statement as the loop concluded it: where it stands, its line, where
-// its code went and what it recorded. Views and the record are valid only
-// during the call.
-struct PlacedStatement {
-  SourcePosition At;
-  std::string_view Line;
-  uint32_t Address = 0;  // of its code; the next free address when it has none
-  uint32_t Length = 0;   // 0: no code (a remark, a declaration, an error)
-  const StatementEffects& Effects;
-};
 
 struct CompileEnvironment {
   CompileEnvironment(FileSystem& file_system, ProgressWindow& window)
@@ -38,8 +27,8 @@ struct CompileEnvironment {
   // Writes what `report` holds back of a burst of warnings; may be empty.
   std::function<void()> FlushReports;
   // Receives every statement after it was placed (for readers that follow
-  // the compile, such as a simulator); may be empty.
-  std::function<void(const PlacedStatement&)> StatementPlaced;
+  // the compile, such as a simulator or an editor); may be null.
+  StatementObserver* Observer = nullptr;
   // The name the program's own files are opened through, without extension;
   // empty: ProgramName. Differs once the run has moved into the program's folder.
   std::string ProgramPath;

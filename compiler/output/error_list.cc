@@ -98,19 +98,22 @@ SourcePlace CurrentPlace(const Compilation& c, const ErrorReport& report, uint32
 }
 
 void RecordError(Compilation& c, ErrorReport& report, const std::string& text, uint32_t column,
-                 const ErrorNote* note) {
+                 const DiagnosticNote* note) {
   ListError(c, report, text);
   if (!report.Env) return;
   std::vector<DiagnosticNote> notes;
-  if (note) notes.push_back({{ShownSourceFile(c, report, note->File), note->Line, note->Column}, note->Text});
+  if (note)
+    notes.push_back(
+        {{ShownSourceFile(c, report, note->Place.File), note->Place.Line, note->Place.Column}, note->Text});
   Report(report, CurrentPlace(c, report, column), text, std::move(notes));
 }
 
-void RecordErrorAt(Compilation& c, ErrorReport& report, const std::string& text, const std::string& file,
-                   uint32_t line, uint32_t column, const std::string& whole_text) {
+void RecordErrorAt(Compilation& c, ErrorReport& report, const std::string& text, const SourcePlace& at,
+                   const std::string& whole_text) {
   ListError(c, report, text);
   if (report.Env)
-    Report(report, {ShownSourceFile(c, report, file), line, column}, whole_text.empty() ? text : whole_text);
+    Report(report, {ShownSourceFile(c, report, at.File), at.Line, at.Column},
+           whole_text.empty() ? text : whole_text);
 }
 
 const ErrorReport::Included* FindIncluded(const ErrorReport& report, const std::string& shown) {

@@ -9,7 +9,7 @@
 #include "platform/local_clock.h"
 
 struct Compilation;
-struct ErrorNote;
+struct DiagnosticNote;
 
 // Counts one error and writes its line: the line number padded to the next
 // multiple of 14 columns, then the text; a line of an included file gets its
@@ -19,7 +19,7 @@ struct ErrorNote;
 // failed (from 1; 0: not known), with the `note` if one is given; the list
 // never shows notes.
 void RecordError(Compilation& c, ErrorReport& report, const std::string& text, uint32_t column = 0,
-                 const ErrorNote* note = nullptr);
+                 const DiagnosticNote* note = nullptr);
 
 // As RecordError, for an error found once the whole source was read whose
 // fault lies at `line` and `column` of the source `file` (a name as the
@@ -27,8 +27,8 @@ void RecordError(Compilation& c, ErrorReport& report, const std::string& text, u
 // numbers it as any such error, the report names the place of the fault.
 // `whole_text`, when given, is reported instead of the list's text, which
 // cuts a name short.
-void RecordErrorAt(Compilation& c, ErrorReport& report, const std::string& text, const std::string& file,
-                   uint32_t line, uint32_t column, const std::string& whole_text = {});
+void RecordErrorAt(Compilation& c, ErrorReport& report, const std::string& text, const SourcePlace& at,
+                   const std::string& whole_text = {});
 
 // The place of the line being read, as reports name it, at `column`.
 SourcePlace CurrentPlace(const Compilation& c, const ErrorReport& report, uint32_t column);

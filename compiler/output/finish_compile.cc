@@ -80,6 +80,10 @@ CompileResult FinishCompile(Compilation& c, ErrorReport& report, const std::stri
                             const CrossReference* xref) {
   const CompileEnvironment& env = *report.Env;
   if (c.State.ErrorCount != 0) {
+    // What was read is still worth navigating: the cross-reference says
+    // that the program has errors; the other files stay unwritten.
+    for (const ToolFile& file : CrossReferenceFile(c, base, xref))
+      if (!ReplaceFile(c.Files, file.Path, file.Text)) return FailWithOpenList(c, report, kFatalToolFile);
     report.WriteErrorList(StatisticsBlock(c));
     if (!report.CloseErrorList()) return EndWithFatal(report, kFatalErrorList);
     env.Progress.SetLine(1, "Step = " + std::to_string(c.State.StepCount));

@@ -5,12 +5,19 @@
 #include "compiler/state/compilation.h"
 #include "compiler/xref/cross_reference.h"
 
+std::vector<ToolFile> CrossReferenceFile(const Compilation& c, const std::string& base,
+                                         const CrossReference* xref) {
+  const XrefFormat format = c.Options.Tool.Xref;
+  if (!xref || format == XrefFormat::kNone) return {};
+  if (format == XrefFormat::kJson) return {{base + ".XRF.JSON", xref->Json(c)}};
+  return {{base + ".XRF", xref->Text(c)}};
+}
+
 std::vector<ToolFile> ToolFiles(Compilation& c, const std::string& base, const CrossReference* xref) {
   const ToolOptions& tool = c.Options.Tool;
   std::vector<ToolFile> files;
   if (tool.Hex != HexVariant::kNone) files.push_back({base + ".HEX", HexFileText(c, tool.Hex)});
-  if (xref && tool.Xref == XrefFormat::kJson) files.push_back({base + ".XRF.JSON", xref->Json(c)});
-  if (xref && tool.Xref == XrefFormat::kText) files.push_back({base + ".XRF", xref->Text(c)});
+  for (ToolFile& file : CrossReferenceFile(c, base, xref)) files.push_back(std::move(file));
   if (tool.Asm) files.push_back({base + ".ASL", AnnotatedListingText(c)});
   return files;
 }

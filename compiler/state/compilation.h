@@ -19,6 +19,7 @@
 #include "compiler/symbols/label_tables.h"
 
 class FileSystem;
+struct InstructionRow;
 
 // The numbers shown as "Fatal Error (n)".
 enum FatalFailure : int {
@@ -37,9 +38,10 @@ struct Statement {
   // The line as read (letters not converted, no line end), a view into the
   // source that is valid while the statement is compiled.
   std::string_view SourceLine;
-  std::string Upper;         // the line in capitals when it has small letters
-  StatementWords Words;      // views into SourceLine or Upper
-  StatementCode Code;        // what the statement emits
+  std::string Upper;                    // the line in capitals when it has small letters
+  StatementWords Words;                 // views into SourceLine or Upper
+  const InstructionRow* Row = nullptr;  // the instruction table's row, when Word1 names one
+  StatementCode Code;                   // what the statement emits
   StatementEffects Effects;  // its failure and everything else it does, committed once it is placed
 };
 
@@ -54,9 +56,7 @@ struct CompilerState {
   bool RungClosed = false;
   bool JmpOpen = false;
   uint32_t JmpPatchPos = 0;
-  uint32_t JmpLine = 0;
-  uint32_t JmpColumn = 0;
-  std::string JmpFile;
+  SourcePlace JmpAt;  // the open JMP, its file named as the tables name files
   uint32_t EndCount = 0;
   uint32_t SubroutineCount = 0;
   bool InSubroutine = false;
@@ -93,7 +93,8 @@ struct Compilation {
       : Options(code_model.EffectiveOptions(given)),
         Model(code_model),
         Files(file_system),
-        Image(code_model.CreateImage()) {
+        Image(code_model.CreateImage()),
+        Scope{Options.XMemory, code_model.HasFastPulseBits()} {
     State.CodeAddress = code_model.CodeStart();
     State.TextTop = code_model.TextTopStart();
   }
@@ -103,6 +104,7 @@ struct Compilation {
   FileSystem& Files;
 
   std::vector<uint8_t> Image;  // ObjectImage: offsets are code addresses
+  const OperandScope Scope;    // what operand texts are read by
   CompilerState State;
   ReadingState Reading;
   Statement Stmt;
@@ -131,7 +133,17 @@ struct Compilation {
   const std::string& CurrentFile() const {
     return Reading.IncludeActive ? Reading.IncludeName : Options.ProgramName;
   }
-  SourcePosition Position() const { return {CurrentFile(), CurrentLine()}; }
+  PlaceView Position(uint32_t column = 0) const { return {CurrentFile(), CurrentLine(), column}; }
+  // The columns of `word`, a view into the statement's words.
+  WordRange ColumnsOf(std::string_view word) const {
+    const char* line = Stmt.SourceLine.data();
+    if (word.data() >= line && word.data() + word.size() <= line + Stmt.SourceLine.size() && !word.empty()) {
+      const auto first = static_cast<uint32_t>(word.data() - line) + 1;
+      return {first, first + static_cast<uint32_t>(word.size()) - 1};
+    }
+    return UpperColumnsOf(word);
+  }
+  WordRange UpperColumnsOf(std::string_view word) const;
 
   // What the model writes into the header and counts in the statistics.
   ProgramSummary Summary() const {
@@ -144,6 +156,7 @@ struct Compilation {
 // Applies the statement's effects to the compile: its labels (operand labels
 // with their places) and GOTO/GOSUB references enter their tables and its
 // patches the image. The handlers have checked that the tables have room.
+// The high-water marks a statement raised are kept whether it failed or not.
 void CommitRecordedEffects(Compilation& c);
 inline void CommitStatementEffects(Compilation& c) {
   if (!c.Stmt.Effects.Empty()) CommitRecordedEffects(c);  // most lines record nothing

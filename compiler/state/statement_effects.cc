@@ -2,6 +2,8 @@
 
 void StatementEffects::ClearAll() {
   Operands_.clear();
+  Marks_ = {};
+  RaisesMarks_ = false;
   LabelUses_.clear();
   Definitions_.clear();
   References_.clear();
@@ -9,5 +11,6 @@ void StatementEffects::ClearAll() {
   TargetPatches_.clear();
   Include_.reset();
   Failure_.reset();
+  Blamed_ = {};
   Any = false;
 }

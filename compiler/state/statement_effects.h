@@ -8,37 +8,48 @@
 // of the file being read, valid until then. A statement with an error may
 // have recorded operand uses before it failed; labels, references and patches
 // are recorded only once nothing can fail after them.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// A statement's place in the source: the program or the included part (as
-// messages name it) and the line within it.
-struct SourcePosition {
-  std::string_view File;
-  uint32_t Line = 0;
+#include "compiler/diagnostics/diagnostic.h"
+#include "compiler/model/code_model.h"
+
+// A statement's place is a PlaceView: the program or the included part (as
+// messages name it), the line within it, and a column (0 where the record
+// keeps columns of its own).
+
+// The columns (from 1) of one word in its line: the first and the last.
+struct WordRange {
+  uint32_t First = 0, Last = 0;  // 0: not a word of the line
 };
 
 // A bit or a byte operand that the statement's code reads, writes or takes
-// the address of (the routine or user code behind the address decides).
+// the address of (the routine or user code behind the address decides), or
+// a constant it reads.
 struct OperandUse {
   enum Kind { kRead, kWrite, kAddress };
   Kind Use = kRead;
-  int Width = 0;          // 0: a bit; else 1, 2 or 4 bytes
-  std::string_view Text;  // as written: the operand, or the operand label's name
-  std::string_view Area;  // the name of the area's table row ("M", "0-31", "K2", ...)
-  uint32_t Address = 0;
-  int Bit = -1;           // 0..7 for a bit
-  bool Indirect = false;  // the address is that of a pointer to the operand
-  SourcePosition At;
+  int Width = 0;           // 0: a bit; else 1, 2 or 4 bytes
+  std::string_view Text;   // as written: the operand, or the operand label's name
+  std::string_view Area;   // the name of the area's table row ("M", "0-31", "K2", ...)
+  uint32_t Address = 0;    // a constant: its value
+  int Bit = -1;            // 0..7 for a bit
+  bool Indirect = false;   // the address is that of a pointer to the operand
+  bool Constant = false;   // a constant (Area "K..."): no place in memory
+  std::string_view Label;  // the operand label Text names (without "@"); empty: written directly
+  int Counter = -1;        // the timer/counter number of a C.n operand
+  WordRange Columns;       // the word as written in the statement's line
 };
 
 // An operand label that stood for its operand.
 struct LabelUse {
   std::string_view Name;
-  SourcePosition At;
+  uint32_t Entry = 0;  // its entry in the operand label table: the labels in the order declared
+  WordRange Columns;   // the name in the statement's line
 };
 
 // A label the statement declares: an operand label with its operand text
@@ -50,9 +61,13 @@ struct LabelDefinition {
   std::string_view Operand;  // operand labels: the text as written
   std::string_view Comment;  // operand labels: as the label file keeps it
   uint32_t Address = 0;      // program labels
-  SourcePosition At;
-  uint32_t Column = 0;  // of the name, for reports
-  uint32_t Kept = 0;    // operand labels: the operand as the operand parser keeps it (0: parsed at each use)
+  PlaceView At;              // At.Column: of the name, for reports
+  uint32_t Kept = 0;  // operand labels: the operand as the operand parser keeps it (0: parsed at each use)
+  // Operand labels: what the operand resolves to (nothing for a constant).
+  std::string_view Area;
+  uint32_t ResolvedAddress = 0;
+  int Bit = -1;
+  bool Resolved = false;  // a bit or a byte in memory
 };
 
 // A GOTO/GOSUB whose target address bytes lie at PatchPosition, patched at
@@ -60,8 +75,7 @@ struct LabelDefinition {
 struct LabelReference {
   std::string_view Name;
   uint32_t PatchPosition = 0;
-  SourcePosition At;
-  uint32_t Column = 0;  // of the label word, for reports
+  PlaceView At;  // At.Column: of the label word, for reports
 };
 
 // Bytes the statement writes into the image outside its code: a text line
@@ -78,22 +92,15 @@ struct TargetPatch {
   uint32_t Target = 0;
 };
 
-// What an error's note points at: the first declaration of a name declared
-// again, its file named as the tables name files.
-struct ErrorNote {
-  std::string File;
-  uint32_t Line = 0;
-  uint32_t Column = 0;
-  std::string Text;
-};
-
 // How a statement failed: the message the error list shows for it, or a
 // FatalFailure that ends the run after it. A failed statement places no code.
 struct StatementFailure {
   std::string ErrorText;  // empty for a fatal failure
   int Fatal = 0;          // a FatalFailure; 0 for a listed error
-  // A place that explains ErrorText: reports show it, the error list does not.
-  std::optional<ErrorNote> Note;
+  // A place that explains ErrorText (the first declaration of a name
+  // declared again, its file named as the tables name files): reports show
+  // it, the error list does not.
+  std::optional<DiagnosticNote> Note;
 };
 
 // A source file that an INCLUDE statement opened, read whole.
@@ -108,6 +115,14 @@ struct IncludedFile {
 class StatementEffects {
  public:
   void Use(const OperandUse& use) { Note(Operands_).push_back(use); }
+  // The high-water marks a successful parse of the statement raises; kept
+  // when the statement fails.
+  void Raise(const HighWaterMarks& marks) {
+    Any = RaisesMarks_ = true;
+    Marks_.HighestSlave = std::max(Marks_.HighestSlave, marks.HighestSlave);
+    Marks_.CounterCount = std::max(Marks_.CounterCount, marks.CounterCount);
+    Marks_.ImpulseCount = std::max(Marks_.ImpulseCount, marks.ImpulseCount);
+  }
   void UseLabel(const LabelUse& use) { Note(LabelUses_).push_back(use); }
   void Define(const LabelDefinition& definition) { Note(Definitions_).push_back(definition); }
   void Refer(const LabelReference& reference) { Note(References_).push_back(reference); }
@@ -118,16 +133,26 @@ class StatementEffects {
     Include_ = std::move(file);
   }
   // The statement's one failure; a later one replaces an earlier one.
-  void Fail(std::string error_text, std::optional<ErrorNote> note = std::nullopt) {
+  void Fail(std::string error_text, std::optional<DiagnosticNote> note = std::nullopt) {
     Any = true;
     Failure_ = StatementFailure{std::move(error_text), 0, std::move(note)};
   }
+  // The first operand word at fault, which a failure is reported at (an
+  // empty range, or none: the instruction word).
+  void Blame(const WordRange& word) {
+    if (word.First == 0 || Blamed_.First != 0) return;
+    Any = true;
+    Blamed_ = word;
+  }
+  const WordRange& Blamed() const { return Blamed_; }
   void FailFatally(int failure) {
     Any = true;
     Failure_ = StatementFailure{{}, failure, std::nullopt};
   }
 
   const std::vector<OperandUse>& Operands() const { return Operands_; }
+  const HighWaterMarks& Marks() const { return Marks_; }
+  bool RaisesMarks() const { return RaisesMarks_; }
   const std::vector<LabelUse>& LabelUses() const { return LabelUses_; }
   const std::vector<LabelDefinition>& Definitions() const { return Definitions_; }
   const std::vector<LabelReference>& References() const { return References_; }
@@ -157,6 +182,8 @@ class StatementEffects {
 
   bool Any = false;
   std::vector<OperandUse> Operands_;
+  HighWaterMarks Marks_;
+  bool RaisesMarks_ = false;
   std::vector<LabelUse> LabelUses_;
   std::vector<LabelDefinition> Definitions_;
   std::vector<LabelReference> References_;
@@ -164,4 +191,5 @@ class StatementEffects {
   std::vector<TargetPatch> TargetPatches_;
   std::optional<IncludedFile> Include_;
   std::optional<StatementFailure> Failure_;
+  WordRange Blamed_;
 };

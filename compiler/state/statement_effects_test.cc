@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/driver/memory_compile_testing.h"
-#include "compiler/driver/statement_testing.h"
+#include "compiler/testing/memory_compile_testing.h"
+#include "compiler/testing/statement_testing.h"
 
 namespace {
 
@@ -20,8 +20,12 @@ std::string Hex(uint32_t value) {
   return text;
 }
 
-std::string At(const SourcePosition& at) {
-  return " @" + std::string(at.File) + ":" + std::to_string(at.Line);
+std::string At(const PlaceView& at) {
+  return " @" + std::string(at.File) + ":" + std::to_string(at.Line) + ":" + std::to_string(at.Column);
+}
+
+std::string Columns(const WordRange& r) {
+  return " @" + std::to_string(r.First) + "-" + std::to_string(r.Last);
 }
 
 // One line per effect, in the record's order of kinds.
@@ -33,9 +37,12 @@ Effects Describe(const StatementEffects& e) {
                        std::string(o.Text) + " = " + std::string(o.Area) + " " + Hex(o.Address);
     if (o.Bit >= 0) line += "." + std::to_string(o.Bit);
     if (o.Indirect) line += " indirect";
-    out.push_back(line + At(o.At));
+    if (!o.Label.empty()) line += " label " + std::string(o.Label);
+    if (o.Counter >= 0) line += " counter " + std::to_string(o.Counter);
+    out.push_back(line + Columns(o.Columns));
   }
-  for (const LabelUse& u : e.LabelUses()) out.push_back("use " + std::string(u.Name) + At(u.At));
+  for (const LabelUse& u : e.LabelUses())
+    out.push_back("use " + std::string(u.Name) + " entry " + std::to_string(u.Entry) + Columns(u.Columns));
   for (const LabelDefinition& d : e.Definitions()) {
     out.push_back(d.Of == LabelDefinition::kOperand
                       ? "operand label " + std::string(d.Name) + " = " + std::string(d.Operand) + At(d.At)
@@ -48,6 +55,9 @@ Effects Describe(const StatementEffects& e) {
   for (const TargetPatch& p : e.TargetPatches())
     out.push_back("target " + Hex(p.Position) + " -> " + Hex(p.Target));
   if (e.Include()) out.push_back("include " + e.Include()->Path);
+  if (e.Marks().CounterCount || e.Marks().ImpulseCount || e.Marks().HighestSlave)
+    out.push_back("marks " + std::to_string(e.Marks().CounterCount) + " " +
+                  std::to_string(e.Marks().ImpulseCount) + " " + std::to_string(e.Marks().HighestSlave));
   if (const std::optional<StatementFailure>& f = e.Failure()) {
     out.push_back(f->Fatal ? "fatal " + std::to_string(f->Fatal) : "error " + f->ErrorText);
   }
@@ -62,35 +72,45 @@ struct EffectsCase {
 
 TEST(StatementEffects, WhatEachKindOfStatementRecords) {
   const EffectsCase cases[] = {
-      {"", "LD M.10.3", {"read bit M.10.3 = M 900A.3 @TEST:1"}},
+      {"", "LD M.10.3", {"read bit M.10.3 = M 900A.3 @4-9"}},
       {"DOOR = M.0.1 'the door\nLD M.0.0",
        "OUT DOOR",
-       {"write bit DOOR = M 9000.1 @TEST:3", "use DOOR @TEST:3"}},
-      {"", "DOOR = M.0.1 'the door", {"operand label DOOR = M.0.1 @TEST:1"}},
-      {"LD M.0.0", "MOV1 M.5 K.7", {"write 1 M.5 = M 9005 @TEST:2", "read 1 K.7 = K1 0000 @TEST:2"}},
+       {"write bit DOOR = M 9000.1 label DOOR @5-8", "use DOOR entry 0 @5-8"}},
+      {"", "DOOR = M.0.1 'the door", {"operand label DOOR = M.0.1 @TEST:1:1"}},
+      {"LD M.0.0", "MOV1 M.5 K.7", {"write 1 M.5 = M 9005 @6-8", "read 1 K.7 = K1 0007 @10-12"}},
       {"LD M.0.0",
        "ADD2 @M.5 M.6 H.1",
-       {"write 2 @M.5 = M 9005 indirect @TEST:2", "read 2 M.6 = M 9006 @TEST:2",
-        "read 2 H.1 = H 9401 @TEST:2"}},
-      {"LD M.0.0", "GOTO NEXT", {"reference NEXT at 2009 @TEST:2"}},
-      {"", "NEXT:", {"program label NEXT at 2000 @TEST:1"}},
+       {"write 2 @M.5 = M 9005 indirect @6-9", "read 2 M.6 = M 9006 @11-13", "read 2 H.1 = H 9401 @15-17"}},
+      {"LD M.0.0", "GOTO NEXT", {"reference NEXT at 2009 @TEST:2:6"}},
+      {"", "NEXT:", {"program label NEXT at 2000 @TEST:1:1"}},
       {"", "\"abc", {"patch 1FEC 4 bytes"}},
       {"", "PASSW SECRET", {"patch 1FF8 8 bytes"}},
       {"LD M.0.0\nJMP", "JME", {"target 2009 -> 200B"}},
       {"", "INCLUDE PART", {"include PART.PRG"}},
       {"INCLUDE PART", "INCLUDE PART", {"fatal 1"}},
-      {"LD M.0.0", "TIM C.2.IN M.4", {"write bit C.2.IN = IN 980A.0 @TEST:2", "read 2 M.4 = M 9004 @TEST:2"}},
+      {"LD M.0.0",
+       "TIM C.2.IN M.4",
+       {"write bit C.2.IN = IN 980A.0 counter 2 @5-10", "read 2 M.4 = M 9004 @12-14", "marks 3 0 0"}},
       {"LD M.0.0",
        "CNT C.1.IN M.0.3 K.9",
-       {"write bit C.1.IN = IN 9805.0 @TEST:2", "read bit M.0.3 = M 9000.3 @TEST:2",
-        "read 2 K.9 = K2 0000 @TEST:2"}},
-      {"LD M.0.0", "MOVADD M.20 H.5", {"write 2 M.20 = M 9014 @TEST:2", "address 0 H.5 = H 9405 @TEST:2"}},
-      {"", "BEEP M.0.4", {"address bit M.0.4 = M 9000.4 @TEST:1"}},                    // a user instruction
+       {"write bit C.1.IN = IN 9805.0 counter 1 @5-10", "read bit M.0.3 = M 9000.3 @12-16",
+        "read 2 K.9 = K2 0009 @18-20", "marks 2 0 0"}},
+      {"LD M.0.0", "MOVADD M.20 H.5", {"write 2 M.20 = M 9014 @8-11", "address 0 H.5 = H 9405 @13-15"}},
+      {"", "BEEP M.0.4", {"address bit M.0.4 = M 9000.4 @6-10"}},                      // a user instruction
       {"", "BAD = M.0.1 M.0.2", {"error Use syntax:   LABEL = byte/bit   'comment"}},  // nothing else
       // A bad operand fails the statement; the others are still parsed.
       {"LD M.0.0",
        "MOV1 K.1 M.2",
-       {"read 1 M.2 = M 9002 @TEST:2", "error Use syntax:   MOV1 byte1 byte2   'comment"}},
+       {"read 1 M.2 = M 9002 @10-12", "error Use syntax:   MOV1 byte1 byte2   'comment"}},
+      // Words in small letters keep their columns; a failing statement
+      // keeps the marks of every operand that parsed, used or refused.
+      {"LD M.0.0",
+       "  mov1  m.5 c.9.cl",
+       {"write 1 M.5 = M 9005 @9-11", "read 1 C.9.CL = CL 982E counter 9 @13-18", "marks 10 0 0"}},
+      {"LD M.0.0",
+       "ADD1 C.12.CB 31.5 K.999",
+       {"read 1 31.5 = 0-31 8F85 @14-17", "marks 13 0 31",
+        "error Use syntax:   ADD1 byte1 byte2 byte3   'comment"}},
   };
   for (const EffectsCase& k : cases) {
     statement_testing::TestCompile t;

@@ -2,6 +2,7 @@
 // GOTO/GOSUB. None of them emits code; each ends with ErrorText set or not.
 #include "compiler/statements/declarations.h"
 
+#include "compiler/operands/operand_area.h"
 #include "compiler/operands/operand_parser.h"
 #include "compiler/source/statement_scan.h"
 #include "compiler/state/compilation.h"
@@ -41,6 +42,8 @@ void DeclareText(Compilation& c) {
 void DeclareOperandLabel(Compilation& c) {
   const StatementWords& w = c.Stmt.Words;
   const OperandInfo operand = ParseOperand(c, w.Word3, w.Word1, "=");
+  TakeParse(c, w.Word3, operand);
+  if (!operand.IsBit && !operand.IsByte) c.Stmt.Effects.Blame(c.ColumnsOf(w.Word3));
   if ((!operand.IsBit && !operand.IsByte) || !w.Word4.empty()) {
     c.Stmt.Effects.Fail(SyntaxMessage("LABEL = byte/bit"));
     return;
@@ -56,9 +59,9 @@ void DeclareOperandLabel(Compilation& c) {
     return;
   }
   if (const size_t first = c.OperandLabels.EntryNumber(w.Word1); first != NameSlots::kAbsent) {
-    std::optional<ErrorNote> note;
-    if (const std::optional<DeclarationPlace> at = c.OperandLabelPlaces.At(first))
-      note = ErrorNote{std::string(at->File), at->Line, at->Column, "first declared here"};
+    std::optional<DiagnosticNote> note;
+    if (const std::optional<PlaceView> at = c.OperandLabelPlaces.At(first))
+      note = DiagnosticNote{at->Owned(), "first declared here"};
     c.Stmt.Effects.Fail("Label " + std::string(w.Word1) + " already defined", std::move(note));
     return;
   }
@@ -66,8 +69,10 @@ void DeclareOperandLabel(Compilation& c) {
     c.Stmt.Effects.Fail(kOperandLabelsFull);
     return;
   }
+  const AreaRow& area = RowOf(operand.Area);
   c.Stmt.Effects.Define({LabelDefinition::kOperand, w.Word1, w.Word3, Cut(w.Comment, kCommentLength), 0,
-                         c.Position(), NameColumn(c), KeptOperand(operand)});
+                         c.Position(NameColumn(c)), KeptOperand(operand), area.Name, operand.Address,
+                         operand.IsBit ? operand.BitNo : -1, !area.Constant});
 }
 
 void DeclareProgramLabel(Compilation& c) {
@@ -78,7 +83,7 @@ void DeclareProgramLabel(Compilation& c) {
     return;
   }
   c.Stmt.Effects.Define(
-      {LabelDefinition::kProgram, name, {}, {}, c.State.CodeAddress, c.Position(), NameColumn(c)});
+      {LabelDefinition::kProgram, name, {}, {}, c.State.CodeAddress, c.Position(NameColumn(c))});
   c.State.CachedAddress = 0;  // a jump may arrive here
   if (c.State.EndCount > 0 && !c.State.InSubroutine) {
     ++c.State.SubroutineCount;
@@ -98,6 +103,6 @@ bool AddLabelReference(Compilation& c, std::string_view name, uint32_t position)
     return false;
   }
   // The label is the statement's second word.
-  effects.Refer({name, position, c.Position(), WordColumn(c.Stmt.SourceLine, 2)});
+  effects.Refer({name, position, c.Position(WordColumn(c.Stmt.SourceLine, 2))});
   return true;
 }

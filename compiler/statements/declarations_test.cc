@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "compiler/driver/statement_testing.h"
 #include "compiler/statements/scramble_text.h"
+#include "compiler/testing/statement_testing.h"
 
 namespace {
 

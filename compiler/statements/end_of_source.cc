@@ -25,7 +25,7 @@ void PlaceMessages(Compilation& c, Errors& errors) {
     const std::string& text = c.Messages[n];
     const uint64_t start = texts_start + texts.size();
     if (start + text.size() >= limit) {
-      errors.push_back({"Out of Message Memory", {}, 0, 0});
+      errors.push_back({"Out of Message Memory", {}});
       continue;
     }
     table[kEntrySize * n] = static_cast<uint8_t>(text.size());
@@ -34,7 +34,7 @@ void PlaceMessages(Compilation& c, Errors& errors) {
     texts += text;
   }
   if (texts_start + texts.size() > limit) {
-    errors.push_back({"Out of Object Memory storing Messages", {}, 0, 0});
+    errors.push_back({"Out of Object Memory storing Messages", {}});
     return;
   }
   c.MessageTableAddress = c.State.CodeAddress;
@@ -47,8 +47,9 @@ void PlaceMessages(Compilation& c, Errors& errors) {
 void CheckOpenJmp(Compilation& c, Errors& errors) {
   if (!c.State.JmpOpen) return;
   const CompilerState& s = c.State;
-  errors.push_back({"JMP at line " + std::to_string(s.JmpLine) + " FILE: " + s.JmpFile + " not closed by JME",
-                    s.JmpFile, s.JmpLine, s.JmpColumn});
+  errors.push_back(
+      {"JMP at line " + std::to_string(s.JmpAt.Line) + " FILE: " + s.JmpAt.File + " not closed by JME",
+       s.JmpAt});
 }
 
 void PatchReferences(Compilation& c, Errors& errors) {
@@ -61,14 +62,14 @@ void PatchReferences(Compilation& c, Errors& errors) {
     file.resize(LabelReferenceEntry::kFileLength, ' ');
     const std::string text = "Label not found for GOTO/GOSUB at line " + std::to_string(ref.Line) + " FILE: ";
     errors.push_back(
-        {text + file, std::string(ref.File), ref.Line, ref.Column, text + std::string(ref.File)});
+        {text + file, {std::string(ref.File), ref.Line, ref.Column}, text + std::string(ref.File)});
   }
 }
 
 void CheckEnds(Compilation& c, Errors& errors) {
-  if (c.State.EndCount == 0) errors.push_back({"Missing instruction END program", {}, 0, 0});
+  if (c.State.EndCount == 0) errors.push_back({"Missing instruction END program", {}});
   else if (c.State.EndCount < c.State.SubroutineCount + 1)
-    errors.push_back({"Missing instruction END subroutine", {}, 0, 0});
+    errors.push_back({"Missing instruction END subroutine", {}});
 }
 
 }  // namespace
@@ -79,6 +80,6 @@ Errors ResolveEndOfSource(Compilation& c) {
   CheckOpenJmp(c, errors);
   PatchReferences(c, errors);
   CheckEnds(c, errors);
-  if (c.DefaultPasswordInvalid) errors.push_back({kPasswordSettingInvalid, {}, 0, 0});
+  if (c.DefaultPasswordInvalid) errors.push_back({kPasswordSettingInvalid, {}});
   return errors;
 }

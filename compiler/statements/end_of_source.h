@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "compiler/source/source_place.h"
+
 struct Compilation;
 
 // An error found once the whole source was read, with the place of its
@@ -11,8 +13,7 @@ struct Compilation;
 // (the ProgramName or an included file's name), empty when there is none.
 struct EndOfSourceError {
   std::string Text;
-  std::string File;
-  uint32_t Line = 0, Column = 0;
+  SourcePlace Place;  // its file named as the tables name files; none: the end of the source
   // The whole text for a report, where the list's text cuts a name short;
   // empty: `Text`.
   std::string WholeText;

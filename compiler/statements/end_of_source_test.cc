@@ -4,12 +4,12 @@
 
 #include <chrono>
 
-#include "compiler/driver/statement_testing.h"
 #include "compiler/output/error_list.h"
 #include "compiler/output/error_report.h"
 #include "compiler/statements/declarations.h"
 #include "compiler/statements/messages.h"
 #include "compiler/statements/password.h"
+#include "compiler/testing/statement_testing.h"
 
 namespace {
 
@@ -114,8 +114,7 @@ TEST(ResolveEndOfSource, BankedTargetsGetTheirFarForm) {
 TEST(ResolveEndOfSource, ErrorsInOrder) {
   TestCompile t("PROG");
   t.C.State.JmpOpen = true;
-  t.C.State.JmpLine = 12;
-  t.C.State.JmpFile = "C:\\WORK\\PARTS";
+  t.C.State.JmpAt = {"C:\\WORK\\PARTS", 12, 0};
   t.C.Reading.MainLineNo = 5;
   ASSERT_TRUE(t.Reference("NOWHERE", 0x2003));
   t.C.Reading.IncludeActive = true;

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "compiler/codegen/instruction_table.h"
-#include "compiler/driver/statement_testing.h"
 #include "compiler/statements/scramble_text.h"
+#include "compiler/testing/statement_testing.h"
 
 namespace {
 

@@ -38,6 +38,7 @@ bool OneOperand(Compilation& c, StatementCode& code) {
   const StatementWords& w = c.Stmt.Words;
   const OperandInfo operand = ByteOperand(c, w.Word2);
   if (!operand.IsByte && !operand.IsBit) {
+    c.Stmt.Effects.Blame(c.ColumnsOf(w.Word2));
     c.Stmt.Effects.Fail(SyntaxMessage(std::string(w.Word1) + " byte/bit"));
     return false;
   }

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "compiler/driver/statement_testing.h"
 #include "compiler/operands/operand_access.h"
 #include "compiler/statements/declarations.h"
+#include "compiler/testing/statement_testing.h"
 
 namespace {
 

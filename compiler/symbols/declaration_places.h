@@ -9,11 +9,7 @@
 #include <string_view>
 #include <vector>
 
-struct DeclarationPlace {
-  std::string_view File;  // as the tables name files: the program or an included part
-  uint32_t Line = 0;
-  uint32_t Column = 0;
-};
+#include "compiler/source/source_place.h"
 
 class DeclarationPlaces {
  public:
@@ -21,10 +17,10 @@ class DeclarationPlaces {
   // never stand in an old and a new array at once.
   explicit DeclarationPlaces(size_t capacity) : Capacity(capacity) {}
   // The place of the next entry of the table.
-  void Add(const DeclarationPlace& place);
+  void Add(const PlaceView& place);
   // The place of entry `entry`; nullopt for an entry added without one. Its
   // file stays valid until the next Add.
-  std::optional<DeclarationPlace> At(size_t entry) const;
+  std::optional<PlaceView> At(size_t entry) const;
 
  private:
   struct Kept {

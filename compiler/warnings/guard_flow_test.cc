@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "compiler/driver/command_line.h"
-#include "compiler/driver/memory_compile_testing.h"
+#include "compiler/testing/memory_compile_testing.h"
 
 namespace {
 

@@ -1,26 +1,24 @@
 #pragma once
 // The warnings of a compile: mistakes that the specified rules let through
-// silently. The compile loop shows each placed statement, with its effect
-// record, to Observe; Finish adds what only the whole program shows and
-// hands the warnings back in source order, those that only the end shows last.
+// silently. The compile loop shows each placed statement to Placed;
+// Finish adds what only the whole program shows and hands the warnings back
+// in source order, those that only the end shows last.
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "compiler/diagnostics/diagnostic.h"
 #include "compiler/diagnostics/warning_names.h"
+#include "compiler/state/placed_statement.h"
 #include "compiler/warnings/guard_flow.h"
 
-struct Compilation;
-struct InstructionRow;
-
-class ProgramWarnings {
+class ProgramWarnings : public StatementObserver {
  public:
-  // The statement of `c.stmt`, compiled without error and placed, at `place`
-  // (its first word's column).
-  void Observe(Compilation& c, const PlaceView& place);
-  std::vector<Diagnostic> Finish(const Compilation& c);
+  void Placed(const PlacedStatement& s) override;
+  std::vector<Diagnostic> Finish();
 
  private:
   // A place kept for later: its file is an index into Files, so that a
@@ -45,14 +43,16 @@ class ProgramWarnings {
 
   Spot Keep(const PlaceView& place);
   SourcePlace PlaceOf(const Spot& spot) const;
+  // `name` as Names keeps it.
+  std::string_view KeptName(std::string_view name);
   void Warn(Warning id, const Spot& spot, std::string text, std::vector<DiagnosticNote> notes = {});
-  void CheckIndirectConstants(Compilation& c, const InstructionRow* row, const PlaceView& place);
+  void CheckIndirectConstants(const PlacedStatement& s);
   // Records the statement as a writer of `key`; from the second writer on,
   // a pending warning with a note at the first.
   void RecordWriter(std::unordered_map<uint64_t, std::vector<Written>>& writers, uint64_t key, Warning id,
-                    Compilation& c, const PlaceView& place, std::string text, const char* note, size_t step);
+                    const PlacedStatement& s, std::string text, const char* note, size_t step);
   // The statement as the guard analysis sees it; returns its step.
-  size_t AddFlowStep(const Compilation& c, const InstructionRow* row);
+  size_t AddFlowStep(const PlacedStatement& s);
   // Drops the pending warnings whose statement no scan runs with an earlier writer's.
   void SettlePending();
 
@@ -63,14 +63,26 @@ class ProgramWarnings {
   std::vector<Pending> Pendings;
   GuardFlow Flow;
   FlowStep Step_;  // reused from statement to statement
-  // Labels as declared, in source order, through the compile's tables,
-  // whose texts stay put until its end: an operand label by its entry, a
-  // program label by the table's copy of its name. A label costs no copy.
-  std::vector<std::pair<size_t, Spot>> OperandLabels;
+  // Operand labels in the order declared, which is the order of their
+  // entries in the compile's table (a label use names its entry): the
+  // names one after another in OperandLabelNames, each with its place
+  // (none for a label declared by a statement that failed) and whether a
+  // statement has used it since.
+  struct OperandLabel {
+    uint32_t NameAt = 0, NameLength = 0;
+    Spot Spot_;
+    bool Declared = false;
+  };
+  std::string OperandLabelNames;
+  std::vector<OperandLabel> OperandLabels;
+  std::vector<bool> UsedOperandLabels;
+  // Program labels and the names GOTO and GOSUB refer to, kept in Names: a
+  // deque, whose elements (and the short strings inside them) never move.
+  std::deque<std::string> Names;
   std::vector<std::pair<std::string_view, Spot>> ProgramLabels;
   // Each program label's first declaration, by its index in ProgramLabels.
   std::unordered_map<std::string_view, size_t> FirstProgramLabels;
-  std::vector<bool> UsedOperandLabels;  // by operand label entry: used since
-  bool AfterEnd = false;                // an END or RET was the last statement with code
+  std::unordered_set<std::string_view> Referenced;
+  bool AfterEnd = false;  // an END or RET was the last statement with code
   Spot End;
 };

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "compiler/driver/command_line.h"
-#include "compiler/driver/memory_compile_testing.h"
+#include "compiler/testing/memory_compile_testing.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 
 #include "compiler/cpu8051/decoder.h"
 #include "compiler/driver/command_line.h"
-#include "compiler/driver/memory_compile_testing.h"
 #include "compiler/state/compilation.h"
+#include "compiler/testing/memory_compile_testing.h"
 #include "platform/memory_file_system.h"
 #include "simulator/run_options.h"
 #include "simulator/runner.h"
-#include "simulator/s51_session.h"
+#include "simulator/s51/s51_session.h"
 
 namespace sim {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "compiler/driver/command_line.h"
 #include "compiler/driver/compile_run.h"
-#include "compiler/driver/memory_compile_testing.h"
+#include "compiler/testing/memory_compile_testing.h"
 #include "platform/file_system.h"
 #include "platform/memory_file_system.h"
 #include "platform/progress_window.h"
