@@ -105,6 +105,26 @@ if not os.read(fd, 1):
 """
 
 
+def _ended_within(process, timeout):
+    """Waits for the process's exit as an event (a pidfd), not by polling
+    as Popen.wait(timeout) does, which lags each probe by up to 50 ms."""
+    try:
+        pidfd = os.pidfd_open(process.pid)
+    except (AttributeError, OSError):
+        try:
+            process.wait(timeout=timeout)
+            return True
+        except subprocess.TimeoutExpired:
+            return False
+    try:
+        if not select.select([pidfd], [], [], timeout)[0]:
+            return False
+    finally:
+        os.close(pidfd)
+    process.wait()
+    return True
+
+
 class WineTimeout(AssertionError):
     """A wait of the session ran out of time."""
 
@@ -297,13 +317,11 @@ class TextWatch:
             window = desktop.windows[0]
             if on_match is not None:
                 on_match(window)
-        try:
-            process.wait(timeout=max(1, deadline - time.monotonic()))
-        except subprocess.TimeoutExpired:
+        ended = _ended_within(process, max(1, deadline - time.monotonic()))
+        process.stdout.close()
+        if not ended:
             self.cancel()
-            raise WineTimeout("probe waittext did not answer") from None
-        finally:
-            process.stdout.close()
+            raise WineTimeout("probe waittext did not answer")
         with open(self._err_path, "rb") as f:
             errors = f.read().decode("utf-8", "replace")
         self._session.log("probe waittext %r %s %r -> %d" % (caption, control_id, text, process.returncode))
@@ -563,9 +581,7 @@ class WineSession:
         with open(out_path, "w+b") as out, open(err_path, "w+b") as err:
             process = subprocess.Popen(argv, env=self.env, cwd=self.work_dir, stdin=subprocess.DEVNULL,
                                        stdout=out, stderr=err)
-            try:
-                process.wait(timeout=timeout)
-            except subprocess.TimeoutExpired:
+            if not _ended_within(process, timeout):
                 process.kill()
                 process.wait()
                 return None
