@@ -10,13 +10,12 @@
 #include <fstream>
 #include <ostream>
 
-#include "compiler/output/intel_hex.h"
 #include "platform/file_system.h"
 #include "simulator/report.h"
 #include "simulator/runner.h"
-#include "simulator/stand_in.h"
-#include "simulator/trace.h"
-#include "simulator/trace_writers.h"
+#include "simulator/stand_in/stand_in.h"
+#include "simulator/trace/trace.h"
+#include "simulator/trace/trace_writers.h"
 #include "simulator/virtual_logic/pty_line.h"
 #include "simulator/virtual_logic/terminal_keys.h"
 #include "simulator/virtual_logic/virtual_logic.h"
@@ -76,10 +75,14 @@ class LogicRunner {
     std::snprintf(when, sizeof when, "%9.3f s, scan %u", Seconds(), ScansSent);
     Err << "logic: " << when << ": " << text << "\n" << std::flush;
   }
+  bool Open();
+  void ShowStart();
+  void Loop();
   void Carry(const vlogic::Effects& e);
   void ServeLine();
   void SendChunk();
   bool TakeReply(double wait);
+  void EndStoppedChunk(const s51::Stop& stop);
   void ShowNewRecords();
   void CheckProgram();
   int Finish(FileSystem& files);
@@ -109,6 +112,7 @@ class LogicRunner {
     Clock::time_point SentAt;
   };
   std::deque<Flight> Flights;  // chunks sent, oldest first
+  void CountLate(const Flight& flight, Clock::time_point began);
   Clock::time_point LastReply;
   uint32_t Sequence = 0;
   uint32_t LateScans = 0;
@@ -179,33 +183,50 @@ void LogicRunner::SendChunk() {
   if (!Flights.empty() && scans < std::max<uint32_t>(1, kQueueMs / Options.ScanMs)) return;
   if (scans == 0 && !ClockDirty && !CodeDirty) return;
   scans = std::min(scans, std::max<uint32_t>(1, kMaxChunkMs / Options.ScanMs));
-  const std::string file = Console->Folder() + "/chunk" + std::to_string(Sequence++ % 3) + ".txt";
-  {
-    std::ofstream commands(file);
-    if (ClockDirty) {
-      commands << "set mem xram " << Hex4(vlogic::kClockFirst);
-      for (uint8_t b : Logic.Clock().Cells) commands << ' ' << unsigned{b};
-      commands << '\n';
+  std::vector<std::string> commands;
+  if (ClockDirty) {
+    const auto& cells = Logic.Clock().Cells;
+    commands.push_back(s51::SetXramCommand(vlogic::kClockFirst, {cells.begin(), cells.end()}));
+  }
+  if (CodeDirty) {
+    for (size_t i = 0; i < NewCode.size(); ++i) {
+      const std::string name = "reload" + std::to_string(Sequence) + "-" + std::to_string(i) + ".ihx";
+      commands.push_back(s51::LoadCommand(Console->WriteImage(name, {NewCode[i].Address, NewCode[i].Bytes})));
     }
-    if (CodeDirty) {
-      for (size_t i = 0; i < NewCode.size(); ++i) {
-        const std::string hex =
-            Console->Folder() + "/reload" + std::to_string(Sequence) + "-" + std::to_string(i) + ".ihx";
-        const HexSegment segment{NewCode[i].Address, NewCode[i].Bytes};
-        std::ofstream(hex) << IntelHex({&segment, 1}, "\n");
-        commands << "load \"" << hex << "\"\n";
-      }
-    }
-    if (scans > 0) commands << "delete\nbreak " << Hex4(Run.ScanEnd) << ' ' << scans << "\nrun\n";
+  }
+  if (scans > 0) {
+    for (const std::string& c : s51::RunScansCommands(Run.ScanEnd, scans)) commands.push_back(c);
   }
   ClockDirty = CodeDirty = false;
-  Console->Send("exec \"" + file + "\"");
+  Console->SendExec(Console->WriteScript("chunk" + std::to_string(Sequence++ % 3) + ".txt", commands));
   Flights.push_back({scans, RunningMs, Clock::now()});
   ScansSent += scans;
 }
 
 // The reply to the oldest chunk, when it has come within `wait` seconds;
 // false when the run must end.
+// A chunk that s51 stopped before its scans ended.
+void LogicRunner::EndStoppedChunk(const s51::Stop& stop) {
+  // A Ctrl-C reaches s51 too and cuts the chunk short: its scans count as not run.
+  if (g_quit) return;
+  // The stand-in's records say why it stopped (a runaway, --strict), when they do.
+  ShowNewRecords();
+  if (!Ended.empty()) return;
+  Ended = "error: in scan " + std::to_string(ScansDone) + " the simulator stopped at PC " + Hex4(stop.Pc) +
+          ": " + stop.Reason;
+}
+
+// Counts the chunk's scans that began more than kLateMs after their time.
+void LogicRunner::CountLate(const Flight& flight, Clock::time_point began) {
+  const double began_ms =
+      flight.RunningAtSend + std::chrono::duration<double, std::milli>(began - flight.SentAt).count();
+  const double first_due = static_cast<double>(ScansDone) * Options.ScanMs;
+  if (began_ms - first_due > kLateMs) {
+    LateScans += std::min<uint32_t>(
+        flight.Scans, static_cast<uint32_t>((began_ms - kLateMs - first_due) / Options.ScanMs) + 1);
+  }
+}
+
 bool LogicRunner::TakeReply(double wait) {
   if (Flights.empty()) return true;
   bool failed = false;
@@ -224,13 +245,7 @@ bool LogicRunner::TakeReply(double wait) {
   if (flight.Scans == 0) return true;
   const s51::Stop stop = s51::LastStop(*reply, 0, reply->size());
   if (!stop.Found || stop.Pc != Run.ScanEnd) {
-    // A Ctrl-C reaches s51 too and cuts the chunk short: its scans count as not run.
-    if (g_quit) return false;
-    // The stand-in's records say why it stopped (a runaway, --strict), when they do.
-    ShowNewRecords();
-    if (!Ended.empty()) return false;
-    Ended = "error: in scan " + std::to_string(ScansDone) + " the simulator stopped at PC " + Hex4(stop.Pc) +
-            ": " + stop.Reason;
+    EndStoppedChunk(stop);
     return false;
   }
   if (Chunks++ == 0) {
@@ -239,14 +254,7 @@ bool LogicRunner::TakeReply(double wait) {
       return false;
     }
   }
-  // Scans that began more than kLateMs after their time.
-  const double began_ms =
-      flight.RunningAtSend + std::chrono::duration<double, std::milli>(began - flight.SentAt).count();
-  const double first_due = static_cast<double>(ScansDone) * Options.ScanMs;
-  if (began_ms - first_due > kLateMs) {
-    LateScans += std::min<uint32_t>(
-        flight.Scans, static_cast<uint32_t>((began_ms - kLateMs - first_due) / Options.ScanMs) + 1);
-  }
+  CountLate(flight, began);
   ScansDone += flight.Scans;
   ShowNewRecords();
   if (!Ended.empty()) return false;
@@ -290,12 +298,13 @@ void LogicRunner::ShowNewRecords() {
   }
 }
 
-int LogicRunner::Go(FileSystem& files) {
+// The line and the simulator console; false after the message.
+bool LogicRunner::Open() {
   std::string error;
   Line = vlogic::PtyLine::Open(Options.Logic, &error);
   if (!Line) {
     Err << "simulate: " << error << "\n";
-    return kRunNotMade;
+    return false;
   }
   bool missing = false;
   s51::Request request = Run.Request;
@@ -303,8 +312,12 @@ int LogicRunner::Go(FileSystem& files) {
   Console = s51::Console::Open(request, &error, &missing);
   if (!Console) {
     Err << "simulate: " << error << "\n";
-    return kRunNotMade;
+    return false;
   }
+  return true;
+}
+
+void LogicRunner::ShowStart() {
   ObjectStamp = Stamp(Run.ObjectFile);
   Out << Run.Header;
   for (const vlogic::Assumption& a : vlogic::Assumptions())
@@ -317,16 +330,11 @@ int LogicRunner::Go(FileSystem& files) {
       << "); keys: p power cycle, q quit\n"
       << std::flush;
   Log("the logic is stopped; clock " + vlogic::ClockText(Logic.Clock()));
+}
 
-  struct sigaction quit {
-  }, cycle{}, old_int{}, old_term{}, old_usr1{};
-  quit.sa_handler = OnQuit;
-  cycle.sa_handler = OnPowerCycle;
-  sigaction(SIGINT, &quit, &old_int);
-  sigaction(SIGTERM, &quit, &old_term);
-  sigaction(SIGUSR1, &cycle, &old_usr1);
-  g_quit = 0;
-  g_power_cycles = 0;
+// Scans in real time until the run's time, a quit or the simulator's end;
+// then the chunks still running end within their scans' time.
+void LogicRunner::Loop() {
   int cycles_done = 0;
   vlogic::TerminalKeys keys;
   while (!g_quit) {
@@ -352,10 +360,24 @@ int LogicRunner::Go(FileSystem& files) {
     SendChunk();
     if (!TakeReply(Flights.empty() ? 0 : 0.01)) break;
   }
-  // The chunks still running end within their scans' time.
   const Clock::time_point drain_until = Clock::now() + std::chrono::seconds(3);
   while (Ended.empty() && !Flights.empty() && Clock::now() < drain_until && TakeReply(0.05)) {
   }
+}
+
+int LogicRunner::Go(FileSystem& files) {
+  if (!Open()) return kRunNotMade;
+  ShowStart();
+  struct sigaction quit {
+  }, cycle{}, old_int{}, old_term{}, old_usr1{};
+  quit.sa_handler = OnQuit;
+  cycle.sa_handler = OnPowerCycle;
+  sigaction(SIGINT, &quit, &old_int);
+  sigaction(SIGTERM, &quit, &old_term);
+  sigaction(SIGUSR1, &cycle, &old_usr1);
+  g_quit = 0;
+  g_power_cycles = 0;
+  Loop();
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGTERM, &old_term, nullptr);
   sigaction(SIGUSR1, &old_usr1, nullptr);

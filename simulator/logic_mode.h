@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "simulator/compiled_program.h"
+#include "simulator/program/compiled_program.h"
 #include "simulator/run_plan.h"
-#include "simulator/s51_session.h"
-#include "simulator/stimulus.h"
+#include "simulator/s51/s51_session.h"
+#include "simulator/stimulus/stimulus.h"
 
 class FileSystem;
 

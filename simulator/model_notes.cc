@@ -7,11 +7,10 @@
 
 #include "compiler/cpu8051/decoder.h"
 #include "compiler/cpu8051/opcode_table.h"
-#include "simulator/firmware_model.h"
+#include "simulator/firmware/firmware_model.h"
 
 namespace {
 
-constexpr uint32_t kProgramStart = 0x2000;
 constexpr uint8_t kLcall = cpu8051::OpcodeOf("LCALL {l1}");
 constexpr size_t kPlacesShown = 4;
 
@@ -22,11 +21,6 @@ struct FlagRow {
 };
 constexpr FlagRow kDrivenFlags[] = {{"F.1", 1}, {"F.P", 2}, {"F.<", 3}, {"F.=", 4},
                                     {"F.>", 5}, {"F.C", 6}, {"F.E", 7}};
-
-bool Fetched(uint32_t address, const std::vector<uint32_t>& fetches) {
-  const uint32_t at = address - kProgramStart;
-  return address >= kProgramStart && at < fetches.size() && fetches[at] > 0;
-}
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -98,7 +92,8 @@ std::optional<std::string> ModelledCall(const CompiledProgram& program, const St
     const cpu8051::DecodedInstruction d =
         cpu8051::Decode(code.subspan(at), static_cast<uint16_t>(s.Address + at));
     if (d.Cycles == 0) break;
-    if (code[at] == kLcall && d.Length == 3 && (fetches.empty() || Fetched(s.Address + at, fetches))) {
+    if (code[at] == kLcall && d.Length == 3 &&
+        (fetches.empty() || Fetched(program, s.Address + at, fetches))) {
       const uint16_t target = static_cast<uint16_t>(code[at + 1] << 8 | code[at + 2]);
       for (const standin::Plan::Modelled& m : routines)
         if (m.Address == target) return m.Routine;
@@ -113,12 +108,12 @@ bool ModelTookPart(const CompiledProgram& program, const std::vector<uint32_t>& 
   if (routines.empty()) return false;
   if (fetches.empty()) return true;  // code in several banks: no counts, so assume it did
   for (const StatementPlace& s : program.Statements) {
-    if (!Fetched(s.Address, fetches)) continue;
+    if (!Fetched(program, s.Address, fetches)) continue;
     if (ModelledCall(program, s, fetches, routines)) return true;
   }
   for (const FlagRow& flag : kDrivenFlags) {
     for (const StatementPlace* s : Readers(program, flag))
-      if (Fetched(s->Address, fetches)) return true;
+      if (Fetched(program, s->Address, fetches)) return true;
   }
   return false;
 }

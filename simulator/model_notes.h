@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "simulator/compiled_program.h"
-#include "simulator/stand_in.h"
-#include "simulator/stimulus.h"
+#include "simulator/program/compiled_program.h"
+#include "simulator/stand_in/stand_in.h"
+#include "simulator/stimulus/stimulus.h"
 
 // The firmware model as one run used it.
 struct ModelInRun {

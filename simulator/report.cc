@@ -7,12 +7,11 @@
 
 #include "compiler/cpu8051/decoder.h"
 #include "compiler/cpu8051/opcode_table.h"
-#include "simulator/firmware_model.h"
+#include "simulator/firmware/firmware_model.h"
 #include "simulator/run_plan.h"
 
 namespace {
 
-constexpr uint32_t kProgramStart = 0x2000;
 constexpr uint8_t kJnc = cpu8051::OpcodeOf("JNC {r1}");
 constexpr uint8_t kLcall = cpu8051::OpcodeOf("LCALL {l1}");
 
@@ -32,13 +31,8 @@ std::string When(uint32_t scan, uint32_t scan_ms) {
   return std::to_string(static_cast<uint64_t>(scan) * scan_ms) + " ms (scan " + std::to_string(scan) + ")";
 }
 
-bool Fetched(uint32_t address, const std::vector<uint32_t>& fetches) {
-  const uint32_t at = address - kProgramStart;
-  return at < fetches.size() && fetches[at] > 0;
-}
-
-bool Executed(const StatementPlace& s, const std::vector<uint32_t>& fetches) {
-  return Fetched(s.Address, fetches);
+bool Executed(const CompiledProgram& program, const StatementPlace& s, const std::vector<uint32_t>& fetches) {
+  return Fetched(program, s.Address, fetches);
 }
 
 std::string Mnemonic(const StatementPlace& s) {
@@ -53,9 +47,9 @@ bool WriteRan(const CompiledProgram& program, const StatementPlace& s, const std
   const std::string mnemonic = Mnemonic(s);
   if (mnemonic != "TIM" && mnemonic != "CNT") {
     if (const std::optional<ConditionalPart> part = ConditionalPartOf(program, s))
-      return Fetched(part->Body, fetches);
+      return Fetched(program, part->Body, fetches);
   }
-  return Executed(s, fetches);
+  return Executed(program, s, fetches);
 }
 
 bool Overlaps(const OperandRef& a, const OperandRef& b) {
@@ -164,17 +158,17 @@ using CallSites = std::map<std::pair<uint32_t, uint16_t>, CallSite>;  // (LCALL 
 void AddFetchedSites(const CompiledProgram& program, const std::vector<uint32_t>& fetches,
                      const std::vector<uint16_t>& stubs, CallSites& sites) {
   for (const StatementPlace& s : program.Statements) {
-    if (s.Address + s.Length > program.Image.size() || !Executed(s, fetches)) continue;
+    if (s.Address + s.Length > program.Image.size() || !Executed(program, s, fetches)) continue;
     const std::span<const uint8_t> code(program.Image.data() + s.Address, s.Length);
     for (uint32_t at = 0; at < s.Length;) {
       const cpu8051::DecodedInstruction d =
           cpu8051::Decode(code.subspan(at), static_cast<uint16_t>(s.Address + at));
       if (d.Cycles == 0) break;
       const uint32_t here = s.Address + at;
-      if (code[at] == kLcall && d.Length == 3 && Fetched(here, fetches)) {
+      if (code[at] == kLcall && d.Length == 3 && Fetched(program, here, fetches)) {
         const uint16_t target = static_cast<uint16_t>(code[at + 1] << 8 | code[at + 2]);
         if (std::find(stubs.begin(), stubs.end(), target) != stubs.end())
-          sites[{here, target}].Count = fetches[here - kProgramStart];
+          sites[{here, target}].Count = fetches[here - program.CodeStart];
       }
       at += d.Length;
     }
@@ -211,36 +205,45 @@ std::vector<std::string> CallNotes(const Trace& trace, const CompiledProgram& pr
   return notes;
 }
 
+namespace {
+
+std::string StrictEnd(const Trace& trace, const CompiledProgram& program, const std::string& when) {
+  const Trace::Call& c = trace.Calls.back();
+  std::string name = RoutineNameAt(c.Routine, program.Options.EntryPointTable);
+  return PlaceOf(program, LinearAddress(program, c.ReturnAddress, c.Bank) - 3) + ": error: " + when + ": " +
+         (name.empty() ? Hex4(c.Routine) : name) + " is not modelled (--strict stops at the first call)";
+}
+
+std::string RunawayEnd(const Trace& trace, const CompiledProgram& program, const std::string& when) {
+  const uint32_t at = LinearAddress(program, trace.RunawayPc, trace.RunawayBank);
+  return PlaceOf(program, at) + ": error: " + when + ": the program did not return to the firmware within " +
+         (trace.RunawayInstructions ? std::to_string(trace.RunawayInstructions) + " instructions"
+                                    : std::to_string(standin::kWatchdogCycles) + " machine cycles") +
+         "; it was at PC " + Hex4(trace.RunawayPc) +
+         (at != trace.RunawayPc ? " of bank " + std::to_string(trace.RunawayBank) : "");
+}
+
+std::string FaultEnd(const Trace& trace, const CompiledProgram& program, const std::string& when) {
+  return PlaceOf(program, LinearAddress(program, trace.RunawayPc, trace.RunawayBank)) + ": error: " + when +
+         ": the program did not return to the firmware: " +
+         (trace.Fault == "Stack overflow"
+              ? "its stack overflowed at PC " + Hex4(trace.RunawayPc) +
+                    " (calls nested without returns, such as a GOSUB whose subroutine jumps back before it)"
+              : "the simulator stopped it at PC " + Hex4(trace.RunawayPc) + ": " + trace.Fault);
+}
+
+}  // namespace
+
 std::string EndMessage(const Trace& trace, const CompiledProgram& program) {
   const std::string when = "at " + When(trace.LastScan, trace.ScanMs);
   switch (trace.End) {
     case Trace::End::kComplete: return {};
-    case Trace::End::kStrict: {
-      const Trace::Call& c = trace.Calls.back();
-      std::string name = RoutineNameAt(c.Routine, program.Options.EntryPointTable);
-      return PlaceOf(program, LinearAddress(program, c.ReturnAddress, c.Bank) - 3) + ": error: " + when +
-             ": " + (name.empty() ? Hex4(c.Routine) : name) +
-             " is not modelled (--strict stops at the first call)";
-    }
-    case Trace::End::kRunaway:
-      return PlaceOf(program, LinearAddress(program, trace.RunawayPc, trace.RunawayBank)) +
-             ": error: " + when + ": the program did not return to the firmware within " +
-             (trace.RunawayInstructions ? std::to_string(trace.RunawayInstructions) + " instructions"
-                                        : std::to_string(standin::kWatchdogCycles) + " machine cycles") +
-             "; it was at PC " + Hex4(trace.RunawayPc) +
-             (LinearAddress(program, trace.RunawayPc, trace.RunawayBank) != trace.RunawayPc
-                  ? " of bank " + std::to_string(trace.RunawayBank)
-                  : "");
+    case Trace::End::kStrict: return StrictEnd(trace, program, when);
+    case Trace::End::kRunaway: return RunawayEnd(trace, program, when);
     case Trace::End::kRestart:
       return "error: " + when +
              ": execution reached address 0x0000 again (a jump or return into empty code memory)";
-    case Trace::End::kFault:
-      return PlaceOf(program, LinearAddress(program, trace.RunawayPc, trace.RunawayBank)) +
-             ": error: " + when + ": the program did not return to the firmware: " +
-             (trace.Fault == "Stack overflow"
-                  ? "its stack overflowed at PC " + Hex4(trace.RunawayPc) +
-                        " (calls nested without returns, such as a GOSUB whose subroutine jumps back before it)"
-                  : "the simulator stopped it at PC " + Hex4(trace.RunawayPc) + ": " + trace.Fault);
+    case Trace::End::kFault: return FaultEnd(trace, program, when);
     case Trace::End::kCut: break;
   }
   return "error: " + when + ": the simulator stopped before the run ended";
@@ -250,12 +253,12 @@ std::vector<std::string> CoverageNotes(const CompiledProgram& program, const std
   std::vector<std::string> notes;
   for (const StatementPlace& s : program.Statements) {
     const std::string where = s.File + ":" + std::to_string(s.Line) + ": note: ";
-    if (!Executed(s, fetches)) {
+    if (!Executed(program, s, fetches)) {
       notes.push_back(where + "never executed");
       continue;
     }
     if (const std::optional<ConditionalPart> part = ConditionalPartOf(program, s)) {
-      const uint32_t jnc = part->Jnc - kProgramStart, body = part->Body - kProgramStart;
+      const uint32_t jnc = part->Jnc - program.CodeStart, body = part->Body - program.CodeStart;
       if (body < fetches.size() && fetches[jnc] > 0 && fetches[body] == 0) {
         notes.push_back(where + "rung never true: its conditional part never ran");
       }

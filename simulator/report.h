@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "simulator/compiled_program.h"
 #include "simulator/model_notes.h"
-#include "simulator/stimulus.h"
-#include "simulator/trace.h"
+#include "simulator/program/compiled_program.h"
+#include "simulator/stimulus/stimulus.h"
+#include "simulator/trace/trace.h"
 
 // Failed expectations, one line each, with what decided the value: a force
 // of `forces` that covers the operand, or the last statement in program

@@ -2,12 +2,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "compiler/code/firmware_routines.h"
 #include "compiler/model/code_model.h"
-#include "simulator/child_process.h"
+#include "simulator/s51/child_process.h"
 
 namespace {
 
@@ -70,6 +71,43 @@ std::string RoutineSymbols(bool entry_table) {
   return text;
 }
 
+namespace {
+
+// Assembles `source` into BASE.ihx; the assembler's messages when it fails.
+std::optional<std::string> Assemble(const ModelSource& source, bool entry_table, const std::string& base,
+                                    const std::string& sdas8051, const std::string& sdld) {
+  std::ofstream(base + ".asm") << "        .area CODE (ABS)\n"
+                               << RoutineSymbols(entry_table) << source.Text << "\n";
+  const ChildResult as = RunChild({sdas8051, "-plosgff", base + ".rel", base + ".asm"}, base + ".log", 30);
+  const ChildResult ld = as.ExitCode == 0
+                             ? RunChild({sdld, "-i", base + ".ihx", base + ".rel"}, base + ".ld.log", 30)
+                             : ChildResult{};
+  if (as.ExitCode == 0 && ld.ExitCode == 0) return std::nullopt;
+  return "the routine model " + source.Name + " did not assemble:\n" + ReadText(base + ".log") +
+         ReadText(base + ".ld.log");
+}
+
+// A model starts where a stretch of its code starts; code that runs over
+// another routine's address would be entered there in the middle. One
+// that ends right before the next routine's own .org does not.
+void CoverRoutines(const std::set<uint32_t>& filled, const std::set<uint32_t>& starts, bool entry_table,
+                   RoutineModels& models) {
+  for (const FirmwareRoutine& r : kFirmwareRoutines) {
+    const uint16_t address = AddressOf(r, entry_table);
+    if (!filled.count(address)) continue;
+    if (filled.count(address - 1u) && !starts.count(address)) {
+      models.Error =
+          "a routine model runs over the address of " + std::string(r.Instruction) +
+          (entry_table ? " (with /E the entries are 3 bytes apart: jump from the entry to the body)" : "");
+      return;
+    }
+    models.Covered.push_back(address);
+    models.Names.emplace_back(r.Instruction);
+  }
+}
+
+}  // namespace
+
 RoutineModels AssembleRoutineModels(const std::vector<ModelSource>& sources, bool entry_table,
                                     const std::string& folder, const std::string& sdas8051,
                                     const std::string& sdld) {
@@ -82,15 +120,8 @@ RoutineModels AssembleRoutineModels(const std::vector<ModelSource>& sources, boo
   std::set<uint32_t> filled, starts;
   for (size_t i = 0; i < sources.size(); ++i) {
     const std::string base = folder + "/model" + std::to_string(i);
-    std::ofstream(base + ".asm") << "        .area CODE (ABS)\n"
-                                 << RoutineSymbols(entry_table) << sources[i].Text << "\n";
-    const ChildResult as = RunChild({sdas8051, "-plosgff", base + ".rel", base + ".asm"}, base + ".log", 30);
-    const ChildResult ld = as.ExitCode == 0
-                               ? RunChild({sdld, "-i", base + ".ihx", base + ".rel"}, base + ".ld.log", 30)
-                               : ChildResult{};
-    if (as.ExitCode != 0 || ld.ExitCode != 0) {
-      models.Error = "the routine model " + sources[i].Name + " did not assemble:\n" +
-                     ReadText(base + ".log") + ReadText(base + ".ld.log");
+    if (std::optional<std::string> failed = Assemble(sources[i], entry_table, base, sdas8051, sdld)) {
+      models.Error = *failed;
       return models;
     }
     const std::set<uint32_t> these = Filled(ReadText(base + ".ihx"));
@@ -99,20 +130,6 @@ RoutineModels AssembleRoutineModels(const std::vector<ModelSource>& sources, boo
     starts.insert(orgs.begin(), orgs.end());
     models.HexFiles.push_back(base + ".ihx");
   }
-  // A model starts where a stretch of its code starts; code that runs over
-  // another routine's address would be entered there in the middle. One
-  // that ends right before the next routine's own .org does not.
-  for (const FirmwareRoutine& r : kFirmwareRoutines) {
-    const uint16_t address = AddressOf(r, entry_table);
-    if (!filled.count(address)) continue;
-    if (filled.count(address - 1u) && !starts.count(address)) {
-      models.Error =
-          "a routine model runs over the address of " + std::string(r.Instruction) +
-          (entry_table ? " (with /E the entries are 3 bytes apart: jump from the entry to the body)" : "");
-      return models;
-    }
-    models.Covered.push_back(address);
-    models.Names.emplace_back(r.Instruction);
-  }
+  CoverRoutines(filled, starts, entry_table, models);
   return models;
 }

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "simulator/stimulus.h"
+#include "simulator/stimulus/stimulus.h"
 
 namespace {
 
@@ -167,45 +167,56 @@ std::string RunUsageText() {
   return text;
 }
 
+namespace {
+
+const OptionRow* OptionNamed(const std::string& name) {
+  for (const OptionRow& r : kOptions) {
+    if (name == r.Name) return &r;
+  }
+  return nullptr;
+}
+
+// Takes the option args[i] (and its value, which may be the next word);
+// false with the error set.
+bool TakeOption(const std::vector<std::string>& args, size_t& i, ParsedRunOptions& parsed) {
+  const std::string& arg = args[i];
+  const size_t eq = arg.find('=');
+  const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+  const OptionRow* row = OptionNamed(name);
+  if (!row) {
+    parsed.Error = "unknown option " + arg;
+    return false;
+  }
+  if (row->Value_ == Value::kNone && eq != std::string::npos) {
+    parsed.Error = "--" + name + " takes no value";
+    return false;
+  }
+  std::string value = eq == std::string::npos ? "" : arg.substr(eq + 1);
+  // A required value may also follow as the next word, as GNU programs
+  // take it; an optional one only after "=", or it would take the program.
+  if (row->Value_ == Value::kRequired && eq == std::string::npos) {
+    if (i + 1 == args.size()) {
+      parsed.Error = "--" + name + " needs a value: --" + name + "=... or --" + name + " ...";
+      return false;
+    }
+    value = args[++i];
+  }
+  return row->Apply(parsed.Options, value, &parsed.Error);
+}
+
+}  // namespace
+
 ParsedRunOptions ParseRunOptions(const std::vector<std::string>& args) {
   ParsedRunOptions parsed;
   RunOptions& o = parsed.Options;
   std::vector<std::string> compile_words;
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
+    if (args[i] == "--help" || args[i] == "-h") {
       parsed.Help = true;
       return parsed;
     }
-    if (arg.rfind("--", 0) != 0) {
-      compile_words.push_back(arg);
-      continue;
-    }
-    const size_t eq = arg.find('=');
-    const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-    const OptionRow* row = nullptr;
-    for (const OptionRow& r : kOptions) {
-      if (name == r.Name) row = &r;
-    }
-    if (!row) {
-      parsed.Error = "unknown option " + arg;
-      return parsed;
-    }
-    if (row->Value_ == Value::kNone && eq != std::string::npos) {
-      parsed.Error = "--" + name + " takes no value";
-      return parsed;
-    }
-    std::string value = eq == std::string::npos ? "" : arg.substr(eq + 1);
-    // A required value may also follow as the next word, as GNU programs
-    // take it; an optional one only after "=", or it would take the program.
-    if (row->Value_ == Value::kRequired && eq == std::string::npos) {
-      if (i + 1 == args.size()) {
-        parsed.Error = "--" + name + " needs a value: --" + name + "=... or --" + name + " ...";
-        return parsed;
-      }
-      value = args[++i];
-    }
-    if (!row->Apply(o, value, &parsed.Error)) return parsed;
+    if (args[i].rfind("--", 0) != 0) compile_words.push_back(args[i]);
+    else if (!TakeOption(args, i, parsed)) return parsed;
   }
   if (compile_words.empty()) {
     parsed.Error = "no program named";

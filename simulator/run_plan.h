@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "simulator/compiled_program.h"
+#include "simulator/program/compiled_program.h"
 #include "simulator/run_options.h"
-#include "simulator/stand_in.h"
-#include "simulator/stimulus.h"
-#include "simulator/trace_writers.h"
+#include "simulator/stand_in/stand_in.h"
+#include "simulator/stimulus/stimulus.h"
+#include "simulator/trace/trace_writers.h"
 
 // Program code for one load: at `address`, into `bank` (-1: no banks).
 struct CodeLoad {

@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "platform/memory_file_system.h"
-#include "simulator/child_process.h"
 #include "simulator/run_options.h"
 #include "simulator/run_plan.h"
 #include "simulator/runner.h"
+#include "simulator/s51/child_process.h"
 
 namespace {
 

@@ -7,25 +7,21 @@
 #include <sstream>
 #include <tuple>
 
-#include "simulator/compiled_program.h"
-#include "simulator/firmware_model.h"
+#include "simulator/firmware/firmware_model.h"
 #include "simulator/logic_mode.h"
 #include "simulator/model_notes.h"
+#include "simulator/program/compiled_program.h"
 #include "simulator/report.h"
 #include "simulator/routine_models.h"
 #include "simulator/run_plan.h"
-#include "simulator/s51_session.h"
-#include "simulator/scratch_folder.h"
-#include "simulator/stand_in.h"
+#include "simulator/s51/s51_session.h"
+#include "simulator/s51/scratch_folder.h"
+#include "simulator/stand_in/stand_in.h"
 #include "simulator/step_mode.h"
-#include "simulator/trace.h"
-#include "simulator/trace_writers.h"
+#include "simulator/trace/trace.h"
+#include "simulator/trace/trace_writers.h"
 
 namespace {
-
-constexpr uint32_t kProgramStart = 0x2000;
-constexpr uint32_t kRunMarker = 700000001;
-constexpr uint32_t kStatisticsMarker = 700000002;
 
 std::string ProgramFile(const CompiledProgram& program) {
   const std::string& name = program.Options.ProgramName;
@@ -175,75 +171,76 @@ void CheckObjectFile(const CompiledProgram& program, FileSystem& files, std::ost
   }
 }
 
-}  // namespace
+// What a run reads: the program, its stimulus and operands, the routine models.
+struct RunInputs {
+  CompiledProgram Program;
+  Stimulus Stimulus_;
+  std::string StimulusPath;
+  std::vector<Assignment> Forces;
+  std::vector<OperandRef> Watch;
+  RoutineModels Models;
+};
 
-int RunSimulation(const RunOptions& options, FileSystem& files, std::ostream& out, std::ostream& err) {
-  std::istringstream no_input;
-  return RunSimulation(options, files, no_input, out, err);
-}
-
-int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in, std::ostream& out,
-                  std::ostream& err) {
-  CompiledProgram program = CompileForRun(options.CompileTail, files);
-  if (!program.Errors.empty()) {
-    err << program.Errors << "simulate: the program did not compile\n";
-    return kRunNotMade;
-  }
-  CheckObjectFile(program, files, err);
-  Stimulus stimulus;
-  std::vector<Assignment> forces;
-  std::vector<OperandRef> watch;
-  std::string stimulus_path;
-  if (!ReadStimulus(options, program, files, &stimulus, &stimulus_path, err)) return kRunNotMade;
-  if (!TraceFilesAllowed(options, program, stimulus_path, files, err)) return kRunNotMade;
-  if (!ParseCommandLineOperands(options, program, &forces, &watch, err)) return kRunNotMade;
-  forces.insert(forces.end(), stimulus.Forces.begin(), stimulus.Forces.end());
-  watch.insert(watch.end(), stimulus.Watch.begin(), stimulus.Watch.end());
-
+// Each step below prints its message and returns false when the run cannot be made.
+bool ReadRoutineModels(const RunOptions& options, FileSystem& files, const std::string& scratch,
+                       RunInputs& in, std::ostream& err) {
   std::vector<ModelSource> sources;
   for (const std::string& path : options.RoutineModels) {
     std::optional<std::string> text = files.ReadFile(path);
     if (!text) {
       err << "simulate: cannot read the routine model " << path << "\n";
-      return kRunNotMade;
+      return false;
     }
     sources.push_back({path, *text});
   }
-  ScratchFolder scratch;
-  RoutineModels models = AssembleRoutineModels(sources, program.Options.EntryPointTable, scratch.path(),
-                                               options.Sdas8051, options.Sdld);
-  if (!models.Error.empty()) {
-    err << "simulate: " << models.Error << "\n";
-    return kRunNotMade;
+  in.Models = AssembleRoutineModels(sources, in.Program.Options.EntryPointTable, scratch, options.Sdas8051,
+                                    options.Sdld);
+  if (in.Models.Error.empty()) return true;
+  err << "simulate: " << in.Models.Error << "\n";
+  return false;
+}
+
+bool ReadInputs(const RunOptions& options, FileSystem& files, const std::string& scratch, RunInputs& in,
+                std::ostream& err) {
+  in.Program = CompileForRun(options.CompileTail, files);
+  if (!in.Program.Errors.empty()) {
+    err << in.Program.Errors << "simulate: the program did not compile\n";
+    return false;
   }
-  RunOptions planned = options;
-  if (!options.Logic.empty()) planned.TimeMs = LogicPlanMs(options);
-  RunPlan plan = PlanRun(program, stimulus, forces, watch, planned, models.Covered);
+  CheckObjectFile(in.Program, files, err);
+  if (!ReadStimulus(options, in.Program, files, &in.Stimulus_, &in.StimulusPath, err)) return false;
+  if (!TraceFilesAllowed(options, in.Program, in.StimulusPath, files, err)) return false;
+  if (!ParseCommandLineOperands(options, in.Program, &in.Forces, &in.Watch, err)) return false;
+  in.Forces.insert(in.Forces.end(), in.Stimulus_.Forces.begin(), in.Stimulus_.Forces.end());
+  in.Watch.insert(in.Watch.end(), in.Stimulus_.Watch.begin(), in.Stimulus_.Watch.end());
+  return ReadRoutineModels(options, files, scratch, in, err);
+}
+
+bool PlanAndBuild(const RunOptions& options, const RunInputs& in, RunPlan& plan, standin::Image& stand_in,
+                  std::ostream& err) {
+  plan = PlanRun(in.Program, in.Stimulus_, in.Forces, in.Watch, options, in.Models.Covered);
   if (!plan.Error.empty()) {
     err << (plan.Error.find(": error: ") == std::string::npos ? "simulate: " : "") << plan.Error << "\n";
-    return kRunNotMade;
+    return false;
   }
   for (const std::string& w : plan.Warnings) err << "simulate: warning: " << w << "\n";
-  standin::Image stand_in = standin::Build(plan.StandIn);
+  stand_in = standin::Build(plan.StandIn);
   if (!stand_in.Error.empty()) {
     err << "simulate: " << stand_in.Error << "\n";
-    return kRunNotMade;
+    return false;
   }
-
-  // s51 counts fetches per code address, whatever bank is shown: the counts
-  // name statements only while the code lies in one bank.
-  const bool one_bank = plan.ProgramCode.size() <= 1;
-  if (options.Coverage && !one_bank) {
+  if (options.Coverage && plan.ProgramCode.size() > 1) {
     err << "simulate: --coverage needs the program's code in one bank: s51 counts fetches per code address, "
            "summed over the banks\n";
-    return kRunNotMade;
+    return false;
   }
-  // The fetch counts also count every routine call, past the recorded ones.
-  const bool statistics = one_bank;
-  const uint32_t fetch_start = plan.ProgramCode.empty() ? kProgramStart : plan.ProgramCode.front().Address;
-  const uint32_t fetch_end = plan.ProgramCode.empty()
-                                 ? fetch_start
-                                 : fetch_start + static_cast<uint32_t>(plan.ProgramCode.front().Bytes.size());
+  return true;
+}
+
+// The stand-in, the program and the models loaded; memory filled; the
+// stand-in's input ready at the simulator interface.
+s51::Request RequestFor(const RunOptions& options, const RunPlan& plan, const standin::Image& stand_in,
+                        const RoutineModels& models) {
   s51::Request request;
   request.Program = options.S51;
   request.Images = {{0, stand_in.Code}};
@@ -261,80 +258,77 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
   request.Interface = standin::kSifAddress;
   request.Input.assign(stand_in.Input.begin(), stand_in.Input.end());
   request.TimeLimitSeconds = options.TimeLimitSeconds;
-  if (!options.Logic.empty()) {
-    // A new compile may change the program's code, not what the stand-in was built for.
-    auto recompile = [&](std::vector<CodeLoad>* code) -> std::string {
-      const CompiledProgram again = CompileForRun(options.CompileTail, files);
-      if (!again.Errors.empty()) return "it did not compile:\n" + again.Errors;
-      const RunPlan replan = PlanRun(again, stimulus, forces, watch, planned, models.Covered);
-      if (!replan.Error.empty()) return replan.Error;
-      const standin::Image image = standin::Build(replan.StandIn);
-      if (replan.SwitchesBanks || plan.SwitchesBanks || image.Code != stand_in.Code ||
-          image.Table != stand_in.Table || replan.WatchedBytes != plan.WatchedBytes)
-        return "it needs another stand-in (other operands, routines or banks): start simulate again";
-      *code = replan.ProgramCode;
-      return "";
-    };
-    const std::string header = Header(program, plan, options, models);
-    const std::string first = "simulate: " + ProgramFile(program) + ", " +
-                              std::to_string(program.Options.ProgramModel) + "-KB model, scans of " +
-                              std::to_string(options.ScanMs) + " ms, a virtual logic in real time\n";
-    const std::string object =
-        files.Locate(program.Options.ProgramName + ".OBJ").value_or(program.Options.ProgramName + ".OBJ");
-    return RunLogic({request, stand_in.ScanEnd, &plan, &program, &stimulus, &options,
-                     first + header.substr(header.find('\n') + 1), recompile, object},
-                    files, out, err);
-  }
-  if (options.Step) {
-    out << Header(program, plan, options, models);
-    return RunSteps(request, stand_in.ScanEnd, options.ScanMs, plan, program, in, out, err);
-  }
-  s51::CheckedRun checked;
-  checked.Halts = stand_in.Halts;
-  for (int i = 0; i < 3; ++i) checked.Probe.push_back(static_cast<uint8_t>(standin::kScansLeftRam + i));
-  request.Commands = plan.StandIn.TimerWatchdog ? s51::PlainRunCommands(checked)
-                                                : s51::CheckedRunCommands(checked, options.TimeLimitSeconds);
-  request.Commands.push_back(s51::MarkerCommand(kRunMarker));
-  if (statistics && fetch_end > fetch_start) {
-    request.Commands.push_back("statistic rom " + std::to_string(fetch_start) + " " +
-                               std::to_string(fetch_end - 1));
-  }
-  request.Commands.push_back(s51::MarkerCommand(kStatisticsMarker));
-  const s51::Result result = s51::Run(request);
-  if (!result.Error.empty()) {
-    err << "simulate: " << result.Error << "\n";
-    return kRunNotMade;
-  }
-  const size_t run_end = s51::FindMarker(result.Lines, kRunMarker);
-  const size_t statistics_end = s51::FindMarker(result.Lines, kStatisticsMarker, run_end);
-  std::vector<uint32_t> fetches;
-  if (statistics) {
-    fetches = s51::FetchCounts(result.Lines, run_end, statistics_end, fetch_start, fetch_end - fetch_start);
-  }
+  return request;
+}
 
-  Trace trace = DecodeTrace(result.InterfaceOutput, plan.WatchedBytes, options.ScanMs, plan.StandIn.Scans);
-  if (trace.End == Trace::End::kRunaway && !plan.StandIn.TimerWatchdog) {
-    // The check after the last full step found no new scan.
-    const size_t full = s51::FullSteps(result.Lines, 0, run_end);
-    trace.RunawayInstructions = s51::StepLength(checked, full ? full - 1 : 0);
+// A virtual logic in real time: a new compile may change the program's
+// code, not what the stand-in was built for.
+int RunLogicMode(const RunOptions& options, const RunOptions& planned, const RunInputs& in,
+                 const RunPlan& plan, const standin::Image& stand_in, const s51::Request& request,
+                 FileSystem& files, std::ostream& out, std::ostream& err) {
+  auto recompile = [&](std::vector<CodeLoad>* code) -> std::string {
+    const CompiledProgram again = CompileForRun(options.CompileTail, files);
+    if (!again.Errors.empty()) return "it did not compile:\n" + again.Errors;
+    const RunPlan replan = PlanRun(again, in.Stimulus_, in.Forces, in.Watch, planned, in.Models.Covered);
+    if (!replan.Error.empty()) return replan.Error;
+    const standin::Image image = standin::Build(replan.StandIn);
+    if (replan.SwitchesBanks || plan.SwitchesBanks || image.Code != stand_in.Code ||
+        image.Table != stand_in.Table || replan.WatchedBytes != plan.WatchedBytes)
+      return "it needs another stand-in (other operands, routines or banks): start simulate again";
+    *code = replan.ProgramCode;
+    return "";
+  };
+  const CompiledProgram& program = in.Program;
+  const std::string header = Header(program, plan, options, in.Models);
+  const std::string first = "simulate: " + ProgramFile(program) + ", " +
+                            std::to_string(program.Options.ProgramModel) + "-KB model, scans of " +
+                            std::to_string(options.ScanMs) + " ms, a virtual logic in real time\n";
+  const std::string object =
+      files.Locate(program.Options.ProgramName + ".OBJ").value_or(program.Options.ProgramName + ".OBJ");
+  return RunLogic({request, stand_in.ScanEnd, &plan, &program, &in.Stimulus_, &options,
+                   first + header.substr(header.find('\n') + 1), recompile, object},
+                  files, out, err);
+}
+
+// s51 counts fetches per code address, whatever bank is shown: the counts
+// name statements only while the code lies in one bank. They also count
+// every routine call, past the recorded ones.
+s51::ProgramRun BatchRunFor(const RunPlan& plan, const standin::Image& stand_in) {
+  s51::ProgramRun run;
+  run.Checked.Halts = stand_in.Halts;
+  for (int i = 0; i < 3; ++i) run.Checked.Probe.push_back(static_cast<uint8_t>(standin::kScansLeftRam + i));
+  run.Plain = plan.StandIn.TimerWatchdog;
+  if (plan.ProgramCode.size() == 1) {
+    run.FetchFrom = plan.ProgramCode.front().Address;
+    run.FetchTo = run.FetchFrom + static_cast<uint32_t>(plan.ProgramCode.front().Bytes.size());
   }
-  // A fault that s51 stopped at ends the run there, whatever ran after it.
-  if (const std::optional<s51::FaultStop> fault = s51::FirstFaultStop(result.Lines, 0, run_end, checked)) {
-    const uint8_t left[3] = {fault->Probe[0], fault->Probe[1], fault->Probe[2]};
-    EndWithFault(trace, standin::ScanOf(left, plan.StandIn.Scans), static_cast<uint16_t>(fault->Pc),
-                 fault->Message);
+  return run;
+}
+
+// The stand-in's records, ended where s51 stopped the program for a fault,
+// whatever ran after it.
+Trace TraceOf(const s51::Result& result, const s51::ProgramRun& run, const s51::ProgramRunReply& reply,
+              const RunPlan& plan, uint32_t scan_ms) {
+  Trace trace = DecodeTrace(result.InterfaceOutput, plan.WatchedBytes, scan_ms, plan.StandIn.Scans);
+  // The check after the last full step found no new scan.
+  if (trace.End == Trace::End::kRunaway && !run.Plain) trace.RunawayInstructions = reply.LastFullStep;
+  if (reply.Fault) {
+    const uint8_t left[3] = {reply.Fault->Probe[0], reply.Fault->Probe[1], reply.Fault->Probe[2]};
+    EndWithFault(trace, standin::ScanOf(left, plan.StandIn.Scans), static_cast<uint16_t>(reply.Fault->Pc),
+                 reply.Fault->Message);
   }
-  const uint32_t scans_run = trace.End == Trace::End::kComplete ? plan.StandIn.Scans : trace.LastScan + 1;
-  const TraceRows rows = RowsOf(trace, plan.Signals, scans_run, options.EveryScan);
-  const std::string header = Header(program, plan, options, models);
-  out << header;
-  if (!options.Quiet) out << TextTable(rows);
+  return trace;
+}
+
+bool WriteTraceFiles(const RunOptions& options, const CompiledProgram& program, const TraceRows& rows,
+                     const std::string& header, FileSystem& files, std::ostream& err) {
   const std::string base = program.Options.ProgramName;
   bool written = WriteTraceFile(files, options.Csv, base + ".CSV", CsvText(rows), err);
   // The files a viewer shows name the model too, in their own header.
   constexpr const char* kModelLabel =
       "routines follow the built-in firmware model (--model=firmware), an assumption, not the logic's firmware";
-  std::string vcd = VcdText(rows, ProgramFile(program).substr(0, ProgramFile(program).size() - 4));
+  const std::string name = ProgramFile(program);
+  std::string vcd = VcdText(rows, name.substr(0, name.size() - 4));
   std::string title = header.substr(0, header.find('\n'));
   if (options.FirmwareModel) {
     vcd.insert(vcd.find('\n') + 1, std::string("$comment ") + kModelLabel + " $end\n");
@@ -342,35 +336,96 @@ int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in
   }
   written &= WriteTraceFile(files, options.Vcd, base + ".VCD", vcd, err);
   written &= WriteTraceFile(files, options.Svg, base + ".SVG", SvgText(rows, title), err);
-  for (const std::string& note : CallNotes(trace, program, fetches, plan.StandIn.Stubs)) out << note << "\n";
+  return written;
+}
+
+void PrintNotes(const RunOptions& options, const RunInputs& in, const Trace& trace,
+                const std::vector<uint32_t>& fetches, const RunPlan& plan, std::ostream& out) {
+  for (const std::string& note : CallNotes(trace, in.Program, fetches, plan.StandIn.Stubs))
+    out << note << "\n";
   if (!options.FirmwareModel) {
-    for (const std::string& note : UndrivenFlagNotes(program, stimulus, forces)) out << note << "\n";
+    for (const std::string& note : UndrivenFlagNotes(in.Program, in.Stimulus_, in.Forces))
+      out << note << "\n";
   }
   if (options.Coverage) {
-    for (const std::string& note : CoverageNotes(program, fetches)) out << note << "\n";
+    for (const std::string& note : CoverageNotes(in.Program, fetches)) out << note << "\n";
   }
-  int code = written ? kRunPassed : kRunNotMade;
-  std::string ended = EndMessage(trace, program);
-  if (trace.End == Trace::End::kCut) {
-    const s51::Stop stop = s51::LastStop(result.Lines, 0, run_end);
-    if (stop.Found && (!plan.StandIn.Banked || stop.Pc < standin::kWindowStart)) {
-      char pc[16];
-      std::snprintf(pc, sizeof pc, "0x%04X", stop.Pc);
-      ended = PlaceOf(program, stop.Pc) + ": error: the simulator stopped at PC " + pc + ": " + stop.Reason;
-    }
-  }
-  if (!ended.empty()) {
+}
+
+// Why the run ended early, or "": a stop of s51's own, in code it can name,
+// is told by its PC.
+std::string EndOfRun(const Trace& trace, const CompiledProgram& program, const s51::Stop& stop,
+                     const RunPlan& plan) {
+  if (trace.End != Trace::End::kCut || !stop.Found ||
+      (plan.StandIn.Banked && stop.Pc >= standin::kWindowStart))
+    return EndMessage(trace, program);
+  char pc[16];
+  std::snprintf(pc, sizeof pc, "0x%04X", stop.Pc);
+  return PlaceOf(program, stop.Pc) + ": error: the simulator stopped at PC " + pc + ": " + stop.Reason;
+}
+
+// Prints the failed expectations and how many held; false when one failed.
+bool CheckStimulus(const RunOptions& options, const RunInputs& in, const Trace& trace,
+                   const std::vector<uint32_t>& fetches, const RunPlan& plan, std::ostream& out,
+                   std::ostream& err) {
+  ModelInRun model{plan.StandIn.Models, ModelTookPart(in.Program, fetches, plan.StandIn.Models)};
+  const std::vector<std::string> failures = CheckExpectations(
+      in.Stimulus_, trace, in.Program, fetches, in.Forces, options.FirmwareModel ? &model : nullptr);
+  for (const std::string& f : failures) err << f << "\n";
+  const size_t expects = in.Stimulus_.Expects.size();
+  if (expects) out << expects - failures.size() << " of " << expects << " expectations hold\n";
+  return failures.empty();
+}
+
+int ReportRun(const RunOptions& options, const RunInputs& in, const RunPlan& plan, const Trace& trace,
+              const s51::ProgramRunReply& reply, FileSystem& files, std::ostream& out, std::ostream& err) {
+  const uint32_t scans_run = trace.End == Trace::End::kComplete ? plan.StandIn.Scans : trace.LastScan + 1;
+  const TraceRows rows = RowsOf(trace, plan.Signals, scans_run, options.EveryScan);
+  const std::string header = Header(in.Program, plan, options, in.Models);
+  out << header;
+  if (!options.Quiet) out << TextTable(rows);
+  int code = WriteTraceFiles(options, in.Program, rows, header, files, err) ? kRunPassed : kRunNotMade;
+  PrintNotes(options, in, trace, reply.Fetches, plan, out);
+  if (const std::string ended = EndOfRun(trace, in.Program, reply.LastStop, plan); !ended.empty()) {
     err << ended << "\n";
     code = kRunFailed;
   }
-  ModelInRun model{plan.StandIn.Models, ModelTookPart(program, fetches, plan.StandIn.Models)};
-  const std::vector<std::string> failures =
-      CheckExpectations(stimulus, trace, program, fetches, forces, options.FirmwareModel ? &model : nullptr);
-  for (const std::string& f : failures) err << f << "\n";
-  if (!failures.empty()) code = kRunFailed;
-  if (!stimulus.Expects.empty()) {
-    out << stimulus.Expects.size() - failures.size() << " of " << stimulus.Expects.size()
-        << " expectations hold\n";
-  }
+  if (!CheckStimulus(options, in, trace, reply.Fetches, plan, out, err)) code = kRunFailed;
   return code;
+}
+
+}  // namespace
+
+int RunSimulation(const RunOptions& options, FileSystem& files, std::ostream& out, std::ostream& err) {
+  std::istringstream no_input;
+  return RunSimulation(options, files, no_input, out, err);
+}
+
+int RunSimulation(const RunOptions& options, FileSystem& files, std::istream& in, std::ostream& out,
+                  std::ostream& err) {
+  ScratchFolder scratch;
+  RunInputs inputs;
+  if (!ReadInputs(options, files, scratch.path(), inputs, err)) return kRunNotMade;
+  RunOptions planned = options;
+  if (!options.Logic.empty()) planned.TimeMs = LogicPlanMs(options);
+  RunPlan plan;
+  standin::Image stand_in;
+  if (!PlanAndBuild(planned, inputs, plan, stand_in, err)) return kRunNotMade;
+  s51::Request request = RequestFor(options, plan, stand_in, inputs.Models);
+  if (!options.Logic.empty())
+    return RunLogicMode(options, planned, inputs, plan, stand_in, request, files, out, err);
+  if (options.Step) {
+    out << Header(inputs.Program, plan, options, inputs.Models);
+    return RunSteps(request, stand_in.ScanEnd, options.ScanMs, plan, inputs.Program, in, out, err);
+  }
+  const s51::ProgramRun run = BatchRunFor(plan, stand_in);
+  request.Commands = s51::ProgramRunCommands(run, options.TimeLimitSeconds);
+  const s51::Result result = s51::Run(request);
+  if (!result.Error.empty()) {
+    err << "simulate: " << result.Error << "\n";
+    return kRunNotMade;
+  }
+  const s51::ProgramRunReply reply = s51::ReadProgramRun(result.Lines, run);
+  const Trace trace = TraceOf(result, run, reply, plan, options.ScanMs);
+  return ReportRun(options, inputs, plan, trace, reply, files, out, err);
 }

@@ -9,8 +9,8 @@
 
 #include "simulator/report.h"
 #include "simulator/runner.h"
-#include "simulator/trace.h"
-#include "simulator/trace_writers.h"
+#include "simulator/trace/trace.h"
+#include "simulator/trace/trace_writers.h"
 
 namespace {
 
@@ -20,27 +20,52 @@ std::string Hex4(uint32_t value) {
   return text;
 }
 
-// The byte of a "dump xram A A" answer ("0x9000    01    ."), or -1.
-int DumpedByte(const std::string& line, uint16_t address) {
-  if (line.rfind("0x", 0) != 0) return -1;
-  char* end = nullptr;
-  if (std::strtoul(line.c_str(), &end, 16) != address) return -1;
-  char* after = nullptr;
-  const unsigned long value = std::strtoul(end, &after, 16);
-  return after == end || value > 0xFF ? -1 : static_cast<int>(value);
-}
-
 // The second line of a table of one row: the row itself.
 std::string RowLine(const std::string& table) {
   const size_t from = table.find('\n') + 1;
   return table.substr(from, table.find('\n', from) - from);
 }
 
+// The scan that the stand-in or s51 stopped before its end: the stand-in's
+// records say why, as in a batch run, or s51 stopped at a fault of the
+// program in this scan.
+void ReportStoppedScan(const s51::Console& console, const std::vector<std::string>& reply,
+                       const s51::Stop& stop, uint32_t scan, uint32_t scan_ms, const RunPlan& plan,
+                       const CompiledProgram& program, std::ostream& err) {
+  std::ifstream records(console.InterfaceFile(), std::ios::binary);
+  const std::string stream((std::istreambuf_iterator<char>(records)), std::istreambuf_iterator<char>());
+  Trace trace = DecodeTrace(stream, plan.WatchedBytes, scan_ms, plan.StandIn.Scans);
+  if (const std::optional<s51::FaultStop> fault = s51::FirstFaultStop(reply, 0, reply.size(), {}))
+    EndWithFault(trace, scan, static_cast<uint16_t>(fault->Pc), fault->Message);
+  const std::string ended = EndMessage(trace, program);
+  if (!ended.empty()) err << ended << "\n";
+  else
+    err << "error: in scan " << scan << " the simulator stopped at PC " << Hex4(stop.Pc) << ": "
+        << stop.Reason << "\n";
+}
+
+// The row of one scan, from the watched bytes its reply shows.
+std::string ScanRow(const std::vector<std::string>& reply, uint32_t scan, TraceRows& rows,
+                    const RunPlan& plan) {
+  Trace trace;
+  trace.Bytes = plan.WatchedBytes;
+  const std::vector<std::optional<uint8_t>> bytes = s51::DumpedBytes(reply, plan.WatchedBytes);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i]) trace.Changes.push_back({scan, static_cast<uint16_t>(i), *bytes[i]});
+  }
+  ValueCursor cursor(trace);
+  cursor.After(scan);
+  TraceRows::Row row{scan, {}};
+  for (const Signal& s : plan.Signals) row.Values.push_back(cursor.Value(s.Operand));
+  rows.Rows = {row};
+  return RowLine(TextTable(rows));
+}
+
 }  // namespace
 
 int RunSteps(s51::Request request, uint16_t scan_end, uint32_t scan_ms, const RunPlan& plan,
              const CompiledProgram& program, std::istream& in, std::ostream& out, std::ostream& err) {
-  request.Commands = {"break " + Hex4(scan_end)};
+  request.Commands = {s51::BreakCommand(scan_end)};
   std::string error;
   bool missing = false;
   const std::unique_ptr<s51::Console> console = s51::Console::Open(request, &error, &missing);
@@ -48,12 +73,7 @@ int RunSteps(s51::Request request, uint16_t scan_end, uint32_t scan_ms, const Ru
     err << "simulate: " << error << "\n";
     return kRunNotMade;
   }
-  const std::string step_file = console->Folder() + "/step.txt";
-  {
-    std::ofstream step(step_file);
-    step << "run\n";
-    for (uint16_t b : plan.WatchedBytes) step << "dump xram " << Hex4(b) << ' ' << Hex4(b) << '\n';
-  }
+  const std::string step_file = console->WriteScript("step.txt", s51::ScanCommands(plan.WatchedBytes));
   TraceRows rows;
   rows.Signals = plan.Signals;
   rows.ScanMs = scan_ms;
@@ -61,7 +81,7 @@ int RunSteps(s51::Request request, uint16_t scan_end, uint32_t scan_ms, const Ru
   for (uint32_t scan = 0; scan < plan.StandIn.Scans; ++scan) {
     std::string line;
     if (!std::getline(in, line) || line == "q") break;
-    const std::optional<std::vector<std::string>> reply = console->Command("exec \"" + step_file + "\"");
+    const std::optional<std::vector<std::string>> reply = console->Exec(step_file);
     if (!reply) {
       err << "simulate: at scan " << scan << " the simulator did not answer\n";
       return kRunNotMade;
@@ -72,35 +92,10 @@ int RunSteps(s51::Request request, uint16_t scan_end, uint32_t scan_ms, const Ru
     }
     const s51::Stop stop = s51::LastStop(*reply, 0, reply->size());
     if (!stop.Found || stop.Pc != scan_end) {
-      // The stand-in stopped the run: its records say why, as in a batch run;
-      // or s51 stopped at a fault of the program in this scan.
-      std::ifstream records(console->InterfaceFile(), std::ios::binary);
-      const std::string stream((std::istreambuf_iterator<char>(records)), std::istreambuf_iterator<char>());
-      Trace trace = DecodeTrace(stream, plan.WatchedBytes, scan_ms, plan.StandIn.Scans);
-      if (const std::optional<s51::FaultStop> fault = s51::FirstFaultStop(*reply, 0, reply->size(), {}))
-        EndWithFault(trace, scan, static_cast<uint16_t>(fault->Pc), fault->Message);
-      const std::string ended = EndMessage(trace, program);
-      if (!ended.empty()) err << ended << "\n";
-      else
-        err << "error: in scan " << scan << " the simulator stopped at PC " << Hex4(stop.Pc) << ": "
-            << stop.Reason << "\n";
+      ReportStoppedScan(*console, *reply, stop, scan, scan_ms, plan, program, err);
       return kRunFailed;
     }
-    Trace trace;
-    trace.Bytes = plan.WatchedBytes;
-    for (size_t i = 0; i < plan.WatchedBytes.size(); ++i) {
-      for (const std::string& r : *reply) {
-        const int value = DumpedByte(r, plan.WatchedBytes[i]);
-        if (value >= 0)
-          trace.Changes.push_back({scan, static_cast<uint16_t>(i), static_cast<uint8_t>(value)});
-      }
-    }
-    ValueCursor cursor(trace);
-    cursor.After(scan);
-    TraceRows::Row row{scan, {}};
-    for (const Signal& s : plan.Signals) row.Values.push_back(cursor.Value(s.Operand));
-    rows.Rows = {row};
-    out << RowLine(TextTable(rows)) << "\n" << std::flush;
+    out << ScanRow(*reply, scan, rows, plan) << "\n" << std::flush;
   }
   return kRunPassed;
 }

@@ -6,9 +6,9 @@
 // watched bytes, so it costs one console round trip (about 100 ms).
 #include <iosfwd>
 
-#include "simulator/compiled_program.h"
+#include "simulator/program/compiled_program.h"
 #include "simulator/run_plan.h"
-#include "simulator/s51_session.h"
+#include "simulator/s51/s51_session.h"
 
 // `request` as a batch run would make it, without its commands; returns the
 // run's exit code (see runner.h).

@@ -10,6 +10,6 @@ class DiscardedFile : public OutputFile {
 
 }  // namespace
 
-std::unique_ptr<OutputFile> CheckOnlyFileSystem::Create(const std::string&) {
-  return std::make_unique<DiscardedFile>();
-}
+std::unique_ptr<OutputFile> DiscardedOutputFile() { return std::make_unique<DiscardedFile>(); }
+
+std::unique_ptr<OutputFile> CheckOnlyFileSystem::Create(const std::string&) { return DiscardedOutputFile(); }

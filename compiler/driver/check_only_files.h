@@ -4,6 +4,10 @@
 // that nothing on disk is written or touched.
 #include "platform/file_system.h"
 
+// A file that takes every write and keeps nothing: what a run that must
+// leave the disk alone gets where it would create a file.
+std::unique_ptr<OutputFile> DiscardedOutputFile();
+
 class CheckOnlyFileSystem : public FileSystem {
  public:
   explicit CheckOnlyFileSystem(FileSystem& real) : Real(real) {}

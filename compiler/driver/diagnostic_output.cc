@@ -5,10 +5,6 @@
 
 namespace {
 
-// The box that closes a compile with errors sums up what the diagnostics
-// already said.
-bool IsErrorSummary(const std::string& text) { return text.starts_with("Found N. "); }
-
 // The summary of a run that writes no file does not point at the error list.
 std::string WithoutErrorFile(const std::string& text) {
   return text.substr(0, text.find(": view error file "));
@@ -47,6 +43,8 @@ void DiagnosticOutput::Flush() {
   Write(Held);
   Held.clear();
 }
+
+bool IsErrorSummary(const std::string& text) { return text.starts_with("Found N. "); }
 
 bool DiagnosticOutput::TakeBox(const std::string& text, BoxKind kind) {
   Flush();

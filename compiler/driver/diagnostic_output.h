@@ -14,6 +14,10 @@
 // failure) and the usage box of a bad command line.
 enum class BoxKind { kRun, kUsage };
 
+// True for the box that sums up a run's errors ("Found N. 3 errors: ..."),
+// which only repeats what the diagnostics said.
+bool IsErrorSummary(const std::string& text);
+
 class DiagnosticOutput {
  public:
   // `write` puts text on the standard error; `boxes_share_it`: the platform

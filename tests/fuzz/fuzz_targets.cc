@@ -21,6 +21,8 @@
 #include "compiler/testing/memory_compile_testing.h"
 #include "ide/config_file.h"
 #include "ide/ide_ui.h"
+#include "lsp/language_server.h"
+#include "lsp/message_reader.h"
 #include "platform/memory_file_system.h"
 #include "platform/progress_window.h"
 
@@ -255,5 +257,50 @@ int FuzzConfig(const uint8_t* data, size_t size) {
     SilentUi again;
     FUZZ_CHECK(ReadConfigItem(files, again, path, key) == value);
   }
+  return 0;
+}
+
+int FuzzLsp(const uint8_t* data, size_t size) {
+  const std::string_view input = Bytes(data, size);
+  MessageReader whole, piecewise;
+  whole.Feed(input);
+  std::vector<FramedMessage> at_once, bytewise;
+  while (std::optional<FramedMessage> m = whole.Next()) at_once.push_back(*m);
+  for (char c : input) {
+    piecewise.Feed(std::string_view(&c, 1));
+    while (std::optional<FramedMessage> m = piecewise.Next()) bytewise.push_back(*m);
+  }
+  // A bad header is skipped at once in the whole stream but may be seen in
+  // pieces; the bodies must agree.
+  std::vector<std::string> bodies_at_once, bodies_bytewise;
+  for (const FramedMessage& m : at_once)
+    if (m.Of == FramedMessage::kBody) bodies_at_once.push_back(m.Text);
+  for (const FramedMessage& m : bytewise)
+    if (m.Of == FramedMessage::kBody) bodies_bytewise.push_back(m.Text);
+  FUZZ_CHECK(bodies_at_once == bodies_bytewise);
+
+  MemoryFileSystem disk;
+  disk.Put("/w/MAIN.PRG",
+           "START = M.0.0\r\n         LD      START\r\n         INCLUDE PART\r\n         END\r\n");
+  disk.Put("/w/PART.PRG", "         OUT     M.0.1\r\n");
+  int64_t now = 0;
+  MessageReader replies;
+  LanguageServer server(
+      disk, [&replies](const std::string& framed) { replies.Feed(framed); }, [&now] { return now; },
+      [](const std::string& folder) {
+        return folder == "/w/" ? std::vector<std::string>{"/w/MAIN.PRG", "/w/PART.PRG"}
+                               : std::vector<std::string>{};
+      });
+  server.Receive(input);
+  now += 10000;
+  server.RunDue();
+  server.EndOfInput();
+  FUZZ_CHECK(server.Exited());
+  while (std::optional<FramedMessage> m = replies.Next()) {
+    FUZZ_CHECK(m->Of == FramedMessage::kBody);
+    const nlohmann::json reply = nlohmann::json::parse(m->Text, nullptr, false);
+    FUZZ_CHECK(reply.is_object() && reply.value("jsonrpc", "") == "2.0");
+  }
+  FUZZ_CHECK(replies.Pending() == 0);
   return 0;
 }

@@ -21,4 +21,10 @@ int FuzzScan(const uint8_t* data, size_t size);
 // ("-" none, or one of c w r x and a count), then the file's text.
 int FuzzConfig(const uint8_t* data, size_t size);
 
+// The language server's message reader and dispatch on a byte stream from a
+// client: the reader gives the same messages whether the bytes come whole or
+// one by one, and everything the server sends back is a framed JSON-RPC
+// object. The workspace holds MAIN.PRG and PART.PRG.
+int FuzzLsp(const uint8_t* data, size_t size);
+
 inline constexpr std::string_view kFileSeparator = "\n%%%%\n";

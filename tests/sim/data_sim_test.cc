@@ -1,4 +1,4 @@
-// Data instructions as the logic runs them. Against the recording firmware:
+// Data instructions as the logic runs them. On the stand-in and its recorder:
 // every instruction that calls a system routine calls the right address of
 // its firmware form with DPTR, WORK1 and WORK2 as its operands ask, and
 // calls nothing when the rung is false. The inline instructions (SWAP,
@@ -185,24 +185,18 @@ class RoutineCalls : public ::testing::TestWithParam<RoutineForm> {};
 
 TEST_P(RoutineCalls, EveryRoutineWithItsOperandsAndNothingOnAFalseRung) {
   const RoutineForm form = GetParam();
-  std::string error;
-  sim::Firmware firmware = sim::RecordingFirmware(form, &error);
-  ASSERT_TRUE(error.empty()) << error;
-
   const std::vector<CallCase> cases = CallCases();
   PieceProgram program(form == RoutineForm::kEntryTable ? "/E /ZRV" : "/ZRV");
   for (size_t k = 0; k < cases.size(); ++k) {
     program.Piece(static_cast<uint16_t>(k));
     ASSERT_EQ(program.Statement(cases[k].Statement), "");
   }
-  const sim::Region log = sim::LogRegion(static_cast<int>(2 * cases.size() + 8));
-  sim::Outcome outcome =
-      sim::Simulate(firmware, program.Finish(), {log}, {{OperandMemory(1)}, {OperandMemory(0)}});
-  ASSERT_TRUE(outcome.Error.empty()) << outcome.Error;
+  const sim::RecordedRun run =
+      sim::RunRecorded(form, program.Finish(), {}, {{OperandMemory(1)}, {OperandMemory(0)}});
+  ASSERT_TRUE(run.Error.empty()) << run.Error;
 
   for (int rung : {1, 0}) {
-    std::vector<RoutineCall> calls;
-    ASSERT_TRUE(sim::ParseLog(outcome.After[rung == 1 ? 0 : 1], &calls)) << "log overflow, rung " << rung;
+    const std::vector<RoutineCall>& calls = run.Calls[rung == 1 ? 0 : 1];
     size_t at = 0;
     for (size_t k = 0; k < cases.size(); ++k) {
       const std::string name = cases[k].Statement + (rung ? "" : " (rung false)");
@@ -309,9 +303,6 @@ const EffectCase kEffects[] = {
 std::string HexBytes(const std::vector<uint8_t>& bytes) { return Bytes(bytes.data(), bytes.size()); }
 
 TEST(InlineEffects, WriteWhatTheyShouldOnlyWhileTheRungIsTrue) {
-  std::string error;
-  sim::Firmware firmware = sim::RecordingFirmware(RoutineForm::kDirect, &error);
-  ASSERT_TRUE(error.empty()) << error;
   for (const EffectCase& t : kEffects) {
     PieceProgram program("");
     program.Piece(0);
@@ -323,10 +314,10 @@ TEST(InlineEffects, WriteWhatTheyShouldOnlyWhileTheRungIsTrue) {
       trial.Set.push_back({sim::Space::kXram, kRungFlag, {rung}});
       trials.push_back(trial);
     }
-    sim::Outcome outcome = sim::Simulate(firmware, program.Finish(), {t.Watch}, trials);
-    ASSERT_TRUE(outcome.Error.empty()) << t.Source << ": " << outcome.Error;
-    EXPECT_EQ(HexBytes(outcome.After[0]), HexBytes(t.RungTrue)) << t.Source << " (rung true)";
-    EXPECT_EQ(HexBytes(outcome.After[1]), HexBytes(t.RungFalse)) << t.Source << " (rung false)";
+    const sim::RecordedRun run = sim::RunRecorded(RoutineForm::kDirect, program.Finish(), {t.Watch}, trials);
+    ASSERT_TRUE(run.Error.empty()) << t.Source << ": " << run.Error;
+    EXPECT_EQ(HexBytes(run.After[0]), HexBytes(t.RungTrue)) << t.Source << " (rung true)";
+    EXPECT_EQ(HexBytes(run.After[1]), HexBytes(t.RungFalse)) << t.Source << " (rung false)";
   }
 }
 

@@ -15,7 +15,7 @@
 #include "platform/memory_file_system.h"
 #include "simulator/run_options.h"
 #include "simulator/runner.h"
-#include "simulator/s51_session.h"
+#include "simulator/s51/s51_session.h"
 
 namespace sim {
 namespace {

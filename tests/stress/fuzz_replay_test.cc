@@ -18,8 +18,11 @@ struct Target {
   int (*Run)(const uint8_t*, size_t);
 };
 
-const Target kTargets[] = {
-    {"compile", FuzzCompile}, {"operand", FuzzOperand}, {"scan", FuzzScan}, {"config", FuzzConfig}};
+const Target kTargets[] = {{"compile", FuzzCompile},
+                           {"operand", FuzzOperand},
+                           {"scan", FuzzScan},
+                           {"config", FuzzConfig},
+                           {"lsp", FuzzLsp}};
 
 class FuzzReplay : public testing::TestWithParam<Target> {};
 

@@ -1,0 +1,3 @@
+LAMP = M.1.0 ' panel lamp
+         LD      START
+         OUT     LAMP
