@@ -14,7 +14,6 @@
 #include "compiler/cpu8051/decoder.h"
 #include "compiler/cpu8051/opcode_table.h"
 #include "compiler/operands/operand_parser.h"
-#include "compiler/source/statement_scan.h"
 #include "compiler/state/compilation.h"
 
 namespace {
