@@ -164,6 +164,10 @@ TEST_F(ServerTest, NavigatesFromAUseToItsDeclarationAndIncludedFile) {
   EXPECT_EQ(definition["range"]["start"], json({{"line", 0}, {"character", 0}}));
   json include = C.At("textDocument/definition", kMain, 5, 18)["result"];
   EXPECT_EQ(include["uri"], kPart);
+  // An INCLUDE after remarks and blank lines is found on its own line.
+  C.Open("file:///w/LATE.PRG",
+         "         LD      M.0.0\r\n' a remark\r\n\r\n         INCLUDE PART\r\n         END\r\n");
+  EXPECT_EQ(C.At("textDocument/definition", "file:///w/LATE.PRG", 3, 18)["result"]["uri"], kPart);
   // A user instruction leads to the file of its code.
   Disk.Put("/w/BEEP.IOF", "\x01\x02\x03");
   C.Open("file:///w/USER.PRG", "         LD      M.0.0\r\n         BEEP\r\n         END\r\n");

@@ -39,16 +39,8 @@ class Indexer : public StatementObserver {
   Indexer(ProgramIndex& index, FileSystem& files) : Index(index), Files(files) {}
 
   void Placed(const PlacedStatement& placed) override {
-    uint32_t file = FileOf(std::string(placed.At.File));
-    uint32_t line = placed.At.Line ? placed.At.Line - 1 : 0;
-    if (placed.Effects.Include()) {
-      // The INCLUDE statement is placed once the included file is being
-      // read: it stands on the main file's line after the last one seen.
-      file = 0;
-      line = LastMainLine;
-    } else if (file == 0) {
-      LastMainLine = placed.At.Line;
-    }
+    const uint32_t file = FileOf(std::string(placed.At.File));
+    const uint32_t line = placed.At.Line ? placed.At.Line - 1 : 0;
     if (placed.At.Column) Statement(placed, file, line);
   }
 
@@ -192,7 +184,6 @@ class Indexer : public StatementObserver {
   ProgramIndex& Index;
   FileSystem& Files;
   uint32_t Last = 0;
-  uint32_t LastMainLine = 0;
   std::unordered_map<std::string, int> Gosubs;
 };
 

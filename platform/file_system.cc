@@ -23,6 +23,8 @@ std::unique_ptr<FileBytes> FileSystem::ReadBytes(const std::string& path) {
   return BytesOf(std::move(*text));
 }
 
+bool FileSystem::Exchange(const std::string&, const std::string&) { return false; }
+
 std::string TemporaryNameFor(const std::string& path) { return path + ".tmp~"; }
 
 bool WriteTemporaryFile(FileSystem& fs, const std::string& path, std::string_view contents) {

@@ -38,6 +38,12 @@ class FileSystem {
   virtual std::unique_ptr<OutputFile> Create(const std::string& path) = 0;
   // Renames over an existing target.
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  // Swaps the names of two existing files in one step, so that each name
+  // always holds a whole file. Unlike a rename over a file, it starts no
+  // write-back of the new file (ext4 does that inside such a rename). False,
+  // with nothing changed, where either is missing or no regular file or the
+  // file system cannot swap names: then a caller renames instead.
+  virtual bool Exchange(const std::string& a, const std::string& b);
   virtual bool Remove(const std::string& path) = 0;
   virtual bool Exists(const std::string& path) = 0;
   // True when `path` is marked read-only: the read-only attribute, on POSIX

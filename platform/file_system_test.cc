@@ -53,6 +53,29 @@ TEST(RealFileSystem, ReadBytesGivesWhatReadFileGives) {
   rmdir(folder_template);
 }
 
+TEST(RealFileSystem, ExchangeSwapsTwoFilesOrChangesNothing) {
+  char folder_template[] = "/tmp/tavro-fs-XXXXXX";
+  ASSERT_NE(mkdtemp(folder_template), nullptr);
+  const std::string a = std::string(folder_template) + "/A", b = std::string(folder_template) + "/B";
+  FileSystem& fs = RealFileSystem();
+  ASSERT_TRUE(ReplaceFile(fs, a, "new"));
+  EXPECT_FALSE(fs.Exchange(a, b));  // no B to swap with
+  EXPECT_EQ(fs.ReadFile(a), "new");
+  EXPECT_FALSE(fs.Exists(b));
+  ASSERT_TRUE(ReplaceFile(fs, b, "old"));
+  EXPECT_TRUE(fs.Exchange(a, b));
+  EXPECT_EQ(fs.ReadFile(a), "old");
+  EXPECT_EQ(fs.ReadFile(b), "new");
+  // A folder under the target's name is never swapped away.
+  fs.Remove(b);
+  ASSERT_EQ(mkdir(b.c_str(), 0755), 0);
+  EXPECT_FALSE(fs.Exchange(a, b));
+  EXPECT_EQ(fs.ReadFile(a), "old");
+  rmdir(b.c_str());
+  fs.Remove(a);
+  rmdir(folder_template);
+}
+
 TEST(MemoryFileSystem, TheReadOnlyMarkStaysWithTheFile) {
   MemoryFileSystem fs;
   fs.Put("A", "1");

@@ -1,6 +1,7 @@
 #include "platform/memory_file_system.h"
 
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -97,6 +98,17 @@ bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
   Entry moved = std::move(it->second);
   Entries.erase(it);
   Entries[to] = std::move(moved);
+  return true;
+}
+
+bool MemoryFileSystem::Exchange(const std::string& a, const std::string& b) {
+  auto first = Entries.find(a);
+  auto second = Entries.find(b);
+  if (!Exchanges || first == Entries.end() || second == Entries.end() || !first->second.Regular ||
+      !second->second.Regular)
+    return false;
+  if (ShouldFail(Operation::kExchange)) return false;
+  std::swap(first->second, second->second);
   return true;
 }
 

@@ -15,7 +15,7 @@
 
 class MemoryFileSystem : public FileSystem {
  public:
-  enum class Operation { kCreate, kWrite, kRename, kClose, kRemove };
+  enum class Operation { kCreate, kWrite, kRename, kExchange, kClose, kRemove };
 
   // Stores a regular file.
   void Put(const std::string& path, std::string contents);
@@ -29,12 +29,15 @@ class MemoryFileSystem : public FileSystem {
   bool Has(const std::string& path) const { return Entries.count(path) != 0; }
   // The n-th call of `op` from now on fails (1: the next one).
   void FailNth(Operation op, int n);
+  // Lets Exchange swap names, as the Linux file system does.
+  void AllowExchange() { Exchanges = true; }
   // Every path that holds a regular file, in order.
   std::map<std::string, std::string> Files() const;
 
   std::optional<std::string> ReadFile(const std::string& path) override;
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
   bool Rename(const std::string& from, const std::string& to) override;
+  bool Exchange(const std::string& a, const std::string& b) override;
   bool Remove(const std::string& path) override;
   bool Exists(const std::string& path) override;
   bool IsReadOnly(const std::string& path) override;
@@ -52,4 +55,5 @@ class MemoryFileSystem : public FileSystem {
   };
   std::map<std::string, Entry> Entries;
   std::map<Operation, int> Armed;  // calls left until the failure
+  bool Exchanges = false;
 };

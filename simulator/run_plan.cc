@@ -281,11 +281,13 @@ void PlanRoutines(const PlanInputs& in, standin::Plan& p) {
   }
   p.ModelBehindEntries = in.Program.Options.EntryPointTable && in.Modelled.empty();
   if (!in.Options.FirmwareModel) return;
-  // The program cannot write the system flags: set once, F.P cleared after the first scan.
+  // The system flags hold whatever the program wrote into their byte:
+  // F.1 := 1, F.0 := F.P := 0 at every scan's start, then F.P := 1 in the
+  // first scan by the one-time stream, which comes after.
   using firmware_model::kFlagByte, firmware_model::kFlagOne, firmware_model::kFlagFirstScan;
   constexpr uint8_t kSystemFlags = 0x07;
-  AddWrites(p.Once, 0, {{kFlagByte, static_cast<uint8_t>(~kSystemFlags), kFlagOne | kFlagFirstScan}});
-  if (p.Scans > 1) AddWrites(p.Once, 1, {{kFlagByte, static_cast<uint8_t>(~kFlagFirstScan), 0}});
+  p.Held.push_back({kFlagByte, static_cast<uint8_t>(~kSystemFlags), kFlagOne});
+  AddWrites(p.Once, 0, {{kFlagByte, 0xFF, kFlagFirstScan}});
 }
 
 // The image's code per load, trailing fill dropped: from the code start,

@@ -111,9 +111,15 @@ TEST(PlanRun, WatchedBytesStubsModelsAndCode) {
   bool mov2_modelled = false;
   for (const auto& m : modelled.StandIn.Models) mov2_modelled |= m.Routine == "MOV2";
   EXPECT_TRUE(mov2_modelled);
-  // Under the model the system flags are set in the first scan and F.P cleared in the second.
-  ASSERT_EQ(modelled.StandIn.Once.Groups.size(), 2u);
-  EXPECT_EQ(modelled.StandIn.Once.Groups[1].Scan, 1u);
+  // Under the model the system flags are written at every scan's start
+  // (F.1 := 1, F.0 := F.P := 0), and F.P := 1 in the first scan only.
+  ASSERT_EQ(modelled.StandIn.Held.size(), 1u);
+  EXPECT_EQ(modelled.StandIn.Held[0].Address, 0x9F10);
+  EXPECT_EQ(modelled.StandIn.Held[0].Keep, 0xF8);
+  EXPECT_EQ(modelled.StandIn.Held[0].Set, 0x02);
+  ASSERT_EQ(modelled.StandIn.Once.Groups.size(), 1u);
+  EXPECT_EQ(modelled.StandIn.Once.Groups[0].Scan, 0u);
+  EXPECT_TRUE(labels.StandIn.Held.empty());
 }
 
 }  // namespace

@@ -317,6 +317,23 @@ const Case kCases[] = {
       "model (--model=firmware) took part, an assumption, not the logic's firmware)",
       "P.SIM:3: error: at 10 ms (scan 1): F.< is 1, expected 0 (not written by the program; a flag the firmware "
       "model (--model=firmware) drives, an assumption, not the logic's firmware)"}},
+    {"the firmware model's system flags hold each scan whatever the program writes into their byte",
+     "ld F.1\nout M.2.0\nld F.0\nout M.2.1\nld F.P\nout M.2.2\nld M.0.0\nmov1 A.9F10H K.255\n"
+     "ldnot M.0.0\nmov1 A.9F10H K.0\nEND\n",
+     "at 0ms M.0.0=1\nat 0ms expect M.2.0=1 M.2.1=0 M.2.2=1\nat 10ms expect M.2.0=1 M.2.1=0 M.2.2=0\n"
+     "at 20ms M.0.0=0\nat 30ms expect M.2.0=1 M.2.1=0 M.2.2=0\nend 40ms\n",
+     {"--model=firmware"},
+     0,
+     {"9 of 9 expectations hold"},
+     {}},
+    {"clock bits keep their period while the firmware model's routines use its registers",
+     "ld T.100\nout M.0.0\nld F.1\nmul2 M.10 M.12 M.14\nrcl4 M.20\nEND\n",
+     "at 0ms M.12:2=300 M.14:2=7\nat 40ms expect M.0.0=0\nat 50ms expect M.0.0=1\n"
+     "at 90ms expect M.0.0=1\nat 100ms expect M.0.0=0\nat 150ms expect M.0.0=1 M.10:2=2100\nend 160ms\n",
+     {"--model=firmware"},
+     0,
+     {"6 of 6 expectations hold"},
+     {}},
     {"a routine model given beside the firmware model takes the place of its routine",
      "ld F.1\nmov2 M.10 M.12\nadd1 M.20 M.12 M.13\nEND\n",
      "at 0ms M.12:2=0x0304\nat 0ms expect M.10:2=0x0304 M.20=7\nend 10ms\n",

@@ -1,16 +1,22 @@
 #include "compiler/diagnostics/diagnostic_text.h"
 
+#include <charconv>
+
 namespace {
 
-// Appended in place: a compile may report thousands of diagnostics.
+void AppendNumber(std::string& text, uint32_t n) {
+  char digits[10];
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
 void AppendPlace(std::string& text, const SourcePlace& p) {
   text += p.File;
   if (p.Line != 0) {
     text += ':';
-    text += std::to_string(p.Line);
+    AppendNumber(text, p.Line);
     if (p.Column != 0) {
       text += ':';
-      text += std::to_string(p.Column);
+      AppendNumber(text, p.Column);
     }
   }
   text += ": ";
@@ -21,6 +27,11 @@ void AppendPlace(std::string& text, const SourcePlace& p) {
 std::string DiagnosticLines(const Diagnostic& d) {
   std::string text;
   text.reserve(128 + d.Text.size());
+  AppendDiagnosticLines(text, d);
+  return text;
+}
+
+void AppendDiagnosticLines(std::string& text, const Diagnostic& d) {
   AppendPlace(text, d.Place);
   text += SeverityName(d.Level);
   text += ": ";
@@ -37,5 +48,4 @@ std::string DiagnosticLines(const Diagnostic& d) {
     text += note.Text;
     text += '\n';
   }
-  return text;
 }

@@ -9,3 +9,5 @@
 
 // The lines of `d` and its notes, each ended by "\n".
 std::string DiagnosticLines(const Diagnostic& d);
+// The same appended to `text`: a compile may report thousands.
+void AppendDiagnosticLines(std::string& text, const Diagnostic& d);

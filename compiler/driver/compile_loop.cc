@@ -149,12 +149,25 @@ struct StatementReaders {
   }
 };
 
+// True for a remark or blank line while the record holds nothing (`empty`,
+// as the last line left it): it stays so, and only the listing row needs
+// the place. Remarks and blank lines come in runs, so this is most lines.
+bool AnotherEmptyLine(Compilation& c, std::string_view line, ListingRow* row, bool empty) {
+  if (!empty || !(line.empty() || HoldsNoWords(line))) return false;
+  c.Stmt.SourceLine = line;
+  if (row) {
+    row->NumStep = c.State.StepCount;
+    row->OBJPointer = c.State.CodeAddress;
+    row->OBJLen = 0;
+  }
+  return true;
+}
+
 // The statement's strings and code buffer are cleared, not replaced, and
 // `saved` is assigned over, so that a line costs no allocation once the
 // buffers have grown to the longest line.
-void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, CompilerState& saved,
-                 StatementReaders& readers) {
-  ListingRow* row = StartRow(c, report, line);
+void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, ListingRow* row,
+                 CompilerState& saved, StatementReaders& readers) {
   Statement& s = c.Stmt;
   ClearStatementResult(c);
   s.SourceLine = line;
@@ -184,12 +197,11 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Com
   for (size_t i = 0; i < readers.Count; ++i) readers.Observers[i]->Placed(placed);
 }
 
-// Only the warnings switched on are reported; with -Werror each is an error
-// of the compile.
+// The warnings looked for are those switched on; with -Werror each is an
+// error of the compile.
 void ReportWarnings(Compilation& c, ErrorReport& report, ProgramWarnings& warnings) {
   const ToolOptions& tool = c.Options.Tool;
   for (Diagnostic& d : warnings.Finish()) {
-    if (!tool.Warns(FindWarning(d.Rule)->Id)) continue;
     if (tool.WarningsAsErrors) RecordWarningAsError(c, report, std::move(d));
     else if (report.Env && report.Env->Report) report.Env->Report(d);
   }
@@ -251,35 +263,42 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   CompilerState saved;
   uint32_t shown_step = 1;  // no multiple of 100: the first count is shown
   std::optional<ProgramWarnings> warnings;
-  if (AnyWarningOn(c.Options.Tool)) warnings.emplace();
+  if (AnyWarningOn(c.Options.Tool))
+    warnings.emplace(c.Options.Tool.NoWarnings ? WarningSet{} : c.Options.Tool.Warnings);
   std::optional<CrossReference> xref;
   if (c.Options.Tool.Xref != XrefFormat::kNone) xref.emplace();
   StatementReaders readers;
+  bool empty_record = false;  // the record holds nothing, as a line without words leaves it
   readers.Add(warnings ? &*warnings : nullptr);
   readers.Add(xref ? &*xref : nullptr);
   readers.Add(env.Observer);
   while (NextLine(c, run, line)) {
-    CompileLine(c, report, line, saved, readers);
-    StatementEffects& effects = c.Stmt.Effects;
-    if (effects.Fatal()) return EndWithFatal(report, effects.Fatal());
-    if (std::optional<IncludedFile>& file = effects.Include()) {
-      run.Include = SourceLines(std::move(file->Text));
-      report.IncludeFile = std::move(file->Path);
-      readers.NewFile = true;
-      if (warnings)
-        report.Includes.try_emplace(CurrentPlace(c, report, 0).File,
-                                    ErrorReport::Included{c.Reading.IncludeName, c.Reading.MainLineNo});
+    ListingRow* row = StartRow(c, report, line);
+    bool pumped = false;
+    if (!AnotherEmptyLine(c, line, row, empty_record)) {
+      CompileLine(c, report, line, row, saved, readers);
+      StatementEffects& effects = c.Stmt.Effects;
+      empty_record = c.Stmt.Words.Word1.empty() && c.Stmt.Code.empty() && effects.Empty();
+      if (effects.Fatal()) return EndWithFatal(report, effects.Fatal());
+      if (std::optional<IncludedFile>& file = effects.Include()) {
+        run.Include = SourceLines(std::move(file->Text));
+        report.IncludeFile = std::move(file->Path);
+        readers.NewFile = true;
+        if (warnings)
+          report.Includes.try_emplace(CurrentPlace(c, report, 0).File,
+                                      ErrorReport::Included{c.Reading.IncludeName, c.Reading.MainLineNo});
+      }
+      if (report.ErrorListFailed) return EndWithFatal(report, kFatalErrorList);
+      if (c.State.StepCount % 100 == 0 && c.State.StepCount != shown_step) {
+        // Once per new hundred: remark lines at the same count do not service
+        // the window again (a check of its queue is costly under Wine).
+        env.Progress.SetLine(1, "Step = " + std::to_string(c.State.StepCount));
+        shown_step = c.State.StepCount;
+        env.Progress.Pump();
+        pumped = true;
+      }
     }
-    if (report.ErrorListFailed) return EndWithFatal(report, kFatalErrorList);
-    if (c.State.StepCount % 100 == 0 && c.State.StepCount != shown_step) {
-      // Once per new hundred: remark lines at the same count do not service
-      // the window again (a check of its queue is costly under Wine).
-      env.Progress.SetLine(1, "Step = " + std::to_string(c.State.StepCount));
-      shown_step = c.State.StepCount;
-      env.Progress.Pump();
-    } else {
-      env.Progress.Poll();
-    }
+    if (!pumped) env.Progress.Poll();
     if (env.Progress.Closed()) {
       report.CloseErrorList();
       return kCompileAbandoned;
@@ -296,7 +315,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
 
 }  // namespace
 
-CompileResult RunCompile(const CompileOptions& options, CompileEnvironment& env) {
+CompileResult RunCompileLoop(const CompileOptions& options, CompileEnvironment& env) {
   DriverRun run(&env);
   try {
     return Compile(options, env, run);

@@ -522,6 +522,39 @@ TEST(RunCompile, AnEarlierObjectFileSurvivesErrorsAndFailedWrites) {
   EXPECT_FALSE(errors.Files.Has("PROG.LBL"));
 }
 
+// Where names can be swapped, the label file and listing are swapped with
+// their old files, which wait under the temporary names until every file is
+// in place: a failure swaps the label file back, and a swap that fails falls
+// back to a rename.
+TEST(RunCompile, SwappedLabelAndListingFilesArePutBackAfterAFailure) {
+  struct Case {
+    int FailedExchange;  // 0: none
+    int FailedRename;    // 0: none
+    const char* Box;     // empty: compiled
+  };
+  const Case cases[] = {
+      {0, 0, ""},
+      {1, 0, ""},  // the label file renamed instead
+      {0, 1, "Error|Fatal Error (3)"},
+      {1, 2, "Error|Fatal Error (4)"},
+      {2, 2, "Error|Fatal Error (5)"},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.Files.AllowExchange();
+    h.Files.Put("PROG.PRG", "START = M.0.0\r\nLD START\r\nOUT M.0.1\r\nEND\r\n");
+    for (const char* name : {"PROG.OBJ", "PROG.LBL", "PROG.LST"}) h.Files.Put(name, "old");
+    if (c.FailedExchange) h.Files.FailNth(Op::kExchange, c.FailedExchange);
+    if (c.FailedRename) h.Files.FailNth(Op::kRename, c.FailedRename);
+    const bool compiles = *c.Box == 0;
+    EXPECT_EQ(h.Compile("/K64 /L PROG"), compiles ? kCompileOk : kCompileFailed) << c.Box;
+    EXPECT_EQ(h.Boxes, compiles ? Lines{} : Lines{c.Box});
+    for (const char* name : {"PROG.OBJ", "PROG.LBL", "PROG.LST"})
+      EXPECT_EQ(h.File(name) == "old", !compiles) << c.FailedExchange << c.FailedRename << name;
+    EXPECT_TRUE(h.NoTemporaries()) << c.FailedExchange << c.FailedRename;
+  }
+}
+
 TEST(RunCompile, StatisticsLabelsAndListingOfASmallProgram) {
   Harness h;
   h.Files.Put("PROG.PRG",

@@ -34,7 +34,7 @@ void DiagnosticOutput::Report(const Diagnostic& d) {
     Log.Results.push_back(d);
     return;
   }
-  Held += DiagnosticLines(d);
+  AppendDiagnosticLines(Held, d);
   if (d.Level != Severity::kWarning || Held.size() >= kHeldAtMost) Flush();
 }
 

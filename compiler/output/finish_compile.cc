@@ -22,6 +22,9 @@ struct PendingOutput {
   std::string Path;
   RowsText Contents;
   int Failure;  // FatalFailure when it cannot be written
+  // Replaced by swapping names where the file system can: a rename over a
+  // large file would wait for its write-back to start.
+  bool Exchange = false;
 };
 
 // A fatal failure while the error list is still open: it becomes the list's
@@ -44,22 +47,45 @@ CompileResult FailWithClosedList(Compilation& c, ErrorReport& report, const std:
   return kCompileFailed;
 }
 
-// A file that the commit replaces, kept aside until every file is in place
-// so that a later failure can put it back: its bytes, or none when there
-// was no such file.
-class KeptFile {
+// An output put in place by the commit, with what it replaced until every
+// output is in place, so that a later failure can put that back.
+class CommittedFile {
  public:
-  KeptFile(FileSystem& files, std::string path) : Files(files), Path(std::move(path)) {
-    Before = Files.ReadBytes(Path);
+  CommittedFile(FileSystem& files, std::string path) : Files(files), Path(std::move(path)) {}
+
+  // Puts the temporary file in place. `exchange`: by swapping the names where
+  // the file system can, which leaves the old file under the temporary name;
+  // otherwise by a rename, with the old file's bytes read first when `keep`
+  // asks for them.
+  bool Commit(bool exchange, bool keep) {
+    if (exchange && Files.Exchange(TemporaryNameFor(Path), Path)) return Swapped = true;
+    Kept = keep;
+    if (keep) Before = Files.ReadBytes(Path);
+    return CommitTemporaryFile(Files, Path);
   }
+  // Puts back the file that Commit replaced (none: removes the new one).
   void PutBack() {
-    if (Before) ReplaceFile(Files, Path, Before->Bytes());
-    else Files.Remove(Path);
+    const std::string temporary = TemporaryNameFor(Path);
+    if (Swapped) {
+      Swapped = false;
+      if (Files.Exchange(temporary, Path)) Files.Remove(temporary);
+      else Files.Rename(temporary, Path);
+    } else if (Kept) {
+      if (Before) ReplaceFile(Files, Path, Before->Bytes());
+      else Files.Remove(Path);
+    }
+  }
+  // Lets go of the file that Commit replaced.
+  void Release() {
+    if (Swapped) Files.Remove(TemporaryNameFor(Path));
+    Swapped = false;
   }
 
  private:
   FileSystem& Files;
   std::string Path;
+  bool Swapped = false;
+  bool Kept = false;
   std::unique_ptr<FileBytes> Before;
 };
 
@@ -71,8 +97,10 @@ void DropTemporaries(FileSystem& files, const std::vector<PendingOutput>& output
 
 // Every file is written complete under its temporary name first; then the
 // error list gets its statistics; then the files replace theirs in the order
-// object, label file, listing, tool files. The object and label files that
-// are replaced are kept aside until the rest are in place: a later failure
+// object, label file, listing, tool files. The object is renamed over its
+// old file; the label file and listing, the large ones, swap names with
+// theirs where the file system can. The object and label files that are
+// replaced are kept aside until the rest are in place: a later failure
 // puts them back, so that a new object never stands beside an old label file
 // or the other way round. A failure at any point leaves an error list that
 // does not report a good compile.
@@ -96,9 +124,9 @@ CompileResult FinishCompile(Compilation& c, ErrorReport& report, const std::stri
   const std::string_view image(reinterpret_cast<const char*>(c.Image.data()), c.Image.size());
   std::vector<PendingOutput> outputs;
   outputs.push_back({base + ".OBJ", RowsText{std::string(image), 0, {}}, kFatalObjectFile});
-  outputs.push_back({base + ".LBL", LabelRows(c), kFatalLabelFile});
-  if (c.Options.ListingFile) outputs.push_back({base + ".LST", ListingRows(c), kFatalListingFile});
-  for (ToolFile& file : ToolFiles(c, base, xref))
+  outputs.push_back({base + ".LBL", LabelRows(c), kFatalLabelFile, true});
+  if (c.Options.ListingFile) outputs.push_back({base + ".LST", ListingRows(c), kFatalListingFile, true});
+  for (ToolFile& file : ToolFiles(c, base, xref, env.Listing))
     outputs.push_back({file.Path, RowsText{std::move(file.Text), 0, {}}, kFatalToolFile});
 
   for (size_t i = 0; i < outputs.size(); ++i) {
@@ -117,13 +145,16 @@ CompileResult FinishCompile(Compilation& c, ErrorReport& report, const std::stri
   env.Progress.SetLine(1, "Step = " + std::to_string(c.State.StepCount));
 
   constexpr size_t kKept = 2;  // the object and the label file
-  std::vector<KeptFile> kept;
-  for (size_t i = 0; i < kKept; ++i) kept.emplace_back(c.Files, outputs[i].Path);
+  std::vector<CommittedFile> committed;
+  committed.reserve(outputs.size());
   for (size_t i = 0; i < outputs.size(); ++i) {
-    if (CommitTemporaryFile(c.Files, outputs[i].Path)) continue;
+    committed.emplace_back(c.Files, outputs[i].Path);
+    if (committed[i].Commit(outputs[i].Exchange, i < kKept)) continue;
     DropTemporaries(c.Files, outputs, i + 1, outputs.size());
-    for (size_t k = std::min(i, kKept); k-- > 0;) kept[k].PutBack();
+    for (size_t k = kKept; k < i; ++k) committed[k].Release();
+    for (size_t k = std::min(i, kKept); k-- > 0;) committed[k].PutBack();
     return FailWithClosedList(c, report, base, before_statistics, outputs[i].Failure);
   }
+  for (CommittedFile& file : committed) file.Release();
   return kCompileOk;
 }

@@ -42,7 +42,7 @@ void SourceLines::Skip() {
   if (Text.starts_with(kByteOrderMark)) Pos = kByteOrderMark.size();
 }
 
-std::string_view SourceLines::ReadLine(bool& reached_end) {
+std::string_view SourceLines::ReadAnyLine(bool& reached_end) {
   const size_t start = Pos;
   const size_t end = LineEnd(Text, start);
   Pos = end;

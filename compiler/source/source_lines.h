@@ -19,11 +19,20 @@ class SourceLines {
 
   bool AtEnd() const { return Pos >= Text.size(); }
   // The next line without its line end. `reached_end` tells whether the read
-  // consumed the last byte of the file.
-  std::string_view ReadLine(bool& reached_end);
+  // consumed the last byte of the file. A blank line is read inline: most
+  // programs hold more blank lines and remarks than statements.
+  std::string_view ReadLine(bool& reached_end) {
+    if (Pos < Text.size() && Text[Pos] == '\r' && Pos + 1 < Text.size() && Text[Pos + 1] == '\n') {
+      Pos += 2;
+      reached_end = AtEnd();
+      return Text.substr(Pos - 2, 0);
+    }
+    return ReadAnyLine(reached_end);
+  }
 
  private:
   void Skip();  // the byte-order mark and the end-of-file byte
+  std::string_view ReadAnyLine(bool& reached_end);
 
   std::unique_ptr<const std::string> Owned;  // on the heap: Text survives a move
   std::string_view Text;

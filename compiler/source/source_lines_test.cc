@@ -46,6 +46,24 @@ TEST(SourceLines, EveryLineEnd) {
             (L{"0123456789ABCDEF", "01234567", "01234567\xff\x8d", ""}));  // long lines, high bytes
 }
 
+// Every length of line around the word steps of the search, with each
+// line end, against a plain byte-by-byte split.
+TEST(SourceLines, EveryLengthAgainstAPlainSplit) {
+  for (const char* end : {"\r\n", "\r", "\n"}) {
+    std::string text;
+    std::vector<std::string> expected;
+    for (size_t length = 0; length < 40; ++length) {
+      expected.push_back(std::string(length, 'x'));
+      text += expected.back() + end;
+    }
+    for (const std::string& tail : {std::string(), std::string("END"), std::string("ABCDEFGHIJ")}) {
+      std::vector<std::string> lines = expected;
+      if (!tail.empty()) lines.push_back(tail);
+      EXPECT_EQ(AllLines(text + tail), lines) << tail;
+    }
+  }
+}
+
 // Lines longer than the search window, and files with one kind of line end only.
 TEST(SourceLines, LongLinesAndLoneLineEnds) {
   using L = std::vector<std::string>;

@@ -19,6 +19,12 @@ PlaceView AtWord(const PlacedStatement& s, int word) {
 
 }  // namespace
 
+ProgramWarnings::ProgramWarnings(WarningSet on)
+    : On(on),
+      Flows(on.Has(Warning::kDoubleCoil) || on.Has(Warning::kCounterReuse)),
+      KeepsLabels(on.Has(Warning::kUnusedLabel)),
+      KeepsProgramLabels(KeepsLabels || on.Has(Warning::kDuplicateLabel)) {}
+
 ProgramWarnings::Spot ProgramWarnings::Keep(const PlaceView& place) {
   // Statements come file by file: the last file is nearly always the one.
   if (Files.empty() || Files.back() != place.File) Files.emplace_back(place.File);
@@ -42,12 +48,15 @@ void ProgramWarnings::Warn(Warning id, const Spot& spot, std::string text,
 }
 
 void ProgramWarnings::RecordWriter(std::unordered_map<uint64_t, std::vector<Written>>& writers, uint64_t key,
-                                   Warning id, const PlacedStatement& s, std::string text, const char* note,
+                                   Warning id, const PlacedStatement& s, const char* text, const char* note,
                                    size_t step) {
   std::vector<Written>& all = writers[key];
   all.push_back({Keep(AtWord(s, 2)), std::string(s.Words.Operand(1)), step});
   if (all.size() == 1) return;
-  Warn(id, all.back().Spot_, std::move(text), {{PlaceOf(all.front().Spot_), all.front().Operand + note}});
+  const std::string operand(s.Words.Operand(1));
+  Warn(id, all.back().Spot_,
+       (id == Warning::kDoubleCoil ? "double coil: " : "timer/counter ") + operand + text,
+       {{PlaceOf(all.front().Spot_), all.front().Operand + note}});
   Pendings.push_back({Found.size() - 1, &all, all.size() - 1, note});
 }
 
@@ -99,28 +108,33 @@ size_t ProgramWarnings::AddFlowStep(const PlacedStatement& s) {
 void ProgramWarnings::Placed(const PlacedStatement& s) {
   const StatementEffects& effects = s.Effects;
   // A reference of a statement whose code did not fit still names its label.
-  for (const LabelReference& r : effects.References()) {
-    if (!Referenced.count(r.Name)) Referenced.insert(KeptName(r.Name));
+  if (KeepsLabels) {
+    for (const LabelReference& r : effects.References()) {
+      if (!Referenced.count(r.Name)) Referenced.insert(KeptName(r.Name));
+    }
   }
   const bool failed = s.Failed();
   const PlaceView& place = s.At;
   for (const LabelDefinition& d : effects.Definitions()) {
     if (d.Of == LabelDefinition::kProgram) {
       if (failed) continue;
-      FlowStep defined;
-      defined.Kind_ = FlowStep::Kind::kLabel;
-      defined.Label = d.Name;
-      Flow.Add(defined);
+      if (Flows) {
+        FlowStep defined;
+        defined.Kind_ = FlowStep::Kind::kLabel;
+        defined.Label = d.Name;
+        Flow.Add(defined);
+      }
+      AfterEnd = false;
+      if (!KeepsProgramLabels) continue;
       ProgramLabels.emplace_back(KeptName(d.Name), Keep(place));
       auto [first, added] =
           FirstProgramLabels.try_emplace(ProgramLabels.back().first, ProgramLabels.size() - 1);
-      if (!added) {
+      if (!added && On.Has(Warning::kDuplicateLabel)) {
         Warn(Warning::kDuplicateLabel, ProgramLabels.back().second,
              "program label " + std::string(d.Name) + " is already defined: GOTO and GOSUB go to the first",
              {{PlaceOf(ProgramLabels[first->second].second), "first declared here"}});
       }
-      AfterEnd = false;
-    } else {
+    } else if (KeepsLabels) {
       OperandLabels.push_back({static_cast<uint32_t>(OperandLabelNames.size()),
                                static_cast<uint32_t>(d.Name.size()), failed ? Spot{} : Keep(place), !failed});
       OperandLabelNames += d.Name;
@@ -128,8 +142,10 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
     }
   }
   if (failed) return;
-  for (const LabelUse& use : effects.LabelUses()) {
-    if (use.Entry < UsedOperandLabels.size()) UsedOperandLabels[use.Entry] = true;
+  if (KeepsLabels) {
+    for (const LabelUse& use : effects.LabelUses()) {
+      if (use.Entry < UsedOperandLabels.size()) UsedOperandLabels[use.Entry] = true;
+    }
   }
   if (AfterEnd && s.Length() != 0) {
     Warn(Warning::kUnreachable, Keep(place),
@@ -138,7 +154,7 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
     AfterEnd = false;
   }
   if (Has(s, trait::kClosesBlock)) AfterEnd = false;  // the open JMP jumps here
-  if (Has(s, trait::kEnds)) {
+  if (Has(s, trait::kEnds) && On.Has(Warning::kUnreachable)) {
     AfterEnd = true;
     End = Keep(place);
   }
@@ -148,23 +164,23 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
     CheckIndirectConstants(s);
     return;
   }
-  const size_t step = AddFlowStep(s);
-  for (const OperandUse& use : effects.Operands()) {
-    if (use.Use != OperandUse::kWrite || use.Width != 0) continue;
-    const uint64_t key = uint64_t{use.Address} * 8 + static_cast<uint64_t>(use.Bit);
-    if (Has(s, trait::kCoil)) {
-      RecordWriter(Coils, key, Warning::kDoubleCoil, s,
-                   "double coil: " + std::string(s.Words.Operand(1)) +
-                       " is written by OUT/OUTNOT again, so the earlier rung's result is lost",
-                   " is first written here", step);
-    } else if (Has(s, trait::kCounterDriver)) {  // the counter's input bit
-      RecordWriter(
-          Counters, key, Warning::kCounterReuse, s,
-          "timer/counter " + std::string(s.Words.Operand(1)) + " is driven by a second TIM/CNT statement",
-          " drives it first here", step);
+  if (Flows) {
+    const size_t step = AddFlowStep(s);
+    for (const OperandUse& use : effects.Operands()) {
+      if (use.Use != OperandUse::kWrite || use.Width != 0) continue;
+      const uint64_t key = uint64_t{use.Address} * 8 + static_cast<uint64_t>(use.Bit);
+      if (Has(s, trait::kCoil) && On.Has(Warning::kDoubleCoil)) {
+        RecordWriter(Coils, key, Warning::kDoubleCoil, s,
+                     " is written by OUT/OUTNOT again, so the earlier rung's result is lost",
+                     " is first written here", step);
+      } else if (Has(s, trait::kCounterDriver) &&
+                 On.Has(Warning::kCounterReuse)) {  // the counter's input bit
+        RecordWriter(Counters, key, Warning::kCounterReuse, s, " is driven by a second TIM/CNT statement",
+                     " drives it first here", step);
+      }
     }
   }
-  if (Has(s, trait::kTextOperand)) {
+  if (Has(s, trait::kTextOperand) && On.Has(Warning::kMovascComment)) {
     const size_t bar = s.Line.find('|'), quote = s.Line.find('\'');
     if (quote != std::string_view::npos && bar > quote) {
       PlaceView at = place;
@@ -178,6 +194,7 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
 // "@" before a constant, which the specified rules ignore: the constant
 // itself is read.
 void ProgramWarnings::CheckIndirectConstants(const PlacedStatement& s) {
+  if (!On.Has(Warning::kIndirectConstant)) return;
   if (!s.Row || s.Row->Has(trait::kTextOperand)) return;  // MOVASC's other words are its text
   for (const OperandUse& use : s.Effects.Operands()) {
     if (!use.Constant || !use.Indirect) continue;
@@ -220,23 +237,27 @@ void ProgramWarnings::SettlePending() {
 std::vector<Diagnostic> ProgramWarnings::Finish() {
   SettlePending();
   std::vector<Diagnostic> all = std::move(Found);
+  if (!KeepsLabels) return all;
+  all.reserve(all.size() +
+              static_cast<size_t>(std::count(UsedOperandLabels.begin(), UsedOperandLabels.end(), false)) +
+              ProgramLabels.size());
+  // Made in place: a program may leave thousands of labels unused.
+  auto unused = [&](const Spot& spot, std::string_view kind, std::string_view name, std::string_view tail) {
+    Diagnostic& d = all.emplace_back();
+    d.Place = PlaceOf(spot);
+    d.Level = Severity::kWarning;
+    d.Text.reserve(kind.size() + name.size() + tail.size());
+    d.Text.append(kind).append(name).append(tail);
+    d.Rule = RowOf(Warning::kUnusedLabel).Name;
+  };
   for (size_t i = 0; i < OperandLabels.size(); ++i) {
     const OperandLabel& label = OperandLabels[i];
     if (UsedOperandLabels[i] || !label.Declared) continue;
-    all.push_back(
-        {PlaceOf(label.Spot_),
-         Severity::kWarning,
-         "operand label " + OperandLabelNames.substr(label.NameAt, label.NameLength) + " is never used",
-         {},
-         RowOf(Warning::kUnusedLabel).Name});
+    unused(label.Spot_, "operand label ",
+           std::string_view(OperandLabelNames).substr(label.NameAt, label.NameLength), " is never used");
   }
   for (const auto& [name, spot] : ProgramLabels) {
-    if (!Referenced.count(name))
-      all.push_back({PlaceOf(spot),
-                     Severity::kWarning,
-                     "program label " + std::string(name) + " is never used by GOTO or GOSUB",
-                     {},
-                     RowOf(Warning::kUnusedLabel).Name});
+    if (!Referenced.count(name)) unused(spot, "program label ", name, " is never used by GOTO or GOSUB");
   }
   return all;
 }

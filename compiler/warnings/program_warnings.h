@@ -17,6 +17,9 @@
 
 class ProgramWarnings : public StatementObserver {
  public:
+  // Only the warnings of `on` are looked for: the work of one switched off
+  // is not done.
+  explicit ProgramWarnings(WarningSet on = WarningSet::All());
   void Placed(const PlacedStatement& s) override;
   std::vector<Diagnostic> Finish();
 
@@ -48,14 +51,18 @@ class ProgramWarnings : public StatementObserver {
   void Warn(Warning id, const Spot& spot, std::string text, std::vector<DiagnosticNote> notes = {});
   void CheckIndirectConstants(const PlacedStatement& s);
   // Records the statement as a writer of `key`; from the second writer on,
-  // a pending warning with a note at the first.
+  // a pending warning (its operand and then `text`) with a note at the first.
   void RecordWriter(std::unordered_map<uint64_t, std::vector<Written>>& writers, uint64_t key, Warning id,
-                    const PlacedStatement& s, std::string text, const char* note, size_t step);
+                    const PlacedStatement& s, const char* text, const char* note, size_t step);
   // The statement as the guard analysis sees it; returns its step.
   size_t AddFlowStep(const PlacedStatement& s);
   // Drops the pending warnings whose statement no scan runs with an earlier writer's.
   void SettlePending();
 
+  WarningSet On;
+  bool Flows = false;               // the guard analysis: double coil, counter reuse
+  bool KeepsLabels = false;         // unused labels
+  bool KeepsProgramLabels = false;  // unused and duplicate labels
   std::vector<std::string> Files;
   std::vector<Diagnostic> Found;
   std::unordered_map<uint64_t, std::vector<Written>> Coils;     // bit (8 * byte + bit) -> OUT/OUTNOT

@@ -86,6 +86,28 @@ TEST(ProgramWarnings, EachMistakeAndNoneInCleanPrograms) {
   EXPECT_EQ(Warnings(ReadProgram("02_latch.PRG")), Lines{}) << "02_latch.PRG";
 }
 
+// Each warning is looked for on its own: switched off, only its lines go;
+// left on alone, only its lines stay (a duplicate label without the unused
+// ones, a counter reuse without the double coil, ...).
+TEST(ProgramWarnings, EachWarningSwitchedOffOrLeftAlone) {
+  for (const Case& c : kCases) {
+    for (const WarningRow& w : WarningRows()) {
+      Lines without, alone;
+      bool ours = false;
+      for (const std::string& line : c.Warnings) {
+        if (line.rfind("  note", 0) != 0) ours = line.substr(line.find(' ') + 1) == w.Name;
+        (ours ? alone : without).push_back(line);
+      }
+      std::string others = "/K64";
+      for (const WarningRow& o : WarningRows())
+        if (o.Id != w.Id) others += std::string(" -Wno-") + o.Name;
+      EXPECT_EQ(Warnings(c.Source, std::string("/K64 -Wno-") + w.Name), without)
+          << c.Mistake << " " << w.Name;
+      EXPECT_EQ(Warnings(c.Source, others), alone) << c.Mistake << " " << w.Name;
+    }
+  }
+}
+
 // Two writers of one bit that no scan runs both, because they stand on the
 // two sides of one guard, and the programs where that does not hold.
 const Case kGuardCases[] = {

@@ -76,6 +76,16 @@ class PosixFileSystem : public FileSystem {
   bool Rename(const std::string& from, const std::string& to) override {
     return ::rename(from.c_str(), to.c_str()) == 0;
   }
+  bool Exchange(const std::string& a, const std::string& b) override {
+    // Only two files: a folder or a link swapped in would stay under the
+    // other name, where a rename would have refused or replaced it.
+    struct stat first {
+    }, second{};
+    if (::lstat(a.c_str(), &first) != 0 || ::lstat(b.c_str(), &second) != 0 || !S_ISREG(first.st_mode) ||
+        !S_ISREG(second.st_mode))
+      return false;
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+  }
   bool Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
   bool Exists(const std::string& path) override {
     struct stat st {};

@@ -259,22 +259,22 @@ void Divide(CodeBuilder& b) {
   Return(b);
 }
 
-// Outcome of WORK1 against WORK2, unsigned, in F.<, F.= and F.>.
+// Outcome of WORK1 against WORK2, unsigned, in F.<, F.= and F.>. Run in
+// most scans of a program, so kept short: R7 counts the bytes (the width
+// is not needed after the loop), the outcome goes into R4 and straight
+// into the flag byte (DPTR is not kept: nothing is stored after it).
 void Compare(CodeBuilder& b) {
   b.Label("fm_cmp");
   b.MovRnImmediate(0, kWork1).MovRnImmediate(1, kWork2).MovRnImmediate(2, 0).ClrC();
-  ByteLoop(b, "fm_cmp_loop", [&] { b.MovAAtR0().Op<"SUBB A,@R1">().OrlARn(2).MovRnA(2); });
-  b.Jc("fm_less");
-  b.MovARn(2).Jz("fm_equal");
-  b.code().MovAImmediate(kFlagGreater);
-  b.Sjmp("fm_outcome");
-  b.Label("fm_less");
-  b.code().MovAImmediate(kFlagLess);
-  b.Sjmp("fm_outcome");
-  b.Label("fm_equal");
-  b.code().MovAImmediate(kFlagEqual);
+  b.Label("fm_cmp_loop");
+  b.MovAAtR0().Op<"SUBB A,@R1">().OrlARn(2).MovRnA(2).IncRn(0).IncRn(1).DjnzRn(7, "fm_cmp_loop");
+  b.MovRnImmediate(4, kFlagLess).Jc("fm_outcome");   // the borrow of the top byte
+  b.MovRnImmediate(4, kFlagEqual).Jz("fm_outcome");  // A: every byte's difference ORed
+  b.MovRnImmediate(4, kFlagGreater);
   b.Label("fm_outcome");
-  Flags(b, kFlagLess | kFlagEqual | kFlagGreater);
+  b.code().MovDptr(kFlagByte).MovxAFromDptr();
+  b.AnlImmediate(static_cast<uint8_t>(~(kFlagLess | kFlagEqual | kFlagGreater))).OrlARn(4);
+  b.code().MovxDptrFromA();
   Return(b);
 }
 

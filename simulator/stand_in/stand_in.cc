@@ -18,13 +18,13 @@ constexpr uint8_t kScansLeft = kScansLeftRam;  // 3 DJNZ counters, see DjnzCount
 constexpr uint8_t kOnceState = 0x3A;           // per stream: DJNZ counters (2), table pointer (2)
 constexpr uint8_t kPeriodicState = 0x3E;
 constexpr uint8_t kClockState = 0x42;
-constexpr uint8_t kToggleCounters = 0x46;  // one per toggled clock bit, up to 8
-constexpr uint8_t kClockLevels = 0x4E;     // the toggled bits' levels
+// Below 0x46, where the firmware model's registers begin.
+constexpr uint8_t kToggleCounters = 0x08;  // one per toggled clock bit, up to 8
+constexpr uint8_t kClockLevels = 0x10;     // the toggled bits' levels
 constexpr uint8_t kStackStart = 0x50;
 constexpr uint8_t kStartedMark = 0xA5;
 // Last values of the first watched bytes; the rest are in external RAM.
-constexpr uint8_t kShadowRam[] = {0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11,
-                                  0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x20, 0x21, 0x22, 0x23,
+constexpr uint8_t kShadowRam[] = {0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x20, 0x21, 0x22, 0x23,
                                   0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D};
 constexpr size_t kShadowRamCount = sizeof kShadowRam;
 
@@ -455,6 +455,7 @@ void Initialise(CodeBuilder& b, const Plan& plan, const Layout& layout) {
 void Scan(CodeBuilder& b, const Plan& plan) {
   b.Label("scan");
   b.code().SetbBit(kProgressBit);
+  for (const ByteWrite& w : plan.Held) Apply(b, w);
   StreamCheck(b, plan.Clock, kClockState, "clock_done");
   ToggleCheck(b, plan);
   StreamCheck(b, plan.Once, kOnceState, "once_done", "fire_input");

@@ -3,7 +3,7 @@
 // addresses, that does between two scans what the logic's firmware would
 // do there, so that a whole run needs no simulator command per scan.
 //
-// Each scan: apply the writes of the three streams (the stimulus's one-time
+// Each scan: write the held bits, apply the writes of the three streams (the stimulus's one-time
 // events, its periodic ones, and the clock bits of byte 0x9F00), write the
 // forced bytes, call the program at 0x2000, write the forced bytes again,
 // run the counter model if asked for, and compare every watched byte with
@@ -47,7 +47,8 @@
 // 0x2000. This mapping is the stand-in's: the logic's firmware may map its
 // banks otherwise, which a program cannot tell apart.
 //
-// Memory the stand-in owns: internal RAM 0x08-0x17, 0x20-0x2D, 0x2F,
+// Memory the stand-in owns: internal RAM 0x08-0x17 (clock toggles, last
+// values of watched bytes), 0x20-0x2D, 0x2F,
 // 0x30-0x45 (0x46-0x4F: the firmware model's) and the stack from 0x50,
 // and external RAM from kOwnXram (last values of watched bytes past those
 // kept in internal RAM, count-input edges of the counter model, the
@@ -132,6 +133,10 @@ struct Plan {
   // table when every driven bit changes after a whole number of scans.
   std::vector<Toggle> Toggles;
   std::vector<ByteWrite> Forces;
+  // Written at the start of every scan, before the streams (so that the
+  // stimulus may still change them for a scan): bits the firmware keeps
+  // whatever the program wrote in the scan before.
+  std::vector<ByteWrite> Held;
   std::vector<uint16_t> Watched;  // byte addresses
   bool EveryScan = false;         // log watched bytes every scan, not only on change
   int Counters = 0;               // counters 0..counters-1 run by the counter model

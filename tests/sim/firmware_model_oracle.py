@@ -4,9 +4,10 @@
 Writes programs that call every modelled routine on random operands and on
 the edge values of each width (1, 2 and 4 bytes), with a stimulus file whose
 expectations Python computes, and runs them with `simulate --model=firmware`:
-every expectation must hold. With --routines=FILE the same programs run a
-second time with those routine models in place of the built-in ones (they
-need the entry table, /E), and the two traces must be the same.
+every expectation must hold, with the entry table (/E) and without. With
+--routines=FILE the same programs run again with those routine models in
+place of the built-in ones, in both layouts, and each trace must be the
+built-in model's of the same layout.
 
   firmware_model_oracle.py SIMULATE WORK_FOLDER [--routines=FILE.asm] [--seed=N]
 """
@@ -289,13 +290,14 @@ def programs(rng):
 
 
 def run(simulate, folder, name, extra):
-    args = [simulate, "--model=firmware", "--quiet", f"--csv={folder}/{name}{len(extra)}.CSV", "--every-scan"]
+    csv = f"{folder}/{name}-{'E' if '/E' in extra else 'D'}{'H' if any('--routines' in e for e in extra) else ''}.CSV"
+    args = [simulate, "--model=firmware", "--quiet", f"--csv={csv}", "--every-scan"]
     args += extra + [f"{folder}/{name}"]
     done = subprocess.run(args, capture_output=True, text=True, timeout=120)
     if done.returncode != 0:
         print(" ".join(args), file=sys.stderr)
         print(done.stdout[-3000:], done.stderr[-6000:], file=sys.stderr)
-    return done.returncode == 0, open(f"{folder}/{name}{len(extra)}.CSV").read() if done.returncode in (0, 1) else ""
+    return done.returncode == 0, open(csv).read() if done.returncode in (0, 1) else ""
 
 
 def main():
@@ -312,13 +314,15 @@ def main():
             f.write(p.stimulus())
         good, built_in = run(simulate, folder, p.name, ["/E"])
         ok &= good
-        ok &= run(simulate, folder, p.name, [])[0]
+        good, direct = run(simulate, folder, p.name, [])
+        ok &= good
         if routines:
-            good, hand = run(simulate, folder, p.name, ["/E", f"--routines={routines}"])
-            ok &= good
-            if hand != built_in:
-                print(f"{p.name}: the traces of the two models differ", file=sys.stderr)
-                ok = False
+            for layout, built in (["/E"], built_in), ([], direct):
+                good, hand = run(simulate, folder, p.name, layout + [f"--routines={routines}"])
+                ok &= good
+                if hand != built:
+                    print(f"{p.name} {' '.join(layout)}: the traces of the two models differ", file=sys.stderr)
+                    ok = False
     print("every expectation holds" if ok else "some expectations failed")
     return 0 if ok else 1
 

@@ -1,5 +1,7 @@
-; A second writing of the firmware model, by hand, for the entry table (/E):
-; each routine's entry jumps to a body at 0x1100 and up. It does what the
+; A second writing of the firmware model, by hand: each routine's address
+; (entry with /E, direct address without) jumps to a body. With /E the
+; bodies lie at 0x1100 and up; without it in three parts, each in a gap
+; between two direct addresses (checked below). It does what the
 ; built-in model does (see the simulator's README), by other means where
 ; there are others: multiplication from the top bit down, division by
 ; comparing before subtracting, binary to BCD by dividing by ten, the
@@ -131,7 +133,13 @@ F_E = 0x80
         .org CMPBLK
         ljmp h_cmpblk
 
+        .ifeq MOV2 - MOV1 - 3   ; the entry table: the bodies behind it
         .org 0x1100
+        .endif
+        .ifne MOV2 - MOV1 - 3   ; direct addresses: the gap behind MUL4
+        .org MUL4 + 3
+        .endif
+h_part1:
 
 ; ---- entries with a width: R7 := width --------------------------------
 h_mov1: mov r7,#1
@@ -358,6 +366,18 @@ h_add3: mov a,@r0
         setb c
         ret
 
+h_part1_end:
+        .ifne MOV2 - MOV1 - 3
+        .ifgt (h_part1_end - h_part1) - (DIV1 - MUL4 - 3)
+        .error          ; part 1 runs over DIV1
+        .endif
+        .endif
+
+        .ifne MOV2 - MOV1 - 3   ; direct addresses: the gap behind MUL
+        .org MUL + 3
+        .endif
+h_part2:
+
 h_sub:  mov r0,#W1
         mov r1,#W2
         mov a,r7
@@ -579,6 +599,18 @@ h_ten:  mov b,a
         mov SPARE,b
         ret
 
+h_part2_end:
+        .ifne MOV2 - MOV1 - 3
+        .ifgt (h_part2_end - h_part2) - (DIV - MUL - 3)
+        .error          ; part 2 runs over DIV
+        .endif
+        .endif
+
+        .ifne MOV2 - MOV1 - 3   ; direct addresses: the gap behind DIV
+        .org DIV + 3
+        .endif
+h_part3:
+
 ; Each byte's two digits, checked, then P := P * 100 + the byte's value
 ; from the top byte down.
 h_bcdbin:
@@ -798,3 +830,10 @@ h_rdiv: lcall h_regs
         sjmp h_rout
 h_rcmp: lcall h_regs
         ljmp h_cmp
+
+h_part3_end:
+        .ifne MOV2 - MOV1 - 3
+        .ifgt (h_part3_end - h_part3) - (CMP - DIV - 3)
+        .error          ; part 3 runs over CMP
+        .endif
+        .endif
