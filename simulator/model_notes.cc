@@ -1,9 +1,7 @@
 #include "simulator/model_notes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <span>
-#include <sstream>
 
 #include "compiler/cpu8051/decoder.h"
 #include "compiler/cpu8051/opcode_table.h"
@@ -22,20 +20,6 @@ struct FlagRow {
 constexpr FlagRow kDrivenFlags[] = {{"F.1", 1}, {"F.P", 2}, {"F.<", 3}, {"F.=", 4},
                                     {"F.>", 5}, {"F.C", 6}, {"F.E", 7}};
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// The operand words of a statement, upper case, comment dropped.
-std::vector<std::string> OperandWords(const StatementPlace& s) {
-  std::istringstream in(Upper(s.Text.substr(0, s.Text.find('\''))));
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
-  if (!words.empty()) words.erase(words.begin());
-  return words;
-}
-
 bool CoversFlag(uint16_t address, int bit, int width, int flag_bit) {
   if (bit >= 0) return address == firmware_model::kFlagByte && bit == flag_bit;
   return address <= firmware_model::kFlagByte && firmware_model::kFlagByte < address + width;
@@ -46,27 +30,18 @@ bool Writes(const StatementPlace& s, int flag_bit) {
                      [&](const OperandWrite& w) { return CoversFlag(w.Address, w.Bit, w.Width, flag_bit); });
 }
 
-// The names that stand for `flag` in the program: its text and its labels.
-std::vector<std::string> NamesOf(const CompiledProgram& program, const FlagRow& flag) {
-  std::vector<std::string> names{flag.Name};
-  for (const auto& [label, text] : program.Labels) {
-    if (Upper(text) == flag.Name) names.push_back(Upper(label));
-  }
-  return names;
+// The statements that test `flag` as a bit, by its name or through a label:
+// the reads the compile recorded for them.
+bool ReadsFlag(const StatementPlace& s, int flag_bit) {
+  return std::any_of(s.Reads.begin(), s.Reads.end(), [&](const OperandWrite& r) {
+    return r.Bit == flag_bit && r.Address == firmware_model::kFlagByte;
+  });
 }
 
 std::vector<const StatementPlace*> Readers(const CompiledProgram& program, const FlagRow& flag) {
-  const std::vector<std::string> names = NamesOf(program, flag);
   std::vector<const StatementPlace*> readers;
-  for (const StatementPlace& s : program.Statements) {
-    if (Writes(s, flag.Bit)) continue;
-    const std::vector<std::string> words = OperandWords(s);
-    if (std::any_of(words.begin(), words.end(), [&](const std::string& w) {
-          return std::find(names.begin(), names.end(), w) != names.end();
-        })) {
-      readers.push_back(&s);
-    }
-  }
+  for (const StatementPlace& s : program.Statements)
+    if (!Writes(s, flag.Bit) && ReadsFlag(s, flag.Bit)) readers.push_back(&s);
   return readers;
 }
 

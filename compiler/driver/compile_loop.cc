@@ -315,7 +315,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
 
 }  // namespace
 
-CompileResult RunCompile(const CompileOptions& options, CompileEnvironment& env) {
+CompileResult RunCompileLoop(const CompileOptions& options, CompileEnvironment& env) {
   DriverRun run(&env);
   try {
     return Compile(options, env, run);

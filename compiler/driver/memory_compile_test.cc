@@ -65,6 +65,22 @@ TEST(CompileProgram, AGoodProgramGivesItsObjectAndMarks) {
   EXPECT_EQ(out.Files.count("PROG.LBL"), 1u);
 }
 
+// The annotated listing reads the statements before the caller's observer:
+// the caller still sees each of them once and the end, and the listing
+// names what the labels declared.
+TEST(CompileProgram, TheAnnotatedListingReadsBeforeTheCallersObserver) {
+  MemoryFileSystem sources;
+  sources.Put("PROG.PRG", "LAMP = M.3.1\r\nLD M.0.0\r\nOUT LAMP\r\nGOSUB SUB\r\nEND\r\nSUB:\r\nRET\r\n");
+  Recorder plain, listed;
+  CompileProgram(sources, Options("/K64 -w PROG"), &plain);
+  const MemoryCompileResult out = CompileProgram(sources, Options("/K64 -w --asm PROG"), &listed);
+  EXPECT_EQ(listed.Lines, plain.Lines);
+  ASSERT_EQ(out.ExitCode, kCompileOk);
+  const std::string& listing = out.Files.at("PROG.ASL");
+  EXPECT_NE(listing.find("M.3.1 LAMP"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("-> SUB"), std::string::npos) << listing;
+}
+
 // An error about one operand is shown at that operand; an error about the
 // statement's shape at its first word.
 TEST(CompileProgram, OperandErrorsAtTheOperandAtFault) {

@@ -14,7 +14,6 @@
 #include "compiler/cpu8051/decoder.h"
 #include "compiler/cpu8051/opcode_table.h"
 #include "compiler/operands/operand_parser.h"
-#include "compiler/source/statement_scan.h"
 #include "compiler/state/compilation.h"
 
 namespace {
@@ -23,25 +22,17 @@ constexpr const char* kEol = "\r\n";
 
 // The names an address is known by.
 struct Names {
-  std::map<uint32_t, std::string> Routines;       // code address of a firmware routine
-  std::multimap<uint32_t, std::string> Bytes;     // data byte -> operand labels
-  std::multimap<uint32_t, std::string> Bits;      // 8 * data byte + bit -> operand labels
-  std::multimap<uint32_t, std::string> Programs;  // linear code address -> program labels
+  std::map<uint32_t, std::string> Routines;  // code address of a firmware routine
+  const std::multimap<uint32_t, std::string>& Bytes;
+  const std::multimap<uint32_t, std::string>& Bits;
+  const std::multimap<uint32_t, std::string>& Programs;
 };
 
-Names CollectNames(const Compilation& c) {
-  Names names;
+Names CollectNames(const Compilation& c, const ListingReader& reader) {
+  Names names{{}, reader.Bytes, reader.Bits, reader.Programs};
   for (const FirmwareRoutine& r : kFirmwareRoutines)
     names.Routines.emplace(c.Model.RoutineAddress(r, c.Options), std::string(r.Instruction));
   for (const FlowRoutine& r : c.Model.FlowRoutines()) names.Routines.emplace(r.Address, std::string(r.Name));
-  for (size_t i = 0; i < c.OperandLabels.size(); ++i) {
-    const OperandLabelEntry label = c.OperandLabels.Entry(i);
-    const OperandInfo r = ParseOperand(c, label.Operand, "", "=");
-    if (r.IsBit) names.Bits.emplace(r.Address * 8 + r.BitNo, std::string(label.Name));
-    else if (r.IsByte && !RowOf(r.Area).Constant) names.Bytes.emplace(r.Address, std::string(label.Name));
-  }
-  for (const ProgramLabelEntry& label : c.ProgramLabels.entries())
-    names.Programs.emplace(label.Address, std::string(label.Name));
   return names;
 }
 
@@ -314,17 +305,8 @@ std::string CyclesText(uint64_t cycles) {
   return std::to_string(cycles) + (cycles == 1 ? " cycle" : " cycles");
 }
 
-// Whether the statement on `line` is a JMP, whose block runs on the path
-// that skips nothing.
-bool OpensBlock(std::string_view line, std::string& upper) {
-  StatementWords words;
-  ScanStatementInto(line, upper, words);
-  const InstructionRow* row = FindInstruction(words.Word1);
-  return row && row->Has(trait::kOpensBlock);
-}
-
 struct Annotator {
-  Compilation& C;
+  const Compilation& C;
   const Names& Names_;
   const std::vector<CodeRange> Ranges;
   // The data byte that DPTR (and the accumulator's copy of it) stands on, as
@@ -467,8 +449,25 @@ void AppendSourceRow(std::string& out, const ListingRow& row) {
 
 }  // namespace
 
-std::string AnnotatedListingText(Compilation& c) {
-  const Names names = CollectNames(c);
+void ListingReader::Placed(const PlacedStatement& s) {
+  if (!s.Failed()) {
+    for (const LabelDefinition& d : s.Effects.Definitions()) {
+      if (d.Of == LabelDefinition::kProgram) Programs.emplace(d.Address, std::string(d.Name));
+      else if (d.Resolved && d.Bit >= 0)
+        Bits.emplace(d.ResolvedAddress * 8 + static_cast<uint32_t>(d.Bit), std::string(d.Name));
+      else if (d.Resolved) Bytes.emplace(d.ResolvedAddress, std::string(d.Name));
+    }
+    if (s.Row && s.Row->Has(trait::kOpensBlock) && s.Length() != 0) Blocks.push_back(s.Address);
+  }
+  if (Next) Next->Placed(s);
+}
+
+void ListingReader::Finished() {
+  if (Next) Next->Finished();
+}
+
+std::string AnnotatedListingText(const Compilation& c, const ListingReader& reader) {
+  const Names names = CollectNames(c, reader);
   const Annotator annotate{c, names, c.Model.CodeRanges(c.State.CodeAddress), std::nullopt};
   std::string out = "ANNOTATED LISTING - Program: " + c.Options.ProgramName + kEol;
   out.reserve(c.Listing.size() * 60 + (c.State.CodeAddress - 0x2000) * 40);  // about what it takes
@@ -479,13 +478,16 @@ std::string AnnotatedListingText(Compilation& c) {
   Cycles total;
   uint64_t statements = 0, code_bytes = 0;
   uint32_t statements_end = 0x2000;
-  std::string upper;
+  // A JMP's block runs on the path that skips nothing.
+  std::vector<uint32_t>::const_iterator block = reader.Blocks.begin();
   for (const ListingRow& row : c.Listing) {
     if (row.OBJLen != 0 && row.OBJPointer > statements_end)
       total += annotate.AppendBankEnd(out, statements_end, row.OBJPointer);
     AppendSourceRow(out, row);
     if (row.OBJLen == 0) continue;
-    total += annotate.AppendCode(out, row.OBJPointer, row.OBJLen, OpensBlock(row.PrgLine, upper));
+    while (block != reader.Blocks.end() && *block < row.OBJPointer) ++block;
+    const bool opens_block = block != reader.Blocks.end() && *block == row.OBJPointer;
+    total += annotate.AppendCode(out, row.OBJPointer, row.OBJLen, opens_block);
     ++statements;
     code_bytes += row.OBJLen;
     statements_end = row.OBJPointer + row.OBJLen;

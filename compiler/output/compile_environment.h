@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 
 class FileSystem;
+class ListingReader;
 class ProgressWindow;
 
 struct CompileEnvironment {
@@ -29,6 +30,9 @@ struct CompileEnvironment {
   // Receives every statement after it was placed (for readers that follow
   // the compile, such as a simulator or an editor); may be null.
   StatementObserver* Observer = nullptr;
+  // What the annotated listing read of the statements, when it is asked for:
+  // the run puts it before Observer for the compile.
+  const ListingReader* Listing = nullptr;
   // The name the program's own files are opened through, without extension;
   // empty: ProgramName. Differs once the run has moved into the program's folder.
   std::string ProgramPath;

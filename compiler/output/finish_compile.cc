@@ -126,7 +126,7 @@ CompileResult FinishCompile(Compilation& c, ErrorReport& report, const std::stri
   outputs.push_back({base + ".OBJ", RowsText{std::string(image), 0, {}}, kFatalObjectFile});
   outputs.push_back({base + ".LBL", LabelRows(c), kFatalLabelFile, true});
   if (c.Options.ListingFile) outputs.push_back({base + ".LST", ListingRows(c), kFatalListingFile, true});
-  for (ToolFile& file : ToolFiles(c, base, xref))
+  for (ToolFile& file : ToolFiles(c, base, xref, env.Listing))
     outputs.push_back({file.Path, RowsText{std::move(file.Text), 0, {}}, kFatalToolFile});
 
   for (size_t i = 0; i < outputs.size(); ++i) {

@@ -13,11 +13,13 @@ std::vector<ToolFile> CrossReferenceFile(const Compilation& c, const std::string
   return {{base + ".XRF", xref->Text(c)}};
 }
 
-std::vector<ToolFile> ToolFiles(Compilation& c, const std::string& base, const CrossReference* xref) {
+std::vector<ToolFile> ToolFiles(const Compilation& c, const std::string& base, const CrossReference* xref,
+                                const ListingReader* listing) {
   const ToolOptions& tool = c.Options.Tool;
   std::vector<ToolFile> files;
   if (tool.Hex != HexVariant::kNone) files.push_back({base + ".HEX", HexFileText(c, tool.Hex)});
   for (ToolFile& file : CrossReferenceFile(c, base, xref)) files.push_back(std::move(file));
-  if (tool.Asm) files.push_back({base + ".ASL", AnnotatedListingText(c)});
+  if (tool.Asm)
+    files.push_back({base + ".ASL", AnnotatedListingText(c, listing ? *listing : ListingReader())});
   return files;
 }

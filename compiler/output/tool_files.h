@@ -7,6 +7,7 @@
 #include <vector>
 
 class CrossReference;
+class ListingReader;
 struct Compilation;
 
 struct ToolFile {
@@ -14,8 +15,10 @@ struct ToolFile {
   std::string Text;
 };
 
-// `base` is the name the program's files are opened through.
-std::vector<ToolFile> ToolFiles(Compilation& c, const std::string& base, const CrossReference* xref);
+// `base` is the name the program's files are opened through. `listing`:
+// what the annotated listing read of the statements, when it is asked for.
+std::vector<ToolFile> ToolFiles(const Compilation& c, const std::string& base, const CrossReference* xref,
+                                const ListingReader* listing);
 
 // The cross-reference file alone, which a program with errors gets too;
 // none when `xref` is null.

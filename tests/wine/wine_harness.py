@@ -87,6 +87,9 @@ import time
 __all__ = ["PROBE", "WineSession", "WineProcess", "WineTimeout", "TextWatch", "Desktop", "Window", "Control", "Rect"]
 
 PROBE = "winprobe.exe"
+# What a probe may take beyond its own wait: the start of a Wine process on a
+# loaded machine. Only a hung probe ever uses it up.
+_PROBE_SLACK = 30
 
 
 _REAPER = """
@@ -100,6 +103,26 @@ if not os.read(fd, 1):
     except ProcessLookupError:
         pass
 """
+
+
+def _ended_within(process, timeout):
+    """Waits for the process's exit as an event (a pidfd), not by polling
+    as Popen.wait(timeout) does, which lags each probe by up to 50 ms."""
+    try:
+        pidfd = os.pidfd_open(process.pid)
+    except (AttributeError, OSError):
+        try:
+            process.wait(timeout=timeout)
+            return True
+        except subprocess.TimeoutExpired:
+            return False
+    try:
+        if not select.select([pidfd], [], [], timeout)[0]:
+            return False
+    finally:
+        os.close(pidfd)
+    process.wait()
+    return True
 
 
 class WineTimeout(AssertionError):
@@ -259,33 +282,48 @@ class WineProcess:
 class TextWatch:
     """A running `winprobe waittext`; see WineSession.watch_text."""
 
-    def __init__(self, session, process, what, timeout):
+    def __init__(self, session, process, what, timeout, err_path):
         self._session, self._process, self._what, self._timeout = session, process, what, timeout
+        self._err_path = err_path
 
     def result(self, on_match=None):
         """The window at the moment the text showed (raises WineTimeout).
         on_match(window) runs as soon as the probe has read the window, before
         the probe itself has ended: the place to suspend a program."""
         process, (caption, control_id, text) = self._process, self._what
-        lines = []
-        deadline = time.monotonic() + self._timeout + 30
-        try:
-            while time.monotonic() < deadline:
-                line = process.stdout.readline()
-                if not line or line.rstrip("\r\n") == "end":
+        deadline = time.monotonic() + self._timeout + _PROBE_SLACK
+        # The lines are read as they come, against the deadline, so that a
+        # probe that hangs cannot hold the test; the end awaited is then the
+        # probe's exit, not the end of its pipe (see WineSession.probe).
+        pending, lines, answered = b"", [], False
+        while not answered:
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or not select.select([process.stdout], [], [], remaining)[0]:
+                break
+            chunk = os.read(process.stdout.fileno(), 65536)
+            if not chunk:
+                break
+            pending += chunk
+            while b"\n" in pending:
+                line, pending = pending.split(b"\n", 1)
+                line = line.decode("utf-8", "replace").rstrip("\r")
+                if line == "end":
+                    answered = True
                     break
-                lines.append(line)
-            window = None
-            desktop = parse_probe_output("".join(lines))
-            if desktop.windows:
-                window = desktop.windows[0]
-                if on_match is not None:
-                    on_match(window)
-            _, errors = process.communicate(timeout=max(1, deadline - time.monotonic()))
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-            raise WineTimeout("probe waittext did not answer") from None
+                lines.append(line + "\n")
+        window = None
+        desktop = parse_probe_output("".join(lines)) if answered else None
+        if desktop and desktop.windows:
+            window = desktop.windows[0]
+            if on_match is not None:
+                on_match(window)
+        ended = _ended_within(process, max(1, deadline - time.monotonic()))
+        process.stdout.close()
+        if not ended:
+            self.cancel()
+            raise WineTimeout("probe waittext did not answer")
+        with open(self._err_path, "rb") as f:
+            errors = f.read().decode("utf-8", "replace")
         self._session.log("probe waittext %r %s %r -> %d" % (caption, control_id, text, process.returncode))
         if process.returncode != 0 or window is None:
             raise WineTimeout("control %s of %r never showed %r in %s s: %s" %
@@ -311,6 +349,7 @@ class WineSession:
         self._xvfb = None
         self._processes = []
         self._shots = 0
+        self._watches = 0
         self._log = None
         self._reaper = None
         self._reaper_pipe = None
@@ -514,17 +553,43 @@ class WineSession:
 
     # -- the probe --------------------------------------------------------
 
+    # Probes that only look are asked once more when one hangs: under load a
+    # Wine process started beside another one now and then never gets going.
+    _QUERIES = ("list", "wait", "gone")
+
     def probe(self, *args, timeout=30):
-        argv = ["wine", self.exe(PROBE)] + [str(a) for a in args]
-        try:
-            result = subprocess.run(argv, env=self.env, cwd=self.work_dir, timeout=timeout,
-                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                    stderr=subprocess.PIPE, text=True, errors="replace")
-        except subprocess.TimeoutExpired:
-            raise WineTimeout("probe %s did not answer in %s s" % (" ".join(map(str, args)), timeout)) from None
-        self.log("probe %s -> %d%s" % (" ".join(map(str, args)), result.returncode,
+        """Runs the probe and waits for it to end. Its output goes to files,
+        never pipes, and the end awaited is the probe's own exit: a process
+        that Wine starts on the way inherits the probe's descriptors and can
+        keep a pipe open long after the probe has answered."""
+        what = " ".join(map(str, args))
+        attempts = 2 if args and args[0] in self._QUERIES else 1
+        for attempt in range(attempts):
+            result = self._probe_once(args, timeout)
+            if result is not None:
+                break
+            self.log("probe %s did not answer in %s s%s" % (what, timeout, "; again" if attempt + 1 < attempts else ""))
+        else:
+            raise WineTimeout("probe %s did not answer in %s s" % (what, timeout))
+        self.log("probe %s -> %d%s" % (what, result.returncode,
                                        (" " + result.stderr.strip()) if result.stderr.strip() else ""))
         return result
+
+    def _probe_once(self, args, timeout):
+        argv = ["wine", self.exe(PROBE)] + [str(a) for a in args]
+        out_path, err_path = (os.path.join(self.work_dir, "probe.%s" % n) for n in ("out", "err"))
+        with open(out_path, "w+b") as out, open(err_path, "w+b") as err:
+            process = subprocess.Popen(argv, env=self.env, cwd=self.work_dir, stdin=subprocess.DEVNULL,
+                                       stdout=out, stderr=err)
+            if not _ended_within(process, timeout):
+                process.kill()
+                process.wait()
+                return None
+            texts = []
+            for f in (out, err):
+                f.seek(0)
+                texts.append(f.read().decode("utf-8", "replace"))
+        return subprocess.CompletedProcess(argv, process.returncode, *texts)
 
     def _probe_ok(self, *args):
         result = self.probe(*args)
@@ -536,14 +601,14 @@ class WineSession:
         return parse_probe_output(self._probe_ok("list").stdout)
 
     def wait_window(self, caption, timeout=20):
-        result = self.probe("wait", caption, int(timeout * 1000), timeout=timeout + 30)
+        result = self.probe("wait", caption, int(timeout * 1000), timeout=timeout + _PROBE_SLACK)
         if result.returncode != 0:
             raise WineTimeout("no window %r after %s s; visible: %r" %
                               (caption, timeout, [w.caption for w in self.windows().windows]))
         return parse_probe_output(result.stdout).windows[0]
 
     def wait_gone(self, caption, timeout=20):
-        result = self.probe("gone", caption, int(timeout * 1000), timeout=timeout + 30)
+        result = self.probe("gone", caption, int(timeout * 1000), timeout=timeout + _PROBE_SLACK)
         if result.returncode != 0:
             raise WineTimeout("window %r still there after %s s" % (caption, timeout))
 
@@ -551,9 +616,12 @@ class WineSession:
         """Starts a probe that waits for control `control_id` of `caption` to
         show `text`; start it before the program, then call .result()."""
         argv = ["wine", self.exe(PROBE), "waittext", caption, str(control_id), text, str(int(timeout * 1000))]
-        process = subprocess.Popen(argv, env=self.env, cwd=self.work_dir, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, errors="replace")
-        return TextWatch(self, process, (caption, control_id, text), timeout)
+        self._watches += 1
+        err_path = os.path.join(self.work_dir, "waittext.%d.err" % self._watches)
+        with open(err_path, "wb") as err:
+            process = subprocess.Popen(argv, env=self.env, cwd=self.work_dir, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.PIPE, stderr=err)
+        return TextWatch(self, process, (caption, control_id, text), timeout, err_path)
 
     def wait_text(self, caption, control_id, text, timeout=20, on_match=None):
         return self.watch_text(caption, control_id, text, timeout).result(on_match)
