@@ -19,7 +19,7 @@ import time
 
 from sim_logic import PROBE, SimulatedLogic, StalledLine
 from tool_checks import (Failure, blocked_in_write, check, check_clock_transfer, clock_frames, hexs,
-                         line_settings, normal_user_open_error, set_software_flow_control, wait_until)
+                         line_settings, normal_user_open_error, run_cases, set_software_flow_control, wait_until)
 
 BIN = None
 
@@ -437,24 +437,5 @@ def case_interrupt_ends_at_once(workdir):
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 
-def main():
-    global BIN
-    if sys.argv[1] == "--list":
-        print(";".join(CASES))
-        return 0
-    BIN = sys.argv[1]
-    names = list(CASES) if sys.argv[2] == "all" else sys.argv[2:]
-    failed = 0
-    for name in names:
-        with tempfile.TemporaryDirectory(prefix="serial-") as workdir:
-            try:
-                CASES[name](workdir)
-                print("PASS", name)
-            except (Failure, RuntimeError) as failure:
-                failed += 1
-                print("FAIL", name, "-", failure)
-    return 1 if failed else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_cases(CASES, globals(), "serial-"))

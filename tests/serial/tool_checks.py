@@ -1,6 +1,8 @@
 """Checks shared by the native and the Wine tests of the serial tools."""
 import os
 import subprocess
+import sys
+import tempfile
 import termios
 import time
 
@@ -9,6 +11,27 @@ from sim_logic import PROBE
 
 class Failure(Exception):
     pass
+
+
+def run_cases(cases, namespace, prefix):
+    """The command line of a case file: `--list`, or BIN then `all` or case
+    names; BIN goes into the case file's namespace. Each case runs in a
+    fresh folder; the exit code is 1 when any failed."""
+    if sys.argv[1] == "--list":
+        print(";".join(cases))
+        return 0
+    namespace["BIN"] = sys.argv[1]
+    names = list(cases) if sys.argv[2] == "all" else sys.argv[2:]
+    failed = 0
+    for name in names:
+        with tempfile.TemporaryDirectory(prefix=prefix) as workdir:
+            try:
+                cases[name](workdir)
+                print("PASS", name)
+            except (Failure, RuntimeError) as failure:
+                failed += 1
+                print("FAIL", name, "-", failure)
+    return 1 if failed else 0
 
 
 def check(condition, message):

@@ -18,12 +18,11 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 import tty
 
-from tool_checks import Failure, check, wait_until
+from tool_checks import Failure, check, run_cases, wait_until
 
 BIN = None
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -269,24 +268,5 @@ def case_refuses_a_file_at_the_link(workdir):
 CASES = {name[5:]: f for name, f in globals().items() if name.startswith("case_")}
 
 
-def main():
-    global BIN
-    if sys.argv[1] == "--list":
-        print(";".join(CASES))
-        return 0
-    BIN = sys.argv[1]
-    names = list(CASES) if sys.argv[2] == "all" else [sys.argv[2]]
-    failed = 0
-    for name in names:
-        with tempfile.TemporaryDirectory(prefix="vlogic-") as workdir:
-            try:
-                CASES[name](workdir)
-                print("ok", name)
-            except Failure as e:
-                failed += 1
-                print("FAILED", name, e)
-    return 1 if failed else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_cases(CASES, globals(), "vlogic-"))
