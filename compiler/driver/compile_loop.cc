@@ -31,9 +31,18 @@ struct DriverRun {
   explicit DriverRun(CompileEnvironment* environment) : Env(environment), Report(environment) {}
   CompileEnvironment* Env;
   ErrorReport Report;
-  std::unique_ptr<FileBytes> MainText;  // what `main` reads
   SourceLines Main, Include;
   std::vector<SourceLines> Included;  // read to their end: listing rows view them
+};
+
+// The source file's pieces as SourceLines takes them.
+class FilePieces : public ByteStream {
+ public:
+  explicit FilePieces(std::unique_ptr<FileReader> file) : File(std::move(file)) {}
+  std::optional<size_t> Read(char* into, size_t size) override { return File->Read(into, size); }
+
+ private:
+  std::unique_ptr<FileReader> File;
 };
 
 const std::string kListingFull = "Listing table full (max " + std::to_string(kListingCapacity) + " lines)";
@@ -233,7 +242,8 @@ bool NextLine(Compilation& c, DriverRun& run, std::string_view& line) {
   }
   if (run.Main.AtEnd()) return false;
   std::string_view read = run.Main.ReadLine(reached_end);
-  if (reached_end && read.empty()) return false;
+  // A read that failed ends the lines: the last one may be cut short.
+  if ((reached_end && read.empty()) || run.Main.ReadFailed()) return false;
   ++c.Reading.MainLineNo;
   line = read;
   return true;
@@ -249,9 +259,13 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   std::optional<std::string> source_path = env.Files.Locate(base + ".PRG");
   ErrorReport& report = run.Report;
   if (!source_path) return EndWithFatal(report, "Source file " + options.ProgramName + ".PRG not found");
-  run.MainText = env.Files.ReadBytes(*source_path);
-  if (!run.MainText) return EndWithFatal(report, kFatalSourceUnreadable);
-  run.Main = SourceLines::Of(run.MainText->Bytes());
+  std::unique_ptr<FileReader> source = env.Files.OpenReader(*source_path);
+  if (!source) return EndWithFatal(report, kFatalSourceUnreadable);
+  // Only listing rows view a line after the next is read.
+  const bool rows = c.Options.ListingFile || c.Options.Tool.Asm;
+  run.Main = SourceLines(std::make_unique<FilePieces>(std::move(source)),
+                         rows ? SourceLines::Keep::kAllLines : SourceLines::Keep::kLastLine);
+  if (run.Main.ReadFailed()) return EndWithFatal(report, kFatalSourceUnreadable);
   report.MainFile = *source_path;
 
   report.ErrorFile = env.Files.Create(base + ".ERR");
@@ -304,6 +318,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
       return kCompileAbandoned;
     }
   }
+  if (run.Main.ReadFailed()) return EndWithFatal(report, kFatalSourceUnreadable);
   for (const EndOfSourceError& e : ResolveEndOfSource(c)) {
     if (e.Place.File.empty()) RecordError(c, report, e.Text);
     else RecordErrorAt(c, report, e.Text, e.Place, e.WholeText);
