@@ -115,7 +115,7 @@ PlainWords PlainScan(std::string_view line) {
 // of the bytes that matter to the scan (separators, the edges of a..z, high
 // bytes, NUL) and of statement shapes, against the plain scan.
 TEST(ScanStatement, GeneratedLinesAgainstAPlainScan) {
-  const std::string bytes = std::string(" \t'azAZ`{@[M.09_=\x80\xe1\xfa\xff\x1A", 24) + '\0';
+  const std::string bytes = std::string(" \t'azAZ`{@[M.09_=\x80\xe1\xfa\xff\x1A") + '\0';
   const std::vector<std::string> pieces = {"LD",        "m.12.3",         " ", "\t",     "'",
                                            " ' remark", "IN_000123_PUMP", "=", "andnot", "   "};
   std::mt19937 random(22);
