@@ -87,6 +87,11 @@ inline BlockMasks PortableMasks(Block b) {
   return {low.Blank | high.Blank << 8, low.Quote | high.Quote << 8, low.Lower | high.Lower << 8};
 }
 
+// The block with a..z in capitals (0x20 off), without vectors.
+inline Block PortableUpper(Block b) {
+  return {b.Low ^ (LowerBytes(b.Low) >> 2), b.High ^ (LowerBytes(b.High) >> 2)};
+}
+
 // CR or LF, without vectors.
 inline uint32_t PortableLineEnds(Block b) {
   auto ends = [](uint64_t x) { return HighBits(BytesEqual(x, '\r') | BytesEqual(x, '\n')); };
@@ -137,6 +142,21 @@ inline uint32_t LineEndsAt(const char* at) {
   return static_cast<uint32_t>(_mm_movemask_epi8(ends));
 #else
   return PortableLineEnds(Load16(at));
+#endif
+}
+
+// The 16 bytes at `from` with a..z in capitals, stored at `to`.
+inline void UpperBlock(const char* from, char* to) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  const __m128i moved = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
+  const __m128i lower = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 26)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                   _mm_xor_si128(v, _mm_and_si128(lower, _mm_set1_epi8(0x20))));
+#else
+  const Block b = PortableUpper(Load16(from));
+  std::memcpy(to, &b.Low, 8);
+  std::memcpy(to + 8, &b.High, 8);
 #endif
 }
 

@@ -29,7 +29,7 @@ uint32_t PlainLineEnds(const char* at) {
 }
 
 // Blocks of every byte value, mostly those near the tested ones, through
-// both the vector and the word way.
+// both the vector and the word way: masks, capitals, line ends.
 TEST(ByteSearch, MasksOfRandomBlocks) {
   std::mt19937 random(16);
   const std::string near = " \t'\r\n`az{@A\x7f\x80\x8a\x8d\xa0\xe1\xfa\xff";
@@ -44,6 +44,15 @@ TEST(ByteSearch, MasksOfRandomBlocks) {
       ASSERT_EQ(m.Quote, plain.Quote);
       ASSERT_EQ(m.Lower, plain.Lower);
     }
+    char upper[16], plain_upper[16];
+    byte_search::UpperBlock(block, upper);
+    for (int i = 0; i < 16; ++i)
+      plain_upper[i] = block[i] >= 'a' && block[i] <= 'z' ? static_cast<char>(block[i] - 0x20) : block[i];
+    const Block portable = byte_search::PortableUpper(byte_search::Load16(block));
+    ASSERT_EQ(byte_search::Load8(upper), byte_search::Load8(plain_upper));
+    ASSERT_EQ(byte_search::Load8(upper + 8), byte_search::Load8(plain_upper + 8));
+    ASSERT_EQ(portable.Low, byte_search::Load8(plain_upper));
+    ASSERT_EQ(portable.High, byte_search::Load8(plain_upper + 8));
     ASSERT_EQ(byte_search::LineEndsAt(block), PlainLineEnds(block));
     ASSERT_EQ(byte_search::PortableLineEnds(byte_search::Load16(block)), PlainLineEnds(block));
   }

@@ -35,6 +35,22 @@ void UpperInPlace(std::string& text) {
   if (n % 8 != 0) upper_at(n - 8);
 }
 
+// `line` with a..z in capitals into `upper`, 16 bytes a step (the last step
+// of a line of 16 bytes or more again over its last 16 bytes).
+void UpperCopy(std::string_view line, std::string& upper) {
+  const size_t n = line.size();
+  upper.resize(n);
+  if (n < byte_search::kBlock) {
+    std::memcpy(upper.data(), line.data(), n);
+    UpperInPlace(upper);
+    return;
+  }
+  for (size_t i = 0; i + byte_search::kBlock <= n; i += byte_search::kBlock)
+    byte_search::UpperBlock(line.data() + i, upper.data() + i);
+  if (n % byte_search::kBlock != 0)
+    byte_search::UpperBlock(line.data() + n - byte_search::kBlock, upper.data() + n - byte_search::kBlock);
+}
+
 // True when `text` holds a letter a..z, eight bytes a step.
 bool HasLowerCase(std::string_view text) {
   const size_t n = text.size();
@@ -101,13 +117,6 @@ StatementWords ScanStatement(std::string_view line) {
   StatementWords words;
   ScanWords(line, words);
   return words;
-}
-
-bool HoldsNoWords(std::string_view line) {
-  for (char ch : line) {
-    if (ch != ' ' && ch != '\t') return ch == '\'';
-  }
-  return true;
 }
 
 namespace {
@@ -192,8 +201,7 @@ void ScanStatementInto(std::string_view line, std::string& upper, StatementWords
   }
   const char* base = line.data();
   if (masks.Lower || (line.size() > kMaskedLength && HasLowerCase(line.substr(kMaskedLength)))) {
-    upper.assign(line);
-    UpperInPlace(upper);
+    UpperCopy(line, upper);
     base = upper.data();
   }
   WordsOfMask(base, masks.Blank, limit, words);
