@@ -243,7 +243,7 @@ bool NextLine(Compilation& c, DriverRun& run, std::string_view& line) {
   if (run.Main.AtEnd()) return false;
   std::string_view read = run.Main.ReadLine(reached_end);
   // A read that failed ends the lines: the last one may be cut short.
-  if ((reached_end && read.empty()) || run.Main.ReadFailed()) return false;
+  if (reached_end && (read.empty() || run.Main.ReadFailed())) return false;
   ++c.Reading.MainLineNo;
   line = read;
   return true;

@@ -14,6 +14,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,21 +50,34 @@ class SourceLines {
 
   // May read the next piece (see Keep).
   bool AtEnd() {
-    while (!Ended && Filled - Pos < 2) Fill();
+    if (Filled - Pos < 2) [[unlikely]] {
+      while (!Ended && Filled - Pos < 2) Fill();
+    }
     return Pos >= Filled;
   }
   // The next line without its line end. `reached_end` tells whether the read
   // consumed the last byte of the file. Inline while four bytes or more
   // follow the line's end: then its CR LF is whole and it is not the last.
+  // A blank line first: most programs hold more blank lines and remarks
+  // than statements.
   std::string_view ReadLine(bool& reached_end) {
+    reached_end = false;
+    if (Filled - Pos >= 4) [[likely]] {
+      uint16_t two;
+      std::memcpy(&two, Buffer + Pos, 2);
+      if (two == ('\r' | '\n' << 8)) {
+        Pos += 2;
+        return std::string_view(Buffer + Pos - 2, 0);
+      }
+    }
     const size_t end = LineEnd(Pos);
     if (end + 4 > Filled) return ReadAnyLine(reached_end);
     const size_t start = Pos;
     Pos = end + 1 + (Buffer[end] == '\r' && Buffer[end + 1] == '\n');
-    reached_end = false;
     return std::string_view(Buffer + start, end - start);
   }
-  // True when a read after the first piece failed: the lines stop there.
+  // True when a read after the first piece failed: the lines stop there,
+  // the last one read with `reached_end`.
   bool ReadFailed() const { return Failed; }
 
  private:
