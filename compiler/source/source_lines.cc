@@ -43,9 +43,12 @@ SourceLines::SourceLines(std::string text)
     : SourceLines(std::make_unique<TextStream>(std::move(text)), Keep::kAllLines) {}
 
 // The padding after the capacity lets a line end be searched 16 bytes a
-// step up to the last byte read.
+// step up to the last byte read. Only the padding is cleared: a page of
+// the buffer is touched first by the read that fills it, so a short file
+// takes no more memory than it needs.
 void SourceLines::Allocate(size_t capacity) {
-  auto buffer = std::make_unique<char[]>(capacity + byte_search::kBlock);
+  auto buffer = std::make_unique_for_overwrite<char[]>(capacity + byte_search::kBlock);
+  std::memset(buffer.get() + capacity, 0, byte_search::kBlock);
   const size_t kept = Filled - Pos;
   if (kept) std::memcpy(buffer.get(), Buffer + Pos, kept);
   if (Kept == Keep::kAllLines && Owned) Before.push_back(std::move(Owned));
