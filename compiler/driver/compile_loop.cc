@@ -32,7 +32,8 @@ struct DriverRun {
   CompileEnvironment* Env;
   ErrorReport Report;
   SourceLines Main, Include;
-  std::vector<SourceLines> Included;  // read to their end: listing rows view them
+  SourceLines::Keep Keep = SourceLines::Keep::kLastLine;
+  std::vector<SourceLines> Included;  // read to their end, kept while listing rows view them
 };
 
 // The source file's pieces as SourceLines takes them.
@@ -237,7 +238,7 @@ bool NextLine(Compilation& c, DriverRun& run, std::string_view& line) {
       }
     }
     c.Reading.IncludeActive = false;
-    run.Included.push_back(std::move(run.Include));
+    if (run.Keep == SourceLines::Keep::kAllLines) run.Included.push_back(std::move(run.Include));
     run.Include = SourceLines();
   }
   if (run.Main.AtEnd()) return false;
@@ -262,9 +263,8 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   std::unique_ptr<FileReader> source = env.Files.OpenReader(*source_path);
   if (!source) return EndWithFatal(report, kFatalSourceUnreadable);
   // Only listing rows view a line after the next is read.
-  const bool rows = c.Options.ListingFile || c.Options.Tool.Asm;
-  run.Main = SourceLines(std::make_unique<FilePieces>(std::move(source)),
-                         rows ? SourceLines::Keep::kAllLines : SourceLines::Keep::kLastLine);
+  if (c.Options.ListingFile || c.Options.Tool.Asm) run.Keep = SourceLines::Keep::kAllLines;
+  run.Main = SourceLines(std::make_unique<FilePieces>(std::move(source)), run.Keep);
   if (run.Main.ReadFailed()) return EndWithFatal(report, kFatalSourceUnreadable);
   report.MainFile = *source_path;
 
@@ -295,7 +295,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
       empty_record = c.Stmt.Words.Word1.empty() && c.Stmt.Code.empty() && effects.Empty();
       if (effects.Fatal()) return EndWithFatal(report, effects.Fatal());
       if (std::optional<IncludedFile>& file = effects.Include()) {
-        run.Include = SourceLines(std::move(file->Text));
+        run.Include = SourceLines(std::move(file->Text), run.Keep);
         report.IncludeFile = std::move(file->Path);
         readers.NewFile = true;
         if (warnings)

@@ -39,8 +39,8 @@ SourceLines::SourceLines(std::unique_ptr<ByteStream> bytes, Keep keep, size_t pi
   if (std::string_view(Buffer, Filled).starts_with(kByteOrderMark)) Pos = kByteOrderMark.size();
 }
 
-SourceLines::SourceLines(std::string text)
-    : SourceLines(std::make_unique<TextStream>(std::move(text)), Keep::kAllLines) {}
+SourceLines::SourceLines(std::string text, Keep keep)
+    : SourceLines(std::make_unique<TextStream>(std::move(text)), keep) {}
 
 // The padding after the capacity lets a line end be searched 16 bytes a
 // step up to the last byte read. Only the padding is cleared: a page of

@@ -45,8 +45,9 @@ class SourceLines {
   // The first piece is read here, so that ReadFailed tells at once whether
   // the file can be read at all.
   SourceLines(std::unique_ptr<ByteStream> bytes, Keep keep, size_t piece = kPiece);
-  // The lines of a text read whole, every line kept.
-  explicit SourceLines(std::string text);
+  // The lines of a text read whole (an included file), through the buffer
+  // as a file's are.
+  explicit SourceLines(std::string text, Keep keep = Keep::kAllLines);
 
   // May read the next piece (see Keep).
   bool AtEnd() {
