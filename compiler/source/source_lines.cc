@@ -30,7 +30,12 @@ class TextStream : public ByteStream {
 }  // namespace
 
 SourceLines::SourceLines(std::unique_ptr<ByteStream> bytes, Keep keep, size_t piece)
-    : Bytes(std::move(bytes)), Kept(keep), Piece(std::max<size_t>(piece, 1)), Ended(false) {
+    : Bytes(std::move(bytes)),
+      Kept(keep),
+      Piece(piece                     ? piece
+            : keep == Keep::kLastLine ? kPiece
+                                      : kKeptPiece),
+      Ended(false) {
   Allocate(Piece);
   // Enough to tell the byte-order mark: when the file is that short, its
   // end is known, and the end-of-file byte has gone first, as it always

@@ -39,12 +39,16 @@ class SourceLines {
     kLastLine,  // until the next AtEnd or ReadLine
     kAllLines,  // while this object lives (the listing rows view them)
   };
-  static constexpr size_t kPiece = 64 * 1024;  // read at once, and the buffer's size
+  // Read at once, and the size of the buffer: one reused, or each of those
+  // kept (larger: fewer of them, and a page is only taken once read into).
+  static constexpr size_t kPiece = 64 * 1024;
+  static constexpr size_t kKeptPiece = 1024 * 1024;
 
   SourceLines() = default;
   // The first piece is read here, so that ReadFailed tells at once whether
   // the file can be read at all.
-  SourceLines(std::unique_ptr<ByteStream> bytes, Keep keep, size_t piece = kPiece);
+  // A `piece` of 0 is the one for `keep`.
+  SourceLines(std::unique_ptr<ByteStream> bytes, Keep keep, size_t piece = 0);
   // The lines of a text read whole (an included file), through the buffer
   // as a file's are.
   explicit SourceLines(std::string text, Keep keep = Keep::kAllLines);
