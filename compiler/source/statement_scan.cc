@@ -146,16 +146,24 @@ LineMasks MasksOf(std::string_view line) {
     masks.Put(byte_search::MasksOf(byte_search::LoadShort(at, n)), 0);
     return masks;
   }
-  size_t i = 0;
-  for (; i + byte_search::kBlock <= n; i += byte_search::kBlock) masks.Put(byte_search::MasksAt(at + i), i);
-  if (i < n) {
-    const size_t back = i + byte_search::kBlock - n;  // bytes seen twice
+  // The last block ends with the masked bytes; those it shares with the
+  // block before are dropped.
+  auto put_last = [&masks, at, n](size_t i) {
+    const size_t back = i + byte_search::kBlock - n;
     BlockMasks last = byte_search::MasksAt(at + n - byte_search::kBlock);
     last.Blank >>= back;
     last.Quote >>= back;
     last.Lower >>= back;
     masks.Put(last, i);
+  };
+  masks.Put(byte_search::MasksAt(at), 0);
+  if (n <= 2 * byte_search::kBlock) {  // most statements: two blocks, no loop
+    put_last(byte_search::kBlock);
+    return masks;
   }
+  size_t i = byte_search::kBlock;
+  for (; i + byte_search::kBlock <= n; i += byte_search::kBlock) masks.Put(byte_search::MasksAt(at + i), i);
+  if (i < n) put_last(i);
   return masks;
 }
 
