@@ -115,7 +115,11 @@ int FuzzCompile(const uint8_t* data, size_t size) {
 
   MemoryFileSystem files;
   const bool faulty = ArmFault(files, fault);
-  files.Put("PROG.PRG", std::string(TakePiece(rest, kFileSeparator)));
+  const std::string_view source = TakePiece(rest, kFileSeparator);
+  files.Put("PROG.PRG", std::string(source));
+  // The source handed out in pieces of a length it chooses: lines then
+  // cross the ends of reads.
+  files.SetReadPiece(source.empty() ? 0 : static_cast<unsigned char>(source.back()) % 13);
   files.Put("INC.PRG", std::string(TakePiece(rest, kFileSeparator)));
   files.Put("USER.IOF", std::string(rest));
   const std::string old_object = "an object file of an earlier run";
