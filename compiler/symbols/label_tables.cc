@@ -1,11 +1,8 @@
 #include "compiler/symbols/label_tables.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <new>
-
-void NameSlots::Free::operator()(uint32_t* slots) const { std::free(slots); }
 
 size_t NameSlots::SlotsFor(size_t capacity) {
   size_t count = 64;
@@ -19,11 +16,8 @@ NameSlots::Grown NameSlots::Grow(size_t capacity) {
   // First a few pages; then what the whole capacity needs (doubling only
   // for a caller that adds beyond it, so that the index never fills).
   const size_t count = old == 0 ? std::min(kFirstSlots, whole) : old < whole ? whole : 2 * old;
-  // calloc hands out fresh zero pages for a large block: none is written here.
-  std::unique_ptr<uint32_t[], Free> grown(static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t))));
-  if (!grown) throw std::bad_alloc();
-  const Grown before{Slots.release(), old};
-  Slots = std::move(grown);
+  Grown before{std::make_unique<uint32_t[]>(count), old};
+  std::swap(before.Slots, Slots);
   Mask = static_cast<uint32_t>(count - 1);
   Count = 0;
   return before;
@@ -38,8 +32,7 @@ void NameSlots::Put(uint32_t hash, size_t entry) {
 
 NameSlots::NameSlots(const NameSlots& other) : Mask(other.Mask), Count(other.Count) {
   if (!other.Slots) return;
-  Slots.reset(static_cast<uint32_t*>(std::malloc((Mask + 1) * sizeof(uint32_t))));
-  if (!Slots) throw std::bad_alloc();
+  Slots = std::make_unique_for_overwrite<uint32_t[]>(Mask + 1);
   std::memcpy(Slots.get(), other.Slots.get(), (Mask + 1) * sizeof(uint32_t));
 }
 

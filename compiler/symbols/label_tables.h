@@ -4,7 +4,6 @@
 // declaration of a name, so no lookup ever scans a table.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,8 +20,9 @@ enum class TableAdd { kAdded, kDuplicate, kFull, kTooLong };
 // quarters full. It starts with kFirstSlots slots, a few pages, and grows
 // once, to what the table's whole capacity needs, rehashing the names it
 // holds: a table of a few hundred names costs two pages, a full one a single
-// rehash. Slots are taken zeroed from the system, so a page is written only
-// when a name lands on it.
+// rehash. The slots are zeroed when taken: the names rehashed into the
+// grown index land on every page of it anyway, and a page read before it is
+// written (a look-up, then the add) would be faulted in twice.
 class NameSlots {
  public:
   static constexpr size_t kAbsent = static_cast<size_t>(-1);
@@ -92,7 +92,6 @@ class NameSlots {
       for (size_t i = 0; i < grown.Count; ++i)
         if (const uint32_t slot = grown.Slots[i])
           Put(Hash(name_of((slot & 0xFFFF) - 1)), (slot & 0xFFFF) - 1);
-      std::free(grown.Slots);
     }
     Put(hash, entry);
   }
@@ -110,11 +109,8 @@ class NameSlots {
   }
 
  private:
-  struct Free {
-    void operator()(uint32_t* slots) const;
-  };
   struct Grown {
-    uint32_t* Slots;  // the old slots, for the caller to rehash and free
+    std::unique_ptr<uint32_t[]> Slots;  // the old slots, for the caller to rehash
     size_t Count;
   };
   static size_t SlotsFor(size_t capacity);
@@ -124,7 +120,7 @@ class NameSlots {
   Grown Grow(size_t capacity);
   void Put(uint32_t hash, size_t entry);
 
-  std::unique_ptr<uint32_t[], Free> Slots;
+  std::unique_ptr<uint32_t[]> Slots;
   uint32_t Mask = 0;  // the slot count less one; 0 before the first slot
   size_t Count = 0;
 };
