@@ -52,8 +52,9 @@ std::string_view TextStore::Keep(std::string_view text) {
 }
 
 OperandLabelTable::OperandLabelTable(const OperandLabelTable& other) : Index(other.Index) {
-  if (!other.Entries.empty()) Entries.reserve(kCapacity);
-  for (size_t i = 0; i < other.Entries.size(); ++i) Store(other.Entry(i));
+  if (other.Count == 0) return;
+  Entries = std::make_unique_for_overwrite<Kept[]>(kCapacity);
+  for (size_t i = 0; i < other.Count; ++i) Store(other.Entry(i));
 }
 
 TableAdd OperandLabelTable::Add(const OperandLabelEntry& entry) { return Add(entry, Probe(entry.Name)); }
@@ -62,13 +63,12 @@ TableAdd OperandLabelTable::AddOtherwise(const OperandLabelEntry& entry, const L
   if (!Fits(entry)) return TableAdd::kTooLong;
   if (!probe.Made) return Add(entry, Probe(entry.Name));
   if (probe.Entry != NameSlots::kAbsent) return TableAdd::kDuplicate;
-  if (Entries.size() >= kCapacity) return TableAdd::kFull;
-  // Reserved whole: the table never holds an old and a new array at once.
-  if (Entries.empty()) Entries.reserve(kCapacity);
-  if (!Index.InsertAt(probe.Slot, probe.Hash, Entries.size())) {
+  if (Count >= kCapacity) return TableAdd::kFull;
+  if (!Entries) Entries = std::make_unique_for_overwrite<Kept[]>(kCapacity);
+  if (!Index.InsertAt(probe.Slot, probe.Hash, Count)) {
     auto name_of = [this](size_t i) { return NameOf(i); };
     if (Index.Find(entry.Name, probe.Hash, name_of) != NameSlots::kAbsent) return TableAdd::kDuplicate;
-    Index.Insert(probe.Hash, Entries.size(), kCapacity, name_of);
+    Index.Insert(probe.Hash, Count, kCapacity, name_of);
   }
   Store(entry);
   return TableAdd::kAdded;

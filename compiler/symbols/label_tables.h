@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "compiler/symbols/short_text.h"
@@ -102,7 +103,7 @@ class NameSlots {
   // the index must grow first.
   bool InsertAt(uint32_t slot, uint32_t hash, size_t entry) {
     const uint32_t i = slot - (Mask + 1);
-    if (!Slots || i > Mask || Slots[i] != 0 || Full()) return false;
+    if (i > Mask || Full() || Slots[i] != 0) return false;
     Slots[i] = (hash & 0xFFFF0000u) | static_cast<uint32_t>(entry + 1);
     ++Count;
     return true;
@@ -115,8 +116,8 @@ class NameSlots {
   };
   static size_t SlotsFor(size_t capacity);
   // True when one more name would pass three quarters of the slots (or there
-  // are none yet).
-  bool Full() const { return 4 * (Count + 1) > 3 * (Mask + 1); }
+  // are none: none yet, or moved away).
+  bool Full() const { return !Slots || 4 * (Count + 1) > 3 * (Mask + 1); }
   Grown Grow(size_t capacity);
   void Put(uint32_t hash, size_t entry);
 
@@ -132,6 +133,14 @@ class NameSlots {
 // it.
 class TextStore {
  public:
+  TextStore() = default;
+  TextStore(TextStore&& other) noexcept
+      : Blocks(std::move(other.Blocks)), Used(std::exchange(other.Used, kBlock)) {}
+  TextStore& operator=(TextStore&& other) noexcept {
+    Blocks = std::move(other.Blocks);
+    Used = std::exchange(other.Used, kBlock);
+    return *this;
+  }
   // Room for `size` bytes that stays where it is while the store lives.
   char* Take(size_t size) { return At(Place(size)); }
   // The same, found again by At(handle).
@@ -177,8 +186,18 @@ class OperandLabelTable {
   // A copy's entries view the copy's own texts.
   OperandLabelTable(const OperandLabelTable& other);
   OperandLabelTable& operator=(const OperandLabelTable& other) { return *this = OperandLabelTable(other); }
-  OperandLabelTable(OperandLabelTable&&) = default;
-  OperandLabelTable& operator=(OperandLabelTable&&) = default;
+  OperandLabelTable(OperandLabelTable&& other) noexcept
+      : Entries(std::move(other.Entries)),
+        Count(std::exchange(other.Count, 0)),
+        Index(std::move(other.Index)),
+        Texts(std::move(other.Texts)) {}
+  OperandLabelTable& operator=(OperandLabelTable&& other) noexcept {
+    Entries = std::move(other.Entries);
+    Count = std::exchange(other.Count, 0);
+    Index = std::move(other.Index);
+    Texts = std::move(other.Texts);
+    return *this;
+  }
   static constexpr size_t kCapacity = 20000;
   // Each text of an entry is at most this long (the compile keeps far
   // shorter ones); Add refuses a longer one (kTooLong), and no longer name
@@ -191,8 +210,8 @@ class OperandLabelTable {
   TableAdd Add(const OperandLabelEntry& entry, const LabelProbe& probe) {
     // The way of nearly every declaration: looked up, absent, indexed where
     // the look-up ended.
-    if (probe.Made && probe.Entry == NameSlots::kAbsent && !Entries.empty() && Entries.size() < kCapacity &&
-        Fits(entry) && Index.InsertAt(probe.Slot, probe.Hash, Entries.size())) {
+    if (probe.Made && probe.Entry == NameSlots::kAbsent && Count != 0 && Count < kCapacity && Fits(entry) &&
+        Index.InsertAt(probe.Slot, probe.Hash, Count)) {
       Store(entry);
       return TableAdd::kAdded;
     }
@@ -212,7 +231,7 @@ class OperandLabelTable {
             {operand + kept.OperandLength, kept.CommentLength},
             kept.Attached};
   }
-  size_t size() const { return Entries.size(); }
+  size_t size() const { return Count; }
   // A word that the table's user keeps with entry i, not read here (the
   // operand parser keeps the operand parsed once): the entry's `attached`
   // as added, or as set since. A copy of the table keeps it.
@@ -223,12 +242,14 @@ class OperandLabelTable {
   static_assert(kCapacity <= NameSlots::kMostEntries);
   // An entry as kept: the handle of its name, operand and comment, one
   // after another in Texts, and their lengths. Twelve bytes (half of three
-  // views) for the largest table of a compile, whose entries lie in the
-  // order declared.
+  // views) for the largest table of a compile. Left uninitialised where it
+  // is taken: the entries are reserved whole at the first Add (so that the
+  // table never holds an old and a new array at once), and a page of them
+  // is touched only when the entries reach it, in the order declared.
   struct Kept {
-    uint32_t Text = 0;
-    uint32_t Attached = 0;
-    uint8_t NameLength = 0, OperandLength = 0, CommentLength = 0;
+    uint32_t Text;
+    uint32_t Attached;
+    uint8_t NameLength, OperandLength, CommentLength;
   };
   std::string_view NameOf(size_t i) const { return {Texts.At(Entries[i].Text), Entries[i].NameLength}; }
   static bool Fits(const OperandLabelEntry& entry) {
@@ -243,11 +264,12 @@ class OperandLabelTable {
     short_text::Copy(at, entry.Name);
     short_text::Copy(at + name, entry.Operand);
     short_text::Copy(at + name + operand, entry.Comment);
-    Entries.push_back({handle, entry.Attached, static_cast<uint8_t>(name), static_cast<uint8_t>(operand),
-                       static_cast<uint8_t>(comment)});
+    Entries[Count++] = {handle, entry.Attached, static_cast<uint8_t>(name), static_cast<uint8_t>(operand),
+                        static_cast<uint8_t>(comment)};
   }
 
-  std::vector<Kept> Entries;
+  std::unique_ptr<Kept[]> Entries;  // kCapacity of them from the first Add
+  size_t Count = 0;
   NameSlots Index;
   TextStore Texts;
 };

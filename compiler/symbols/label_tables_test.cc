@@ -92,6 +92,23 @@ TEST(OperandLabelTable, CopyKeepsItsOwnTexts) {
   EXPECT_EQ(copy.Attached(1), 0u);
 }
 
+// A table moved away keeps its entries where it went; the one it left is
+// empty and takes names again.
+TEST(OperandLabelTable, AMovedTableKeepsItsEntriesAndLeavesAnEmptyOne) {
+  OperandLabelTable table;
+  for (int i = 0; i < 2000; ++i) ASSERT_EQ(table.Add({"N" + std::to_string(i), "M.1", ""}), TableAdd::kAdded);
+  OperandLabelTable moved = std::move(table);
+  EXPECT_EQ(moved.size(), 2000u);
+  EXPECT_EQ(moved.EntryNumber("N1999"), 1999u);
+  EXPECT_EQ(table.size(), 0u);  // NOLINT(bugprone-use-after-move): what a move leaves is defined here
+  EXPECT_EQ(table.EntryNumber("N1"), NameSlots::kAbsent);
+  ASSERT_EQ(table.Add({"AGAIN", "M.2", "X"}), TableAdd::kAdded);
+  ASSERT_EQ(table.Add({"N5", "M.3", ""}), TableAdd::kAdded);
+  EXPECT_EQ(table.Find("AGAIN"), "M.2");
+  EXPECT_EQ(table.EntryNumber("N5"), 1u);
+  EXPECT_EQ(moved.Find("N5"), "M.1");
+}
+
 TEST(ProgramLabelTable, FindGivesTheFirstOfADuplicatedName) {
   ProgramLabelTable table;
   EXPECT_EQ(table.Find("L1"), nullptr);
