@@ -1,8 +1,9 @@
 #pragma once
 // Names, operand texts and file names in the tables are a few bytes to a few
 // dozen: they are compared, copied and hashed here with loads of fixed size
-// (eight bytes a step, the last step overlapping the one before), where a
-// library call would spend more on choosing its way than on the bytes.
+// (four, eight or sixteen bytes a step, the last step overlapping the one
+// before), where a library call would spend more on choosing its way than on
+// the bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -44,8 +45,11 @@ inline bool Same(std::string_view a, std::string_view b) {
 inline void Copy(char* to, std::string_view text) {
   const char* from = text.data();
   const size_t n = text.size();
-  if (n >= 8) {
-    for (size_t i = 0; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
+  if (n >= 16) {
+    for (size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
     std::memcpy(to + n - 8, from + n - 8, 8);
   } else if (n >= 4) {
     std::memcpy(to, from, 4);
