@@ -37,6 +37,7 @@ NameSlots::NameSlots(const NameSlots& other) : Mask(other.Mask), Count(other.Cou
 }
 
 uint32_t TextStore::PlaceInNewBlock(size_t size) {
+  if (Blocks.size() > 0xFFFF) throw std::bad_alloc();  // no handle for another block
   // A text of a block or more gets a block of its own, left full.
   const bool own = size >= kBlock;
   Blocks.push_back(std::make_unique_for_overwrite<char[]>(own ? size : kBlock));

@@ -129,8 +129,9 @@ class NameSlots {
 // The texts of a table's entries, packed into blocks that never move: a
 // string of its own per text would cost a heap block each. A text is found
 // by its pointer, or by a 32-bit handle (its block and its offset there)
-// where a table keeps many. Move-only, so that views into it never outlive
-// it.
+// where a table keeps many; the handles name at most 65,536 blocks, far more
+// than the tables' capacities fill. Move-only, so that views into it never
+// outlive it.
 class TextStore {
  public:
   TextStore() = default;
