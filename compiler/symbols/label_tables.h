@@ -207,7 +207,8 @@ class OperandLabelTable {
   // Invariant: a duplicate name is refused and the first entry stays.
   TableAdd Add(const OperandLabelEntry& entry);
   // The same with `probe`, a Probe of entry.Name made since the last Add
-  // (or before it, when the slot has been taken since: then it looks again).
+  // (or before it, when the slot has been taken or the index has grown
+  // since: then it looks again).
   TableAdd Add(const OperandLabelEntry& entry, const LabelProbe& probe) {
     // The way of nearly every declaration: looked up, absent, indexed where
     // the look-up ended.
