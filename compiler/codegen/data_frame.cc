@@ -26,10 +26,7 @@ FrameOperands BuildOperandCode(Compilation& c, const InstructionRow& row) {
   return operands;
 }
 
-bool CheckUsage(Compilation& c, const InstructionRow& row, bool valid) {
-  if (!valid) c.Stmt.Effects.Fail(UsageMessage(row));
-  return valid;
-}
+void FailUsage(Compilation& c, const InstructionRow& row) { c.Stmt.Effects.Fail(UsageMessage(row)); }
 
 bool CheckRung(Compilation& c, const InstructionRow& row) {
   if (c.State.BitDepth > 0) return true;

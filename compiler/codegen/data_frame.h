@@ -25,8 +25,13 @@ struct FrameOperands {
 // A bad operand clears `valid`; the others are still parsed.
 FrameOperands BuildOperandCode(Compilation& c, const InstructionRow& row);
 
+// ErrorText = the row's usage message.
+void FailUsage(Compilation& c, const InstructionRow& row);
 // ErrorText = the row's usage message unless `valid`; returns `valid`.
-bool CheckUsage(Compilation& c, const InstructionRow& row, bool valid);
+inline bool CheckUsage(Compilation& c, const InstructionRow& row, bool valid) {
+  if (!valid) FailUsage(c, row);
+  return valid;
+}
 // ErrorText = the row's missing-rung message when no LD opened a rung.
 bool CheckRung(Compilation& c, const InstructionRow& row);
 // The frame's checks in their order: a bad operand or a word after the last

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #include "compiler/codegen/arithmetic.h"
 #include "compiler/codegen/bit_logic.h"
@@ -172,10 +171,19 @@ class MnemonicIndex {
   };
   static constexpr size_t kSlots = 512;  // about a third full
 
+  // The word's bytes (1..8) as one number, the first the least significant:
+  // two overlapping loads of four bytes, or three single bytes, instead of a
+  // copy of a varying length.
   static uint64_t Key(std::string_view word) {
-    uint64_t key = 0;
-    std::memcpy(&key, word.data(), word.size());
-    return key;
+    const auto* p = reinterpret_cast<const unsigned char*>(word.data());
+    const size_t n = word.size();
+    if (n >= 4) return Four(p) | static_cast<uint64_t>(Four(p + n - 4)) << (8 * (n - 4));
+    return p[0] | static_cast<uint64_t>(p[n / 2]) << (8 * (n / 2)) |
+           static_cast<uint64_t>(p[n - 1]) << (8 * (n - 1));
+  }
+  static uint32_t Four(const unsigned char* p) {
+    return p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
   }
   static size_t SlotOf(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 55); }
 

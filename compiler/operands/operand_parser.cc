@@ -401,46 +401,63 @@ std::string_view TrimRight(std::string_view s) {
 }
 
 // The forms most statements write, M.n.b, H.n.b, M.n and H.n, read in one
-// pass without splitting. Null when the text is anything else (or a number
-// with more digits than the area's index has): the general parse decides
-// then, and for every text read here it finds the same.
-std::optional<OperandInfo> PlainMemory(std::string_view text) {
+// pass without splitting, into `r` as ParseOperand returns them (with the
+// index in MarkNumber, as the general parse leaves it, though M and H raise
+// no mark). False, `r` untouched, when the text is anything else (or a
+// number with more digits than the area's index has): the general parse
+// decides then, and for every text read here it finds the same.
+[[gnu::always_inline]] inline bool ReadPlainMemory(std::string_view text, bool indirect, OperandInfo& r) {
   const size_t size = text.size();
-  if (size < 3 || text[1] != '.') return std::nullopt;
-  const char letter = text[0];
+  if (size < 3 || text[1] != '.') return false;
   uint32_t base;
   OperandArea area;
-  if (letter == 'M') {
-    base = 0x9000;
-    area = A::kM;
-  } else if (letter == 'H') {
-    base = 0x9400;
-    area = A::kH;
-  } else {
-    return std::nullopt;
+  switch (text[0]) {
+    case 'M':
+      base = 0x9000;
+      area = A::kM;
+      break;
+    case 'H':
+      base = 0x9400;
+      area = A::kH;
+      break;
+    default: return false;
   }
-  size_t i = 2;
-  uint32_t n = 0;
-  while (i < size && IsDigit(text[i]) && i < 6) n = n * 10 + static_cast<uint32_t>(text[i++] - '0');
-  if (i == 2 || n > 1023) return std::nullopt;
-  if (i == size) return Byte(base + n, area);
-  if (size != i + 2 || text[i] != '.' || text[i + 1] < '0' || text[i + 1] > '7') return std::nullopt;
-  return Bit(base + n, static_cast<uint8_t>(text[i + 1] - '0'), area);
+  uint32_t n = static_cast<uint8_t>(text[2] - '0');
+  if (n > 9) return false;
+  size_t i = 3;
+  for (; i < size && i < 6; ++i) {
+    const uint32_t digit = static_cast<uint8_t>(text[i] - '0');
+    if (digit > 9) break;
+    n = n * 10 + digit;
+  }
+  if (n > 1023) return false;
+  uint32_t bit = 0;
+  if (i != size) {
+    // "@" before a bit names nothing: the general parse says so.
+    if (indirect || size != i + 2 || text[i] != '.') return false;
+    bit = static_cast<uint8_t>(text[i + 1] - '0');
+    if (bit > 7) return false;
+  }
+  const uint32_t address = base + n;
+  r.IsBit = i != size;
+  r.IsByte = i == size;
+  r.Area = area;
+  r.Address = address;
+  r.AddrHi = static_cast<uint8_t>(address >> 8);
+  r.AddrLo = static_cast<uint8_t>(address);
+  r.BitNo = static_cast<uint8_t>(bit);
+  r.Indirect = indirect;
+  r.MarkNumber = static_cast<uint16_t>(n);
+  return true;
 }
 
 }  // namespace
 
-OperandInfo ParseOperand(const OperandScope& c, std::string_view text, std::string_view mnemonic,
-                         std::string_view second_word) {
-  bool indirect = !text.empty() && text[0] == '@';
-  if (indirect) text.remove_prefix(1);
-  if (const std::optional<OperandInfo> plain = PlainMemory(text)) {
-    OperandInfo r = Concluded(*plain, indirect);
-    // As the general parse leaves it: the index, though M and H raise no mark.
-    if (r.IsByte || r.IsBit) r.MarkNumber = static_cast<uint16_t>(plain->Address & 0x3FF);
-    return r;
-  }
+namespace {
 
+// ParseOperand for every text but the plain forms.
+[[gnu::noinline]] OperandInfo ParseGeneral(const OperandScope& c, std::string_view text, bool indirect,
+                                           std::string_view mnemonic, std::string_view second_word) {
   Parts p = Split(text);
   Mark mark = Mark::kNone;
   uint32_t mark_index = 0;
@@ -475,6 +492,17 @@ OperandInfo ParseOperand(const OperandScope& c, std::string_view text, std::stri
   return r;
 }
 
+}  // namespace
+
+OperandInfo ParseOperand(const OperandScope& c, std::string_view text, std::string_view mnemonic,
+                         std::string_view second_word) {
+  const bool indirect = !text.empty() && text[0] == '@';
+  if (indirect) text.remove_prefix(1);
+  OperandInfo r;
+  if (ReadPlainMemory(text, indirect, r)) return r;
+  return ParseGeneral(c, text, indirect, mnemonic, second_word);
+}
+
 OperandInfo ResolveOperand(const Compilation& c, std::string_view text, std::string_view mnemonic,
                            std::string_view second_word) {
   const bool indirect = !text.empty() && text[0] == '@';
@@ -499,6 +527,23 @@ OperandInfo ResolveOperand(const Compilation& c, std::string_view text, std::str
   return r;
 }
 
+namespace {
+
+// BitOperand for a text that is no plain bit.
+[[gnu::noinline]] OperandInfo OtherBitOperand(Compilation& c, std::string_view text) {
+  const StatementWords& w = c.Stmt.Words;
+  if (MayBeDirect(text)) {
+    const OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
+    TakeParse(c, text, r);
+    if (r.IsBit) return r;
+  }
+  const OperandInfo r = ResolveOperand(c, text, w.Word1, w.Word2);
+  TakeParse(c, text, r);
+  return r;
+}
+
+}  // namespace
+
 HighWaterMarks MarksOf(const OperandInfo& parsed) {
   HighWaterMarks marks;
   RaiseMark(marks, parsed.Mark, parsed.MarkNumber);
@@ -515,15 +560,10 @@ void RecordLabelUse(Compilation& c, std::string_view text, uint32_t entry) {
 uint32_t KeptOperand(const OperandInfo& declared) { return Packed(declared); }
 
 OperandInfo BitOperand(Compilation& c, std::string_view text) {
-  const StatementWords& w = c.Stmt.Words;
-  if (MayBeDirect(text)) {
-    const OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
-    TakeParse(c, text, r);
-    if (r.IsBit) return r;
-  }
-  const OperandInfo r = ResolveOperand(c, text, w.Word1, w.Word2);
-  TakeParse(c, text, r);
-  return r;
+  // A plain bit raises no mark and names no label: nothing to record.
+  OperandInfo r;
+  if (ReadPlainMemory(text, false, r) && r.IsBit) return r;
+  return OtherBitOperand(c, text);
 }
 
 OperandInfo ByteOperand(Compilation& c, std::string_view text) {
