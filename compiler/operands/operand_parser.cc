@@ -400,37 +400,51 @@ std::string_view TrimRight(std::string_view s) {
   return s;
 }
 
-// The forms most statements write, M.n.b, H.n.b, M.n and H.n, read in one
-// pass without splitting, into `r` as ParseOperand returns them (with the
-// index in MarkNumber, as the general parse leaves it, though M and H raise
-// no mark). False, `r` untouched, when the text is anything else (or a
-// number with more digits than the area's index has): the general parse
-// decides then, and for every text read here it finds the same.
-[[gnu::always_inline]] inline bool ReadPlainMemory(std::string_view text, bool indirect, OperandInfo& r) {
-  const size_t size = text.size();
-  if (size < 3 || text[1] != '.') return false;
-  uint32_t base;
-  OperandArea area;
-  switch (text[0]) {
-    case 'M':
-      base = 0x9000;
-      area = A::kM;
-      break;
-    case 'H':
-      base = 0x9400;
-      area = A::kH;
-      break;
-    default: return false;
-  }
-  uint32_t n = static_cast<uint8_t>(text[2] - '0');
-  if (n > 9) return false;
-  size_t i = 3;
-  for (; i < size && i < 6; ++i) {
+// Up to `most` decimal digits at text[i] (at least one), their value in
+// `n`; i ends past them. False when there is no digit.
+[[gnu::always_inline]] inline bool ReadDigits(std::string_view text, size_t& i, size_t most, uint32_t& n) {
+  const size_t start = i, end = std::min(text.size(), i + most);
+  n = 0;
+  for (; i < end; ++i) {
     const uint32_t digit = static_cast<uint8_t>(text[i] - '0');
     if (digit > 9) break;
     n = n * 10 + digit;
   }
-  if (n > 1023) return false;
+  return i != start;
+}
+
+// The forms most statements write, M.n.b, H.n.b, r.n.b and the bytes M.n,
+// H.n, r.n, read in one pass without splitting, into `r` as ParseOperand
+// returns them (M and H raise no mark, but MarkNumber holds the index as the
+// general parse leaves it). False, `r` untouched, for any other text, and
+// for these forms with longer numbers than their ranges have or an "@"
+// before a bit: the general parse decides those, and for every text read
+// here it finds the same.
+[[gnu::always_inline]] inline bool ReadPlainOperand(std::string_view text, bool indirect, OperandInfo& r) {
+  const size_t size = text.size();
+  if (size < 3) return false;
+  uint32_t address, mark_number;
+  OperandArea area;
+  OperandMark mark = Mark::kNone;
+  size_t i;
+  if (text[1] == '.' && (text[0] == 'M' || text[0] == 'H')) {
+    i = 2;
+    uint32_t n;
+    if (!ReadDigits(text, i, 4, n) || n > 1023) return false;
+    area = text[0] == 'M' ? A::kM : A::kH;
+    address = (text[0] == 'M' ? 0x9000 : 0x9400) + n;
+    mark_number = n;
+  } else {
+    i = 0;
+    uint32_t slave, n;
+    if (!ReadDigits(text, i, 2, slave) || slave > kHighestSlave || i == size || text[i] != '.') return false;
+    ++i;
+    if (!ReadDigits(text, i, 3, n) || n >= kSlaveSize) return false;
+    area = A::kSlave;
+    address = kSlaveBase + kSlaveSize * slave + n;
+    mark = Mark::kSlave;
+    mark_number = slave;
+  }
   uint32_t bit = 0;
   if (i != size) {
     // "@" before a bit names nothing: the general parse says so.
@@ -438,7 +452,6 @@ std::string_view TrimRight(std::string_view s) {
     bit = static_cast<uint8_t>(text[i + 1] - '0');
     if (bit > 7) return false;
   }
-  const uint32_t address = base + n;
   r.IsBit = i != size;
   r.IsByte = i == size;
   r.Area = area;
@@ -447,7 +460,8 @@ std::string_view TrimRight(std::string_view s) {
   r.AddrLo = static_cast<uint8_t>(address);
   r.BitNo = static_cast<uint8_t>(bit);
   r.Indirect = indirect;
-  r.MarkNumber = static_cast<uint16_t>(n);
+  r.Mark = mark;
+  r.MarkNumber = static_cast<uint16_t>(mark_number);
   return true;
 }
 
@@ -499,7 +513,7 @@ OperandInfo ParseOperand(const OperandScope& c, std::string_view text, std::stri
   const bool indirect = !text.empty() && text[0] == '@';
   if (indirect) text.remove_prefix(1);
   OperandInfo r;
-  if (ReadPlainMemory(text, indirect, r)) return r;
+  if (ReadPlainOperand(text, indirect, r)) return r;
   return ParseGeneral(c, text, indirect, mnemonic, second_word);
 }
 
@@ -560,9 +574,12 @@ void RecordLabelUse(Compilation& c, std::string_view text, uint32_t entry) {
 uint32_t KeptOperand(const OperandInfo& declared) { return Packed(declared); }
 
 OperandInfo BitOperand(Compilation& c, std::string_view text) {
-  // A plain bit raises no mark and names no label: nothing to record.
+  // A plain bit names no label; only a slave's raises a mark.
   OperandInfo r;
-  if (ReadPlainMemory(text, false, r) && r.IsBit) return r;
+  if (ReadPlainOperand(text, false, r) && r.IsBit) {
+    if (r.Mark != OperandMark::kNone) RecordMarks(c, r);
+    return r;
+  }
   return OtherBitOperand(c, text);
 }
 
