@@ -182,7 +182,8 @@ class StatementEffects {
   // True when committing the record changes the compile: it raises marks,
   // declares labels, refers to them or patches the image.
   bool Commits() const { return (Filled_ & kCommitted) != 0; }
-  // Empties the record; the lists keep their capacity.
+  // Empties the record; the lists keep their capacity. A bit instruction
+  // fills only its operand's use.
   void Clear() {
     if (Filled_ == kOperands) {
       Operands_.clear();
@@ -192,7 +193,6 @@ class StatementEffects {
     }
   }
 
- private:
   // The parts of the record filled since it was last cleared.
   enum Part : uint16_t {
     kOperands = 1 << 0,
@@ -206,7 +206,11 @@ class StatementEffects {
     kFailure = 1 << 8,
     kBlamed = 1 << 9,
   };
+  bool Holds(Part part) const { return (Filled_ & part) != 0; }
+
+ private:
   static constexpr uint16_t kCommitted = kMarks | kDefinitions | kReferences | kPatches | kTargetPatches;
+  static constexpr uint16_t kRare = kReferences | kPatches | kTargetPatches | kInclude | kFailure | kBlamed;
 
   template <class List>
   List& Note(Part part, List& list) {
@@ -214,6 +218,7 @@ class StatementEffects {
     return list;
   }
   void ClearFilled();
+  void ClearRare();
 
   uint16_t Filled_ = 0;  // Part flags
   std::vector<OperandUse> Operands_;
