@@ -29,6 +29,6 @@ std::optional<OperandInfo> TakeBitOperand(Compilation& c, const InstructionRow& 
 
 std::optional<OperandInfo> TakeRungBitOperand(Compilation& c, const InstructionRow& row, BitUse use) {
   std::optional<OperandInfo> bit = TakeBit(c, row, use);
-  if (!bit || !CheckRung(c, row)) return std::nullopt;
+  if (bit && !CheckRung(c, row)) bit.reset();
   return bit;
 }

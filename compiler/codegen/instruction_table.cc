@@ -1,8 +1,10 @@
 #include "compiler/codegen/instruction_table.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "compiler/codegen/arithmetic.h"
 #include "compiler/codegen/bit_logic.h"
@@ -184,6 +186,14 @@ class MnemonicIndex {
     return static_cast<unsigned char>(word[i]);
   }
   static constexpr uint32_t Four(std::string_view word, size_t i) {
+    if
+      !consteval {
+        if constexpr (std::endian::native == std::endian::little) {
+          uint32_t four;  // one load where the build allows it
+          std::memcpy(&four, word.data() + i, sizeof four);
+          return four;
+        }
+      }
     return Byte(word, i) | Byte(word, i + 1) << 8 | Byte(word, i + 2) << 16 | Byte(word, i + 3) << 24;
   }
   static constexpr size_t SlotOf(uint64_t key) {

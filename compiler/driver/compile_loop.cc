@@ -38,10 +38,12 @@ struct DriverRun {
 
 const std::string kListingFull = "Listing table full (max " + std::to_string(kListingCapacity) + " lines)";
 
-// The row of the line just read; null once the table is full. Rows feed
-// only the listing file, so without one none are kept.
+// Rows feed only the listing files, so without one none are kept.
+bool KeepsRows(const Compilation& c) { return c.Options.ListingFile || c.Options.Tool.Asm; }
+
+// The row of the line just read (rows are kept); null once the table is
+// full.
 ListingRow* StartRow(Compilation& c, ErrorReport& report, std::string_view line) {
-  if (!c.Options.ListingFile && !c.Options.Tool.Asm) return nullptr;
   // The capacity is the listing file's; the annotated listing alone has none.
   if (c.Options.ListingFile && c.Listing.size() >= kListingCapacity) {
     if (!c.ListingFull) RecordError(c, report, kListingFull);
@@ -278,8 +280,9 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   readers.Add(warnings ? &*warnings : nullptr);
   readers.Add(xref ? &*xref : nullptr);
   readers.Add(env.Observer);
+  const bool keeps_rows = KeepsRows(c);
   while (NextLine(c, run, line)) {
-    ListingRow* row = StartRow(c, report, line);
+    ListingRow* row = keeps_rows ? StartRow(c, report, line) : nullptr;
     bool pumped = false;
     if (!AnotherEmptyLine(c, line, row, empty_record)) {
       CompileLine(c, report, line, row, saved, readers);

@@ -376,14 +376,19 @@ uint32_t Packed(const OperandInfo& r) {
          r.Address;
 }
 
+// As Concluded leaves the result: a kept indirect operand is a byte (an
+// indirect bit names nothing, so it is never kept).
 OperandInfo Unpacked(uint32_t kept) {
   OperandInfo r;
   r.IsBit = (kept & kKeptBit) != 0;
   r.IsByte = !r.IsBit;
+  r.Indirect = (kept & kKeptIndirect) != 0;
   r.BitNo = static_cast<uint8_t>(kept >> kKeptBitNoShift & 7);
   r.Area = static_cast<OperandArea>(kept >> kKeptAreaShift & 0x3F);
   r.Address = kept & 0xFFFF;
-  return Concluded(r, (kept & kKeptIndirect) != 0);
+  r.AddrHi = static_cast<uint8_t>(r.Address >> 8);
+  r.AddrLo = static_cast<uint8_t>(r.Address & 0xFF);
+  return r;
 }
 
 static_assert(static_cast<uint32_t>(OperandArea::kConstant4) <= 0x3F, "an area fits in six bits");
@@ -546,12 +551,13 @@ namespace {
 // BitOperand for a text that is no plain bit.
 [[gnu::noinline]] OperandInfo OtherBitOperand(Compilation& c, std::string_view text) {
   const StatementWords& w = c.Stmt.Words;
+  OperandInfo r;  // one result, built in the caller's place
   if (MayBeDirect(text)) {
-    const OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
+    r = ParseOperand(c, text, w.Word1, w.Word2);
     TakeParse(c, text, r);
     if (r.IsBit) return r;
   }
-  const OperandInfo r = ResolveOperand(c, text, w.Word1, w.Word2);
+  r = ResolveOperand(c, text, w.Word1, w.Word2);
   TakeParse(c, text, r);
   return r;
 }
@@ -576,11 +582,9 @@ uint32_t KeptOperand(const OperandInfo& declared) { return Packed(declared); }
 OperandInfo BitOperand(Compilation& c, std::string_view text) {
   // A plain bit names no label; only a slave's raises a mark.
   OperandInfo r;
-  if (ReadPlainOperand(text, false, r) && r.IsBit) {
-    if (r.Mark != OperandMark::kNone) RecordMarks(c, r);
-    return r;
-  }
-  return OtherBitOperand(c, text);
+  if (!ReadPlainOperand(text, false, r) || !r.IsBit) r = OtherBitOperand(c, text);
+  else if (r.Mark != OperandMark::kNone) RecordMarks(c, r);
+  return r;
 }
 
 OperandInfo ByteOperand(Compilation& c, std::string_view text) {
