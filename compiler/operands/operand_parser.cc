@@ -588,13 +588,18 @@ OperandInfo BitOperand(Compilation& c, std::string_view text) {
 }
 
 OperandInfo ByteOperand(Compilation& c, std::string_view text) {
+  OperandInfo r;
+  if (ReadPlainOperand(text, false, r) && r.IsByte) {
+    if (r.Mark != OperandMark::kNone) RecordMarks(c, r);
+    return r;
+  }
   const StatementWords& w = c.Stmt.Words;
   if (MayBeDirect(text)) {
-    const OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
+    r = ParseOperand(c, text, w.Word1, w.Word2);
     TakeParse(c, text, r);
     if (r.IsByte) return r;
   }
-  const OperandInfo r = ResolveOperand(c, text, w.Word1, w.Word2);
+  r = ResolveOperand(c, text, w.Word1, w.Word2);
   TakeParse(c, text, r);
   return r;
 }
