@@ -517,9 +517,9 @@ OperandInfo ParseOperand(const OperandScope& c, std::string_view text, std::stri
                          std::string_view second_word) {
   const bool indirect = !text.empty() && text[0] == '@';
   if (indirect) text.remove_prefix(1);
-  OperandInfo r;
-  if (ReadPlainOperand(text, indirect, r)) return r;
-  return ParseGeneral(c, text, indirect, mnemonic, second_word);
+  OperandInfo r;  // one result, built in the caller's place
+  if (!ReadPlainOperand(text, indirect, r)) r = ParseGeneral(c, text, indirect, mnemonic, second_word);
+  return r;
 }
 
 OperandInfo ResolveOperand(const Compilation& c, std::string_view text, std::string_view mnemonic,
