@@ -47,8 +47,8 @@ void NoteOperandUse(Compilation& c, OperandUse::Kind use, int width, std::string
   }
   const std::string_view label =
       operand.LabelEntry == OperandInfo::kNoLabel ? std::string_view() : text.substr(text[0] == '@' ? 1 : 0);
-  c.Stmt.Effects.Use(use, width, text, area.Name, address, operand.IsBit ? operand.BitNo : -1,
-                     operand.Indirect, area.Constant, label, CounterNumber(operand), c.ColumnsOf(text));
+  c.Stmt.Effects.Use({use, width, text, area.Name, address, operand.IsBit ? operand.BitNo : -1,
+                      operand.Indirect, area.Constant, label, CounterNumber(operand), c.ColumnsOf(text)});
 }
 
 bool PointToOperand(Compilation& c, std::string_view text, int width, StatementCode& out) {

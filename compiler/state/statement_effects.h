@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "compiler/diagnostics/diagnostic.h"
@@ -122,11 +121,6 @@ struct IncludedFile {
 class StatementEffects {
  public:
   void Use(const OperandUse& use) { Note(kOperands, Operands_).push_back(use); }
-  // The same, built in place from OperandUse's fields in their order.
-  template <class... Fields>
-  void Use(Fields&&... fields) {
-    Note(kOperands, Operands_).emplace_back(std::forward<Fields>(fields)...);
-  }
   // The high-water marks a successful parse of the statement raises; kept
   // when the statement fails.
   void Raise(const HighWaterMarks& marks) {
