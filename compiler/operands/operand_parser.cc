@@ -8,6 +8,7 @@
 #include "compiler/operands/operand_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -393,10 +394,25 @@ OperandInfo Unpacked(uint32_t kept) {
 
 static_assert(static_cast<uint32_t>(OperandArea::kConstant4) <= 0x3F, "an area fits in six bits");
 
+// The characters an operand written directly can start with (after an
+// "@"): a slave's digit, an indexed area's letter, a named operand's first
+// character, K and A.
+constexpr std::array<bool, 256> kDirectStarts = [] {
+  std::array<bool, 256> starts{};
+  for (char ch = '0'; ch <= '9'; ++ch) starts[static_cast<unsigned char>(ch)] = true;
+  for (const IndexedArea& row : kIndexedAreas) starts[static_cast<unsigned char>(row.Letter)] = true;
+  for (const NamedOperand& row : kNamedOperands) starts[static_cast<unsigned char>(row.Text[0])] = true;
+  starts['K'] = starts['A'] = true;
+  return starts;
+}();
+
 // False when ParseOperand is sure to find nothing in `text` and to change
-// nothing: without a "." the only operands are the named ones without one
-// (SXS), none longer than the longest named text. Most label names are.
-bool MayBeDirect(std::string_view text) {
+// nothing: a text that starts with no operand's first character, or one
+// without a "." longer than the longest named text (the only operands
+// without one are named: SXS). Most label names are one or the other.
+[[gnu::always_inline]] inline bool MayBeDirect(std::string_view text) {
+  const size_t first = !text.empty() && text[0] == '@' ? 1 : 0;
+  if (text.size() <= first || !kDirectStarts[static_cast<unsigned char>(text[first])]) return false;
   return text.size() <= kLongestNamed + 1 || text.find('.') != std::string_view::npos;
 }
 
