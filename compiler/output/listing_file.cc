@@ -48,29 +48,40 @@ void PutAddress(char* field, uint32_t address) {
   *at = 'H';
 }
 
+constexpr size_t kField = 12, kRow = 5 * kField + kListingLineLength + 2;
+
+class ListingFileRows : public RowSource {
+ public:
+  explicit ListingFileRows(const std::vector<ListingRow>& rows)
+      : RowSource(rows.size(), kRow), Listing(rows) {}
+
+  // Each row: five numbers in fields of 12, the line, blanks, CR LF.
+  void Fill(size_t first, size_t count, char* to) const override {
+    for (size_t i = first; i < first + count; ++i, to += kRow) {
+      const ListingRow& row = Listing[i];
+      std::memset(to, ' ', kRow);
+      PutNumber(to, row.NumRow);
+      PutNumber(to + kField, row.IncNumRow);
+      PutNumber(to + 2 * kField, row.NumStep);
+      PutAddress(to + 3 * kField, row.OBJPointer);
+      PutNumber(to + 4 * kField, row.OBJLen);
+      std::copy(row.PrgLine.begin(), row.PrgLine.end(), to + 5 * kField);  // blanks after it
+      to[kRow - 2] = '\r';
+      to[kRow - 1] = '\n';
+    }
+  }
+
+ private:
+  const std::vector<ListingRow>& Listing;
+};
+
+}  // namespace
+
 std::string ListingHeading(const Compilation& c) {
   return "COMPILER LIST - Program: " + c.Options.ProgramName + kEol + kEol +
          "NumRow      IncNumRow   NumStep     OBJPointer  OBJLen      PrgLine" + kEol;
 }
 
-void AppendListingRow(std::string& text, const ListingRow& row) {
-  constexpr size_t kField = 12, kRow = 5 * kField + kListingLineLength + 2;
-  const size_t at = text.size();
-  text.append(kRow, ' ');
-  char* fields = text.data() + at;
-  PutNumber(fields, row.NumRow);
-  PutNumber(fields + kField, row.IncNumRow);
-  PutNumber(fields + 2 * kField, row.NumStep);
-  PutAddress(fields + 3 * kField, row.OBJPointer);
-  PutNumber(fields + 4 * kField, row.OBJLen);
-  std::copy(row.PrgLine.begin(), row.PrgLine.end(), fields + 5 * kField);  // blanks after it
-  fields[kRow - 2] = '\r';
-  fields[kRow - 1] = '\n';
-}
-
-}  // namespace
-
-RowsText ListingRows(const Compilation& c) {
-  return {ListingHeading(c), c.Listing.size(),
-          [&c](std::string& text, size_t i) { AppendListingRow(text, c.Listing[i]); }};
+std::unique_ptr<RowSource> ListingRows(const Compilation& c) {
+  return std::make_unique<ListingFileRows>(c.Listing);
 }
