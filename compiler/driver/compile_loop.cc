@@ -254,7 +254,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   run.Main = SourceLines::Of(run.MainText->Bytes());
   report.MainFile = *source_path;
 
-  report.ErrorFile = env.Files.Create(base + ".ERR");
+  report.ErrorFile = env.Files.Recreate(base + ".ERR");
   if (!report.ErrorFile) return EndWithFatal(report, kFatalErrorList);
   StoreDefaultPassword(c);
   report.WriteErrorList(ErrorListHeading(c, env.Clock()));

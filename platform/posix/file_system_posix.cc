@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/file_system.h"
@@ -71,6 +72,25 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<OutputFile> Create(const std::string& path) override {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return nullptr;
+    return std::make_unique<PosixOutputFile>(fd);
+  }
+  std::unique_ptr<OutputFile> Recreate(const std::string& path) override {
+    struct stat old {};
+    if (::lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || old.st_nlink != 1 ||
+        ::llistxattr(path.c_str(), nullptr, 0) != 0)
+      return Create(path);
+    const std::string fresh = TemporaryNameFor(path);
+    int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return Create(path);
+    struct stat made {};
+    if (::fstat(fd, &made) != 0 || made.st_dev != old.st_dev || made.st_uid != old.st_uid ||
+        made.st_gid != old.st_gid || (made.st_mode & 07777) != (old.st_mode & 07777) ||
+        ::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0) {
+      ::close(fd);
+      ::unlink(fresh.c_str());
+      return Create(path);
+    }
+    ::unlink(fresh.c_str());  // the old file
     return std::make_unique<PosixOutputFile>(fd);
   }
   bool Rename(const std::string& from, const std::string& to) override {
