@@ -50,23 +50,26 @@ class PosixFileSystem : public FileSystem {
     if (!IsRegularFile(path)) return std::nullopt;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
-    std::string data;
-    // Sized once from the file: growing by doubling touches every page of
-    // each larger copy, which costs more than the reading.
+    // Read straight into the text, sized once from the file (and one byte
+    // more, to see its end): growing by doubling touches every page of each
+    // larger copy, and a buffer between them touches its own pages too.
     struct stat info;
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) data.reserve(static_cast<size_t>(info.st_size) + 1);
-    char buffer[65536];
+    std::string data(
+        ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 4096, '\0');
+    size_t have = 0;
     for (;;) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (have == data.size()) data.resize(2 * data.size());  // it grew meanwhile
+      ssize_t n = ::read(fd, data.data() + have, data.size() - have);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         ::close(fd);
         return std::nullopt;
       }
       if (n == 0) break;
-      data.append(buffer, static_cast<size_t>(n));
+      have += static_cast<size_t>(n);
     }
     ::close(fd);
+    data.resize(have);
     return data;
   }
   std::unique_ptr<OutputFile> Create(const std::string& path) override {
