@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -24,12 +25,19 @@ constexpr auto kDigitPairs = [] {
   return pairs;
 }();
 
+// How many decimal digits `value` has: from its bit length, a guess that
+// is at most one too many, put right by one comparison.
+size_t DecimalDigits(uint32_t value) {
+  static constexpr uint32_t kPowers[] = {0,      10,      100,      1000,      10000,
+                                         100000, 1000000, 10000000, 100000000, 1000000000};
+  const size_t guess = static_cast<size_t>((32 - std::countl_zero(value | 1)) * 1233) >> 12;
+  return guess + 1 - (value < kPowers[guess]);
+}
+
 // " %u" in a field of 12 blanks (a 32-bit number has at most 10 digits),
 // written from its last digit back, two at a time.
 void PutNumber(char* field, uint32_t value) {
-  size_t digits = 1;
-  for (uint64_t power = 10; digits < 10 && value >= power; power *= 10) ++digits;
-  char* at = field + 1 + digits;
+  char* at = field + 1 + DecimalDigits(value);
   for (; value >= 100; value /= 100) {
     at -= 2;
     std::memcpy(at, &kDigitPairs[2 * (value % 100)], 2);
