@@ -37,6 +37,10 @@ size_t DecimalDigits(uint32_t value) {
 // " %u" in a field of 12 blanks (a 32-bit number has at most 10 digits),
 // written from its last digit back, two at a time.
 void PutNumber(char* field, uint32_t value) {
+  if (value < 10) {  // most include line numbers and code lengths: 0
+    field[1] = static_cast<char>('0' + value);
+    return;
+  }
   char* at = field + 1 + DecimalDigits(value);
   for (; value >= 100; value /= 100) {
     at -= 2;
