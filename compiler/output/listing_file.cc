@@ -35,32 +35,75 @@ size_t DecimalDigits(uint32_t value) {
 }
 
 // " %u" in a field of 12 blanks (a 32-bit number has at most 10 digits),
-// written from its last digit back, two at a time.
-void PutNumber(char* field, uint32_t value) {
+// written from its last digit back, two at a time. Returns where the last
+// digit went.
+size_t PutNumber(char* field, uint32_t value) {
   if (value < 10) {  // most include line numbers and code lengths: 0
     field[1] = static_cast<char>('0' + value);
-    return;
+    return 1;
   }
-  char* at = field + 1 + DecimalDigits(value);
+  const size_t digits = DecimalDigits(value);
+  char* at = field + 1 + digits;
   for (; value >= 100; value /= 100) {
     at -= 2;
     std::memcpy(at, &kDigitPairs[2 * (value % 100)], 2);
   }
   if (value >= 10) std::memcpy(at - 2, &kDigitPairs[2 * value], 2);
   else at[-1] = static_cast<char>('0' + value);
+  return digits;
 }
 
 // " %05XH     " in a field of 12 blanks: at least five hex digits.
-void PutAddress(char* field, uint32_t address) {
+// Returns where the H went.
+size_t PutAddress(char* field, uint32_t address) {
   static const char kHex[] = "0123456789ABCDEF";
   int shift = 16;
   while (shift < 28 && address >> (shift + 4) != 0) shift += 4;
   char* at = field + 1;
   for (; shift >= 0; shift -= 4) *at++ = kHex[address >> shift & 15];
   *at = 'H';
+  return static_cast<size_t>(at - field);
 }
 
 constexpr size_t kField = 12, kRow = 5 * kField + kListingLineLength + 2;
+
+// One column's field as last written: copied again while the value stays
+// (the address and the step count of most rows), counted up in place when
+// it grows by one (the line number of most rows), written anew otherwise.
+class Column {
+ public:
+  explicit Column(size_t (*put)(char* field, uint32_t value), bool counts = false)
+      : Put(put), Counts(counts) {}
+
+  void Write(char* to, uint32_t value) {
+    if (!Known || value != Value) {
+      if (!(Counts && Known && value == uint64_t{Value} + 1 && CountUp())) {
+        std::memset(Text, ' ', kField);
+        Last = Put(Text, value);
+      }
+      Value = value;
+      Known = true;
+    }
+    std::memcpy(to, Text, kField);
+  }
+
+ private:
+  // Adds one to the decimal digits after the field's first blank; false
+  // when they are all nines (the number grows a digit).
+  bool CountUp() {
+    size_t at = Last;
+    for (; at >= 1 && Text[at] == '9'; --at) Text[at] = '0';
+    if (at >= 1) return ++Text[at], true;
+    return false;
+  }
+
+  size_t (*Put)(char* field, uint32_t value);
+  bool Counts;
+  bool Known = false;
+  uint32_t Value = 0;
+  size_t Last = 0;  // where the text's last character is
+  char Text[kField];
+};
 
 class ListingFileRows : public RowSource {
  public:
@@ -69,15 +112,18 @@ class ListingFileRows : public RowSource {
 
   // Each row: five numbers in fields of 12, the line, blanks, CR LF.
   void Fill(size_t first, size_t count, char* to) const override {
+    Column number_row(PutNumber, true), include_row(PutNumber, true), step(PutNumber, true),
+        pointer(PutAddress), length(PutNumber);
     for (size_t i = first; i < first + count; ++i, to += kRow) {
       const ListingRow& row = Listing[i];
-      std::memset(to, ' ', kRow);
-      PutNumber(to, row.NumRow);
-      PutNumber(to + kField, row.IncNumRow);
-      PutNumber(to + 2 * kField, row.NumStep);
-      PutAddress(to + 3 * kField, row.OBJPointer);
-      PutNumber(to + 4 * kField, row.OBJLen);
-      std::copy(row.PrgLine.begin(), row.PrgLine.end(), to + 5 * kField);  // blanks after it
+      number_row.Write(to, row.NumRow);
+      include_row.Write(to + kField, row.IncNumRow);
+      step.Write(to + 2 * kField, row.NumStep);
+      pointer.Write(to + 3 * kField, row.OBJPointer);
+      length.Write(to + 4 * kField, row.OBJLen);
+      char* line = to + 5 * kField;
+      std::memset(line, ' ', kListingLineLength);
+      std::copy(row.PrgLine.begin(), row.PrgLine.end(), line);
       to[kRow - 2] = '\r';
       to[kRow - 1] = '\n';
     }
