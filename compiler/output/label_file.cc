@@ -11,9 +11,8 @@ namespace {
 constexpr size_t kOperand = 33, kComment = 69, kEnd = 149, kRow = 151;
 
 // Copies at most `width` characters of `field` to `to`; the blanks after it stay.
-void Put(char* to, std::string_view field, size_t width) {
-  field = field.substr(0, width);
-  std::copy(field.begin(), field.end(), to);
+inline void Put(char* to, std::string_view field, size_t width) {
+  if (!field.empty()) std::memcpy(to, field.data(), std::min(field.size(), width));
 }
 
 class LabelFileRows : public RowSource {
