@@ -23,9 +23,9 @@ std::unique_ptr<FileBytes> FileSystem::ReadBytes(const std::string& path) {
   return BytesOf(std::move(*text));
 }
 
-std::unique_ptr<OutputFile> FileSystem::Recreate(const std::string& path) { return Create(path); }
-
 bool FileSystem::Exchange(const std::string&, const std::string&) { return false; }
+
+std::unique_ptr<OutputFile> FileSystem::Recreate(const std::string& path) { return Create(path); }
 
 std::string TemporaryNameFor(const std::string& path) { return path + ".tmp~"; }
 
