@@ -276,7 +276,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   if (run.Main.ReadFailed()) return EndWithFatal(report, kFatalSourceUnreadable);
   report.MainFile = *source_path;
 
-  report.ErrorFile = env.Files.Create(base + ".ERR");
+  report.ErrorFile = env.Files.Recreate(base + ".ERR");
   if (!report.ErrorFile) return EndWithFatal(report, kFatalErrorList);
   StoreDefaultPassword(c);
   report.WriteErrorList(ErrorListHeading(c, env.Clock()));
