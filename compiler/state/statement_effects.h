@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "compiler/diagnostics/diagnostic.h"
@@ -130,7 +131,11 @@ class StatementEffects {
     Marks_.ImpulseCount = std::max(Marks_.ImpulseCount, marks.ImpulseCount);
   }
   void UseLabel(const LabelUse& use) { Note(kLabelUses, LabelUses_).push_back(use); }
-  void Define(const LabelDefinition& definition) { Note(kDefinitions, Definitions_).push_back(definition); }
+  // Built in its place in the record (the fields of LabelDefinition, in order).
+  template <class... Fields>
+  void Define(Fields&&... fields) {
+    Note(kDefinitions, Definitions_).emplace_back(std::forward<Fields>(fields)...);
+  }
   void Refer(const LabelReference& reference) { Note(kReferences, References_).push_back(reference); }
   void Patch(ImagePatch patch) { Note(kPatches, Patches_).push_back(std::move(patch)); }
   void PatchTarget(const TargetPatch& patch) { Note(kTargetPatches, TargetPatches_).push_back(patch); }

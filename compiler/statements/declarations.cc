@@ -72,9 +72,9 @@ void DeclareOperandLabel(Compilation& c) {
     return;
   }
   const AreaRow& area = RowOf(operand.Area);
-  c.Stmt.Effects.Define({LabelDefinition::kOperand, w.Word1, w.Word3, Cut(w.Comment, kCommentLength), 0,
-                         c.Position(NameColumn(c)), KeptOperand(operand), area.Name, operand.Address,
-                         operand.IsBit ? operand.BitNo : -1, !area.Constant, probe});
+  c.Stmt.Effects.Define(LabelDefinition::kOperand, w.Word1, w.Word3, Cut(w.Comment, kCommentLength), 0u,
+                        c.Position(NameColumn(c)), KeptOperand(operand), area.Name, operand.Address,
+                        operand.IsBit ? operand.BitNo : -1, !area.Constant, probe);
 }
 
 void DeclareProgramLabel(Compilation& c) {
@@ -84,8 +84,8 @@ void DeclareProgramLabel(Compilation& c) {
     c.Stmt.Effects.Fail(kProgramLabelsFull);
     return;
   }
-  c.Stmt.Effects.Define(
-      {LabelDefinition::kProgram, name, {}, {}, c.State.CodeAddress, c.Position(NameColumn(c))});
+  c.Stmt.Effects.Define(LabelDefinition::kProgram, name, std::string_view{}, std::string_view{},
+                        c.State.CodeAddress, c.Position(NameColumn(c)));
   c.State.CachedAddress = 0;  // a jump may arrive here
   if (c.State.EndCount > 0 && !c.State.InSubroutine) {
     ++c.State.SubroutineCount;
