@@ -1,10 +1,11 @@
 #include "compiler/output/label_file.h"
 
-#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
 #include "compiler/state/compilation.h"
+#include "compiler/symbols/short_text.h"
 
 namespace {
 
@@ -12,8 +13,19 @@ constexpr size_t kOperand = 33, kComment = 69, kEnd = 149, kRow = 151;
 
 // Copies at most `width` characters of `field` to `to`; the blanks after it stay.
 inline void Put(char* to, std::string_view field, size_t width) {
-  if (!field.empty()) std::memcpy(to, field.data(), std::min(field.size(), width));
+  short_text::Copy(to, field.substr(0, width));
 }
+
+// A row with no field: blanks and the line end, copied whole (a fixed
+// size, so the copy is a few wide moves rather than a call).
+constexpr std::array<char, kRow> BlankRow() {
+  std::array<char, kRow> row{};
+  for (char& ch : row) ch = ' ';
+  row[kEnd] = '\r';
+  row[kEnd + 1] = '\n';
+  return row;
+}
+constexpr std::array<char, kRow> kBlankRow = BlankRow();
 
 class LabelFileRows : public RowSource {
  public:
@@ -23,12 +35,10 @@ class LabelFileRows : public RowSource {
   void Fill(size_t first, size_t count, char* to) const override {
     for (size_t i = first; i < first + count; ++i, to += kRow) {
       const OperandLabelEntry label = Labels.Entry(i);
-      std::memset(to, ' ', kRow);
+      std::memcpy(to, kBlankRow.data(), kRow);
       Put(to, label.Name, 32);
       Put(to + kOperand, label.Operand, 35);
       Put(to + kComment, label.Comment, 80);
-      to[kEnd] = '\r';
-      to[kEnd + 1] = '\n';
     }
   }
 
