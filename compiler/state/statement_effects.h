@@ -182,11 +182,16 @@ class StatementEffects {
   // declares labels, refers to them or patches the image.
   bool Commits() const { return (Filled_ & kCommitted) != 0; }
   // Empties the record; the lists keep their capacity. A bit instruction
-  // fills only its operand's use, and its label's when a label names it.
+  // fills only its operand's use, and its label's when a label names it; an
+  // operand label declaration its operand's use and its definition.
   void Clear() {
     if ((Filled_ & ~(kOperands | kLabelUses)) == 0) {
       Operands_.clear();
       LabelUses_.clear();
+      Filled_ = 0;
+    } else if ((Filled_ & ~(kOperands | kDefinitions)) == 0) {  // a declaration
+      Operands_.clear();
+      Definitions_.clear();
       Filled_ = 0;
     } else {
       ClearFilled();
