@@ -42,7 +42,9 @@ uint32_t TextStore::PlaceInNewBlock(size_t size) {
   const bool own = size >= kBlock;
   Blocks.push_back(std::make_unique_for_overwrite<char[]>(own ? size : kBlock));
   Used = own ? kBlock : size;
-  return static_cast<uint32_t>((Blocks.size() - 1) << 16);
+  Last = Blocks.back().get();
+  LastHandle = static_cast<uint32_t>((Blocks.size() - 1) << 16);
+  return LastHandle;
 }
 
 std::string_view TextStore::Keep(std::string_view text) {

@@ -136,18 +136,37 @@ class TextStore {
  public:
   TextStore() = default;
   TextStore(TextStore&& other) noexcept
-      : Blocks(std::move(other.Blocks)), Used(std::exchange(other.Used, kBlock)) {}
+      : Blocks(std::move(other.Blocks)),
+        Used(std::exchange(other.Used, kBlock)),
+        Last(std::exchange(other.Last, nullptr)),
+        LastHandle(std::exchange(other.LastHandle, 0)) {}
   TextStore& operator=(TextStore&& other) noexcept {
     Blocks = std::move(other.Blocks);
     Used = std::exchange(other.Used, kBlock);
+    Last = std::exchange(other.Last, nullptr);
+    LastHandle = std::exchange(other.LastHandle, 0);
     return *this;
   }
   // Room for `size` bytes that stays where it is while the store lives.
-  char* Take(size_t size) { return At(Place(size)); }
+  char* Take(size_t size) {
+    char* at;
+    Place(size, at);
+    return at;
+  }
   // The same, found again by At(handle).
   uint32_t Place(size_t size) {
-    if (Used + size >= kBlock) return PlaceInNewBlock(size);
-    const auto handle = static_cast<uint32_t>((Blocks.size() - 1) << 16 | Used);
+    char* at;
+    return Place(size, at);
+  }
+  // The same, with where the room lies.
+  uint32_t Place(size_t size, char*& at) {
+    if (Used + size >= kBlock) {
+      const uint32_t handle = PlaceInNewBlock(size);
+      at = At(handle);
+      return handle;
+    }
+    const auto handle = static_cast<uint32_t>(LastHandle | Used);
+    at = Last + Used;
     Used += size;
     return handle;
   }
@@ -160,7 +179,9 @@ class TextStore {
   uint32_t PlaceInNewBlock(size_t size);
 
   std::vector<std::unique_ptr<char[]>> Blocks;
-  size_t Used = kBlock;  // of the last block; kBlock before the first
+  size_t Used = kBlock;     // of the last block; kBlock before the first
+  char* Last = nullptr;     // the last block
+  uint32_t LastHandle = 0;  // its handle
 };
 
 // In a table, the texts are views into the table's own storage; given to
@@ -261,8 +282,8 @@ class OperandLabelTable {
   TableAdd AddOtherwise(const OperandLabelEntry& entry, const LabelProbe& probe);
   void Store(const OperandLabelEntry& entry) {
     const size_t name = entry.Name.size(), operand = entry.Operand.size(), comment = entry.Comment.size();
-    const uint32_t handle = Texts.Place(name + operand + comment);
-    char* at = Texts.At(handle);
+    char* at;
+    const uint32_t handle = Texts.Place(name + operand + comment, at);
     short_text::Copy(at, entry.Name);
     short_text::Copy(at + name, entry.Operand);
     short_text::Copy(at + name + operand, entry.Comment);
