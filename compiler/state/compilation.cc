@@ -24,7 +24,7 @@ void CommitRecordedEffects(Compilation& c) {
   if (e.Holds(Part::kDefinitions)) {
     for (const LabelDefinition& d : e.Definitions()) {
       if (d.Of != LabelDefinition::kOperand) c.ProgramLabels.Add(d.Name, d.Address);
-      else if (c.OperandLabels.Add({d.Name, d.Operand, d.Comment, d.Kept}, d.Probe) == TableAdd::kAdded)
+      else if (c.OperandLabels.Add(d.Name, d.Operand, d.Comment, d.Kept, d.Probe) == TableAdd::kAdded)
         c.OperandLabelPlaces.Add({d.At.File, d.At.Line, d.At.Column});
     }
   }

@@ -231,14 +231,20 @@ class OperandLabelTable {
   // (or before it, when the slot has been taken or the index has grown
   // since: then it looks again).
   TableAdd Add(const OperandLabelEntry& entry, const LabelProbe& probe) {
+    return Add(entry.Name, entry.Operand, entry.Comment, entry.Attached, probe);
+  }
+  // The same by the entry's fields, which the usual way reads where they
+  // lie (an entry is built only for the others).
+  TableAdd Add(std::string_view name, std::string_view operand, std::string_view comment, uint32_t attached,
+               const LabelProbe& probe) {
     // The way of nearly every declaration: looked up, absent, indexed where
     // the look-up ended.
-    if (probe.Made && probe.Entry == NameSlots::kAbsent && Count != 0 && Count < kCapacity && Fits(entry) &&
-        Index.InsertAt(probe.Slot, probe.Hash, Count)) {
-      Store(entry);
+    if (probe.Made && probe.Entry == NameSlots::kAbsent && Count != 0 && Count < kCapacity &&
+        Fits(name, operand, comment) && Index.InsertAt(probe.Slot, probe.Hash, Count)) {
+      Store(name, operand, comment, attached);
       return TableAdd::kAdded;
     }
-    return AddOtherwise(entry, probe);
+    return AddOtherwise({name, operand, comment, attached}, probe);
   }
   LabelProbe Probe(std::string_view name) const;
   // The operand text of the label `name`, if declared.
@@ -275,19 +281,23 @@ class OperandLabelTable {
     uint8_t NameLength, OperandLength, CommentLength;
   };
   std::string_view NameOf(size_t i) const { return {Texts.At(Entries[i].Text), Entries[i].NameLength}; }
-  static bool Fits(const OperandLabelEntry& entry) {
-    return entry.Name.size() <= kLongestText && entry.Operand.size() <= kLongestText &&
-           entry.Comment.size() <= kLongestText;
+  static bool Fits(std::string_view name, std::string_view operand, std::string_view comment) {
+    return name.size() <= kLongestText && operand.size() <= kLongestText && comment.size() <= kLongestText;
   }
+  static bool Fits(const OperandLabelEntry& entry) { return Fits(entry.Name, entry.Operand, entry.Comment); }
   TableAdd AddOtherwise(const OperandLabelEntry& entry, const LabelProbe& probe);
   void Store(const OperandLabelEntry& entry) {
-    const size_t name = entry.Name.size(), operand = entry.Operand.size(), comment = entry.Comment.size();
+    Store(entry.Name, entry.Operand, entry.Comment, entry.Attached);
+  }
+  void Store(std::string_view name_text, std::string_view operand_text, std::string_view comment_text,
+             uint32_t attached) {
+    const size_t name = name_text.size(), operand = operand_text.size(), comment = comment_text.size();
     char* at;
     const uint32_t handle = Texts.Place(name + operand + comment, at);
-    short_text::Copy(at, entry.Name);
-    short_text::Copy(at + name, entry.Operand);
-    short_text::Copy(at + name + operand, entry.Comment);
-    Entries[Count++] = {handle, entry.Attached, static_cast<uint8_t>(name), static_cast<uint8_t>(operand),
+    short_text::Copy(at, name_text);
+    short_text::Copy(at + name, operand_text);
+    short_text::Copy(at + name + operand, comment_text);
+    Entries[Count++] = {handle, attached, static_cast<uint8_t>(name), static_cast<uint8_t>(operand),
                         static_cast<uint8_t>(comment)};
   }
 
