@@ -64,7 +64,7 @@ TableAdd OperandLabelTable::Add(const OperandLabelEntry& entry) { return Add(ent
 
 TableAdd OperandLabelTable::AddOtherwise(const OperandLabelEntry& entry, const LabelProbe& probe) {
   if (!Fits(entry)) return TableAdd::kTooLong;
-  if (!probe.Made) return Add(entry, Probe(entry.Name));
+  if (!probe.Made()) return Add(entry, Probe(entry.Name));
   if (probe.Entry != NameSlots::kAbsent) return TableAdd::kDuplicate;
   if (Count >= kCapacity) return TableAdd::kFull;
   if (!Entries) Entries = std::make_unique_for_overwrite<Kept[]>(kCapacity);
@@ -79,7 +79,7 @@ TableAdd OperandLabelTable::AddOtherwise(const OperandLabelEntry& entry, const L
 
 LabelProbe OperandLabelTable::Probe(std::string_view name) const {
   LabelProbe probe;
-  probe.Made = true;
+  probe.Entry = NameSlots::kAbsent;
   if (name.size() > kLongestText) return probe;
   probe.Hash = NameSlots::Hash(name);
   probe.Entry = Index.Find(

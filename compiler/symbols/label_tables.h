@@ -196,11 +196,15 @@ struct OperandLabelEntry {
 // A look-up of a name in an operand label table, kept to add the name
 // without looking it up again.
 struct LabelProbe {
-  size_t Entry = NameSlots::kAbsent;  // the name's entry, or kAbsent
+  // Entry before a look-up is made. Sixteen bytes in all: a look-up is
+  // handed back in registers.
+  static constexpr size_t kNotMade = NameSlots::kAbsent - 1;
+  size_t Entry = kNotMade;  // the name's entry, or NameSlots::kAbsent
   uint32_t Hash = 0;
   uint32_t Slot = NameSlots::kNoSlot;  // where it would be indexed
-  bool Made = false;                   // false: no look-up was made
+  bool Made() const { return Entry != kNotMade; }
 };
+static_assert(sizeof(LabelProbe) == 16);
 
 class OperandLabelTable {
  public:
@@ -239,7 +243,7 @@ class OperandLabelTable {
                const LabelProbe& probe) {
     // The way of nearly every declaration: looked up, absent, indexed where
     // the look-up ended.
-    if (probe.Made && probe.Entry == NameSlots::kAbsent && Count != 0 && Count < kCapacity &&
+    if (probe.Entry == NameSlots::kAbsent && Count != 0 && Count < kCapacity &&
         Fits(name, operand, comment) && Index.InsertAt(probe.Slot, probe.Hash, Count)) {
       Store(name, operand, comment, attached);
       return TableAdd::kAdded;
