@@ -20,6 +20,7 @@ NameSlots::Grown NameSlots::Grow(size_t capacity) {
   std::swap(before.Slots, Slots);
   Mask = static_cast<uint32_t>(count - 1);
   Count = 0;
+  Room = 3 * count / 4;
   return before;
 }
 
@@ -32,6 +33,7 @@ void NameSlots::Put(uint32_t hash, size_t entry) {
 
 NameSlots::NameSlots(const NameSlots& other) : Mask(other.Mask), Count(other.Count) {
   if (!other.Slots) return;
+  Room = other.Room;
   Slots = std::make_unique_for_overwrite<uint32_t[]>(Mask + 1);
   std::memcpy(Slots.get(), other.Slots.get(), (Mask + 1) * sizeof(uint32_t));
 }

@@ -33,8 +33,19 @@ class NameSlots {
   NameSlots() = default;
   NameSlots(const NameSlots& other);
   NameSlots& operator=(const NameSlots& other) { return *this = NameSlots(other); }
-  NameSlots(NameSlots&&) = default;
-  NameSlots& operator=(NameSlots&&) = default;
+  // A moved-from index has no slots and is full: its next insert allocates.
+  NameSlots(NameSlots&& other) noexcept
+      : Slots(std::move(other.Slots)),
+        Mask(std::exchange(other.Mask, 0)),
+        Count(std::exchange(other.Count, 0)),
+        Room(std::exchange(other.Room, 0)) {}
+  NameSlots& operator=(NameSlots&& other) noexcept {
+    Slots = std::move(other.Slots);
+    Mask = std::exchange(other.Mask, 0);
+    Count = std::exchange(other.Count, 0);
+    Room = std::exchange(other.Room, 0);
+    return *this;
+  }
   // Computed once per name by the caller, for both Find and Insert: eight
   // bytes a step, mixed so that the low bits (the slot) and the high ones
   // (kept in it) depend on all of them.
@@ -117,13 +128,14 @@ class NameSlots {
   static size_t SlotsFor(size_t capacity);
   // True when one more name would pass three quarters of the slots (or there
   // are none: none yet, or moved away).
-  bool Full() const { return !Slots || 4 * (Count + 1) > 3 * (Mask + 1); }
+  bool Full() const { return Count >= Room; }
   Grown Grow(size_t capacity);
   void Put(uint32_t hash, size_t entry);
 
   std::unique_ptr<uint32_t[]> Slots;
   uint32_t Mask = 0;  // the slot count less one; 0 before the first slot
   size_t Count = 0;
+  size_t Room = 0;  // three quarters of the slots (0 without slots): the names it takes
 };
 
 // The texts of a table's entries, packed into blocks that never move: a
