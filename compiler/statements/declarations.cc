@@ -21,6 +21,19 @@ std::string_view Cut(std::string_view text, size_t length) { return text.substr(
 // word lies, without a second scan of the line.
 uint32_t NameColumn(const Compilation& c) { return c.ColumnsOf(c.Stmt.Words.Word1).First; }
 
+// The failures of a declaration, out of its way: it builds no text unless
+// it fails.
+[[gnu::noinline, gnu::cold]] void FailTooLong(Compilation& c, const char* what, size_t most) {
+  c.Stmt.Effects.Fail(std::string(what) + " too long (Max " + std::to_string(most) + " characters)");
+}
+
+[[gnu::noinline, gnu::cold]] void FailDefinedBefore(Compilation& c, size_t first) {
+  std::optional<DiagnosticNote> note;
+  if (const std::optional<PlaceView> at = c.OperandLabelPlaces.At(first))
+    note = DiagnosticNote{at->Owned(), "first declared here"};
+  c.Stmt.Effects.Fail("Label " + std::string(c.Stmt.Words.Word1) + " already defined", std::move(note));
+}
+
 }  // namespace
 
 void DeclareText(Compilation& c) {
@@ -50,21 +63,18 @@ void DeclareOperandLabel(Compilation& c) {
     return;
   }
   if (w.Word1.size() > kNameLength) {
-    c.Stmt.Effects.Fail("Label too long (Max " + std::to_string(kNameLength) + " characters)");
+    FailTooLong(c, "Label", kNameLength);
     return;
   }
   // The label file keeps 35 characters of the operand: a longer text would
   // name another operand there than the one the code uses.
   if (w.Word3.size() > kOperandTextLength) {
-    c.Stmt.Effects.Fail("Label operand too long (Max " + std::to_string(kOperandTextLength) + " characters)");
+    FailTooLong(c, "Label operand", kOperandTextLength);
     return;
   }
   const LabelProbe probe = c.OperandLabels.Probe(w.Word1);
-  if (const size_t first = probe.Entry; first != NameSlots::kAbsent) {
-    std::optional<DiagnosticNote> note;
-    if (const std::optional<PlaceView> at = c.OperandLabelPlaces.At(first))
-      note = DiagnosticNote{at->Owned(), "first declared here"};
-    c.Stmt.Effects.Fail("Label " + std::string(w.Word1) + " already defined", std::move(note));
+  if (probe.Entry != NameSlots::kAbsent) {
+    FailDefinedBefore(c, probe.Entry);
     return;
   }
   if (c.OperandLabels.size() >= OperandLabelTable::kCapacity) {
