@@ -1,51 +1,80 @@
 #include "compiler/diagnostics/diagnostic_text.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace {
 
-void AppendNumber(std::string& text, uint32_t n) {
-  char digits[10];
-  text.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
-}
+constexpr size_t kNumberAtMost = 10;  // digits of a uint32_t
 
-void AppendPlace(std::string& text, const SourcePlace& p) {
-  text += p.File;
-  if (p.Line != 0) {
-    text += ':';
-    AppendNumber(text, p.Line);
-    if (p.Column != 0) {
-      text += ':';
-      AppendNumber(text, p.Column);
-    }
+// The most a place takes: "FILE:LINE:COL: ".
+size_t PlaceAtMost(const PlaceView& p) { return p.File.size() + 2 * (1 + kNumberAtMost) + 2; }
+
+// Writes into room that the caller has made: the size of a diagnostic's
+// lines is known before they are written, so the text grows once.
+class Writer {
+ public:
+  explicit Writer(char* at) : At(at) {}
+  char* End() const { return At; }
+  void Put(std::string_view s) {
+    if (s.empty()) return;  // an empty view may hold no pointer
+    std::memcpy(At, s.data(), s.size());
+    At += s.size();
   }
-  text += ": ";
-}
+  void Put(char c) { *At++ = c; }
+  void Number(uint32_t n) { At = std::to_chars(At, At + kNumberAtMost, n).ptr; }
+  void Place(const PlaceView& p) {
+    Put(p.File);
+    if (p.Line != 0) {
+      Put(':');
+      Number(p.Line);
+      if (p.Column != 0) {
+        Put(':');
+        Number(p.Column);
+      }
+    }
+    Put(": ");
+  }
+
+ private:
+  char* At;
+};
 
 }  // namespace
 
 std::string DiagnosticLines(const Diagnostic& d) {
   std::string text;
-  text.reserve(128 + d.Text.size());
   AppendDiagnosticLines(text, d);
   return text;
 }
 
-void AppendDiagnosticLines(std::string& text, const Diagnostic& d) {
-  AppendPlace(text, d.Place);
-  text += SeverityName(d.Level);
-  text += ": ";
-  text += d.Text;
+void AppendDiagnosticLines(std::string& text, const Diagnostic& d) { AppendDiagnosticLines(text, ViewOf(d)); }
+
+void AppendDiagnosticLines(std::string& text, const DiagnosticView& d) {
+  const std::string_view level = SeverityName(d.Level);
+  const std::string_view rule_head = d.Level == Severity::kError ? " [-Werror=" : " [-W";
+  size_t most = PlaceAtMost(d.Place) + level.size() + 2 + d.Text[0].size() + d.Text[1].size() +
+                d.Text[2].size() + rule_head.size() + d.Rule.size() + 2;
+  for (const DiagnosticNote& note : d.Notes)
+    most += note.Place.File.size() + 2 * (1 + kNumberAtMost) + 2 + 6 + note.Text.size() + 1;
+  const size_t start = text.size();
+  text.resize(start + most);
+  Writer out(text.data() + start);
+  out.Place(d.Place);
+  out.Put(level);
+  out.Put(": ");
+  for (std::string_view piece : d.Text) out.Put(piece);
   if (!d.Rule.empty()) {
-    text += d.Level == Severity::kError ? " [-Werror=" : " [-W";
-    text += d.Rule;
-    text += ']';
+    out.Put(rule_head);
+    out.Put(d.Rule);
+    out.Put(']');
   }
-  text += '\n';
+  out.Put('\n');
   for (const DiagnosticNote& note : d.Notes) {
-    AppendPlace(text, note.Place);
-    text += "note: ";
-    text += note.Text;
-    text += '\n';
+    out.Place({note.Place.File, note.Place.Line, note.Place.Column});
+    out.Put("note: ");
+    out.Put(note.Text);
+    out.Put('\n');
   }
+  text.resize(static_cast<size_t>(out.End() - text.data()));
 }

@@ -11,3 +11,4 @@
 std::string DiagnosticLines(const Diagnostic& d);
 // The same appended to `text`: a compile may report thousands.
 void AppendDiagnosticLines(std::string& text, const Diagnostic& d);
+void AppendDiagnosticLines(std::string& text, const DiagnosticView& d);

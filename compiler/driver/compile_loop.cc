@@ -200,12 +200,15 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Lis
 // The warnings looked for are those switched on; with -Werror each is an
 // error of the compile.
 void ReportWarnings(Compilation& c, ErrorReport& report, ProgramWarnings& warnings) {
-  const ToolOptions& tool = c.Options.Tool;
-  for (Diagnostic& d : warnings.Finish()) {
-    if (tool.WarningsAsErrors) RecordWarningAsError(c, report, std::move(d));
-    else if (report.Env && report.Env->Report) report.Env->Report(d);
+  const CompileEnvironment* env = report.Env;
+  if (c.Options.Tool.WarningsAsErrors) {
+    for (Diagnostic& d : warnings.Finish()) RecordWarningAsError(c, report, std::move(d));
+  } else if (env && env->ReportWarning) {
+    warnings.Finish(env->ReportWarning);
+  } else if (env && env->Report) {
+    warnings.Finish([env](const DiagnosticView& d) { env->Report(OwnedOf(d)); });
   }
-  if (report.Env && report.Env->FlushReports) report.Env->FlushReports();
+  if (env && env->FlushReports) env->FlushReports();
 }
 
 bool AnyWarningOn(const ToolOptions& tool) {

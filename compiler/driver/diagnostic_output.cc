@@ -29,9 +29,14 @@ DiagnosticOutput::DiagnosticOutput(const ToolOptions& tool, std::function<void(s
 }
 
 void DiagnosticOutput::Report(const Diagnostic& d) {
+  if (Sarif) Log.Results.push_back(d);
+  else Report(ViewOf(d));
+}
+
+void DiagnosticOutput::Report(const DiagnosticView& d) {
   constexpr size_t kHeldAtMost = 64 * 1024;
   if (Sarif) {
-    Log.Results.push_back(d);
+    Log.Results.push_back(OwnedOf(d));
     return;
   }
   AppendDiagnosticLines(Held, d);

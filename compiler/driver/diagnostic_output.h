@@ -30,6 +30,8 @@ class DiagnosticOutput {
   // and written together by Flush, by the next other diagnostic or box, or
   // once they fill 64 KiB, so that each costs no write of its own.
   void Report(const Diagnostic& d);
+  // The same for a view: its lines are written from it, and only a log keeps a record.
+  void Report(const DiagnosticView& d);
   void Flush();
   // A message box of the run: true when it is to be shown as a box. A box
   // that says why the run failed is also an error line ("compile: error:

@@ -234,30 +234,27 @@ void ProgramWarnings::SettlePending() {
   Found.resize(kept);
 }
 
-std::vector<Diagnostic> ProgramWarnings::Finish() {
+void ProgramWarnings::Finish(const std::function<void(const DiagnosticView&)>& report) {
   SettlePending();
-  std::vector<Diagnostic> all = std::move(Found);
-  if (!KeepsLabels) return all;
-  all.reserve(all.size() +
-              static_cast<size_t>(std::count(UsedOperandLabels.begin(), UsedOperandLabels.end(), false)) +
-              ProgramLabels.size());
-  // Made in place: a program may leave thousands of labels unused.
+  for (const Diagnostic& d : Found) report(ViewOf(d));
+  if (!KeepsLabels) return;
+  const std::string_view rule = RowOf(Warning::kUnusedLabel).Name;
   auto unused = [&](const Spot& spot, std::string_view kind, std::string_view name, std::string_view tail) {
-    Diagnostic& d = all.emplace_back();
-    d.Place = PlaceOf(spot);
-    d.Level = Severity::kWarning;
-    d.Text.reserve(kind.size() + name.size() + tail.size());
-    d.Text.append(kind).append(name).append(tail);
-    d.Rule = RowOf(Warning::kUnusedLabel).Name;
+    report({{Files[spot.File], spot.Line, spot.Column}, Severity::kWarning, {kind, name, tail}, rule, {}});
   };
+  const std::string_view names = OperandLabelNames;
   for (size_t i = 0; i < OperandLabels.size(); ++i) {
     const OperandLabel& label = OperandLabels[i];
     if (UsedOperandLabels[i] || !label.Declared) continue;
-    unused(label.Spot_, "operand label ",
-           std::string_view(OperandLabelNames).substr(label.NameAt, label.NameLength), " is never used");
+    unused(label.Spot_, "operand label ", names.substr(label.NameAt, label.NameLength), " is never used");
   }
   for (const auto& [name, spot] : ProgramLabels) {
     if (!Referenced.count(name)) unused(spot, "program label ", name, " is never used by GOTO or GOSUB");
   }
+}
+
+std::vector<Diagnostic> ProgramWarnings::Finish() {
+  std::vector<Diagnostic> all;
+  Finish([&all](const DiagnosticView& d) { all.push_back(OwnedOf(d)); });
   return all;
 }

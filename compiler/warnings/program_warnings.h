@@ -1,9 +1,10 @@
 #pragma once
 // The warnings of a compile: mistakes that the specified rules let through
 // silently. The compile loop shows each placed statement to Placed;
-// Finish adds what only the whole program shows and hands the warnings back
+// Finish adds what only the whole program shows and hands the warnings over
 // in source order, those that only the end shows last.
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,6 +22,10 @@ class ProgramWarnings : public StatementObserver {
   // is not done.
   explicit ProgramWarnings(WarningSet on = WarningSet::All());
   void Placed(const PlacedStatement& s) override;
+  // Each warning as a view valid for the call: a program may leave
+  // thousands of labels unused, and their lines need no record each.
+  void Finish(const std::function<void(const DiagnosticView&)>& report);
+  // The same as records.
   std::vector<Diagnostic> Finish();
 
  private:
