@@ -6,6 +6,8 @@
 #include <tuple>
 #include <utility>
 
+#include "compiler/warnings/key_table.h"
+
 namespace {
 
 using Guard = GuardFlow::Guard;
@@ -99,15 +101,12 @@ void Join(Paths& into, const Paths& more) {
 // bit gives all of them one.
 class Versions {
  public:
-  uint32_t Of(uint64_t bit) const {
-    const auto it = Bits.find(bit);
-    return std::max(it == Bits.end() ? 0u : it->second, Everything);
-  }
-  void Write(uint64_t bit) { Bits[bit] = ++Last; }
+  uint32_t Of(uint64_t bit) const { return std::max(Bits.Get(bit, 0), Everything); }
+  void Write(uint64_t bit) { Bits.At(bit, 0) = ++Last; }
   void WriteEverything() { Everything = ++Last; }
 
  private:
-  std::unordered_map<uint64_t, uint32_t> Bits;
+  KeyTable Bits;
   uint32_t Everything = 0, Last = 0;
 };
 
@@ -120,7 +119,7 @@ uint32_t GuardFlow::LabelId(std::string_view name) {
 size_t GuardFlow::Add(const FlowStep& step) {
   const bool labelled = step.Kind_ == Kind::kLabel || step.Kind_ == Kind::kGoto || step.Kind_ == Kind::kGosub;
   const auto begin = static_cast<uint32_t>(Writes.size());
-  Writes.insert(Writes.end(), step.WrittenBits.begin(), step.WrittenBits.end());
+  for (uint64_t bit : step.WrittenBits) Writes.push_back(bit);
   Steps.push_back({step.Kind_, step.Rung_, step.Inverted, step.Steady, step.WritesAnything,
                    labelled ? LabelId(step.Label) : kNoLabel, step.TestedBit, begin,
                    static_cast<uint32_t>(Writes.size())});

@@ -1,6 +1,7 @@
 #include "compiler/warnings/program_warnings.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "compiler/codegen/instruction_table.h"
 #include "compiler/operands/operand_area.h"
@@ -47,17 +48,22 @@ void ProgramWarnings::Warn(Warning id, const Spot& spot, std::string text,
   Found.push_back({PlaceOf(spot), Severity::kWarning, std::move(text), std::move(notes), RowOf(id).Name});
 }
 
-void ProgramWarnings::RecordWriter(std::unordered_map<uint64_t, std::vector<Written>>& writers, uint64_t key,
-                                   Warning id, const PlacedStatement& s, const char* text, const char* note,
-                                   size_t step) {
-  std::vector<Written>& all = writers[key];
-  all.push_back({Keep(AtWord(s, 2)), std::string(s.Words.Operand(1)), step});
-  if (all.size() == 1) return;
-  const std::string operand(s.Words.Operand(1));
-  Warn(id, all.back().Spot_,
-       (id == Warning::kDoubleCoil ? "double coil: " : "timer/counter ") + operand + text,
-       {{PlaceOf(all.front().Spot_), all.front().Operand + note}});
-  Pendings.push_back({Found.size() - 1, &all, all.size() - 1, note});
+void ProgramWarnings::RecordWriter(KeyTable& latest, uint64_t key, Warning id, const PlacedStatement& s,
+                                   const char* text, const char* note, size_t step) {
+  const std::string_view operand = s.Words.Operand(1);
+  const auto index = static_cast<uint32_t>(Writers.size());
+  const uint32_t earlier = std::exchange(latest.At(key, kNoWriter), index);
+  const bool first = earlier == kNoWriter;
+  Writers.push_back({Keep(AtWord(s, 2)), static_cast<uint32_t>(WriterOperands.size()),
+                     static_cast<uint32_t>(operand.size()), static_cast<uint32_t>(step), earlier,
+                     first ? index : Writers[earlier].First, first ? 0 : Writers[earlier].Nth + 1});
+  WriterOperands += operand;
+  if (first) return;
+  const Written& by = Writers[Writers.back().First];
+  Warn(id, Writers.back().Spot_,
+       (id == Warning::kDoubleCoil ? "double coil: " : "timer/counter ") + std::string(operand) + text,
+       {{PlaceOf(by.Spot_), std::string(OperandOf(by)) + note}});
+  Pendings.push_back({Found.size() - 1, index, note});
 }
 
 // The flow, rung and write facts of a placed statement, from its row's
@@ -88,7 +94,10 @@ size_t ProgramWarnings::AddFlowStep(const PlacedStatement& s) {
       step.Rung_ = FlowStep::Rung::kStarted;
       step.TestedBit = bit;
       step.Inverted = row->Has(trait::kInverts);
-      const AreaRow* area = FindAreaRow(use.Area);
+      // A view of a row's own name is that row.
+      if (!LastArea || use.Area.data() != LastArea->Name.data() || use.Area.size() != LastArea->Name.size())
+        LastArea = FindAreaRow(use.Area);
+      const AreaRow* area = LastArea;
       step.Steady = !use.Indirect && area && area->WritableBit;  // the firmware's bits change on their own
     }
     if (use.Use == OperandUse::kRead) continue;
@@ -102,6 +111,12 @@ size_t ProgramWarnings::AddFlowStep(const PlacedStatement& s) {
       step.WrittenBits.push_back(bit);
     }
   }
+  // A plain step that writes nothing changes what the analysis knows only
+  // by forgetting the rung, and only when it may know one.
+  if (step.Kind_ == Kind::kPlain && step.WrittenBits.empty() && !step.WritesAnything &&
+      (step.Rung_ == FlowStep::Rung::kKept || (step.Rung_ == FlowStep::Rung::kChanged && !RungMayBeSet)))
+    return kNoStep;
+  if (step.Rung_ != FlowStep::Rung::kKept) RungMayBeSet = step.Rung_ == FlowStep::Rung::kStarted;
   return Flow.Add(step);
 }
 
@@ -123,6 +138,7 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
         defined.Kind_ = FlowStep::Kind::kLabel;
         defined.Label = d.Name;
         Flow.Add(defined);
+        RungMayBeSet = false;
       }
       AfterEnd = false;
       if (!KeepsProgramLabels) continue;
@@ -210,20 +226,30 @@ void ProgramWarnings::CheckIndirectConstants(const PlacedStatement& s) {
 void ProgramWarnings::SettlePending() {
   if (Pendings.empty()) return;
   constexpr size_t kMaxCompared = 64;  // earlier writers compared, beyond them it warns as it is
+  // Every writer of a bit written more than once.
   std::vector<size_t> watched;
-  for (const auto* writers : {&Coils, &Counters})
-    for (const auto& [key, all] : *writers)
-      if (all.size() > 1)
-        for (const Written& w : all) watched.push_back(w.Step);
+  for (const Written& w : Writers) {
+    if (w.Nth == 0) continue;
+    watched.push_back(w.Step);
+    if (w.Nth == 1) watched.push_back(Writers[w.Earlier].Step);
+  }
   Flow.Run(watched);
   std::vector<bool> dropped(Found.size());
+  std::vector<uint32_t> earlier;  // the pending writer's earlier ones, first first
   for (const Pending& p : Pendings) {
-    const std::vector<Written>& all = *p.Writers;
-    if (p.Writer > kMaxCompared) continue;
+    const Written& last = Writers[p.Writer];
+    if (last.Nth > kMaxCompared) continue;
+    earlier.clear();
+    for (uint32_t w = last.Earlier; w != kNoWriter; w = Writers[w].Earlier) earlier.push_back(w);
+    std::reverse(earlier.begin(), earlier.end());
     size_t with = 0;
-    while (with < p.Writer && Flow.Exclusive(all[with].Step, all[p.Writer].Step)) ++with;
-    if (with == p.Writer) dropped[p.At] = true;
-    else if (with != 0) Found[p.At].Notes = {{PlaceOf(all[with].Spot_), all[with].Operand + p.Note}};
+    while (with < earlier.size() && Flow.Exclusive(Writers[earlier[with]].Step, last.Step)) ++with;
+    if (with == earlier.size()) {
+      dropped[p.At] = true;
+    } else if (with != 0) {
+      const Written& by = Writers[earlier[with]];
+      Found[p.At].Notes = {{PlaceOf(by.Spot_), std::string(OperandOf(by)) + p.Note}};
+    }
   }
   size_t kept = 0;
   for (size_t i = 0; i < Found.size(); ++i) {

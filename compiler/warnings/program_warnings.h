@@ -15,6 +15,9 @@
 #include "compiler/diagnostics/warning_names.h"
 #include "compiler/state/placed_statement.h"
 #include "compiler/warnings/guard_flow.h"
+#include "compiler/warnings/key_table.h"
+
+struct AreaRow;
 
 class ProgramWarnings : public StatementObserver {
  public:
@@ -34,18 +37,22 @@ class ProgramWarnings : public StatementObserver {
   struct Spot {
     uint32_t File = 0, Line = 0, Column = 0;
   };
+  // A statement that writes a bit through OUT/OUTNOT or TIM/CNT; each
+  // names the bit's writer before it.
+  static constexpr uint32_t kNoWriter = UINT32_MAX;
   struct Written {
     Spot Spot_;
-    std::string Operand;
-    size_t Step = 0;  // in Flow
+    uint32_t OperandAt = 0, OperandLength = 0;  // in WriterOperands
+    uint32_t Step = 0;                          // in Flow
+    uint32_t Earlier = kNoWriter, First = 0;    // the bit's writer before it, its first
+    uint32_t Nth = 0;                           // the bit's writers before it
   };
   // A double coil or counter reuse found as the statement was placed, which
   // only the whole program's guards can clear: Found[At] is its warning,
   // with the note at the first writer.
   struct Pending {
     size_t At = 0;
-    const std::vector<Written>* Writers = nullptr;  // the bit's writers, this one last
-    size_t Writer = 0;
+    uint32_t Writer = 0;  // in Writers
     const char* Note = "";
   };
 
@@ -57,9 +64,14 @@ class ProgramWarnings : public StatementObserver {
   void CheckIndirectConstants(const PlacedStatement& s);
   // Records the statement as a writer of `key`; from the second writer on,
   // a pending warning (its operand and then `text`) with a note at the first.
-  void RecordWriter(std::unordered_map<uint64_t, std::vector<Written>>& writers, uint64_t key, Warning id,
-                    const PlacedStatement& s, const char* text, const char* note, size_t step);
-  // The statement as the guard analysis sees it; returns its step.
+  void RecordWriter(KeyTable& latest, uint64_t key, Warning id, const PlacedStatement& s, const char* text,
+                    const char* note, size_t step);
+  std::string_view OperandOf(const Written& w) const {
+    return std::string_view(WriterOperands).substr(w.OperandAt, w.OperandLength);
+  }
+  // The statement as the guard analysis sees it; returns its step, or
+  // kNoStep for one that would change nothing there.
+  static constexpr size_t kNoStep = SIZE_MAX;
   size_t AddFlowStep(const PlacedStatement& s);
   // Drops the pending warnings whose statement no scan runs with an earlier writer's.
   void SettlePending();
@@ -70,11 +82,15 @@ class ProgramWarnings : public StatementObserver {
   bool KeepsProgramLabels = false;  // unused and duplicate labels
   std::vector<std::string> Files;
   std::vector<Diagnostic> Found;
-  std::unordered_map<uint64_t, std::vector<Written>> Coils;     // bit (8 * byte + bit) -> OUT/OUTNOT
-  std::unordered_map<uint64_t, std::vector<Written>> Counters;  // counter input bit -> TIM/CNT
+  std::vector<Written> Writers;
+  std::string WriterOperands;
+  KeyTable Coils;     // bit (8 * byte + bit) -> its last OUT/OUTNOT, in Writers
+  KeyTable Counters;  // counter input bit -> its last TIM/CNT
   std::vector<Pending> Pendings;
   GuardFlow Flow;
-  FlowStep Step_;  // reused from statement to statement
+  FlowStep Step_;             // reused from statement to statement
+  bool RungMayBeSet = false;  // the guard analysis may know the rung after the last step
+  const AreaRow* LastArea = nullptr;  // of the last rung start: bits come area after area
   // Operand labels in the order declared, which is the order of their
   // entries in the compile's table (a label use names its entry): the
   // names one after another in OperandLabelNames, each with its place
