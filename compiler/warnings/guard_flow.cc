@@ -97,12 +97,16 @@ void Join(Paths& into, const Paths& more) {
   if (into.size() > kMaxPaths) into = {Shared(into)};
 }
 
-// The versions of bits: a write gives the bit a new one, a write of every
-// bit gives all of them one.
+// The versions of the bits that guards may test: a write gives the bit a
+// new one, a write of every bit gives all of them one. Versions are only
+// compared bit by bit, so the other bits need none.
 class Versions {
  public:
+  void Follow(uint64_t bit) { Bits.At(bit, 0); }
   uint32_t Of(uint64_t bit) const { return std::max(Bits.Get(bit, 0), Everything); }
-  void Write(uint64_t bit) { Bits.At(bit, 0) = ++Last; }
+  void Write(uint64_t bit) {
+    if (uint32_t* version = Bits.Find(bit)) *version = ++Last;
+  }
   void WriteEverything() { Everything = ++Last; }
 
  private:
@@ -284,6 +288,8 @@ void GuardFlow::Run(const std::vector<size_t>& watched) {
   for (size_t s : watched)
     if (s < Steps.size()) watch[s] = true;
   Versions versions;
+  for (const Step& step : Steps)
+    if (step.Rung_ == FlowStep::Rung::kStarted) versions.Follow(step.TestedBit);
   std::unordered_map<size_t, Paths> arriving;  // at a label's first definition, from jumps ahead of it
   Paths now{Path{}};                           // the scan starts on one path without guards
   Paths skipping;                              // the paths that skip the open JMP block

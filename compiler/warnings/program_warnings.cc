@@ -9,8 +9,10 @@
 
 namespace {
 
-// The row's `traits`; false for a statement without a row.
-bool Has(const PlacedStatement& s, uint16_t traits) { return s.Row && s.Row->Has(traits); }
+// 8 * byte + bit, a bit's key.
+uint64_t BitOf(const OperandUse& use) {
+  return uint64_t{use.Address} * 8 + static_cast<uint64_t>(std::max(use.Bit, 0));
+}
 
 PlaceView AtWord(const PlacedStatement& s, int word) {
   PlaceView place = s.At;
@@ -24,7 +26,8 @@ ProgramWarnings::ProgramWarnings(WarningSet on)
     : On(on),
       Flows(on.Has(Warning::kDoubleCoil) || on.Has(Warning::kCounterReuse)),
       KeepsLabels(on.Has(Warning::kUnusedLabel)),
-      KeepsProgramLabels(KeepsLabels || on.Has(Warning::kDuplicateLabel)) {}
+      KeepsProgramLabels(KeepsLabels || on.Has(Warning::kDuplicateLabel)),
+      ChecksConstants(on.Has(Warning::kIndirectConstant)) {}
 
 ProgramWarnings::Spot ProgramWarnings::Keep(const PlaceView& place) {
   // Statements come file by file: the last file is nearly always the one.
@@ -68,60 +71,88 @@ void ProgramWarnings::RecordWriter(KeyTable& latest, uint64_t key, Warning id, c
 
 // The flow, rung and write facts of a placed statement, from its row's
 // traits and its operand uses.
-size_t ProgramWarnings::AddFlowStep(const PlacedStatement& s) {
+size_t ProgramWarnings::AddFlowStep(const PlacedStatement& s, uint16_t traits) {
   using Kind = FlowStep::Kind;
-  const InstructionRow* row = s.Row;
+  using Rung = FlowStep::Rung;
   const StatementEffects& effects = s.Effects;
-  FlowStep& step = Step_;
-  step.WrittenBits.clear();
-  step.Kind_ = Kind::kPlain;
-  step.Label = {};
-  step.Rung_ = FlowStep::Rung::kChanged;
-  step.Steady = true;
-  step.Inverted = false;
-  step.WritesAnything = !row || row->Routine;  // user code, a firmware routine
-  if (Has(s, trait::kJumps)) step.Kind_ = Kind::kGoto;
-  if (Has(s, trait::kCalls)) step.Kind_ = Kind::kGosub;
-  if (Has(s, trait::kOpensBlock)) step.Kind_ = Kind::kJmp;
-  if (Has(s, trait::kClosesBlock)) step.Kind_ = Kind::kJme;
-  if (Has(s, trait::kEnds)) step.Kind_ = Kind::kEnd;
-  if (!effects.References().empty()) step.Label = effects.References().front().Name;
-  if (Has(s, trait::kKeepsRung)) step.Rung_ = FlowStep::Rung::kKept;
+  Kind kind = Kind::kPlain;
+  if (traits & trait::kJumps) kind = Kind::kGoto;
+  if (traits & trait::kCalls) kind = Kind::kGosub;
+  if (traits & trait::kOpensBlock) kind = Kind::kJmp;
+  if (traits & trait::kClosesBlock) kind = Kind::kJme;
+  if (traits & trait::kEnds) kind = Kind::kEnd;
+  bool writes_anything = !s.Row || s.Row->Routine;  // user code, a firmware routine
+  bool writes_bits = false;
+  const OperandUse* start = nullptr;  // the bit the rung starts with
   for (const OperandUse& use : effects.Operands()) {
-    const uint64_t bit = uint64_t{use.Address} * 8 + static_cast<uint64_t>(std::max(use.Bit, 0));
-    if (use.Use == OperandUse::kRead && use.Width == 0 && Has(s, trait::kStartsRung) &&
-        step.Rung_ != FlowStep::Rung::kStarted) {
-      step.Rung_ = FlowStep::Rung::kStarted;
-      step.TestedBit = bit;
-      step.Inverted = row->Has(trait::kInverts);
-      // A view of a row's own name is that row.
-      if (!LastArea || use.Area.data() != LastArea->Name.data() || use.Area.size() != LastArea->Name.size())
-        LastArea = FindAreaRow(use.Area);
-      const AreaRow* area = LastArea;
-      step.Steady = !use.Indirect && area && area->WritableBit;  // the firmware's bits change on their own
+    if (use.Use == OperandUse::kRead) {
+      if (use.Width == 0 && (traits & trait::kStartsRung) && !start) start = &use;
+      continue;
     }
-    if (use.Use == OperandUse::kRead) continue;
-    if (use.Indirect || (use.Use == OperandUse::kWrite && use.Width != 0)) step.WritesAnything = true;
-    if (use.Use != OperandUse::kWrite || use.Width != 0) continue;
-    if (Has(s, trait::kCounterDriver)) {
-      // The counter's block: its control byte's bits, and the preset bytes written inline.
-      for (uint64_t b = uint64_t{use.Address} * 8; b < (uint64_t{use.Address} + 5) * 8; ++b)
-        step.WrittenBits.push_back(b);
-    } else {
-      step.WrittenBits.push_back(bit);
+    if (use.Indirect || (use.Use == OperandUse::kWrite && use.Width != 0)) writes_anything = true;
+    if (use.Use == OperandUse::kWrite && use.Width == 0) writes_bits = true;
+  }
+  const Rung rung = start ? Rung::kStarted : (traits & trait::kKeepsRung) ? Rung::kKept : Rung::kChanged;
+  auto started = [&](FlowStep& step) {
+    step.TestedBit = BitOf(*start);
+    step.Inverted = traits & trait::kInverts;
+    // A view of a row's own name is that row.
+    if (!LastArea || start->Area.data() != LastArea->Name.data() ||
+        start->Area.size() != LastArea->Name.size())
+      LastArea = FindAreaRow(start->Area);
+    step.Steady =
+        !start->Indirect && LastArea && LastArea->WritableBit;  // the firmware's bits change on their own
+  };
+  // A plain step that writes nothing only starts or forgets the rung: a
+  // start is held until a step that may use the rung comes, and forgotten
+  // when the rung changes first.
+  if (kind == Kind::kPlain && !writes_bits && !writes_anything) {
+    if (rung == Rung::kKept) return kNoStep;
+    if (rung == Rung::kStarted) {
+      HoldsStart = true;
+      started(HeldStart);
+      return kNoStep;
+    }
+    HoldsStart = false;
+    if (!RungMayBeSet) return kNoStep;
+  }
+  FlowStep& step = Step_;
+  step.Kind_ = kind;
+  step.Label = effects.References().empty() ? std::string_view() : effects.References().front().Name;
+  step.Rung_ = rung;
+  step.Inverted = false;
+  step.Steady = true;
+  if (start) started(step);
+  step.WritesAnything = writes_anything;
+  step.WrittenBits.clear();
+  if (writes_bits) {
+    for (const OperandUse& use : effects.Operands()) {
+      if (use.Use != OperandUse::kWrite || use.Width != 0) continue;
+      if (traits & trait::kCounterDriver) {
+        // The counter's block: its control byte's bits, and the preset bytes written inline.
+        for (uint64_t b = uint64_t{use.Address} * 8; b < (uint64_t{use.Address} + 5) * 8; ++b)
+          step.WrittenBits.push_back(b);
+      } else {
+        step.WrittenBits.push_back(BitOf(use));
+      }
     }
   }
-  // A plain step that writes nothing changes what the analysis knows only
-  // by forgetting the rung, and only when it may know one.
-  if (step.Kind_ == Kind::kPlain && step.WrittenBits.empty() && !step.WritesAnything &&
-      (step.Rung_ == FlowStep::Rung::kKept || (step.Rung_ == FlowStep::Rung::kChanged && !RungMayBeSet)))
-    return kNoStep;
+  return AddStep(step);
+}
+
+size_t ProgramWarnings::AddStep(const FlowStep& step) {
+  if (HoldsStart) {
+    HoldsStart = false;
+    Flow.Add(HeldStart);
+    RungMayBeSet = true;
+  }
   if (step.Rung_ != FlowStep::Rung::kKept) RungMayBeSet = step.Rung_ == FlowStep::Rung::kStarted;
   return Flow.Add(step);
 }
 
 void ProgramWarnings::Placed(const PlacedStatement& s) {
   const StatementEffects& effects = s.Effects;
+  const uint16_t traits = s.Row ? s.Row->Traits : 0;
   // A reference of a statement whose code did not fit still names its label.
   if (KeepsLabels) {
     for (const LabelReference& r : effects.References()) {
@@ -137,8 +168,7 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
         FlowStep defined;
         defined.Kind_ = FlowStep::Kind::kLabel;
         defined.Label = d.Name;
-        Flow.Add(defined);
-        RungMayBeSet = false;
+        AddStep(defined);
       }
       AfterEnd = false;
       if (!KeepsProgramLabels) continue;
@@ -169,34 +199,37 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
          {{PlaceOf(End), "the program or subroutine ends here"}});
     AfterEnd = false;
   }
-  if (Has(s, trait::kClosesBlock)) AfterEnd = false;  // the open JMP jumps here
-  if (Has(s, trait::kEnds) && On.Has(Warning::kUnreachable)) {
+  if (traits & trait::kClosesBlock) AfterEnd = false;  // the open JMP jumps here
+  if ((traits & trait::kEnds) && On.Has(Warning::kUnreachable)) {
     AfterEnd = true;
     End = Keep(place);
   }
-  const bool flow =
-      Has(s, trait::kClosesBlock) || Has(s, trait::kJumps) || Has(s, trait::kCalls) || Has(s, trait::kEnds);
-  if (s.Length() == 0 && !flow) {  // declarations and other lines without code
-    CheckIndirectConstants(s);
+  // MOVASC's other words are its text.
+  const bool checks_constants = ChecksConstants && s.Row && !(traits & trait::kTextOperand);
+  constexpr uint16_t kFlow = trait::kClosesBlock | trait::kJumps | trait::kCalls | trait::kEnds;
+  if (s.Length() == 0 && !(traits & kFlow)) {  // declarations and other lines without code
+    if (checks_constants) CheckIndirectConstants(s);
     return;
   }
   if (Flows) {
-    const size_t step = AddFlowStep(s);
-    for (const OperandUse& use : effects.Operands()) {
-      if (use.Use != OperandUse::kWrite || use.Width != 0) continue;
-      const uint64_t key = uint64_t{use.Address} * 8 + static_cast<uint64_t>(use.Bit);
-      if (Has(s, trait::kCoil) && On.Has(Warning::kDoubleCoil)) {
-        RecordWriter(Coils, key, Warning::kDoubleCoil, s,
-                     " is written by OUT/OUTNOT again, so the earlier rung's result is lost",
-                     " is first written here", step);
-      } else if (Has(s, trait::kCounterDriver) &&
-                 On.Has(Warning::kCounterReuse)) {  // the counter's input bit
-        RecordWriter(Counters, key, Warning::kCounterReuse, s, " is driven by a second TIM/CNT statement",
-                     " drives it first here", step);
+    const size_t step = AddFlowStep(s, traits);
+    if (traits & (trait::kCoil | trait::kCounterDriver)) {
+      for (const OperandUse& use : effects.Operands()) {
+        if (use.Use != OperandUse::kWrite || use.Width != 0) continue;
+        const uint64_t key = uint64_t{use.Address} * 8 + static_cast<uint64_t>(use.Bit);
+        if ((traits & trait::kCoil) && On.Has(Warning::kDoubleCoil)) {
+          RecordWriter(Coils, key, Warning::kDoubleCoil, s,
+                       " is written by OUT/OUTNOT again, so the earlier rung's result is lost",
+                       " is first written here", step);
+        } else if ((traits & trait::kCounterDriver) &&
+                   On.Has(Warning::kCounterReuse)) {  // the counter's input bit
+          RecordWriter(Counters, key, Warning::kCounterReuse, s, " is driven by a second TIM/CNT statement",
+                       " drives it first here", step);
+        }
       }
     }
   }
-  if (Has(s, trait::kTextOperand) && On.Has(Warning::kMovascComment)) {
+  if ((traits & trait::kTextOperand) && On.Has(Warning::kMovascComment)) {
     const size_t bar = s.Line.find('|'), quote = s.Line.find('\'');
     if (quote != std::string_view::npos && bar > quote) {
       PlaceView at = place;
@@ -204,14 +237,12 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
       Warn(Warning::kMovascComment, Keep(at), "MOVASC takes its text from bars inside its comment");
     }
   }
-  CheckIndirectConstants(s);
+  if (checks_constants) CheckIndirectConstants(s);
 }
 
 // "@" before a constant, which the specified rules ignore: the constant
 // itself is read.
 void ProgramWarnings::CheckIndirectConstants(const PlacedStatement& s) {
-  if (!On.Has(Warning::kIndirectConstant)) return;
-  if (!s.Row || s.Row->Has(trait::kTextOperand)) return;  // MOVASC's other words are its text
   for (const OperandUse& use : s.Effects.Operands()) {
     if (!use.Constant || !use.Indirect) continue;
     Warn(Warning::kIndirectConstant, Keep({s.At.File, s.At.Line, use.Columns.First}),

@@ -61,6 +61,7 @@ class ProgramWarnings : public StatementObserver {
   // `name` as Names keeps it.
   std::string_view KeptName(std::string_view name);
   void Warn(Warning id, const Spot& spot, std::string text, std::vector<DiagnosticNote> notes = {});
+  // For a statement whose words are operands.
   void CheckIndirectConstants(const PlacedStatement& s);
   // Records the statement as a writer of `key`; from the second writer on,
   // a pending warning (its operand and then `text`) with a note at the first.
@@ -72,7 +73,8 @@ class ProgramWarnings : public StatementObserver {
   // The statement as the guard analysis sees it; returns its step, or
   // kNoStep for one that would change nothing there.
   static constexpr size_t kNoStep = SIZE_MAX;
-  size_t AddFlowStep(const PlacedStatement& s);
+  size_t AddFlowStep(const PlacedStatement& s, uint16_t traits);
+  size_t AddStep(const FlowStep& step);
   // Drops the pending warnings whose statement no scan runs with an earlier writer's.
   void SettlePending();
 
@@ -80,6 +82,7 @@ class ProgramWarnings : public StatementObserver {
   bool Flows = false;               // the guard analysis: double coil, counter reuse
   bool KeepsLabels = false;         // unused labels
   bool KeepsProgramLabels = false;  // unused and duplicate labels
+  bool ChecksConstants = false;     // '@' before a constant
   std::vector<std::string> Files;
   std::vector<Diagnostic> Found;
   std::vector<Written> Writers;
@@ -90,6 +93,9 @@ class ProgramWarnings : public StatementObserver {
   GuardFlow Flow;
   FlowStep Step_;             // reused from statement to statement
   bool RungMayBeSet = false;  // the guard analysis may know the rung after the last step
+  // A plain rung start not yet added: only a later step can make it count.
+  bool HoldsStart = false;
+  FlowStep HeldStart{.Rung_ = FlowStep::Rung::kStarted};
   const AreaRow* LastArea = nullptr;  // of the last rung start: bits come area after area
   // Operand labels in the order declared, which is the order of their
   // entries in the compile's table (a label use names its entry): the
