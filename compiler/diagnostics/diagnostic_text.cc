@@ -51,21 +51,27 @@ std::string DiagnosticLines(const Diagnostic& d) {
 void AppendDiagnosticLines(std::string& text, const Diagnostic& d) { AppendDiagnosticLines(text, ViewOf(d)); }
 
 void AppendDiagnosticLines(std::string& text, const DiagnosticView& d) {
-  const std::string_view level = SeverityName(d.Level);
-  const std::string_view rule_head = d.Level == Severity::kError ? " [-Werror=" : " [-W";
-  size_t most = PlaceAtMost(d.Place) + level.size() + 2 + d.Text[0].size() + d.Text[1].size() +
-                d.Text[2].size() + rule_head.size() + d.Rule.size() + 2;
+  const size_t start = text.size();
+  text.resize(start + DiagnosticLinesAtMost(d));
+  text.resize(static_cast<size_t>(WriteDiagnosticLines(text.data() + start, d) - text.data()));
+}
+
+size_t DiagnosticLinesAtMost(const DiagnosticView& d) {
+  size_t most = PlaceAtMost(d.Place) + 7 + 2 + d.Text[0].size() + d.Text[1].size() + d.Text[2].size() + 10 +
+                d.Rule.size() + 2;
   for (const DiagnosticNote& note : d.Notes)
     most += note.Place.File.size() + 2 * (1 + kNumberAtMost) + 2 + 6 + note.Text.size() + 1;
-  const size_t start = text.size();
-  text.resize(start + most);
-  Writer out(text.data() + start);
+  return most;
+}
+
+char* WriteDiagnosticLines(char* at, const DiagnosticView& d) {
+  Writer out(at);
   out.Place(d.Place);
-  out.Put(level);
+  out.Put(SeverityName(d.Level));
   out.Put(": ");
   for (std::string_view piece : d.Text) out.Put(piece);
   if (!d.Rule.empty()) {
-    out.Put(rule_head);
+    out.Put(d.Level == Severity::kError ? std::string_view(" [-Werror=") : std::string_view(" [-W"));
     out.Put(d.Rule);
     out.Put(']');
   }
@@ -76,5 +82,5 @@ void AppendDiagnosticLines(std::string& text, const DiagnosticView& d) {
     out.Put(note.Text);
     out.Put('\n');
   }
-  text.resize(static_cast<size_t>(out.End() - text.data()));
+  return out.End();
 }

@@ -12,3 +12,7 @@ std::string DiagnosticLines(const Diagnostic& d);
 // The same appended to `text`: a compile may report thousands.
 void AppendDiagnosticLines(std::string& text, const Diagnostic& d);
 void AppendDiagnosticLines(std::string& text, const DiagnosticView& d);
+// The most bytes the lines of `d` take, and the lines written at `out`,
+// which has room for that many: returns their end.
+size_t DiagnosticLinesAtMost(const DiagnosticView& d);
+char* WriteDiagnosticLines(char* out, const DiagnosticView& d);

@@ -1,5 +1,8 @@
 #include "compiler/driver/diagnostic_output.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "compiler/diagnostics/diagnostic_text.h"
 #include "compiler/driver/build_version.h"
 
@@ -39,14 +42,21 @@ void DiagnosticOutput::Report(const DiagnosticView& d) {
     Log.Results.push_back(OwnedOf(d));
     return;
   }
-  AppendDiagnosticLines(Held, d);
-  if (d.Level != Severity::kWarning || Held.size() >= kHeldAtMost) Flush();
+  const size_t most = DiagnosticLinesAtMost(d);
+  if (HeldRoom - HeldSize < most) {
+    HeldRoom = std::max(2 * HeldRoom, HeldSize + std::max(most, kHeldAtMost + 4096));
+    auto room = std::make_unique_for_overwrite<char[]>(HeldRoom);
+    if (HeldSize != 0) std::memcpy(room.get(), Held.get(), HeldSize);
+    Held = std::move(room);
+  }
+  HeldSize = static_cast<size_t>(WriteDiagnosticLines(Held.get() + HeldSize, d) - Held.get());
+  if (d.Level != Severity::kWarning || HeldSize >= kHeldAtMost) Flush();
 }
 
 void DiagnosticOutput::Flush() {
-  if (Held.empty()) return;
-  Write(Held);
-  Held.clear();
+  if (HeldSize == 0) return;
+  Write(std::string_view(Held.get(), HeldSize));
+  HeldSize = 0;
 }
 
 bool IsErrorSummary(const std::string& text) { return text.starts_with("Found N. "); }

@@ -3,6 +3,7 @@
 // they come, or one SARIF log when the run ends; and what becomes of the
 // run's message boxes when a box cannot or must not be shown.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -48,5 +49,8 @@ class DiagnosticOutput {
   std::function<void(std::string_view)> Write;
   SarifRun Log;
   bool Failed = false;  // a box said why the run failed
-  std::string Held;     // warning lines not yet written
+  // Warning lines not yet written: HeldSize bytes of HeldRoom, written in
+  // place, as a string would first fill them.
+  std::unique_ptr<char[]> Held;
+  size_t HeldSize = 0, HeldRoom = 0;
 };

@@ -29,12 +29,6 @@ ProgramWarnings::ProgramWarnings(WarningSet on)
       KeepsProgramLabels(KeepsLabels || on.Has(Warning::kDuplicateLabel)),
       ChecksConstants(on.Has(Warning::kIndirectConstant)) {}
 
-ProgramWarnings::Spot ProgramWarnings::Keep(const PlaceView& place) {
-  // Statements come file by file: the last file is nearly always the one.
-  if (Files.empty() || Files.back() != place.File) Files.emplace_back(place.File);
-  return {static_cast<uint32_t>(Files.size() - 1), place.Line, place.Column};
-}
-
 std::string_view ProgramWarnings::KeptName(std::string_view name) {
   // A label and the references to it share one copy of the name.
   if (auto it = FirstProgramLabels.find(name); it != FirstProgramLabels.end()) return it->first;
@@ -184,13 +178,12 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
       OperandLabels.push_back({static_cast<uint32_t>(OperandLabelNames.size()),
                                static_cast<uint32_t>(d.Name.size()), failed ? Spot{} : Keep(place), !failed});
       OperandLabelNames += d.Name;
-      UsedOperandLabels.push_back(false);
     }
   }
   if (failed) return;
   if (KeepsLabels) {
     for (const LabelUse& use : effects.LabelUses()) {
-      if (use.Entry < UsedOperandLabels.size()) UsedOperandLabels[use.Entry] = true;
+      if (use.Entry < OperandLabels.size()) OperandLabels[use.Entry].Used = true;
     }
   }
   if (AfterEnd && s.Length() != 0) {
@@ -302,7 +295,7 @@ void ProgramWarnings::Finish(const std::function<void(const DiagnosticView&)>& r
   const std::string_view names = OperandLabelNames;
   for (size_t i = 0; i < OperandLabels.size(); ++i) {
     const OperandLabel& label = OperandLabels[i];
-    if (UsedOperandLabels[i] || !label.Declared) continue;
+    if (label.Used || !label.Declared) continue;
     unused(label.Spot_, "operand label ", names.substr(label.NameAt, label.NameLength), " is never used");
   }
   for (const auto& [name, spot] : ProgramLabels) {

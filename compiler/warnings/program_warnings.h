@@ -56,7 +56,11 @@ class ProgramWarnings : public StatementObserver {
     const char* Note = "";
   };
 
-  Spot Keep(const PlaceView& place);
+  Spot Keep(const PlaceView& place) {
+    // Statements come file by file: the last file is nearly always the one.
+    if (Files.empty() || Files.back() != place.File) Files.emplace_back(place.File);
+    return {static_cast<uint32_t>(Files.size() - 1), place.Line, place.Column};
+  }
   SourcePlace PlaceOf(const Spot& spot) const;
   // `name` as Names keeps it.
   std::string_view KeptName(std::string_view name);
@@ -105,11 +109,10 @@ class ProgramWarnings : public StatementObserver {
   struct OperandLabel {
     uint32_t NameAt = 0, NameLength = 0;
     Spot Spot_;
-    bool Declared = false;
+    bool Declared = false, Used = false;
   };
   std::string OperandLabelNames;
   std::vector<OperandLabel> OperandLabels;
-  std::vector<bool> UsedOperandLabels;
   // Program labels and the names GOTO and GOSUB refer to, kept in Names: a
   // deque, whose elements (and the short strings inside them) never move.
   std::deque<std::string> Names;
