@@ -235,13 +235,9 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
 
 // "@" before a constant, which the specified rules ignore: the constant
 // itself is read.
-void ProgramWarnings::CheckIndirectConstants(const PlacedStatement& s) {
-  for (const OperandUse& use : s.Effects.Operands()) {
-    if (!use.Constant || !use.Indirect) continue;
-    Warn(Warning::kIndirectConstant, Keep({s.At.File, s.At.Line, use.Columns.First}),
-         "'@' in front of the constant " + std::string(use.Text) +
-             " has no effect: the constant itself is used");
-  }
+void ProgramWarnings::WarnIndirectConstant(const PlacedStatement& s, const OperandUse& use) {
+  Warn(Warning::kIndirectConstant, Keep({s.At.File, s.At.Line, use.Columns.First}),
+       "'@' in front of the constant " + std::string(use.Text) + " has no effect: the constant itself is used");
 }
 
 // A later writer is reported with the first earlier writer that a scan can

@@ -58,15 +58,20 @@ class ProgramWarnings : public StatementObserver {
 
   Spot Keep(const PlaceView& place) {
     // Statements come file by file: the last file is nearly always the one.
-    if (Files.empty() || Files.back() != place.File) Files.emplace_back(place.File);
+    if (Files.empty() || place.File != LastFile) KeepFile(place.File);
     return {static_cast<uint32_t>(Files.size() - 1), place.Line, place.Column};
   }
+  void KeepFile(std::string_view file) { LastFile = Files.emplace_back(file); }
   SourcePlace PlaceOf(const Spot& spot) const;
   // `name` as Names keeps it.
   std::string_view KeptName(std::string_view name);
   void Warn(Warning id, const Spot& spot, std::string text, std::vector<DiagnosticNote> notes = {});
   // For a statement whose words are operands.
-  void CheckIndirectConstants(const PlacedStatement& s);
+  void CheckIndirectConstants(const PlacedStatement& s) {
+    for (const OperandUse& use : s.Effects.Operands())
+      if (use.Constant && use.Indirect) WarnIndirectConstant(s, use);
+  }
+  void WarnIndirectConstant(const PlacedStatement& s, const OperandUse& use);
   // Records the statement as a writer of `key`; from the second writer on,
   // a pending warning (its operand and then `text`) with a note at the first.
   void RecordWriter(KeyTable& latest, uint64_t key, Warning id, const PlacedStatement& s, const char* text,
@@ -87,7 +92,8 @@ class ProgramWarnings : public StatementObserver {
   bool KeepsLabels = false;         // unused labels
   bool KeepsProgramLabels = false;  // unused and duplicate labels
   bool ChecksConstants = false;     // '@' before a constant
-  std::vector<std::string> Files;
+  std::deque<std::string> Files;  // whose strings never move
+  std::string_view LastFile;      // Files.back(); none before the first
   std::vector<Diagnostic> Found;
   std::vector<Written> Writers;
   std::string WriterOperands;
