@@ -47,6 +47,29 @@ struct DiagnosticView {
   std::span<const DiagnosticNote> Notes;
 };
 
+// Where a burst of warnings goes. A warning like a model but for its place
+// and the middle of its text (an unused label's name) is one Alike.
+struct Alike {
+  uint32_t Line = 0, Column = 0;
+  std::string_view Middle;
+};
+class DiagnosticSink {
+ public:
+  virtual ~DiagnosticSink() = default;
+  virtual void Report(const DiagnosticView& d) = 0;
+  // Each of `alike` as `model` with its line, column and Text[1]; the
+  // model's file, level, other texts and rule are shared, its notes none.
+  virtual void ReportAlike(const DiagnosticView& model, std::span<const Alike> alike) {
+    DiagnosticView d = model;
+    for (const Alike& a : alike) {
+      d.Place.Line = a.Line;
+      d.Place.Column = a.Column;
+      d.Text[1] = a.Middle;
+      Report(d);
+    }
+  }
+};
+
 inline DiagnosticView ViewOf(const Diagnostic& d) {
   return {{d.Place.File, d.Place.Line, d.Place.Column}, d.Level, {d.Text, {}, {}}, d.Rule, d.Notes};
 }

@@ -84,3 +84,25 @@ char* WriteDiagnosticLines(char* at, const DiagnosticView& d) {
   }
   return out.End();
 }
+
+AlikeLines::AlikeLines(const DiagnosticView& model) {
+  Head.append(model.Place.File).append(":");
+  Tail.append(": ").append(SeverityName(model.Level)).append(": ").append(model.Text[0]);
+  TailSplit = Tail.size();
+  Tail.append(model.Text[2]);
+  if (!model.Rule.empty())
+    Tail.append(model.Level == Severity::kError ? " [-Werror=" : " [-W").append(model.Rule).append("]");
+  Tail.append("\n");
+}
+
+char* AlikeLines::Write(char* at, const Alike& a) const {
+  Writer out(at);
+  out.Put(Head);
+  out.Number(a.Line);
+  out.Put(':');
+  out.Number(a.Column);
+  out.Put(std::string_view(Tail).substr(0, TailSplit));
+  out.Put(a.Middle);
+  out.Put(std::string_view(Tail).substr(TailSplit));
+  return out.End();
+}

@@ -16,3 +16,20 @@ void AppendDiagnosticLines(std::string& text, const DiagnosticView& d);
 // which has room for that many: returns their end.
 size_t DiagnosticLinesAtMost(const DiagnosticView& d);
 char* WriteDiagnosticLines(char* out, const DiagnosticView& d);
+
+// The lines of warnings alike (DiagnosticSink::ReportAlike) written one after
+// another: the parts they share are put together once.
+class AlikeLines {
+ public:
+  explicit AlikeLines(const DiagnosticView& model);
+  // The most bytes the line of `a` takes, and the line written at `out`,
+  // which has room for that many: returns its end. Only for an Alike with
+  // both line and column.
+  size_t AtMost(const Alike& a) const { return Head.size() + 2 * 10 + 1 + a.Middle.size() + Tail.size(); }
+  char* Write(char* out, const Alike& a) const;
+
+ private:
+  std::string Head;  // "FILE:"
+  std::string Tail;  // after the column: ": warning: " Text[0], then Text[2] " [-Wrule]\n"
+  size_t TailSplit = 0;
+};

@@ -203,10 +203,15 @@ void ReportWarnings(Compilation& c, ErrorReport& report, ProgramWarnings& warnin
   const CompileEnvironment* env = report.Env;
   if (c.Options.Tool.WarningsAsErrors) {
     for (Diagnostic& d : warnings.Finish()) RecordWarningAsError(c, report, std::move(d));
-  } else if (env && env->ReportWarning) {
-    warnings.Finish(env->ReportWarning);
+  } else if (env && env->WarningSink) {
+    warnings.Finish(*env->WarningSink);
   } else if (env && env->Report) {
-    warnings.Finish([env](const DiagnosticView& d) { env->Report(OwnedOf(d)); });
+    struct : DiagnosticSink {
+      const CompileEnvironment* Env = nullptr;
+      void Report(const DiagnosticView& d) override { Env->Report(OwnedOf(d)); }
+    } records;
+    records.Env = env;
+    warnings.Finish(records);
   }
   if (env && env->FlushReports) env->FlushReports();
 }

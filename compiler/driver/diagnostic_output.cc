@@ -36,21 +36,40 @@ void DiagnosticOutput::Report(const Diagnostic& d) {
   else Report(ViewOf(d));
 }
 
-void DiagnosticOutput::Report(const DiagnosticView& d) {
-  constexpr size_t kHeldAtMost = 64 * 1024;
-  if (Sarif) {
-    Log.Results.push_back(OwnedOf(d));
-    return;
-  }
-  const size_t most = DiagnosticLinesAtMost(d);
-  if (HeldRoom - HeldSize < most) {
-    HeldRoom = std::max(2 * HeldRoom, HeldSize + std::max(most, kHeldAtMost + 4096));
+constexpr size_t kHeldAtMost = 64 * 1024;
+
+char* DiagnosticOutput::HeldRoomFor(size_t more) {
+  if (HeldRoom - HeldSize < more) {
+    HeldRoom = std::max(2 * HeldRoom, HeldSize + std::max(more, kHeldAtMost + 4096));
     auto room = std::make_unique_for_overwrite<char[]>(HeldRoom);
     if (HeldSize != 0) std::memcpy(room.get(), Held.get(), HeldSize);
     Held = std::move(room);
   }
-  HeldSize = static_cast<size_t>(WriteDiagnosticLines(Held.get() + HeldSize, d) - Held.get());
+  return Held.get() + HeldSize;
+}
+
+void DiagnosticOutput::Report(const DiagnosticView& d) {
+  if (Sarif) {
+    Log.Results.push_back(OwnedOf(d));
+    return;
+  }
+  char* end = WriteDiagnosticLines(HeldRoomFor(DiagnosticLinesAtMost(d)), d);
+  HeldSize = static_cast<size_t>(end - Held.get());
   if (d.Level != Severity::kWarning || HeldSize >= kHeldAtMost) Flush();
+}
+
+void DiagnosticOutput::ReportAlike(const DiagnosticView& model, std::span<const Alike> alike) {
+  if (Sarif || model.Level != Severity::kWarning || !model.Notes.empty())
+    return DiagnosticSink::ReportAlike(model, alike);
+  const AlikeLines lines(model);
+  for (const Alike& a : alike) {
+    if (a.Line == 0 || a.Column == 0) {
+      DiagnosticSink::ReportAlike(model, {&a, 1});
+      continue;
+    }
+    HeldSize = static_cast<size_t>(lines.Write(HeldRoomFor(lines.AtMost(a)), a) - Held.get());
+    if (HeldSize >= kHeldAtMost) Flush();
+  }
 }
 
 void DiagnosticOutput::Flush() {

@@ -280,27 +280,46 @@ void ProgramWarnings::SettlePending() {
   Found.resize(kept);
 }
 
-void ProgramWarnings::Finish(const std::function<void(const DiagnosticView&)>& report) {
+void ProgramWarnings::Finish(DiagnosticSink& report) {
   SettlePending();
-  for (const Diagnostic& d : Found) report(ViewOf(d));
+  for (const Diagnostic& d : Found) report.Report(ViewOf(d));
   if (!KeepsLabels) return;
-  const std::string_view rule = RowOf(Warning::kUnusedLabel).Name;
-  auto unused = [&](const Spot& spot, std::string_view kind, std::string_view name, std::string_view tail) {
-    report({{Files[spot.File], spot.Line, spot.Column}, Severity::kWarning, {kind, name, tail}, rule, {}});
+  // Unused labels go in runs of one file, alike but for place and name.
+  constexpr size_t kRun = 256;
+  Alike run[kRun];
+  size_t count = 0;
+  uint32_t file = 0;
+  DiagnosticView model{{}, Severity::kWarning, {}, RowOf(Warning::kUnusedLabel).Name, {}};
+  auto flush = [&] {
+    if (count == 0) return;
+    model.Place.File = Files[file];
+    report.ReportAlike(model, {run, count});
+    count = 0;
   };
+  auto unused = [&](const Spot& spot, std::string_view name) {
+    if (count == kRun || (count != 0 && spot.File != file)) flush();
+    file = spot.File;
+    run[count++] = {spot.Line, spot.Column, name};
+  };
+  model.Text = {"operand label ", {}, " is never used"};
   const std::string_view names = OperandLabelNames;
-  for (size_t i = 0; i < OperandLabels.size(); ++i) {
-    const OperandLabel& label = OperandLabels[i];
+  for (const OperandLabel& label : OperandLabels) {
     if (label.Used || !label.Declared) continue;
-    unused(label.Spot_, "operand label ", names.substr(label.NameAt, label.NameLength), " is never used");
+    unused(label.Spot_, names.substr(label.NameAt, label.NameLength));
   }
+  flush();
+  model.Text = {"program label ", {}, " is never used by GOTO or GOSUB"};
   for (const auto& [name, spot] : ProgramLabels) {
-    if (!Referenced.count(name)) unused(spot, "program label ", name, " is never used by GOTO or GOSUB");
+    if (!Referenced.count(name)) unused(spot, name);
   }
+  flush();
 }
 
 std::vector<Diagnostic> ProgramWarnings::Finish() {
-  std::vector<Diagnostic> all;
-  Finish([&all](const DiagnosticView& d) { all.push_back(OwnedOf(d)); });
-  return all;
+  struct : DiagnosticSink {
+    std::vector<Diagnostic> All;
+    void Report(const DiagnosticView& d) override { All.push_back(OwnedOf(d)); }
+  } records;
+  Finish(records);
+  return std::move(records.All);
 }

@@ -27,7 +27,7 @@ class ProgramWarnings : public StatementObserver {
   void Placed(const PlacedStatement& s) override;
   // Each warning as a view valid for the call: a program may leave
   // thousands of labels unused, and their lines need no record each.
-  void Finish(const std::function<void(const DiagnosticView&)>& report);
+  void Finish(DiagnosticSink& report);
   // The same as records.
   std::vector<Diagnostic> Finish();
 
