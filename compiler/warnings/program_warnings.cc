@@ -237,7 +237,8 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
 // itself is read.
 void ProgramWarnings::WarnIndirectConstant(const PlacedStatement& s, const OperandUse& use) {
   Warn(Warning::kIndirectConstant, Keep({s.At.File, s.At.Line, use.Columns.First}),
-       "'@' in front of the constant " + std::string(use.Text) + " has no effect: the constant itself is used");
+       "'@' in front of the constant " + std::string(use.Text) +
+           " has no effect: the constant itself is used");
 }
 
 // A later writer is reported with the first earlier writer that a scan can

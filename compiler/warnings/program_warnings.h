@@ -92,8 +92,8 @@ class ProgramWarnings : public StatementObserver {
   bool KeepsLabels = false;         // unused labels
   bool KeepsProgramLabels = false;  // unused and duplicate labels
   bool ChecksConstants = false;     // '@' before a constant
-  std::deque<std::string> Files;  // whose strings never move
-  std::string_view LastFile;      // Files.back(); none before the first
+  std::deque<std::string> Files;    // whose strings never move
+  std::string_view LastFile;        // Files.back(); none before the first
   std::vector<Diagnostic> Found;
   std::vector<Written> Writers;
   std::string WriterOperands;
