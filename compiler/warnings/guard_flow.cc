@@ -81,8 +81,8 @@ Path Shared(const Paths& paths) {
 }
 
 // Adds the paths of `more` to those of `into`.
-void Join(Paths& into, const Paths& more) {
-  for (const Path& p : more) {
+void Join(Paths& into, Paths&& more) {
+  for (Path& p : more) {
     if (p.empty()) {
       into = {Path{}};  // a path without guards holds every other
       return;
@@ -92,7 +92,7 @@ void Join(Paths& into, const Paths& more) {
         return KeyOf(a) == KeyOf(b) && a.Inverted == b.Inverted;
       });
     });
-    if (!known) into.push_back(p);
+    if (!known) into.push_back(std::move(p));
   }
   if (into.size() > kMaxPaths) into = {Shared(into)};
 }
@@ -117,7 +117,10 @@ class Versions {
 }  // namespace
 
 uint32_t GuardFlow::LabelId(std::string_view name) {
-  return Labels.try_emplace(std::string(name), static_cast<uint32_t>(Labels.size())).first->second;
+  if (const auto it = Labels.find(name); it != Labels.end()) return it->second;
+  const auto id = static_cast<uint32_t>(Labels.size());
+  Labels.emplace(LabelNames.emplace_back(name), id);
+  return id;
 }
 
 size_t GuardFlow::Add(const FlowStep& step) {
@@ -303,7 +306,7 @@ void GuardFlow::Run(const std::vector<size_t>& watched) {
           if (from_behind[s]) {
             now = {Path{}};
           } else if (auto it = arriving.find(s); it != arriving.end()) {
-            Join(now, it->second);
+            Join(now, std::move(it->second));
             arriving.erase(it);
           }
         }
@@ -322,7 +325,7 @@ void GuardFlow::Run(const std::vector<size_t>& watched) {
         Pass(now, Opposite(rung));
         break;
       case Kind::kJme:
-        Join(now, skipping);
+        Join(now, std::move(skipping));
         skipping.clear();
         rung.reset();
         break;

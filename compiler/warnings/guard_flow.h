@@ -20,6 +20,7 @@
 // after the last, in one pass over them.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -88,6 +89,7 @@ class GuardFlow {
 
   std::vector<Step> Steps;
   std::vector<uint64_t> Writes;
-  std::unordered_map<std::string, uint32_t> Labels;
+  std::deque<std::string> LabelNames;  // whose strings never move
+  std::unordered_map<std::string_view, uint32_t> Labels;
   std::unordered_map<size_t, Paths> Reaching;  // watched statement -> its paths
 };
