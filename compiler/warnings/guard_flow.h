@@ -48,6 +48,11 @@ class GuardFlow {
  public:
   // The next statement; returns its number (from 0).
   size_t Add(const FlowStep& step);
+  // The rung result is no longer known after the last statement added: what
+  // a statement that only changes it would add.
+  void ForgetRung() {
+    if (!Steps.empty()) Steps.back().Rung_ = FlowStep::Rung::kChanged;
+  }
   // Follows the guards through the whole program, keeping the paths that
   // reach each of `watched` (statement numbers).
   void Run(const std::vector<size_t>& watched);

@@ -99,16 +99,18 @@ size_t ProgramWarnings::AddFlowStep(const PlacedStatement& s, uint16_t traits) {
   };
   // A plain step that writes nothing only starts or forgets the rung: a
   // start is held until a step that may use the rung comes, and forgotten
-  // when the rung changes first.
+  // when the rung changes first; a change after the last step added is
+  // that step's.
   if (kind == Kind::kPlain && !writes_bits && !writes_anything) {
-    if (rung == Rung::kKept) return kNoStep;
     if (rung == Rung::kStarted) {
       HoldsStart = true;
       started(HeldStart);
-      return kNoStep;
+    } else if (rung == Rung::kChanged) {
+      HoldsStart = false;
+      if (RungMayBeSet) Flow.ForgetRung();
+      RungMayBeSet = false;
     }
-    HoldsStart = false;
-    if (!RungMayBeSet) return kNoStep;
+    return kNoStep;
   }
   FlowStep& step = Step_;
   step.Kind_ = kind;
@@ -117,6 +119,15 @@ size_t ProgramWarnings::AddFlowStep(const PlacedStatement& s, uint16_t traits) {
   step.Inverted = false;
   step.Steady = true;
   if (start) started(step);
+  if (HoldsStart && kind == Kind::kPlain && rung == Rung::kKept) {
+    // The held start and a plain step that keeps the rung are one step:
+    // the rung starts before the step writes.
+    HoldsStart = false;
+    step.Rung_ = Rung::kStarted;
+    step.TestedBit = HeldStart.TestedBit;
+    step.Inverted = HeldStart.Inverted;
+    step.Steady = HeldStart.Steady;
+  }
   step.WritesAnything = writes_anything;
   step.WrittenBits.clear();
   if (writes_bits) {
