@@ -85,24 +85,39 @@ char* WriteDiagnosticLines(char* at, const DiagnosticView& d) {
   return out.End();
 }
 
-AlikeLines::AlikeLines(const DiagnosticView& model) {
-  Head.append(model.Place.File).append(":");
-  Tail.append(": ").append(SeverityName(model.Level)).append(": ").append(model.Text[0]);
-  TailSplit = Tail.size();
-  Tail.append(model.Text[2]);
-  if (!model.Rule.empty())
-    Tail.append(model.Level == Severity::kError ? " [-Werror=" : " [-W").append(model.Rule).append("]");
-  Tail.append("\n");
+namespace {
+
+std::string RuleTail(const DiagnosticView& d) {
+  std::string tail(d.Text[2]);
+  if (!d.Rule.empty())
+    tail.append(d.Level == Severity::kError ? " [-Werror=" : " [-W").append(d.Rule).append("]");
+  return tail + "\n";
 }
 
+// Copies `size` bytes a step at a time; `from` and `to` have room for the last step.
+char* CopyInSteps(char* to, const char* from, size_t size) {
+  for (size_t i = 0; i < size; i += AlikeLines::kStep) std::memcpy(to + i, from + i, AlikeLines::kStep);
+  return to + size;
+}
+
+}  // namespace
+
+AlikeLines::Part::Part(std::string text) : Text(std::move(text)), Size(Text.size()) {
+  Text.append(kStep, '\0');
+}
+
+AlikeLines::AlikeLines(const DiagnosticView& model)
+    : Head(std::string(model.Place.File) + ":"),
+      Before(std::string(": ") + SeverityName(model.Level) + ": " + std::string(model.Text[0])),
+      After(RuleTail(model)),
+      Shared(Head.Size + Before.Size + After.Size) {}
+
 char* AlikeLines::Write(char* at, const Alike& a) const {
-  Writer out(at);
-  out.Put(Head);
+  Writer out(CopyInSteps(at, Head.Text.data(), Head.Size));
   out.Number(a.Line);
   out.Put(':');
   out.Number(a.Column);
-  out.Put(std::string_view(Tail).substr(0, TailSplit));
+  out = Writer(CopyInSteps(out.End(), Before.Text.data(), Before.Size));
   out.Put(a.Middle);
-  out.Put(std::string_view(Tail).substr(TailSplit));
-  return out.End();
+  return CopyInSteps(out.End(), After.Text.data(), After.Size);
 }

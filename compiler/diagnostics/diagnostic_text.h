@@ -25,11 +25,21 @@ class AlikeLines {
   // The most bytes the line of `a` takes, and the line written at `out`,
   // which has room for that many: returns its end. Only for an Alike with
   // both line and column.
-  size_t AtMost(const Alike& a) const { return Head.size() + 2 * 10 + 1 + a.Middle.size() + Tail.size(); }
+  size_t AtMost(const Alike& a) const { return Shared + 2 * 10 + 1 + a.Middle.size() + 3 * kStep; }
   char* Write(char* out, const Alike& a) const;
 
+  // The shared parts are copied a step at a time, each part from a text
+  // with room for its last step: a line takes a few moves, no call.
+  static constexpr size_t kStep = 16;
+
  private:
-  std::string Head;  // "FILE:"
-  std::string Tail;  // after the column: ": warning: " Text[0], then Text[2] " [-Wrule]\n"
-  size_t TailSplit = 0;
+  struct Part {
+    std::string Text;  // with kStep bytes after it
+    size_t Size = 0;
+    explicit Part(std::string text);
+  };
+  Part Head;    // "FILE:"
+  Part Before;  // after the column: ": warning: " Text[0]
+  Part After;   // Text[2] " [-Wrule]\n"
+  size_t Shared = 0;
 };
