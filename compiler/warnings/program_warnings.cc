@@ -64,8 +64,9 @@ void ProgramWarnings::RecordWriter(KeyTable& latest, uint64_t key, Warning id, c
 }
 
 // The flow, rung and write facts of a placed statement, from its row's
-// traits and its operand uses.
-size_t ProgramWarnings::AddFlowStep(const PlacedStatement& s, uint16_t traits) {
+// traits and its operand uses. In line in Placed: every statement with code
+// comes here.
+[[gnu::always_inline]] inline size_t ProgramWarnings::AddFlowStep(const PlacedStatement& s, uint16_t traits) {
   using Kind = FlowStep::Kind;
   using Rung = FlowStep::Rung;
   const StatementEffects& effects = s.Effects;
