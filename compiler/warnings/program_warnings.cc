@@ -14,9 +14,15 @@ uint64_t BitOf(const OperandUse& use) {
   return uint64_t{use.Address} * 8 + static_cast<uint64_t>(std::max(use.Bit, 0));
 }
 
-PlaceView AtWord(const PlacedStatement& s, int word) {
+// The place of the statement's second word. The scanned word, where it
+// views the line itself, stands where a scan of the line would find it.
+PlaceView AtWord2(const PlacedStatement& s) {
   PlaceView place = s.At;
-  if (const uint32_t column = WordColumn(s.Line, word)) place.Column = column;
+  const std::string_view word = s.Words.Word2;
+  const auto at = reinterpret_cast<uintptr_t>(word.data()), line = reinterpret_cast<uintptr_t>(s.Line.data());
+  if (!word.empty() && at >= line && at + word.size() <= line + s.Line.size())
+    place.Column = static_cast<uint32_t>(at - line) + 1;
+  else if (const uint32_t column = WordColumn(s.Line, 2)) place.Column = column;
   return place;
 }
 
@@ -51,7 +57,7 @@ void ProgramWarnings::RecordWriter(KeyTable& latest, uint64_t key, Warning id, c
   const auto index = static_cast<uint32_t>(Writers.size());
   const uint32_t earlier = std::exchange(latest.At(key, kNoWriter), index);
   const bool first = earlier == kNoWriter;
-  Writers.push_back({Keep(AtWord(s, 2)), static_cast<uint32_t>(WriterOperands.size()),
+  Writers.push_back({Keep(AtWord2(s)), static_cast<uint32_t>(WriterOperands.size()),
                      static_cast<uint32_t>(operand.size()), static_cast<uint32_t>(step), earlier,
                      first ? index : Writers[earlier].First, first ? 0 : Writers[earlier].Nth + 1});
   WriterOperands += operand;
