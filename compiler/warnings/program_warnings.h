@@ -3,6 +3,7 @@
 // silently. The compile loop shows each placed statement to Placed;
 // Finish adds what only the whole program shows and hands the warnings over
 // in source order, those that only the end shows last.
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
@@ -58,8 +59,20 @@ class ProgramWarnings : public StatementObserver {
 
   Spot Keep(const PlaceView& place) {
     // Statements come file by file: the last file is nearly always the one.
-    if (Files.empty() || place.File != LastFile) KeepFile(place.File);
+    if (Files.empty() || !SameFile(place.File, LastFile)) KeepFile(place.File);
     return {static_cast<uint32_t>(Files.size() - 1), place.Line, place.Column};
+  }
+  // a == b, without a call for a name of 8 to 16 bytes: the usual file name.
+  static bool SameFile(std::string_view a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n < 8 || n > 16) return a == b;
+    uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a.data(), 8);
+    std::memcpy(&a1, a.data() + n - 8, 8);
+    std::memcpy(&b0, b.data(), 8);
+    std::memcpy(&b1, b.data() + n - 8, 8);
+    return a0 == b0 && a1 == b1;
   }
   void KeepFile(std::string_view file) { LastFile = Files.emplace_back(file); }
   SourcePlace PlaceOf(const Spot& spot) const;

@@ -242,6 +242,24 @@ TEST(ProgramWarnings, SwitchedOffOneByOneOrAllAndMadeErrors) {
             (Lines{"4:5 error double-coil", "  note 3:5"}));
 }
 
+// A warning names the file its statement stands in, an included one too,
+// where the two names are as long as each other.
+TEST(ProgramWarnings, EachNamesItsFile) {
+  MemoryFileSystem files;
+  files.Put("PROG.PRG", "MAIN_SPARE = M.5.5\nLD M.0.0\nOUT M.0.1\nINCLUDE PART\nLD M.0.2\nOUT M.0.3\nEND\n");
+  files.Put("PART.PRG", "PART_SPARE = M.6.6\nLD M.0.4\nOUT M.0.1\n");
+  const auto out =
+      memory_compile_testing::CompileInMemory(files, ParseCommandLine("/K64 PROG", false).Options);
+  Lines shown;
+  for (const Diagnostic& d : out.Diagnostics) {
+    shown.push_back(d.Place.File + ":" + std::to_string(d.Place.Line) + " " + d.Rule);
+    for (const DiagnosticNote& n : d.Notes)
+      shown.push_back("  note " + n.Place.File + ":" + std::to_string(n.Place.Line));
+  }
+  EXPECT_EQ(shown, (Lines{"PART.PRG:3 double-coil", "  note PROG.PRG:3", "PROG.PRG:1 unused-label",
+                          "PART.PRG:1 unused-label"}));
+}
+
 // Without -Werror nothing of a warning reaches the error list, the exit code
 // or the object file; with it the warning is an error of the compile.
 TEST(ProgramWarnings, OnlyWerrorMakesThemCount) {
