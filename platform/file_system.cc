@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include <algorithm>
+
 namespace {
 
 class StringBytes : public FileBytes {
@@ -9,6 +11,23 @@ class StringBytes : public FileBytes {
 
  private:
   std::string Text;
+};
+
+// A file read whole, handed out in pieces.
+class WholeFileReader : public FileReader {
+ public:
+  explicit WholeFileReader(std::unique_ptr<FileBytes> bytes)
+      : Bytes(std::move(bytes)), Rest(Bytes->Bytes()) {}
+  std::optional<size_t> Read(char* into, size_t size) override {
+    const size_t n = std::min(size, Rest.size());
+    std::copy_n(Rest.data(), n, into);
+    Rest.remove_prefix(n);
+    return n;
+  }
+
+ private:
+  std::unique_ptr<FileBytes> Bytes;
+  std::string_view Rest;
 };
 
 }  // namespace
@@ -21,6 +40,12 @@ std::unique_ptr<FileBytes> FileSystem::ReadBytes(const std::string& path) {
   std::optional<std::string> text = ReadFile(path);
   if (!text) return nullptr;
   return BytesOf(std::move(*text));
+}
+
+std::unique_ptr<FileReader> FileSystem::OpenReader(const std::string& path) {
+  std::unique_ptr<FileBytes> bytes = ReadBytes(path);
+  if (!bytes) return nullptr;
+  return std::make_unique<WholeFileReader>(std::move(bytes));
 }
 
 bool FileSystem::Exchange(const std::string&, const std::string&) { return false; }

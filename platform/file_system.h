@@ -1,5 +1,6 @@
 #pragma once
-// Files as the programs use them: whole reads, streamed writes, and the
+// Files as the programs use them: whole reads or reads in pieces, streamed
+// writes, and the
 // atomic replace (write a temporary file beside the target, then rename) that
 // every output and configuration file goes through. Everything is behind an
 // interface so that tests can substitute files in memory or inject failures.
@@ -24,6 +25,15 @@ class FileBytes {
   virtual std::string_view Bytes() const = 0;
 };
 
+// A file read from its start to its end in pieces.
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+  // Up to `size` bytes into `into`: how many, 0 at the end of the file;
+  // nullopt when reading failed.
+  virtual std::optional<size_t> Read(char* into, size_t size) = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -34,6 +44,11 @@ class FileSystem {
   // mapped file that another program cuts short (an editor saving in place)
   // would end the reader with a bus error instead of a message.
   virtual std::unique_ptr<FileBytes> ReadBytes(const std::string& path);
+  // The same bytes in pieces, for a caller that needs only one piece at a
+  // time: a file read so into a buffer that is reused costs no fresh memory
+  // for its length. Null where ReadFile gives nullopt. The default reads
+  // the file whole through ReadBytes and hands that out.
+  virtual std::unique_ptr<FileReader> OpenReader(const std::string& path);
   // Creates (truncates) a file for writing; null on failure.
   virtual std::unique_ptr<OutputFile> Create(const std::string& path) = 0;
   // Renames over an existing target.

@@ -1,5 +1,6 @@
 #include "platform/memory_file_system.h"
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -25,6 +26,24 @@ class MemoryOutputFile : public OutputFile {
   std::string Path;
   bool Closed = false;
   bool Failed = false;
+};
+
+class MemoryFileReader : public FileReader {
+ public:
+  MemoryFileReader(MemoryFileSystem& fs, std::string contents, size_t piece)
+      : Fs(fs), Contents(std::move(contents)), Piece(piece) {}
+  std::optional<size_t> Read(char* into, size_t size) override {
+    if (Fs.ShouldFail(MemoryFileSystem::Operation::kRead)) return std::nullopt;
+    const size_t n = std::min({size, Contents.size() - Pos, Piece ? Piece : size});
+    Contents.copy(into, n, Pos);
+    Pos += n;
+    return n;
+  }
+
+ private:
+  MemoryFileSystem& Fs;
+  std::string Contents;
+  size_t Pos = 0, Piece;
 };
 
 bool SameLetters(std::string_view a, std::string_view b) {
@@ -81,6 +100,12 @@ void MemoryFileSystem::Append(const std::string& path, std::string_view bytes) {
 }
 
 std::optional<std::string> MemoryFileSystem::ReadFile(const std::string& path) { return Contents(path); }
+
+std::unique_ptr<FileReader> MemoryFileSystem::OpenReader(const std::string& path) {
+  std::optional<std::string> contents = Contents(path);
+  if (!contents) return nullptr;
+  return std::make_unique<MemoryFileReader>(*this, std::move(*contents), ReadPiece);
+}
 
 std::unique_ptr<OutputFile> MemoryFileSystem::Create(const std::string& path) {
   if (ShouldFail(Operation::kCreate)) return nullptr;

@@ -15,7 +15,7 @@
 
 class MemoryFileSystem : public FileSystem {
  public:
-  enum class Operation { kCreate, kWrite, kRename, kExchange, kClose, kRemove };
+  enum class Operation { kCreate, kWrite, kRename, kExchange, kClose, kRemove, kRead };
 
   // Stores a regular file.
   void Put(const std::string& path, std::string contents);
@@ -31,10 +31,13 @@ class MemoryFileSystem : public FileSystem {
   void FailNth(Operation op, int n);
   // Lets Exchange swap names, as the Linux file system does.
   void AllowExchange() { Exchanges = true; }
+  // OpenReader's readers give at most `size` bytes a read (0: as asked).
+  void SetReadPiece(size_t size) { ReadPiece = size; }
   // Every path that holds a regular file, in order.
   std::map<std::string, std::string> Files() const;
 
   std::optional<std::string> ReadFile(const std::string& path) override;
+  std::unique_ptr<FileReader> OpenReader(const std::string& path) override;
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
   bool Rename(const std::string& from, const std::string& to) override;
   bool Exchange(const std::string& a, const std::string& b) override;
@@ -56,4 +59,5 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, Entry> Entries;
   std::map<Operation, int> Armed;  // calls left until the failure
   bool Exchanges = false;
+  size_t ReadPiece = 0;
 };

@@ -12,6 +12,7 @@ class CheckOnlyFileSystem : public FileSystem {
  public:
   explicit CheckOnlyFileSystem(FileSystem& real) : Real(real) {}
   std::optional<std::string> ReadFile(const std::string& path) override { return Real.ReadFile(path); }
+  std::unique_ptr<FileReader> OpenReader(const std::string& path) override { return Real.OpenReader(path); }
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
   bool Rename(const std::string&, const std::string&) override { return true; }
   bool Remove(const std::string&) override { return true; }

@@ -31,9 +31,19 @@ struct DriverRun {
   explicit DriverRun(CompileEnvironment* environment) : Env(environment), Report(environment) {}
   CompileEnvironment* Env;
   ErrorReport Report;
-  std::unique_ptr<FileBytes> MainText;  // what `main` reads
   SourceLines Main, Include;
-  std::vector<SourceLines> Included;  // read to their end: listing rows view them
+  SourceLines::Keep Keep = SourceLines::Keep::kLastLine;
+  std::vector<SourceLines> Included;  // read to their end, kept while listing rows view them
+};
+
+// The source file's pieces as SourceLines takes them.
+class FilePieces : public ByteStream {
+ public:
+  explicit FilePieces(std::unique_ptr<FileReader> file) : File(std::move(file)) {}
+  std::optional<size_t> Read(char* into, size_t size) override { return File->Read(into, size); }
+
+ private:
+  std::unique_ptr<FileReader> File;
 };
 
 const std::string kListingFull = "Listing table full (max " + std::to_string(kListingCapacity) + " lines)";
@@ -236,12 +246,13 @@ bool NextLine(Compilation& c, DriverRun& run, std::string_view& line) {
       }
     }
     c.Reading.IncludeActive = false;
-    run.Included.push_back(std::move(run.Include));
+    if (run.Keep == SourceLines::Keep::kAllLines) run.Included.push_back(std::move(run.Include));
     run.Include = SourceLines();
   }
   if (run.Main.AtEnd()) return false;
   std::string_view read = run.Main.ReadLine(reached_end);
-  if (reached_end && read.empty()) return false;
+  // A read that failed ends the lines: the last one may be cut short.
+  if (reached_end && (read.empty() || run.Main.ReadFailed())) return false;
   ++c.Reading.MainLineNo;
   line = read;
   return true;
@@ -257,9 +268,12 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   std::optional<std::string> source_path = env.Files.Locate(base + ".PRG");
   ErrorReport& report = run.Report;
   if (!source_path) return EndWithFatal(report, "Source file " + options.ProgramName + ".PRG not found");
-  run.MainText = env.Files.ReadBytes(*source_path);
-  if (!run.MainText) return EndWithFatal(report, kFatalSourceUnreadable);
-  run.Main = SourceLines::Of(run.MainText->Bytes());
+  std::unique_ptr<FileReader> source = env.Files.OpenReader(*source_path);
+  if (!source) return EndWithFatal(report, kFatalSourceUnreadable);
+  // Only listing rows view a line after the next is read.
+  if (c.Options.ListingFile || c.Options.Tool.Asm) run.Keep = SourceLines::Keep::kAllLines;
+  run.Main = SourceLines(std::make_unique<FilePieces>(std::move(source)), run.Keep);
+  if (run.Main.ReadFailed()) return EndWithFatal(report, kFatalSourceUnreadable);
   report.MainFile = *source_path;
 
   report.ErrorFile = env.Files.Create(base + ".ERR");
@@ -289,7 +303,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
       empty_record = c.Stmt.Words.Word1.empty() && c.Stmt.Code.empty() && effects.Empty();
       if (effects.Fatal()) return EndWithFatal(report, effects.Fatal());
       if (std::optional<IncludedFile>& file = effects.Include()) {
-        run.Include = SourceLines(std::move(file->Text));
+        run.Include = SourceLines(std::move(file->Text), run.Keep);
         report.IncludeFile = std::move(file->Path);
         readers.NewFile = true;
         if (warnings)
@@ -312,6 +326,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
       return kCompileAbandoned;
     }
   }
+  if (run.Main.ReadFailed()) return EndWithFatal(report, kFatalSourceUnreadable);
   for (const EndOfSourceError& e : ResolveEndOfSource(c)) {
     if (e.Place.File.empty()) RecordError(c, report, e.Text);
     else RecordErrorAt(c, report, e.Text, e.Place, e.WholeText);

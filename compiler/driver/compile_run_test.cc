@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "compiler/code/statement_code.h"
@@ -306,6 +307,13 @@ TEST(RunCompile, FatalFailuresBeforeAndDuringTheRun) {
          f.FailNth(Op::kCreate, 1);
        },
        "Error|Fatal Error (2)", false},
+      {"PROG",  // a read after the first piece fails: the error list is open by then
+       [](MemoryFileSystem& f) {
+         f.Put("PROG.PRG", "LD M.0.0\r\nOUT M.0.1\r\nEND\r\n");
+         f.SetReadPiece(8);
+         f.FailNth(Op::kRead, 3);
+       },
+       "Error|Fatal Error (6)", true},
       {"PROG",
        [](MemoryFileSystem& f) {
          f.Put("PROG.PRG", "BAD\r\nINCLUDE A\r\nEND\r\n");
@@ -584,6 +592,45 @@ TEST(RunCompile, StatisticsLabelsAndListingOfASmallProgram) {
           row(" 5           2           2           02003H      3          ", "BEEP") +
           row(" 6           2           3           02006H      1          ", "END"));
   EXPECT_EQ(Hex(h.Object(), 0x2000, 8), "01 02 03 01 02 03 22 FF");
+}
+
+// The source is read in pieces into a buffer that is reused (or, for a
+// listing, kept): lines that cross the ends of pieces and of the buffer,
+// an included file between them, errors and a listing come out the same
+// however the file system hands the bytes out.
+TEST(RunCompile, SourceReadInAnyPiecesCompilesTheSame) {
+  for (const bool errors : {false, true}) {
+    std::string program = "LD M.0.0\r\n";
+    for (int i = 0; i < 6000; ++i) {
+      const std::string n = std::to_string(i), m = std::to_string(i % 1000);
+      program +=
+          i % 3 ? "LD M." + m + ".1   ' remark " + std::string(i % 50, 'x') + "\r\n"
+                : "L" + n + " = M." + m + ".2 ' a label\r\n" + (errors ? "BAD\r\n" : "") + "OUT L" + n + "\n";
+      if (i == 3000) program += "INCLUDE PART\r";
+    }
+    program += "END";  // no line end after the last line
+    for (const char* tail : {"/K256 PROG", "/K256 /L PROG"}) {
+      std::map<std::string, std::string> whole;
+      for (const size_t piece : {0, 1, 4093, 65536 - 7}) {
+        Harness h;
+        h.Files.Put("PROG.PRG", program);
+        h.Files.Put("PART.PRG", "LD M.0.0\r\nOUT M.0.3\r\n");
+        h.Files.SetReadPiece(piece);
+        h.Compile(tail);
+        if (piece == 0) whole = h.Files.Files();
+        else EXPECT_EQ(h.Files.Files(), whole) << tail << " in pieces of " << piece;
+      }
+      const bool listing = std::string_view(tail).find("/L") != std::string_view::npos;
+      EXPECT_EQ(whole.count("PROG.LST"), listing && !errors ? 1u : 0u) << tail;
+      // Rows view the lines read long before the listing is written.
+      const std::string& lst = whole["PROG.LST"];
+      size_t labels = 0;
+      for (size_t at = lst.find("' a label"); at != std::string::npos; at = lst.find("' a label", at + 1))
+        ++labels;
+      EXPECT_EQ(labels, listing && !errors ? 2000u : 0u) << tail;
+      EXPECT_EQ(whole["PROG.ERR"].find("Instruction not valid") != std::string::npos, errors) << tail;
+    }
+  }
 }
 
 // Editors put a byte-order mark before the first line and a 0x1A after the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,14 +20,43 @@ std::vector<std::string> Read(SourceLines& lines) {
   return out;
 }
 
-// The lines of a text kept by SourceLines (moved once, as the loop moves an
-// included file's: a short text must survive that) and of one only viewed.
+// A text handed out in pieces of at most `piece` bytes.
+class Pieces : public ByteStream {
+ public:
+  Pieces(std::string text, size_t piece) : Text(std::move(text)), Piece(piece) {}
+  std::optional<size_t> Read(char* into, size_t size) override {
+    const size_t n = std::min({size, Piece, Text.size() - Pos});
+    Text.copy(into, n, Pos);
+    Pos += n;
+    return n;
+  }
+
+ private:
+  std::string Text;
+  size_t Piece, Pos = 0;
+};
+
+// The lines of a text read whole (moved once, as the loop moves an included
+// file's: the lines must survive that), and read in pieces into a buffer of
+// several sizes, reused or kept, which must split it the same way. Kept
+// lines must still read the same once the whole text is read.
 std::vector<std::string> AllLines(const std::string& text) {
-  SourceLines kept;
-  kept = SourceLines(text);
-  SourceLines viewed = SourceLines::Of(text);
-  std::vector<std::string> lines = Read(kept);
-  EXPECT_EQ(Read(viewed), lines) << text;
+  SourceLines whole;
+  whole = SourceLines(text);
+  const std::vector<std::string> lines = Read(whole);
+  for (const size_t buffer : {1, 3, 7, 16, 64}) {
+    for (const size_t piece : {size_t{1}, size_t{5}, buffer}) {
+      SourceLines reused(std::make_unique<Pieces>(text, piece), SourceLines::Keep::kLastLine, buffer);
+      EXPECT_EQ(Read(reused), lines) << text << " buffer " << buffer << " piece " << piece;
+      SourceLines kept(std::make_unique<Pieces>(text, piece), SourceLines::Keep::kAllLines, buffer);
+      std::vector<std::string_view> views;
+      for (bool end = false; !end && !kept.AtEnd();) {
+        const std::string_view line = kept.ReadLine(end);
+        if (!(end && line.empty())) views.push_back(line);
+      }
+      EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), lines) << text << " buffer " << buffer;
+    }
+  }
   return lines;
 }
 
@@ -105,6 +136,36 @@ TEST(SourceLines, ByteOrderMarkAndEndOfFileByteBelongToNoLine) {
                      "A"),
             (L{"\xEF\xBB"
                "A"}));
+}
+
+// A read that fails ends the lines there and says so; the first piece is
+// read at once, so that a file that cannot be read at all is told at once.
+TEST(SourceLines, AFailedReadEndsTheLines) {
+  class FailsAfter : public ByteStream {
+   public:
+    explicit FailsAfter(int pieces) : Left(pieces) {}
+    std::optional<size_t> Read(char* into, size_t size) override {
+      if (Left-- == 0) return std::nullopt;
+      const std::string_view piece = "AB\r\nC";
+      const size_t n = std::min(size, piece.size());
+      piece.copy(into, n);
+      return n;
+    }
+
+   private:
+    int Left;
+  };
+  SourceLines none(std::make_unique<FailsAfter>(0), SourceLines::Keep::kLastLine);
+  EXPECT_TRUE(none.ReadFailed());
+  EXPECT_TRUE(none.AtEnd());
+  SourceLines one(std::make_unique<FailsAfter>(1), SourceLines::Keep::kLastLine);
+  EXPECT_FALSE(one.ReadFailed());
+  bool end = false;
+  EXPECT_EQ(one.ReadLine(end), "AB");
+  EXPECT_FALSE(end);
+  EXPECT_EQ(one.ReadLine(end), "C");
+  EXPECT_TRUE(end);
+  EXPECT_TRUE(one.ReadFailed());
 }
 
 }  // namespace

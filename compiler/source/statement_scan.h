@@ -31,8 +31,14 @@ StatementWords ScanStatement(std::string_view upper_line);
 
 // True when `line` has no words: only blanks and TABs before its end or
 // before the apostrophe of a comment (a blank line, a remark). Such a line
-// compiles to nothing, so the loop need neither copy nor scan it.
-bool HoldsNoWords(std::string_view line);
+// compiles to nothing, so the loop need neither copy nor scan it. Inline:
+// the loop asks it of every line, and most lines start with their word.
+inline bool HoldsNoWords(std::string_view line) {
+  for (char ch : line) {
+    if (ch != ' ' && ch != '\t') return ch == '\'';
+  }
+  return true;
+}
 
 // The words of `line` as it was read, upper-cased: views into `line` when
 // it has no small letters, else into its upper-cased copy in `upper` (the

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 namespace {
 
 struct ScanCase {
@@ -77,6 +81,64 @@ TEST(HoldsNoWords, OnlyBlanksBeforeTheComment) {
 
 TEST(UpperCaseCopy, OnlyLettersAToZ) {
   EXPECT_EQ(UpperCaseCopy(std::string("ab\xe9\xff z\0q", 8)), std::string("AB\xe9\xff Z\0Q", 8));
+}
+
+// The scan as the language states it, a byte at a time: the comment from the
+// first apostrophe on, the first five runs of bytes other than blanks and
+// TABs before it, all with a..z in capitals.
+struct PlainWords {
+  std::vector<std::string> Words;
+  std::string Comment;
+};
+
+PlainWords PlainScan(std::string_view line) {
+  std::string upper(line);
+  for (char& ch : upper)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  PlainWords plain;
+  const size_t quote = upper.find('\'');
+  if (quote != std::string::npos) plain.Comment = upper.substr(quote + 1);
+  std::string word;
+  for (size_t i = 0; i <= std::min(quote, upper.size()); ++i) {
+    if (i == std::min(quote, upper.size()) || upper[i] == ' ' || upper[i] == '\t') {
+      if (!word.empty() && plain.Words.size() < 5) plain.Words.push_back(word);
+      word.clear();
+    } else {
+      word += upper[i];
+    }
+  }
+  plain.Words.resize(5);
+  return plain;
+}
+
+// Lines of every length up to well past the 64 bytes scanned in one pass,
+// of the bytes that matter to the scan (separators, the edges of a..z, high
+// bytes, NUL) and of statement shapes, against the plain scan.
+TEST(ScanStatement, GeneratedLinesAgainstAPlainScan) {
+  const std::string bytes = std::string(" \t'azAZ`{@[M.09_=\x80\xe1\xfa\xff\x1A") + '\0';
+  const std::vector<std::string> pieces = {"LD",        "m.12.3",         " ", "\t",     "'",
+                                           " ' remark", "IN_000123_PUMP", "=", "andnot", "   "};
+  std::mt19937 random(22);
+  std::string upper;
+  StatementWords words;
+  for (int n = 0; n < 30000; ++n) {
+    std::string line;
+    const size_t length = random() % 140;
+    if (n % 2) {
+      while (line.size() < length) line += pieces[random() % pieces.size()];
+    } else {
+      while (line.size() < length) line += bytes[random() % bytes.size()];
+    }
+    const PlainWords plain = PlainScan(line);
+    ScanStatementInto(line, upper, words);
+    const std::string copy = UpperCaseCopy(line);
+    const StatementWords copied = ScanStatement(copy);
+    for (const StatementWords* w : {static_cast<const StatementWords*>(&words), &copied}) {
+      const std::string_view got[] = {w->Word1, w->Word2, w->Word3, w->Word4, w->Word5};
+      for (int i = 0; i < 5; ++i) ASSERT_EQ(got[i], plain.Words[i]) << '"' << line << "\" word " << i + 1;
+      ASSERT_EQ(w->Comment, plain.Comment) << '"' << line << '"';
+    }
+  }
 }
 
 }  // namespace

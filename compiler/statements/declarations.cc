@@ -17,8 +17,9 @@ constexpr size_t kCommentLength = 80;
 
 std::string_view Cut(std::string_view text, size_t length) { return text.substr(0, length); }
 
-// A label's name is the statement's first word.
-uint32_t NameColumn(const Compilation& c) { return WordColumn(c.Stmt.SourceLine, 1); }
+// A label's name is the statement's first word: its column is where that
+// word lies, without a second scan of the line.
+uint32_t NameColumn(const Compilation& c) { return c.ColumnsOf(c.Stmt.Words.Word1).First; }
 
 }  // namespace
 

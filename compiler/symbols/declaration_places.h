@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compiler/source/source_place.h"
+#include "compiler/symbols/short_text.h"
 
 class DeclarationPlaces {
  public:
@@ -17,7 +18,13 @@ class DeclarationPlaces {
   // never stand in an old and a new array at once.
   explicit DeclarationPlaces(size_t capacity) : Capacity(capacity) {}
   // The place of the next entry of the table.
-  void Add(const PlaceView& place);
+  void Add(const PlaceView& place) {
+    if (Entries.empty()) Entries.reserve(Capacity);
+    // Declarations come file by file: the last file is nearly always the one.
+    const uint16_t file =
+        Last < Files.size() && short_text::Same(Files[Last], place.File) ? Last : FileIndex(place.File);
+    Entries.push_back({place.Line, file, static_cast<uint16_t>(place.Column <= kMost ? place.Column : 0)});
+  }
   // The place of entry `entry`; nullopt for an entry added without one. Its
   // file stays valid until the next Add.
   std::optional<PlaceView> At(size_t entry) const;
@@ -28,9 +35,12 @@ class DeclarationPlaces {
     uint16_t File = 0;
     uint16_t Column = 0;
   };
+  static constexpr uint32_t kMost = 0xFFFF;
+  // The index of `file`, made Last; kMost for a new one past kMost files.
   uint16_t FileIndex(std::string_view file);
 
   size_t Capacity;
+  uint16_t Last = 0;
   std::vector<std::string> Files;
   std::vector<Kept> Entries;
 };

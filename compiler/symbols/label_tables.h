@@ -4,94 +4,163 @@
 // declaration of a name, so no lookup ever scans a table.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-enum class TableAdd { kAdded, kDuplicate, kFull };
+#include "compiler/symbols/short_text.h"
 
-// The index of a table's names: open addressing over entry numbers, with
-// the hash beside each, sized once for the table's whole capacity (at most
-// three quarters full) so that it never grows. The slots are taken zeroed
-// from the system: a page is touched only when a name lands on it, so a
-// small table costs a few pages and a full one no rehashing.
+enum class TableAdd { kAdded, kDuplicate, kFull, kTooLong };
+
+// The index of a table's names: open addressing over entry numbers, four
+// bytes a slot (the entry number and the high half of the name's hash, so
+// that a search compares names only where those bits match), at most three
+// quarters full. It starts with kFirstSlots slots, a few pages, and grows
+// once, to what the table's whole capacity needs, rehashing the names it
+// holds: a table of a few hundred names costs two pages, a full one a single
+// rehash. The slots are zeroed when taken: the names rehashed into the
+// grown index land on every page of it anyway, and a page read before it is
+// written (a look-up, then the add) would be faulted in twice.
 class NameSlots {
  public:
   static constexpr size_t kAbsent = static_cast<size_t>(-1);
+  // Entry numbers as a slot keeps them (plus one) in sixteen bits.
+  static constexpr size_t kMostEntries = 0xFFFE;
+  static constexpr size_t kFirstSlots = 2048;
   NameSlots() = default;
   NameSlots(const NameSlots& other);
   NameSlots& operator=(const NameSlots& other) { return *this = NameSlots(other); }
   NameSlots(NameSlots&&) = default;
   NameSlots& operator=(NameSlots&&) = default;
-  // Computed once per name by the caller, for both Find and Insert.
-  static uint32_t Hash(std::string_view name);
+  // Computed once per name by the caller, for both Find and Insert: eight
+  // bytes a step, mixed so that the low bits (the slot) and the high ones
+  // (kept in it) depend on all of them.
+  static uint32_t Hash(std::string_view name) {
+    using short_text::Load8;
+    const char* at = name.data();
+    const size_t n = name.size();
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    auto mix = [&h](uint64_t eight) {
+      h = (h ^ eight) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+    };
+    if (n < 8) {
+      mix(short_text::Short(at, n));
+    } else {
+      size_t i = 0;
+      for (; i + 8 <= n; i += 8) mix(Load8(at + i));
+      if (i < n) mix(Load8(at + n - 8));
+    }
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 29;
+    return static_cast<uint32_t>(h);
+  }
   // The entry number of `name`, or kAbsent; `name_of(i)` gives entry i's name.
   template <class NameOf>
   size_t Find(std::string_view name, uint32_t hash, const NameOf& name_of) const {
-    if (!Slots) return kAbsent;
-    for (size_t i = hash & Mask;; i = (i + 1) & Mask) {
-      const Slot& slot = Slots[i];
-      if (slot.Entry == 0) return kAbsent;
-      if (slot.Hash == hash && name_of(slot.Entry - 1) == name) return slot.Entry - 1;
-    }
+    uint32_t empty_slot;
+    return Find(name, hash, name_of, empty_slot);
   }
-  // Find, which also gives the empty slot where the search ended (kNoSlot
-  // when nothing is indexed yet): the slot Insert would fill.
+  // Find, which also gives where the search ended, the empty slot that
+  // Insert would fill (kNoSlot when nothing is indexed yet). The slot is
+  // given with the index's size added, so that InsertAt tells a slot of the
+  // index before it grew.
   static constexpr uint32_t kNoSlot = 0xFFFFFFFF;
   template <class NameOf>
   size_t Find(std::string_view name, uint32_t hash, const NameOf& name_of, uint32_t& empty_slot) const {
     empty_slot = kNoSlot;
     if (!Slots) return kAbsent;
-    for (size_t i = hash & Mask;; i = (i + 1) & Mask) {
-      const Slot& slot = Slots[i];
-      if (slot.Entry == 0) {
-        empty_slot = static_cast<uint32_t>(i);
+    for (uint32_t i = hash & Mask;; i = (i + 1) & Mask) {
+      const uint32_t slot = Slots[i];
+      if (slot == 0) {
+        empty_slot = i + Mask + 1;
         return kAbsent;
       }
-      if (slot.Hash == hash && name_of(slot.Entry - 1) == name) return slot.Entry - 1;
+      if ((slot ^ hash) >> 16 == 0 && short_text::Same(name_of((slot & 0xFFFF) - 1), name))
+        return (slot & 0xFFFF) - 1;
     }
   }
   // Indexes entry number `entry` (below `capacity`, the table's, the same at
-  // every call) under a name of `hash` that is not indexed yet.
-  void Insert(uint32_t hash, size_t entry, size_t capacity);
+  // every call, at most kMostEntries) under a name of `hash` that is not
+  // indexed yet. `name_of` gives the names indexed so far, for the growth.
+  template <class NameOf>
+  void Insert(uint32_t hash, size_t entry, size_t capacity, const NameOf& name_of) {
+    if (Full()) {
+      const Grown grown = Grow(capacity);
+      for (size_t i = 0; i < grown.Count; ++i)
+        if (const uint32_t slot = grown.Slots[i])
+          Put(Hash(name_of((slot & 0xFFFF) - 1)), (slot & 0xFFFF) - 1);
+    }
+    Put(hash, entry);
+  }
   // Insert into `slot`, the one a Find of the name gave, when it is still
-  // empty: then nothing indexed since lies on the name's search path, so the
-  // name is still absent and this is where Insert would put it. False (and
-  // nothing changed) when it is not.
-  bool InsertAt(uint32_t slot, uint32_t hash, size_t entry);
+  // empty and the index has not grown since: then nothing indexed since lies
+  // on the name's search path, so the name is still absent and this is where
+  // Insert would put it. False (and nothing changed) when it is not, or when
+  // the index must grow first.
+  bool InsertAt(uint32_t slot, uint32_t hash, size_t entry) {
+    const uint32_t i = slot - (Mask + 1);
+    if (i > Mask || Full() || Slots[i] != 0) return false;
+    Slots[i] = (hash & 0xFFFF0000u) | static_cast<uint32_t>(entry + 1);
+    ++Count;
+    return true;
+  }
 
  private:
-  struct Slot {
-    uint32_t Hash = 0;
-    uint32_t Entry = 0;  // entry number + 1; 0: empty
-  };
-  struct Free {
-    void operator()(Slot* slots) const;
+  struct Grown {
+    std::unique_ptr<uint32_t[]> Slots;  // the old slots, for the caller to rehash
+    size_t Count;
   };
   static size_t SlotsFor(size_t capacity);
-  void Allocate(size_t count);
+  // True when one more name would pass three quarters of the slots (or there
+  // are none: none yet, or moved away).
+  bool Full() const { return !Slots || 4 * (Count + 1) > 3 * (Mask + 1); }
+  Grown Grow(size_t capacity);
+  void Put(uint32_t hash, size_t entry);
 
-  std::unique_ptr<Slot[], Free> Slots;
-  size_t Mask = 0;
+  std::unique_ptr<uint32_t[]> Slots;
+  uint32_t Mask = 0;  // the slot count less one; 0 before the first slot
+  size_t Count = 0;
 };
 
 // The texts of a table's entries, packed into blocks that never move: a
-// string of its own per text would cost a heap block each. Move-only, so
-// that views into it never outlive it.
+// string of its own per text would cost a heap block each. A text is found
+// by its pointer, or by a 32-bit handle (its block and its offset there)
+// where a table keeps many; the handles name at most 65,536 blocks, far more
+// than the tables' capacities fill. Move-only, so that views into it never
+// outlive it.
 class TextStore {
  public:
+  TextStore() = default;
+  TextStore(TextStore&& other) noexcept
+      : Blocks(std::move(other.Blocks)), Used(std::exchange(other.Used, kBlock)) {}
+  TextStore& operator=(TextStore&& other) noexcept {
+    Blocks = std::move(other.Blocks);
+    Used = std::exchange(other.Used, kBlock);
+    return *this;
+  }
   // Room for `size` bytes that stays where it is while the store lives.
-  char* Take(size_t size);
+  char* Take(size_t size) { return At(Place(size)); }
+  // The same, found again by At(handle).
+  uint32_t Place(size_t size) {
+    if (Used + size >= kBlock) return PlaceInNewBlock(size);
+    const auto handle = static_cast<uint32_t>((Blocks.size() - 1) << 16 | Used);
+    Used += size;
+    return handle;
+  }
+  char* At(uint32_t handle) const { return Blocks[handle >> 16].get() + (handle & 0xFFFF); }
   // A copy of `text` kept the same way.
   std::string_view Keep(std::string_view text);
 
  private:
+  static constexpr size_t kBlock = 64 * 1024;
+  uint32_t PlaceInNewBlock(size_t size);
+
   std::vector<std::unique_ptr<char[]>> Blocks;
-  char* Next = nullptr;  // the unused end of the last block
-  size_t Free = 0;
+  size_t Used = kBlock;  // of the last block; kBlock before the first
 };
 
 // In a table, the texts are views into the table's own storage; given to
@@ -118,21 +187,53 @@ class OperandLabelTable {
   // A copy's entries view the copy's own texts.
   OperandLabelTable(const OperandLabelTable& other);
   OperandLabelTable& operator=(const OperandLabelTable& other) { return *this = OperandLabelTable(other); }
-  OperandLabelTable(OperandLabelTable&&) = default;
-  OperandLabelTable& operator=(OperandLabelTable&&) = default;
+  OperandLabelTable(OperandLabelTable&& other) noexcept
+      : Entries(std::move(other.Entries)),
+        Count(std::exchange(other.Count, 0)),
+        Index(std::move(other.Index)),
+        Texts(std::move(other.Texts)) {}
+  OperandLabelTable& operator=(OperandLabelTable&& other) noexcept {
+    Entries = std::move(other.Entries);
+    Count = std::exchange(other.Count, 0);
+    Index = std::move(other.Index);
+    Texts = std::move(other.Texts);
+    return *this;
+  }
   static constexpr size_t kCapacity = 20000;
+  // Each text of an entry is at most this long (the compile keeps far
+  // shorter ones); Add refuses a longer one (kTooLong), and no longer name
+  // is found.
+  static constexpr size_t kLongestText = 255;
   // Invariant: a duplicate name is refused and the first entry stays.
-  TableAdd Add(OperandLabelEntry entry);
+  TableAdd Add(const OperandLabelEntry& entry);
   // The same with `probe`, a Probe of entry.Name made since the last Add
-  // (or before it, when the slot has been taken since: then it looks again).
-  TableAdd Add(OperandLabelEntry entry, const LabelProbe& probe);
+  // (or before it, when the slot has been taken or the index has grown
+  // since: then it looks again).
+  TableAdd Add(const OperandLabelEntry& entry, const LabelProbe& probe) {
+    // The way of nearly every declaration: looked up, absent, indexed where
+    // the look-up ended.
+    if (probe.Made && probe.Entry == NameSlots::kAbsent && Count != 0 && Count < kCapacity && Fits(entry) &&
+        Index.InsertAt(probe.Slot, probe.Hash, Count)) {
+      Store(entry);
+      return TableAdd::kAdded;
+    }
+    return AddOtherwise(entry, probe);
+  }
   LabelProbe Probe(std::string_view name) const;
   // The operand text of the label `name`, if declared.
   std::optional<std::string_view> Find(std::string_view name) const;
   // The entry number of the label `name`, or NameSlots::kAbsent.
   size_t EntryNumber(std::string_view name) const;
-  OperandLabelEntry Entry(size_t i) const;
-  size_t size() const { return Entries.size(); }
+  OperandLabelEntry Entry(size_t i) const {
+    const Kept& kept = Entries[i];
+    const char* text = Texts.At(kept.Text);
+    const char* operand = text + kept.NameLength;
+    return {{text, kept.NameLength},
+            {operand, kept.OperandLength},
+            {operand + kept.OperandLength, kept.CommentLength},
+            kept.Attached};
+  }
+  size_t size() const { return Count; }
   // A word that the table's user keeps with entry i, not read here (the
   // operand parser keeps the operand parsed once): the entry's `attached`
   // as added, or as set since. A copy of the table keeps it.
@@ -140,17 +241,37 @@ class OperandLabelTable {
   void Attach(size_t i, uint32_t value) { Entries[i].Attached = value; }
 
  private:
-  // An entry as kept: name, operand and comment one after another. Half
-  // the size of three views, for the largest table of a compile.
+  static_assert(kCapacity <= NameSlots::kMostEntries);
+  // An entry as kept: the handle of its name, operand and comment, one
+  // after another in Texts, and their lengths. Twelve bytes (half of three
+  // views) for the largest table of a compile. Left uninitialised where it
+  // is taken: the entries are reserved whole at the first Add (so that the
+  // table never holds an old and a new array at once), and a page of them
+  // is touched only when the entries reach it, in the order declared.
   struct Kept {
-    const char* Text = nullptr;
-    uint32_t NameLength = 0, OperandLength = 0, CommentLength = 0;
-    uint32_t Attached = 0;  // in what would be padding
+    uint32_t Text;
+    uint32_t Attached;
+    uint8_t NameLength, OperandLength, CommentLength;
   };
-  Kept Store(const OperandLabelEntry& entry);
-  std::string_view NameOf(size_t i) const { return {Entries[i].Text, Entries[i].NameLength}; }
+  std::string_view NameOf(size_t i) const { return {Texts.At(Entries[i].Text), Entries[i].NameLength}; }
+  static bool Fits(const OperandLabelEntry& entry) {
+    return entry.Name.size() <= kLongestText && entry.Operand.size() <= kLongestText &&
+           entry.Comment.size() <= kLongestText;
+  }
+  TableAdd AddOtherwise(const OperandLabelEntry& entry, const LabelProbe& probe);
+  void Store(const OperandLabelEntry& entry) {
+    const size_t name = entry.Name.size(), operand = entry.Operand.size(), comment = entry.Comment.size();
+    const uint32_t handle = Texts.Place(name + operand + comment);
+    char* at = Texts.At(handle);
+    short_text::Copy(at, entry.Name);
+    short_text::Copy(at + name, entry.Operand);
+    short_text::Copy(at + name + operand, entry.Comment);
+    Entries[Count++] = {handle, entry.Attached, static_cast<uint8_t>(name), static_cast<uint8_t>(operand),
+                        static_cast<uint8_t>(comment)};
+  }
 
-  std::vector<Kept> Entries;
+  std::unique_ptr<Kept[]> Entries;  // kCapacity of them from the first Add
+  size_t Count = 0;
   NameSlots Index;
   TextStore Texts;
 };
@@ -176,6 +297,7 @@ class ProgramLabelTable {
   size_t size() const { return Entries.size(); }
 
  private:
+  static_assert(kCapacity <= NameSlots::kMostEntries);
   std::vector<ProgramLabelEntry> Entries;
   NameSlots First;
   TextStore Texts;

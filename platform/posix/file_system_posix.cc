@@ -36,6 +36,22 @@ class PosixOutputFile : public OutputFile {
   bool Failed = false;
 };
 
+class PosixFileReader : public FileReader {
+ public:
+  explicit PosixFileReader(int fd) : Fd(fd) {}
+  ~PosixFileReader() override { ::close(Fd); }
+  std::optional<size_t> Read(char* into, size_t size) override {
+    for (;;) {
+      const ssize_t n = ::read(Fd, into, size);
+      if (n >= 0) return static_cast<size_t>(n);
+      if (errno != EINTR) return std::nullopt;
+    }
+  }
+
+ private:
+  int Fd;
+};
+
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -67,6 +83,12 @@ class PosixFileSystem : public FileSystem {
     }
     ::close(fd);
     return data;
+  }
+  std::unique_ptr<FileReader> OpenReader(const std::string& path) override {
+    if (!IsRegularFile(path)) return nullptr;  // as ReadFile
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    return std::make_unique<PosixFileReader>(fd);
   }
   std::unique_ptr<OutputFile> Create(const std::string& path) override {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

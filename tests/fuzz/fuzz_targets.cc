@@ -4,6 +4,7 @@
 // no temporary file left behind, and a file that a failed write left alone.
 #include "tests/fuzz/fuzz_targets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "compiler/model/code_model.h"
 #include "compiler/operands/operand_access.h"
 #include "compiler/operands/operand_parser.h"
+#include "compiler/source/source_lines.h"
 #include "compiler/source/statement_scan.h"
 #include "compiler/state/compilation.h"
 #include "compiler/testing/memory_compile_testing.h"
@@ -113,7 +115,11 @@ int FuzzCompile(const uint8_t* data, size_t size) {
 
   MemoryFileSystem files;
   const bool faulty = ArmFault(files, fault);
-  files.Put("PROG.PRG", std::string(TakePiece(rest, kFileSeparator)));
+  const std::string_view source = TakePiece(rest, kFileSeparator);
+  files.Put("PROG.PRG", std::string(source));
+  // The source handed out in pieces of a length it chooses: lines then
+  // cross the ends of reads.
+  files.SetReadPiece(source.empty() ? 0 : static_cast<unsigned char>(source.back()) % 13);
   files.Put("INC.PRG", std::string(TakePiece(rest, kFileSeparator)));
   files.Put("USER.IOF", std::string(rest));
   const std::string old_object = "an object file of an earlier run";
@@ -204,6 +210,46 @@ int FuzzOperand(const uint8_t* data, size_t size) {
   return 0;
 }
 
+namespace {
+
+// The bytes handed out in pieces of a length the text chooses.
+class FuzzPieces : public ByteStream {
+ public:
+  FuzzPieces(std::string_view text, size_t piece) : Rest(text), Piece(piece) {}
+  std::optional<size_t> Read(char* into, size_t size) override {
+    const size_t n = std::min({size, Piece, Rest.size()});
+    Rest.copy(into, n);
+    Rest.remove_prefix(n);
+    return n;
+  }
+
+ private:
+  std::string_view Rest;
+  size_t Piece;
+};
+
+std::vector<std::string> LinesOf(SourceLines lines) {
+  std::vector<std::string> out;
+  for (bool end = false; !end && !lines.AtEnd();) {
+    std::string line(lines.ReadLine(end));
+    if (!(end && line.empty())) out.emplace_back(std::move(line));
+  }
+  return out;
+}
+
+// The text as lines, read whole and read in pieces into a small buffer
+// reused: the same lines.
+void FuzzSourceLines(std::string_view text) {
+  const size_t piece = text.empty() ? 1 : 1 + static_cast<unsigned char>(text[0]) % 23;
+  const std::vector<std::string> whole = LinesOf(SourceLines(std::string(text)));
+  FUZZ_CHECK(LinesOf(SourceLines(std::make_unique<FuzzPieces>(text, piece), SourceLines::Keep::kLastLine,
+                                 7)) == whole);
+  FUZZ_CHECK(LinesOf(SourceLines(std::make_unique<FuzzPieces>(text, 5), SourceLines::Keep::kAllLines,
+                                 piece)) == whole);
+}
+
+}  // namespace
+
 int FuzzScan(const uint8_t* data, size_t size) {
   const std::string_view line = Bytes(data, size);
   const std::string upper = UpperCaseCopy(line);
@@ -222,6 +268,13 @@ int FuzzScan(const uint8_t* data, size_t size) {
   FUZZ_CHECK(total <= upper.size());
   if (upper.find('\'') == std::string::npos) FUZZ_CHECK(w.Comment.empty());
   else FUZZ_CHECK(w.Comment == upper.substr(upper.find('\'') + 1));
+  // The compile loop's scan of the raw line finds the same words.
+  std::string buffer;
+  StatementWords raw;
+  ScanStatementInto(line, buffer, raw);
+  FUZZ_CHECK(raw.Word1 == w.Word1 && raw.Word2 == w.Word2 && raw.Word3 == w.Word3 && raw.Word4 == w.Word4 &&
+             raw.Word5 == w.Word5 && raw.Comment == w.Comment);
+  FuzzSourceLines(line);
   return 0;
 }
 
