@@ -2,12 +2,15 @@
  * writes files of the sizes the compile writes, each as the compile writes
  * it. Whatever the compile spends beyond this, it spends compiling.
  *
- *     floor SOURCE [PATH SIZE HOW]...
+ *     floor SOURCE READ [PATH SIZE HOW]...
  *
- * HOW: w written in place (the error list), r written under a temporary name
- * and renamed over the old file (the object), s the same but swapped with
- * the old file where the file system can (the label file and listing).
- * Exits 1 when anything fails. */
+ * READ: w the source read whole into a buffer of its size, p read in pieces
+ * of 64 KiB into one buffer. HOW: w written from its start in place, as a
+ * new file swapped in under the old one's name where the file system can
+ * (the error list); r written under a temporary name and renamed over the
+ * old file (the object); s the same but swapped with the old file where the
+ * file system can (the label file and listing). Exits 1 when anything
+ * fails. */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <stdio.h>
@@ -17,9 +20,16 @@
 
 static char piece[65536];
 
-static int read_whole(const char* path) {
+static int read_source(const char* path, char how) {
   int fd = open(path, O_RDONLY);
   if (fd < 0) return 0;
+  if (how == 'p') {
+    ssize_t got;
+    while ((got = read(fd, piece, sizeof piece)) > 0) {
+    }
+    close(fd);
+    return got == 0;
+  }
   off_t size = lseek(fd, 0, SEEK_END);
   char* text = malloc(size > 0 ? (size_t)size : 1);
   ssize_t got = pread(fd, text, (size_t)size, 0);
@@ -28,10 +38,22 @@ static int read_whole(const char* path) {
   return got == size;
 }
 
+/* The error list's file: a new one swapped in under the old one's name, the
+ * old one removed; opened in place where there is none to swap with. */
+static int open_in_place(const char* path, const char* temporary) {
+  int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd >= 0 && renameat2(AT_FDCWD, temporary, AT_FDCWD, path, RENAME_EXCHANGE) == 0) {
+    unlink(temporary);
+    return fd;
+  }
+  if (fd >= 0) close(fd), unlink(temporary);
+  return open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+}
+
 static int write_file(const char* path, long size, char how) {
   char temporary[4096];
-  snprintf(temporary, sizeof temporary, how == 'w' ? "%s" : "%s.tmp~", path);
-  int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  snprintf(temporary, sizeof temporary, "%s.tmp~", path);
+  int fd = how == 'w' ? open_in_place(path, temporary) : open(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return 0;
   for (long left = size; left > 0; left -= (long)sizeof piece) {
     size_t n = left < (long)sizeof piece ? (size_t)left : sizeof piece;
@@ -45,13 +67,13 @@ static int write_file(const char* path, long size, char how) {
 }
 
 int main(int argc, char** argv) {
-  if (argc < 2 || (argc - 2) % 3 != 0) {
-    fprintf(stderr, "usage: floor SOURCE [PATH SIZE HOW]...\n");
+  if (argc < 3 || (argc - 3) % 3 != 0) {
+    fprintf(stderr, "usage: floor SOURCE READ [PATH SIZE HOW]...\n");
     return 2;
   }
+  if (!read_source(argv[1], argv[2][0])) return 1;
   memset(piece, ' ', sizeof piece);
-  if (!read_whole(argv[1])) return 1;
-  for (int i = 2; i < argc; i += 3)
+  for (int i = 3; i < argc; i += 3)
     if (!write_file(argv[i], atol(argv[i + 1]), argv[i + 2][0])) return 1;
   return 0;
 }

@@ -50,6 +50,8 @@ std::unique_ptr<FileReader> FileSystem::OpenReader(const std::string& path) {
 
 bool FileSystem::Exchange(const std::string&, const std::string&) { return false; }
 
+std::unique_ptr<OutputFile> FileSystem::Recreate(const std::string& path) { return Create(path); }
+
 std::string TemporaryNameFor(const std::string& path) { return path + ".tmp~"; }
 
 bool WriteTemporaryFile(FileSystem& fs, const std::string& path, std::string_view contents) {

@@ -51,6 +51,14 @@ class FileSystem {
   virtual std::unique_ptr<FileReader> OpenReader(const std::string& path);
   // Creates (truncates) a file for writing; null on failure.
   virtual std::unique_ptr<OutputFile> Create(const std::string& path) = 0;
+  // Create for a file that is written again from its start, in place. Where
+  // `path` is a plain file that a new one can stand in for (one name, no
+  // extended attributes, the owner, group and permissions a new file gets),
+  // a new file takes its name in one step and the old one is removed, as if
+  // it had been cut to nothing: on ext4 cutting a file frees its blocks at
+  // once and makes its close start write-back, about 0.3 ms. Otherwise, and
+  // on every failure of that way, it is Create.
+  virtual std::unique_ptr<OutputFile> Recreate(const std::string& path);
   // Renames over an existing target.
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
   // Swaps the names of two existing files in one step, so that each name

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -73,6 +74,71 @@ TEST(RealFileSystem, ExchangeSwapsTwoFilesOrChangesNothing) {
   EXPECT_EQ(fs.ReadFile(a), "old");
   rmdir(b.c_str());
   fs.Remove(a);
+  rmdir(folder_template);
+}
+
+// Recreate gives what Create gives, whatever stands under the name: a new
+// file where one can stand in for the old, the old one cut otherwise.
+TEST(RealFileSystem, RecreateWritesTheFileAsCreateWould) {
+  char folder_template[] = "/tmp/tavro-fs-XXXXXX";
+  ASSERT_NE(mkdtemp(folder_template), nullptr);
+  const std::string folder = folder_template, path = folder + "/P.ERR", other = folder + "/OTHER";
+  FileSystem& fs = RealFileSystem();
+  auto mode_of = [](const std::string& name) {
+    struct stat st {};
+    lstat(name.c_str(), &st);
+    return st.st_mode;
+  };
+  const struct {
+    const char* What;
+    void (*Prepare)(const std::string& path, const std::string& other);
+    mode_t Mode;  // of `path` after the write, link or file
+  } cases[] = {
+      {"no file", [](const std::string&, const std::string&) {}, S_IFREG | 0644},
+      {"a plain file", [](const std::string& p, const std::string&) { std::ofstream(p) << "old list"; },
+       S_IFREG | 0644},
+      {"a file of other permissions",
+       [](const std::string& p, const std::string&) {
+         std::ofstream(p) << "old list";
+         chmod(p.c_str(), 0600);
+       },
+       S_IFREG | 0600},
+      {"a second name of the file",
+       [](const std::string& p, const std::string& o) {
+         std::ofstream(o) << "old list";
+         link(o.c_str(), p.c_str());
+       },
+       S_IFREG | 0644},
+      {"a link to the file",
+       [](const std::string& p, const std::string& o) {
+         std::ofstream(o) << "old list";
+         symlink(o.c_str(), p.c_str());
+       },
+       S_IFLNK | 0777},
+      {"a temporary left behind",
+       [](const std::string& p, const std::string&) {
+         std::ofstream(p) << "old list";
+         std::ofstream(TemporaryNameFor(p)) << "left";
+       },
+       S_IFREG | 0644},
+  };
+  for (const auto& c : cases) {
+    const mode_t mask = umask(022);
+    c.Prepare(path, other);
+    const bool left = fs.Exists(TemporaryNameFor(path));
+    std::unique_ptr<OutputFile> file = fs.Recreate(path);
+    ASSERT_NE(file, nullptr) << c.What;
+    EXPECT_TRUE(file->Write("new list"));
+    EXPECT_TRUE(file->Close());
+    umask(mask);
+    EXPECT_EQ(fs.ReadFile(path), "new list") << c.What;
+    EXPECT_EQ(mode_of(path), c.Mode) << c.What;
+    if (fs.Exists(other)) EXPECT_EQ(fs.ReadFile(other), "new list") << c.What;
+    EXPECT_EQ(fs.Exists(TemporaryNameFor(path)), left) << c.What;
+    fs.Remove(path);
+    fs.Remove(other);
+    fs.Remove(TemporaryNameFor(path));
+  }
   rmdir(folder_template);
 }
 

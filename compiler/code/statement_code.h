@@ -27,6 +27,7 @@ class StatementCode {
     return *this;
   }
   StatementCode& Append(const StatementCode& other) {
+    Room(other.size());
     Bytes_.insert(Bytes_.end(), other.Bytes_.begin(), other.Bytes_.end());
     return *this;
   }
@@ -74,6 +75,12 @@ class StatementCode {
   template <cpu8051::Pattern P>
   static constexpr size_t kLength = cpu8051::kOpcodes[cpu8051::OpcodeOf(P.view())].Length;
 
+  // Room for a fragment before it is built byte by byte.
+  StatementCode& Reserve() {
+    Room(1);
+    return *this;
+  }
+
   size_t size() const { return Bytes_.size(); }
   bool empty() const { return Bytes_.empty(); }
   void clear() { Bytes_.clear(); }
@@ -107,6 +114,14 @@ class StatementCode {
                   "operand bytes do not fit the pattern");
     return Bytes({static_cast<uint8_t>(opcode + (r & 7)), static_cast<uint8_t>(operands)...});
   }
+
+  // Room for `more` bytes. A buffer grows to room for a whole statement or
+  // fragment at once (most are far shorter), so that one built from empty
+  // is allocated once, not once per doubling.
+  void Room(size_t more) {
+    if (Bytes_.capacity() - Bytes_.size() < more) Grow(more);
+  }
+  void Grow(size_t more);
 
   std::vector<uint8_t> Bytes_;
 };

@@ -6,10 +6,14 @@
 #include "compiler/operands/operand_area.h"
 #include "compiler/state/compilation.h"
 
-std::optional<OperandInfo> TakeBitOperand(Compilation& c, const InstructionRow& row, BitUse use) {
+namespace {
+
+// TakeBitOperand, written once for both entries.
+[[gnu::always_inline]] inline std::optional<OperandInfo> TakeBit(Compilation& c, const InstructionRow& row,
+                                                                 BitUse use) {
   const StatementWords& w = c.Stmt.Words;
   const std::string_view text = w.Word2;  // the first operand
-  OperandInfo bit = BitOperand(c, text);
+  const OperandInfo bit = BitOperand(c, text);
   const bool fits = bit.IsBit && (use == BitUse::kRead || RowOf(bit.Area).WritableBit);
   if (!fits) c.Stmt.Effects.Blame(c.ColumnsOf(text));
   if (!CheckUsage(c, row, fits && w.Word3.empty())) return std::nullopt;
@@ -17,8 +21,14 @@ std::optional<OperandInfo> TakeBitOperand(Compilation& c, const InstructionRow& 
   return bit;
 }
 
+}  // namespace
+
+std::optional<OperandInfo> TakeBitOperand(Compilation& c, const InstructionRow& row, BitUse use) {
+  return TakeBit(c, row, use);
+}
+
 std::optional<OperandInfo> TakeRungBitOperand(Compilation& c, const InstructionRow& row, BitUse use) {
-  std::optional<OperandInfo> bit = TakeBitOperand(c, row, use);
-  if (!bit || !CheckRung(c, row)) return std::nullopt;
+  std::optional<OperandInfo> bit = TakeBit(c, row, use);
+  if (bit && !CheckRung(c, row)) bit.reset();
   return bit;
 }

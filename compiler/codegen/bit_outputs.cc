@@ -30,11 +30,14 @@ void ConditionalChange(Compilation& c, const InstructionRow& row, BitOperation o
   std::optional<OperandInfo> bit = TakeRungBitOperand(c, row, BitUse::kWrite);
   if (!bit) return;
   const bool cached = bit->Address == c.State.CachedAddress;
-  StatementCode body;
-  FetchBitByte(c, *bit, body);
-  (body.*operation)(AccBit(bit->BitNo));
-  body.MovxDptrFromA();
-  c.Stmt.Code.Jnc(static_cast<uint8_t>(body.size())).Append(body);
+  // The JNC's distance is set once the body behind it is written.
+  StatementCode& code = c.Stmt.Code;
+  code.Jnc(0);
+  const size_t body = code.size();
+  FetchBitByte(c, *bit, code);
+  (code.*operation)(AccBit(bit->BitNo));
+  code.MovxDptrFromA();
+  code[body - 1] = static_cast<uint8_t>(code.size() - body);
   // A fetch behind the JNC has not run when the rung was false.
   if (!cached) c.State.CachedAddress = 0;
   c.State.RungClosed = true;

@@ -16,20 +16,23 @@ FrameOperands BuildOperandCode(Compilation& c, const InstructionRow& row) {
     const std::string_view text = c.Stmt.Words.Operand(slot + 1);
     switch (row.Roles[slot]) {
       case Role::kNone: continue;
-      case Role::kDest: operands.Valid &= PointToOperand(c, text, row.Width, operands.Pointer); break;
-      case Role::kWork1: operands.Valid &= LoadOperand(c, text, row.Width, kWork1, operands.Work1); break;
-      case Role::kWork2: operands.Valid &= LoadOperand(c, text, row.Width, kWork2, operands.Work2); break;
-      case Role::kAddress: operands.Valid &= LoadOperandAddress(c, text, operands.Work1); break;
+      case Role::kDest:
+        operands.Valid &= PointToOperand(c, text, row.Width, operands.Pointer.Reserve());
+        break;
+      case Role::kWork1:
+        operands.Valid &= LoadOperand(c, text, row.Width, kWork1, operands.Work1.Reserve());
+        break;
+      case Role::kWork2:
+        operands.Valid &= LoadOperand(c, text, row.Width, kWork2, operands.Work2.Reserve());
+        break;
+      case Role::kAddress: operands.Valid &= LoadOperandAddress(c, text, operands.Work1.Reserve()); break;
     }
     operands.Count = slot + 1;
   }
   return operands;
 }
 
-bool CheckUsage(Compilation& c, const InstructionRow& row, bool valid) {
-  if (!valid) c.Stmt.Effects.Fail(UsageMessage(row));
-  return valid;
-}
+void FailUsage(Compilation& c, const InstructionRow& row) { c.Stmt.Effects.Fail(UsageMessage(row)); }
 
 bool CheckRung(Compilation& c, const InstructionRow& row) {
   if (c.State.BitDepth > 0) return true;
@@ -42,10 +45,8 @@ bool PassesFrameChecks(Compilation& c, const InstructionRow& row, const FrameOpe
   return CheckUsage(c, row, valid) && CheckRung(c, row);
 }
 
-StatementCode OperandBody(const FrameOperands& operands) {
-  StatementCode body;
-  body.Append(operands.Work1).Append(operands.Work2).Append(operands.Pointer);
-  return body;
+void AppendOperandBody(const FrameOperands& operands, StatementCode& out) {
+  out.Append(operands.Work1).Append(operands.Work2).Append(operands.Pointer);
 }
 
 void CallRoutine(const Compilation& c, const InstructionRow& row, StatementCode& body) {
@@ -54,10 +55,20 @@ void CallRoutine(const Compilation& c, const InstructionRow& row, StatementCode&
 }
 
 void EmitConditional(Compilation& c, const StatementCode& body) {
+  CloseConditional(c, OpenConditional(c.Stmt.Code).Append(body));
+}
+
+StatementCode& OpenConditional(StatementCode& code) {
+  assert(code.empty());  // the frame is the statement's code
+  return code.Jnc(0);
+}
+
+void CloseConditional(Compilation& c, StatementCode& code) {
   // Invariant: every body is below 128 bytes (the longest, MOVASC, is 126),
   // so the relative jump reaches.
-  assert(body.size() < 128);
-  c.Stmt.Code.Jnc(static_cast<uint8_t>(body.size())).Append(body);
+  constexpr size_t kJnc = StatementCode::kLength<"JNC {r1}">;
+  assert(code.size() - kJnc < 128);
+  code[kJnc - 1] = static_cast<uint8_t>(code.size() - kJnc);
   EndDataInstruction(c);
 }
 
@@ -75,9 +86,10 @@ bool TakesOneOperand(Compilation& c, const InstructionRow& row) {
 void HandleDataInstruction(Compilation& c, const InstructionRow& row) {
   FrameOperands operands = BuildOperandCode(c, row);
   if (!PassesFrameChecks(c, row, operands)) return;
-  StatementCode body = OperandBody(operands);
-  CallRoutine(c, row, body);
-  EmitConditional(c, body);
+  StatementCode& code = OpenConditional(c.Stmt.Code);
+  AppendOperandBody(operands, code);
+  CallRoutine(c, row, code);
+  CloseConditional(c, code);
 }
 
 // The one byte operation without a routine: the nibbles are exchanged in
@@ -85,7 +97,8 @@ void HandleDataInstruction(Compilation& c, const InstructionRow& row) {
 void HandleSWAP(Compilation& c, const InstructionRow& row) {
   FrameOperands operands = BuildOperandCode(c, row);
   if (!PassesFrameChecks(c, row, operands)) return;
-  StatementCode body = OperandBody(operands);
-  body.MovxAFromDptr().SwapA().MovxDptrFromA();
-  EmitConditional(c, body);
+  StatementCode& code = OpenConditional(c.Stmt.Code);
+  AppendOperandBody(operands, code);
+  code.MovxAFromDptr().SwapA().MovxDptrFromA();
+  CloseConditional(c, code);
 }

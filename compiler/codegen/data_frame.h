@@ -25,22 +25,33 @@ struct FrameOperands {
 // A bad operand clears `valid`; the others are still parsed.
 FrameOperands BuildOperandCode(Compilation& c, const InstructionRow& row);
 
+// ErrorText = the row's usage message.
+void FailUsage(Compilation& c, const InstructionRow& row);
 // ErrorText = the row's usage message unless `valid`; returns `valid`.
-bool CheckUsage(Compilation& c, const InstructionRow& row, bool valid);
+inline bool CheckUsage(Compilation& c, const InstructionRow& row, bool valid) {
+  if (!valid) FailUsage(c, row);
+  return valid;
+}
 // ErrorText = the row's missing-rung message when no LD opened a rung.
 bool CheckRung(Compilation& c, const InstructionRow& row);
 // The frame's checks in their order: a bad operand or a word after the last
 // operand taken, then the rung. A usage error therefore wins.
 bool PassesFrameChecks(Compilation& c, const InstructionRow& row, const FrameOperands& operands);
 
-// The body with the work registers loaded first: loading them moves DPTR.
-StatementCode OperandBody(const FrameOperands& operands);
+// The body with the work registers loaded first (loading them moves DPTR),
+// appended to `out`.
+void AppendOperandBody(const FrameOperands& operands, StatementCode& out);
 
 // LCALL of the row's routine at the address the program model gives it.
 void CallRoutine(const Compilation& c, const InstructionRow& row, StatementCode& body);
 
 // StatementCode = JNC over `body`, then `body`; then the end of the frame.
 void EmitConditional(Compilation& c, const StatementCode& body);
+// The same written in place: OpenConditional starts the statement's empty
+// code with the JNC, the body is appended to what it returns, and
+// CloseConditional sets the JNC's distance, then ends the frame.
+StatementCode& OpenConditional(StatementCode& code);
+void CloseConditional(Compilation& c, StatementCode& code);
 
 // After a data instruction: A and DPTR are no longer known, and the next
 // LD starts a new rung.

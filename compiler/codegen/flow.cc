@@ -46,7 +46,7 @@ void HandleJMP(Compilation& c, const InstructionRow& row) {
     return;
   }
   s.JmpPatchPos = s.CodeAddress + c.Model.EmitFlow(c.Stmt.Code, FlowKind::kJmp);
-  s.JmpAt = {c.CurrentFile(), c.CurrentLine(), WordColumn(c.Stmt.SourceLine, 1)};
+  c.JmpAt = {c.CurrentFile(), c.CurrentLine(), WordColumn(c.Stmt.SourceLine, 1)};
   s.JmpOpen = true;
   s.RungClosed = true;
 }

@@ -91,8 +91,8 @@ TEST(Flow, JmpRemembersTheLineOfTheFileBeingRead) {
   t.C.Reading.IncludeName = "PARTNUMBER2";
   t.C.Reading.IncludeLineNo = 2;
   t.Lines("LD M.0.0\nJMP");
-  EXPECT_EQ(t.C.State.JmpAt.Line, 2u);
-  EXPECT_EQ(t.C.State.JmpAt.File, "PARTNUMBER2");
+  EXPECT_EQ(t.C.JmpAt.Line, 2u);
+  EXPECT_EQ(t.C.JmpAt.File, "PARTNUMBER2");
 }
 
 TEST(Flow, GotoAndGosubLeaveReferences) {

@@ -1,6 +1,7 @@
 #include "compiler/codegen/instruction_table.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -37,7 +38,7 @@ constexpr InstructionRow Block(InstructionRow row, uint8_t n) {
 
 // Rows grouped by family; a family member differs from its siblings only in
 // width and routine.
-const InstructionRow kInstructions[] = {
+constexpr InstructionRow kInstructions[] = {
     // Bit logic
     T({"LD", "L", "bit", HandleLD}, kStartsRung),
     T({"LDNOT", "LN", "bit", HandleLDNOT}, kStartsRung | kInverts),
@@ -148,13 +149,13 @@ const InstructionRow kInstructions[] = {
 class MnemonicIndex {
  public:
   static constexpr size_t kMaxLength = 8;
-  MnemonicIndex() {
+  constexpr MnemonicIndex() {
     for (const InstructionRow& row : kInstructions) {
       Add(row.Mnemonic, &row);
       if (!row.ShortForm.empty()) Add(row.ShortForm, &row);
     }
   }
-  const InstructionRow* Find(std::string_view word) const {
+  constexpr const InstructionRow* Find(std::string_view word) const {
     if (word.empty() || word.size() > kMaxLength) return nullptr;
     const uint64_t key = Key(word);
     for (size_t i = SlotOf(key);; i = (i + 1) % kSlots) {
@@ -172,15 +173,35 @@ class MnemonicIndex {
   };
   static constexpr size_t kSlots = 512;  // about a third full
 
-  static uint64_t Key(std::string_view word) {
-    uint64_t key = 0;
-    std::memcpy(&key, word.data(), word.size());
-    return key;
+  // The word's bytes (1..8) as one number, the first the least significant:
+  // two overlapping groups of four bytes, or three single bytes, instead of
+  // a copy of a varying length.
+  static constexpr uint64_t Key(std::string_view word) {
+    const size_t n = word.size();
+    if (n >= 4) return Four(word, 0) | static_cast<uint64_t>(Four(word, n - 4)) << (8 * (n - 4));
+    return Byte(word, 0) | static_cast<uint64_t>(Byte(word, n / 2)) << (8 * (n / 2)) |
+           static_cast<uint64_t>(Byte(word, n - 1)) << (8 * (n - 1));
   }
-  static size_t SlotOf(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 55); }
+  static constexpr uint32_t Byte(std::string_view word, size_t i) {
+    return static_cast<unsigned char>(word[i]);
+  }
+  static constexpr uint32_t Four(std::string_view word, size_t i) {
+    if
+      !consteval {
+        if constexpr (std::endian::native == std::endian::little) {
+          uint32_t four;  // one load where the build allows it
+          std::memcpy(&four, word.data() + i, sizeof four);
+          return four;
+        }
+      }
+    return Byte(word, i) | Byte(word, i + 1) << 8 | Byte(word, i + 2) << 16 | Byte(word, i + 3) << 24;
+  }
+  static constexpr size_t SlotOf(uint64_t key) {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 55);
+  }
 
   // The first row of a name wins, in the table's order.
-  void Add(std::string_view name, const InstructionRow* row) {
+  constexpr void Add(std::string_view name, const InstructionRow* row) {
     if (name.size() > kMaxLength) std::abort();  // a row this index cannot hold
     if (Find(name)) return;
     size_t i = SlotOf(Key(name));
@@ -191,12 +212,12 @@ class MnemonicIndex {
   std::array<Slot, kSlots> Slots{};
 };
 
+// Built by the compiler: no guard or start-up work at run time.
+constexpr MnemonicIndex kIndex;
+
 }  // namespace
 
-const InstructionRow* FindInstruction(std::string_view word) {
-  static const MnemonicIndex index;
-  return index.Find(word);
-}
+const InstructionRow* FindInstruction(std::string_view word) { return kIndex.Find(word); }
 
 const InstructionRow* InstructionTableBegin() { return std::begin(kInstructions); }
 const InstructionRow* InstructionTableEnd() { return std::end(kInstructions); }

@@ -48,10 +48,12 @@ class FilePieces : public ByteStream {
 
 const std::string kListingFull = "Listing table full (max " + std::to_string(kListingCapacity) + " lines)";
 
-// The row of the line just read; null once the table is full. Rows feed
-// only the listing file, so without one none are kept.
+// Rows feed only the listing files, so without one none are kept.
+bool KeepsRows(const Compilation& c) { return c.Options.ListingFile || c.Options.Tool.Asm; }
+
+// The row of the line just read (rows are kept); null once the table is
+// full.
 ListingRow* StartRow(Compilation& c, ErrorReport& report, std::string_view line) {
-  if (!c.Options.ListingFile && !c.Options.Tool.Asm) return nullptr;
   // The capacity is the listing file's; the annotated listing alone has none.
   if (c.Options.ListingFile && c.Listing.size() >= kListingCapacity) {
     if (!c.ListingFull) RecordError(c, report, kListingFull);
@@ -71,21 +73,20 @@ void ClearStatementResult(Compilation& c) {
   c.Stmt.Effects.Clear();
 }
 
-// Where the statement's code goes; nullopt when it does not fit. A model
-// may move a statement to a later address (the next bank): the statement is
-// then compiled again there from the state saved before it and with a fresh
+// Where the statement's code goes once the model moved it to `moved`, a
+// later address (the next bank); nullopt when it does not fit. The statement
+// is compiled again there from the state saved before it and with a fresh
 // record of effects, so that its patch positions follow it and its code
 // never counts on the accumulator cache across the move.
-std::optional<uint32_t> PlaceStatement(Compilation& c, const CompilerState& saved) {
-  std::optional<uint32_t> placed = c.Model.Place(c.State.CodeAddress, c.Stmt.Code.size());
-  if (!placed || *placed == c.State.CodeAddress) return placed;
+[[gnu::noinline]] std::optional<uint32_t> MoveStatement(Compilation& c, const CompilerState& saved,
+                                                        uint32_t moved) {
   c.State = saved;
-  c.State.CodeAddress = *placed;
+  c.State.CodeAddress = moved;
   c.State.CachedAddress = 0;
   ClearStatementResult(c);
   DispatchStatement(c);
   if (c.Stmt.Effects.Failed() || c.Stmt.Code.empty()) return c.State.CodeAddress;
-  placed = c.Model.Place(c.State.CodeAddress, c.Stmt.Code.size());
+  std::optional<uint32_t> placed = c.Model.Place(c.State.CodeAddress, c.Stmt.Code.size());
   if (placed && *placed != c.State.CodeAddress) return std::nullopt;  // moves only once
   return placed;
 }
@@ -100,14 +101,18 @@ std::pair<uint32_t, uint16_t> ConcludeStatement(Compilation& c, ErrorReport& rep
   uint32_t start = c.State.CodeAddress;
   uint16_t length = 0;
   if (!s.Effects.Failed() && !s.Code.empty()) {
-    std::optional<uint32_t> placed = PlaceStatement(c, saved);
+    std::optional<uint32_t> placed = c.Model.Place(start, s.Code.size());
+    if (placed && *placed != start) placed = MoveStatement(c, saved, *placed);
     if (!s.Effects.Failed() && !s.Code.empty()) {
       const std::vector<uint8_t>& bytes = s.Code.bytes();
-      if (placed && *placed + bytes.size() <= c.Image.size()) {
-        std::copy(bytes.begin(), bytes.end(), c.Image.begin() + *placed);
+      const size_t size = bytes.size();
+      if (placed && *placed + size <= c.Image.size()) {
+        // A statement is a few bytes: a loop beats a call to copy them.
+        uint8_t* to = c.Image.data() + *placed;
+        for (size_t i = 0; i < size; ++i) to[i] = bytes[i];
         start = *placed;
-        length = static_cast<uint16_t>(bytes.size());
-        c.State.CodeAddress = *placed + static_cast<uint32_t>(bytes.size());
+        length = static_cast<uint16_t>(size);
+        c.State.CodeAddress = *placed + static_cast<uint32_t>(size);
         ++c.State.StepCount;
       } else {
         s.Effects.Fail("Out of Object Memory");
@@ -117,10 +122,13 @@ std::pair<uint32_t, uint16_t> ConcludeStatement(Compilation& c, ErrorReport& rep
     }
   }
   CommitStatementEffects(c);
-  const std::optional<StatementFailure>& failure = s.Effects.Failure();
-  if (failure && !failure->Fatal) {
-    const uint32_t column = s.Effects.Blamed().First ? s.Effects.Blamed().First : WordColumn(s.SourceLine, 1);
-    RecordError(c, report, failure->ErrorText, column, failure->Note ? &*failure->Note : nullptr);
+  if (s.Effects.Failed()) {
+    const StatementFailure& failure = *s.Effects.Failure();
+    if (!failure.Fatal) {
+      const uint32_t column =
+          s.Effects.Blamed().First ? s.Effects.Blamed().First : WordColumn(s.SourceLine, 1);
+      RecordError(c, report, failure.ErrorText, column, failure.Note ? &*failure.Note : nullptr);
+    }
   }
   if (row) {
     row->NumStep = c.State.StepCount;
@@ -276,7 +284,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   if (run.Main.ReadFailed()) return EndWithFatal(report, kFatalSourceUnreadable);
   report.MainFile = *source_path;
 
-  report.ErrorFile = env.Files.Create(base + ".ERR");
+  report.ErrorFile = env.Files.Recreate(base + ".ERR");
   if (!report.ErrorFile) return EndWithFatal(report, kFatalErrorList);
   StoreDefaultPassword(c);
   report.WriteErrorList(ErrorListHeading(c, env.Clock()));
@@ -294,8 +302,9 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   readers.Add(warnings ? &*warnings : nullptr);
   readers.Add(xref ? &*xref : nullptr);
   readers.Add(env.Observer);
+  const bool keeps_rows = KeepsRows(c);
   while (NextLine(c, run, line)) {
-    ListingRow* row = StartRow(c, report, line);
+    ListingRow* row = keeps_rows ? StartRow(c, report, line) : nullptr;
     bool pumped = false;
     if (!AnotherEmptyLine(c, line, row, empty_record)) {
       CompileLine(c, report, line, row, saved, readers);

@@ -39,7 +39,6 @@ void EmitPointer(const OperandInfo& operand, StatementCode& out) {
 
 void NoteOperandUse(Compilation& c, OperandUse::Kind use, int width, std::string_view text,
                     const OperandInfo& operand) {
-  const int bit = operand.IsBit ? operand.BitNo : -1;
   const AreaRow& area = RowOf(operand.Area);
   uint32_t address = operand.Address;
   if (area.Constant) {
@@ -48,8 +47,8 @@ void NoteOperandUse(Compilation& c, OperandUse::Kind use, int width, std::string
   }
   const std::string_view label =
       operand.LabelEntry == OperandInfo::kNoLabel ? std::string_view() : text.substr(text[0] == '@' ? 1 : 0);
-  c.Stmt.Effects.Use({use, width, text, area.Name, address, bit, operand.Indirect, area.Constant, label,
-                      CounterNumber(operand), c.ColumnsOf(text)});
+  c.Stmt.Effects.Use({use, width, text, area.Name, address, operand.IsBit ? operand.BitNo : -1,
+                      operand.Indirect, area.Constant, label, CounterNumber(operand), c.ColumnsOf(text)});
 }
 
 bool PointToOperand(Compilation& c, std::string_view text, int width, StatementCode& out) {

@@ -7,14 +7,17 @@
 
 #include <iterator>
 
+using A = OperandArea;
+
 namespace {
 
-using A = OperandArea;
 constexpr bool W = true, R = false;  // writable bit / read only
 constexpr bool P = true, N = false;  // pointer address / none
 
+}  // namespace
+
 // clang-format off
-constexpr AreaRow kAreas[] = {
+constexpr AreaRow kAreaRows[kAreaCount] = {
     // area            name    bit pointer dest    source  constant
     {A::kNone,         "",     R, N, kNoWidth, kNoWidth, false},
     {A::kSlave,        "0-31", W, P, kW124,    kW124,    false},
@@ -54,20 +57,20 @@ constexpr AreaRow kAreas[] = {
 };
 // clang-format on
 
+namespace {
+
 constexpr bool RowsFollowTheEnum() {
-  for (size_t i = 0; i < std::size(kAreas); ++i) {
-    if (static_cast<size_t>(kAreas[i].Area) != i) return false;
+  for (size_t i = 0; i < std::size(kAreaRows); ++i) {
+    if (static_cast<size_t>(kAreaRows[i].Area) != i || kAreaRows[i].Name.empty() != (i == 0)) return false;
   }
-  return static_cast<size_t>(A::kConstant4) + 1 == std::size(kAreas);
+  return true;
 }
 static_assert(RowsFollowTheEnum(), "one row per area, in the order of the enum");
 
 }  // namespace
 
-const AreaRow& RowOf(OperandArea area) { return kAreas[static_cast<size_t>(area)]; }
-
 const AreaRow* FindAreaRow(std::string_view name) {
-  for (const AreaRow& row : kAreas)
+  for (const AreaRow& row : kAreaRows)
     if (row.Name == name) return &row;
   return nullptr;
 }

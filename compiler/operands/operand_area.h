@@ -3,6 +3,7 @@
 // what the area's operands may do: whether a bit instruction may write its
 // bits, whether a pointer may hold its address, and at which widths it is a
 // destination or a source. Code asks the row; no area is known by its name.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -58,9 +59,13 @@ struct AreaRow {
   bool Constant;          // a K. operand: ConstBytes, no address
 };
 
-// The row of `area`. Invariant: the table holds one row per area, in the
-// order of the enum, so this is an index.
-const AreaRow& RowOf(OperandArea area);
+// The table. Invariant: one row per area, in the order of the enum (the
+// build checks it), so that a row is found by its index.
+inline constexpr size_t kAreaCount = static_cast<size_t>(OperandArea::kConstant4) + 1;
+extern const AreaRow kAreaRows[kAreaCount];
+
+// The row of `area`.
+inline const AreaRow& RowOf(OperandArea area) { return kAreaRows[static_cast<size_t>(area)]; }
 
 // The first row named `name` (as OperandUse records it); null when none.
 const AreaRow* FindAreaRow(std::string_view name);

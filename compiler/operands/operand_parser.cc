@@ -8,6 +8,7 @@
 #include "compiler/operands/operand_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -376,22 +377,42 @@ uint32_t Packed(const OperandInfo& r) {
          r.Address;
 }
 
+// As Concluded leaves the result: a kept indirect operand is a byte (an
+// indirect bit names nothing, so it is never kept).
 OperandInfo Unpacked(uint32_t kept) {
   OperandInfo r;
   r.IsBit = (kept & kKeptBit) != 0;
   r.IsByte = !r.IsBit;
+  r.Indirect = (kept & kKeptIndirect) != 0;
   r.BitNo = static_cast<uint8_t>(kept >> kKeptBitNoShift & 7);
   r.Area = static_cast<OperandArea>(kept >> kKeptAreaShift & 0x3F);
   r.Address = kept & 0xFFFF;
-  return Concluded(r, (kept & kKeptIndirect) != 0);
+  r.AddrHi = static_cast<uint8_t>(r.Address >> 8);
+  r.AddrLo = static_cast<uint8_t>(r.Address & 0xFF);
+  return r;
 }
 
 static_assert(static_cast<uint32_t>(OperandArea::kConstant4) <= 0x3F, "an area fits in six bits");
 
+// The characters an operand written directly can start with (after an
+// "@"): a slave's digit, an indexed area's letter, a named operand's first
+// character, K and A.
+constexpr std::array<bool, 256> kDirectStarts = [] {
+  std::array<bool, 256> starts{};
+  for (char ch = '0'; ch <= '9'; ++ch) starts[static_cast<unsigned char>(ch)] = true;
+  for (const IndexedArea& row : kIndexedAreas) starts[static_cast<unsigned char>(row.Letter)] = true;
+  for (const NamedOperand& row : kNamedOperands) starts[static_cast<unsigned char>(row.Text[0])] = true;
+  starts['K'] = starts['A'] = true;
+  return starts;
+}();
+
 // False when ParseOperand is sure to find nothing in `text` and to change
-// nothing: without a "." the only operands are the named ones without one
-// (SXS), none longer than the longest named text. Most label names are.
-bool MayBeDirect(std::string_view text) {
+// nothing: a text that starts with no operand's first character, or one
+// without a "." longer than the longest named text (the only operands
+// without one are named: SXS). Most label names are one or the other.
+[[gnu::always_inline]] inline bool MayBeDirect(std::string_view text) {
+  const size_t first = !text.empty() && text[0] == '@' ? 1 : 0;
+  if (text.size() <= first || !kDirectStarts[static_cast<unsigned char>(text[first])]) return false;
   return text.size() <= kLongestNamed + 1 || text.find('.') != std::string_view::npos;
 }
 
@@ -400,47 +421,78 @@ std::string_view TrimRight(std::string_view s) {
   return s;
 }
 
-// The forms most statements write, M.n.b, H.n.b, M.n and H.n, read in one
-// pass without splitting. Null when the text is anything else (or a number
-// with more digits than the area's index has): the general parse decides
-// then, and for every text read here it finds the same.
-std::optional<OperandInfo> PlainMemory(std::string_view text) {
-  const size_t size = text.size();
-  if (size < 3 || text[1] != '.') return std::nullopt;
-  const char letter = text[0];
-  uint32_t base;
-  OperandArea area;
-  if (letter == 'M') {
-    base = 0x9000;
-    area = A::kM;
-  } else if (letter == 'H') {
-    base = 0x9400;
-    area = A::kH;
-  } else {
-    return std::nullopt;
+// Up to `most` decimal digits at text[i] (at least one), their value in
+// `n`; i ends past them. False when there is no digit.
+[[gnu::always_inline]] inline bool ReadDigits(std::string_view text, size_t& i, size_t most, uint32_t& n) {
+  const size_t start = i, end = std::min(text.size(), i + most);
+  n = 0;
+  for (; i < end; ++i) {
+    const uint32_t digit = static_cast<uint8_t>(text[i] - '0');
+    if (digit > 9) break;
+    n = n * 10 + digit;
   }
-  size_t i = 2;
-  uint32_t n = 0;
-  while (i < size && IsDigit(text[i]) && i < 6) n = n * 10 + static_cast<uint32_t>(text[i++] - '0');
-  if (i == 2 || n > 1023) return std::nullopt;
-  if (i == size) return Byte(base + n, area);
-  if (size != i + 2 || text[i] != '.' || text[i + 1] < '0' || text[i + 1] > '7') return std::nullopt;
-  return Bit(base + n, static_cast<uint8_t>(text[i + 1] - '0'), area);
+  return i != start;
+}
+
+// The forms most statements write, M.n.b, H.n.b, r.n.b and the bytes M.n,
+// H.n, r.n, read in one pass without splitting, into `r` as ParseOperand
+// returns them (M and H raise no mark, but MarkNumber holds the index as the
+// general parse leaves it). False, `r` untouched, for any other text, and
+// for these forms with longer numbers than their ranges have or an "@"
+// before a bit: the general parse decides those, and for every text read
+// here it finds the same.
+[[gnu::always_inline]] inline bool ReadPlainOperand(std::string_view text, bool indirect, OperandInfo& r) {
+  const size_t size = text.size();
+  if (size < 3) return false;
+  uint32_t address, mark_number;
+  OperandArea area;
+  OperandMark mark = Mark::kNone;
+  size_t i;
+  if (text[1] == '.' && (text[0] == 'M' || text[0] == 'H')) {
+    i = 2;
+    uint32_t n;
+    if (!ReadDigits(text, i, 4, n) || n > 1023) return false;
+    area = text[0] == 'M' ? A::kM : A::kH;
+    address = (text[0] == 'M' ? 0x9000 : 0x9400) + n;
+    mark_number = n;
+  } else {
+    i = 0;
+    uint32_t slave, n;
+    if (!ReadDigits(text, i, 2, slave) || slave > kHighestSlave || i == size || text[i] != '.') return false;
+    ++i;
+    if (!ReadDigits(text, i, 3, n) || n >= kSlaveSize) return false;
+    area = A::kSlave;
+    address = kSlaveBase + kSlaveSize * slave + n;
+    mark = Mark::kSlave;
+    mark_number = slave;
+  }
+  uint32_t bit = 0;
+  if (i != size) {
+    // "@" before a bit names nothing: the general parse says so.
+    if (indirect || size != i + 2 || text[i] != '.') return false;
+    bit = static_cast<uint8_t>(text[i + 1] - '0');
+    if (bit > 7) return false;
+  }
+  r.IsBit = i != size;
+  r.IsByte = i == size;
+  r.Area = area;
+  r.Address = address;
+  r.AddrHi = static_cast<uint8_t>(address >> 8);
+  r.AddrLo = static_cast<uint8_t>(address);
+  r.BitNo = static_cast<uint8_t>(bit);
+  r.Indirect = indirect;
+  r.Mark = mark;
+  r.MarkNumber = static_cast<uint16_t>(mark_number);
+  return true;
 }
 
 }  // namespace
 
-OperandInfo ParseOperand(const OperandScope& c, std::string_view text, std::string_view mnemonic,
-                         std::string_view second_word) {
-  bool indirect = !text.empty() && text[0] == '@';
-  if (indirect) text.remove_prefix(1);
-  if (const std::optional<OperandInfo> plain = PlainMemory(text)) {
-    OperandInfo r = Concluded(*plain, indirect);
-    // As the general parse leaves it: the index, though M and H raise no mark.
-    if (r.IsByte || r.IsBit) r.MarkNumber = static_cast<uint16_t>(plain->Address & 0x3FF);
-    return r;
-  }
+namespace {
 
+// ParseOperand for every text but the plain forms.
+[[gnu::noinline]] OperandInfo ParseGeneral(const OperandScope& c, std::string_view text, bool indirect,
+                                           std::string_view mnemonic, std::string_view second_word) {
   Parts p = Split(text);
   Mark mark = Mark::kNone;
   uint32_t mark_index = 0;
@@ -475,6 +527,17 @@ OperandInfo ParseOperand(const OperandScope& c, std::string_view text, std::stri
   return r;
 }
 
+}  // namespace
+
+OperandInfo ParseOperand(const OperandScope& c, std::string_view text, std::string_view mnemonic,
+                         std::string_view second_word) {
+  const bool indirect = !text.empty() && text[0] == '@';
+  if (indirect) text.remove_prefix(1);
+  OperandInfo r;  // one result, built in the caller's place
+  if (!ReadPlainOperand(text, indirect, r)) r = ParseGeneral(c, text, indirect, mnemonic, second_word);
+  return r;
+}
+
 OperandInfo ResolveOperand(const Compilation& c, std::string_view text, std::string_view mnemonic,
                            std::string_view second_word) {
   const bool indirect = !text.empty() && text[0] == '@';
@@ -499,6 +562,24 @@ OperandInfo ResolveOperand(const Compilation& c, std::string_view text, std::str
   return r;
 }
 
+namespace {
+
+// BitOperand for a text that is no plain bit.
+[[gnu::noinline]] OperandInfo OtherBitOperand(Compilation& c, std::string_view text) {
+  const StatementWords& w = c.Stmt.Words;
+  OperandInfo r;  // one result, built in the caller's place
+  if (MayBeDirect(text)) {
+    r = ParseOperand(c, text, w.Word1, w.Word2);
+    TakeParse(c, text, r);
+    if (r.IsBit) return r;
+  }
+  r = ResolveOperand(c, text, w.Word1, w.Word2);
+  TakeParse(c, text, r);
+  return r;
+}
+
+}  // namespace
+
 HighWaterMarks MarksOf(const OperandInfo& parsed) {
   HighWaterMarks marks;
   RaiseMark(marks, parsed.Mark, parsed.MarkNumber);
@@ -515,25 +596,26 @@ void RecordLabelUse(Compilation& c, std::string_view text, uint32_t entry) {
 uint32_t KeptOperand(const OperandInfo& declared) { return Packed(declared); }
 
 OperandInfo BitOperand(Compilation& c, std::string_view text) {
-  const StatementWords& w = c.Stmt.Words;
-  if (MayBeDirect(text)) {
-    const OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
-    TakeParse(c, text, r);
-    if (r.IsBit) return r;
-  }
-  const OperandInfo r = ResolveOperand(c, text, w.Word1, w.Word2);
-  TakeParse(c, text, r);
+  // A plain bit names no label; only a slave's raises a mark.
+  OperandInfo r;
+  if (!ReadPlainOperand(text, false, r) || !r.IsBit) r = OtherBitOperand(c, text);
+  else if (r.Mark != OperandMark::kNone) RecordMarks(c, r);
   return r;
 }
 
 OperandInfo ByteOperand(Compilation& c, std::string_view text) {
+  OperandInfo r;
+  if (ReadPlainOperand(text, false, r) && r.IsByte) {
+    if (r.Mark != OperandMark::kNone) RecordMarks(c, r);
+    return r;
+  }
   const StatementWords& w = c.Stmt.Words;
   if (MayBeDirect(text)) {
-    const OperandInfo r = ParseOperand(c, text, w.Word1, w.Word2);
+    r = ParseOperand(c, text, w.Word1, w.Word2);
     TakeParse(c, text, r);
     if (r.IsByte) return r;
   }
-  const OperandInfo r = ResolveOperand(c, text, w.Word1, w.Word2);
+  r = ResolveOperand(c, text, w.Word1, w.Word2);
   TakeParse(c, text, r);
   return r;
 }

@@ -20,11 +20,15 @@ namespace {
 
 struct PendingOutput {
   std::string Path;
-  RowsText Contents;
   int Failure;  // FatalFailure when it cannot be written
   // Replaced by swapping names where the file system can: a rename over a
   // large file would wait for its write-back to start.
   bool Exchange = false;
+  std::string Text;                 // a heading or a whole file
+  std::string_view Borrowed;        // when not empty, written in place of Text (the image, without a copy)
+  std::unique_ptr<RowSource> Rows;  // after it, if any
+
+  std::string_view Heading() const { return Borrowed.empty() ? std::string_view(Text) : Borrowed; }
 };
 
 // A fatal failure while the error list is still open: it becomes the list's
@@ -123,14 +127,15 @@ CompileResult FinishCompile(Compilation& c, ErrorReport& report, const std::stri
   c.Model.FinishImage(c.Image, c.Summary());
   const std::string_view image(reinterpret_cast<const char*>(c.Image.data()), c.Image.size());
   std::vector<PendingOutput> outputs;
-  outputs.push_back({base + ".OBJ", RowsText{std::string(image), 0, {}}, kFatalObjectFile});
-  outputs.push_back({base + ".LBL", LabelRows(c), kFatalLabelFile, true});
-  if (c.Options.ListingFile) outputs.push_back({base + ".LST", ListingRows(c), kFatalListingFile, true});
+  outputs.push_back({base + ".OBJ", kFatalObjectFile, false, {}, image, nullptr});
+  outputs.push_back({base + ".LBL", kFatalLabelFile, true, {}, {}, LabelRows(c)});
+  if (c.Options.ListingFile)
+    outputs.push_back({base + ".LST", kFatalListingFile, true, ListingHeading(c), {}, ListingRows(c)});
   for (ToolFile& file : ToolFiles(c, base, xref, env.Listing))
-    outputs.push_back({file.Path, RowsText{std::move(file.Text), 0, {}}, kFatalToolFile});
+    outputs.push_back({file.Path, kFatalToolFile, false, std::move(file.Text), {}, nullptr});
 
   for (size_t i = 0; i < outputs.size(); ++i) {
-    if (!WriteTemporaryRows(c.Files, outputs[i].Path, outputs[i].Contents)) {
+    if (!WriteTemporaryRows(c.Files, outputs[i].Path, outputs[i].Heading(), outputs[i].Rows.get())) {
       DropTemporaries(c.Files, outputs, 0, i);
       return FailWithOpenList(c, report, outputs[i].Failure);
     }

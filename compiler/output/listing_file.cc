@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -24,11 +25,24 @@ constexpr auto kDigitPairs = [] {
   return pairs;
 }();
 
+// How many decimal digits `value` has: from its bit length, a guess that
+// is at most one too many, put right by one comparison.
+size_t DecimalDigits(uint32_t value) {
+  static constexpr uint32_t kPowers[] = {0,      10,      100,      1000,      10000,
+                                         100000, 1000000, 10000000, 100000000, 1000000000};
+  const size_t guess = static_cast<size_t>((32 - std::countl_zero(value | 1)) * 1233) >> 12;
+  return guess + 1 - (value < kPowers[guess]);
+}
+
 // " %u" in a field of 12 blanks (a 32-bit number has at most 10 digits),
-// written from its last digit back, two at a time.
-void PutNumber(char* field, uint32_t value) {
-  size_t digits = 1;
-  for (uint64_t power = 10; digits < 10 && value >= power; power *= 10) ++digits;
+// written from its last digit back, two at a time. Returns where the last
+// digit went.
+size_t PutNumber(char* field, uint32_t value) {
+  if (value < 10) {  // most include line numbers and code lengths: 0
+    field[1] = static_cast<char>('0' + value);
+    return 1;
+  }
+  const size_t digits = DecimalDigits(value);
   char* at = field + 1 + digits;
   for (; value >= 100; value /= 100) {
     at -= 2;
@@ -36,41 +50,96 @@ void PutNumber(char* field, uint32_t value) {
   }
   if (value >= 10) std::memcpy(at - 2, &kDigitPairs[2 * value], 2);
   else at[-1] = static_cast<char>('0' + value);
+  return digits;
 }
 
 // " %05XH     " in a field of 12 blanks: at least five hex digits.
-void PutAddress(char* field, uint32_t address) {
+// Returns where the H went.
+size_t PutAddress(char* field, uint32_t address) {
   static const char kHex[] = "0123456789ABCDEF";
   int shift = 16;
   while (shift < 28 && address >> (shift + 4) != 0) shift += 4;
   char* at = field + 1;
   for (; shift >= 0; shift -= 4) *at++ = kHex[address >> shift & 15];
   *at = 'H';
+  return static_cast<size_t>(at - field);
 }
+
+constexpr size_t kField = 12, kRow = 5 * kField + kListingLineLength + 2;
+
+// One column's field as last written: copied again while the value stays
+// (the address and the step count of most rows), counted up in place when
+// it grows by one (the line number of most rows), written anew otherwise.
+class Column {
+ public:
+  explicit Column(size_t (*put)(char* field, uint32_t value), bool counts = false)
+      : Put(put), Counts(counts) {}
+
+  void Write(char* to, uint32_t value) {
+    if (!Known || value != Value) {
+      if (!(Counts && Known && value == uint64_t{Value} + 1 && CountUp())) {
+        std::memset(Text, ' ', kField);
+        Last = Put(Text, value);
+      }
+      Value = value;
+      Known = true;
+    }
+    std::memcpy(to, Text, kField);
+  }
+
+ private:
+  // Adds one to the decimal digits after the field's first blank; false
+  // when they are all nines (the number grows a digit).
+  bool CountUp() {
+    size_t at = Last;
+    for (; at >= 1 && Text[at] == '9'; --at) Text[at] = '0';
+    if (at >= 1) return ++Text[at], true;
+    return false;
+  }
+
+  size_t (*Put)(char* field, uint32_t value);
+  bool Counts;
+  bool Known = false;
+  uint32_t Value = 0;
+  size_t Last = 0;  // where the text's last character is
+  char Text[kField];
+};
+
+class ListingFileRows : public RowSource {
+ public:
+  explicit ListingFileRows(const std::vector<ListingRow>& rows)
+      : RowSource(rows.size(), kRow), Listing(rows) {}
+
+  // Each row: five numbers in fields of 12, the line, blanks, CR LF.
+  void Fill(size_t first, size_t count, char* to) const override {
+    Column number_row(PutNumber, true), include_row(PutNumber, true), step(PutNumber, true),
+        pointer(PutAddress), length(PutNumber);
+    for (size_t i = first; i < first + count; ++i, to += kRow) {
+      const ListingRow& row = Listing[i];
+      number_row.Write(to, row.NumRow);
+      include_row.Write(to + kField, row.IncNumRow);
+      step.Write(to + 2 * kField, row.NumStep);
+      pointer.Write(to + 3 * kField, row.OBJPointer);
+      length.Write(to + 4 * kField, row.OBJLen);
+      char* line = to + 5 * kField;
+      std::memset(line, ' ', kListingLineLength);
+      std::copy(row.PrgLine.begin(), row.PrgLine.end(), line);
+      to[kRow - 2] = '\r';
+      to[kRow - 1] = '\n';
+    }
+  }
+
+ private:
+  const std::vector<ListingRow>& Listing;
+};
+
+}  // namespace
 
 std::string ListingHeading(const Compilation& c) {
   return "COMPILER LIST - Program: " + c.Options.ProgramName + kEol + kEol +
          "NumRow      IncNumRow   NumStep     OBJPointer  OBJLen      PrgLine" + kEol;
 }
 
-void AppendListingRow(std::string& text, const ListingRow& row) {
-  constexpr size_t kField = 12, kRow = 5 * kField + kListingLineLength + 2;
-  const size_t at = text.size();
-  text.append(kRow, ' ');
-  char* fields = text.data() + at;
-  PutNumber(fields, row.NumRow);
-  PutNumber(fields + kField, row.IncNumRow);
-  PutNumber(fields + 2 * kField, row.NumStep);
-  PutAddress(fields + 3 * kField, row.OBJPointer);
-  PutNumber(fields + 4 * kField, row.OBJLen);
-  std::copy(row.PrgLine.begin(), row.PrgLine.end(), fields + 5 * kField);  // blanks after it
-  fields[kRow - 2] = '\r';
-  fields[kRow - 1] = '\n';
-}
-
-}  // namespace
-
-RowsText ListingRows(const Compilation& c) {
-  return {ListingHeading(c), c.Listing.size(),
-          [&c](std::string& text, size_t i) { AppendListingRow(text, c.Listing[i]); }};
+std::unique_ptr<RowSource> ListingRows(const Compilation& c) {
+  return std::make_unique<ListingFileRows>(c.Listing);
 }

@@ -12,22 +12,30 @@ WordRange Compilation::UpperColumnsOf(std::string_view word) const {
 }
 
 void CommitRecordedEffects(Compilation& c) {
+  using Part = StatementEffects::Part;
   const StatementEffects& e = c.Stmt.Effects;
-  if (e.RaisesMarks()) {
+  if (e.Holds(Part::kMarks)) {
     const HighWaterMarks& raised = e.Marks();
     HighWaterMarks& marks = c.State.Marks;
     marks.HighestSlave = std::max(marks.HighestSlave, raised.HighestSlave);
     marks.CounterCount = std::max(marks.CounterCount, raised.CounterCount);
     marks.ImpulseCount = std::max(marks.ImpulseCount, raised.ImpulseCount);
   }
-  for (const LabelDefinition& d : e.Definitions()) {
-    if (d.Of != LabelDefinition::kOperand) c.ProgramLabels.Add(d.Name, d.Address);
-    else if (c.OperandLabels.Add({d.Name, d.Operand, d.Comment, d.Kept}, d.Probe) == TableAdd::kAdded)
-      c.OperandLabelPlaces.Add({d.At.File, d.At.Line, d.At.Column});
+  if (e.Holds(Part::kDefinitions)) {
+    for (const LabelDefinition& d : e.Definitions()) {
+      if (d.Of != LabelDefinition::kOperand) c.ProgramLabels.Add(d.Name, d.Address);
+      else if (c.OperandLabels.Add({d.Name, d.Operand, d.Comment, d.Kept}, d.Probe) == TableAdd::kAdded)
+        c.OperandLabelPlaces.Add({d.At.File, d.At.Line, d.At.Column});
+    }
   }
-  for (const LabelReference& r : e.References()) {
-    c.References.Add({r.Name, r.PatchPosition, r.At.Line, r.At.File, r.At.Column});
+  if (e.Holds(Part::kReferences)) {
+    for (const LabelReference& r : e.References())
+      c.References.Add({r.Name, r.PatchPosition, r.At.Line, r.At.File, r.At.Column});
   }
-  for (const ImagePatch& p : e.Patches()) std::copy(p.Bytes.begin(), p.Bytes.end(), c.Image.begin() + p.At);
-  for (const TargetPatch& p : e.TargetPatches()) c.Model.PatchTarget(c.Image, p.Position, p.Target);
+  if (e.Holds(Part::kPatches)) {
+    for (const ImagePatch& p : e.Patches()) std::copy(p.Bytes.begin(), p.Bytes.end(), c.Image.begin() + p.At);
+  }
+  if (e.Holds(Part::kTargetPatches)) {
+    for (const TargetPatch& p : e.TargetPatches()) c.Model.PatchTarget(c.Image, p.Position, p.Target);
+  }
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -45,8 +46,9 @@ struct Statement {
   StatementEffects Effects;  // its failure and everything else it does, committed once it is placed
 };
 
-// Compiler-wide scalar state. Cheap to copy: a statement that moves to the
-// next bank is compiled again from a saved copy.
+// Compiler-wide scalar state. Cheap to copy (it holds no strings): it is
+// saved before every statement, since a statement that moves to the next
+// bank is compiled again from the saved copy.
 struct CompilerState {
   uint32_t CodeAddress = 0;  // the model's CodeStart to begin with
   uint32_t StepCount = 0;
@@ -56,13 +58,14 @@ struct CompilerState {
   bool RungClosed = false;
   bool JmpOpen = false;
   uint32_t JmpPatchPos = 0;
-  SourcePlace JmpAt;  // the open JMP, its file named as the tables name files
   uint32_t EndCount = 0;
   uint32_t SubroutineCount = 0;
   bool InSubroutine = false;
   HighWaterMarks Marks;
   uint32_t TextTop = 0x1FEF;
 };
+
+static_assert(std::is_trivially_copyable_v<CompilerState>, "the state is saved before every statement");
 
 struct ReadingState {
   uint32_t MainLineNo = 0;
@@ -106,6 +109,10 @@ struct Compilation {
   std::vector<uint8_t> Image;  // ObjectImage: offsets are code addresses
   const OperandScope Scope;    // what operand texts are read by
   CompilerState State;
+  // The open JMP, its file named as the tables name files. Kept outside
+  // State, which is copied before every statement: only a JMP writes it, and
+  // a JMP moved to the next bank writes it again.
+  SourcePlace JmpAt;
   ReadingState Reading;
   Statement Stmt;
 
@@ -159,5 +166,5 @@ struct Compilation {
 // The high-water marks a statement raised are kept whether it failed or not.
 void CommitRecordedEffects(Compilation& c);
 inline void CommitStatementEffects(Compilation& c) {
-  if (!c.Stmt.Effects.Empty()) CommitRecordedEffects(c);  // most lines record nothing
+  if (c.Stmt.Effects.Commits()) CommitRecordedEffects(c);  // most lines record at most operand uses
 }

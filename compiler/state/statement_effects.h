@@ -114,49 +114,51 @@ struct IncludedFile {
 };
 
 // Handlers record through the methods; the loop reads the lists. Most lines
-// record nothing (remarks, blank lines, most bit instructions but for their
-// operand), so an empty record costs one test to clear and to commit.
+// record nothing (remarks, blank lines) or only their operands' uses (most
+// bit instructions), so the record keeps which parts it filled: clearing
+// empties only those, and the commit runs only for a part that changes the
+// compile (marks, labels, references, patches).
 class StatementEffects {
  public:
-  void Use(const OperandUse& use) { Note(Operands_).push_back(use); }
+  void Use(const OperandUse& use) { Note(kOperands, Operands_).push_back(use); }
   // The high-water marks a successful parse of the statement raises; kept
   // when the statement fails.
   void Raise(const HighWaterMarks& marks) {
-    Any = RaisesMarks_ = true;
+    Filled_ |= kMarks;
     Marks_.HighestSlave = std::max(Marks_.HighestSlave, marks.HighestSlave);
     Marks_.CounterCount = std::max(Marks_.CounterCount, marks.CounterCount);
     Marks_.ImpulseCount = std::max(Marks_.ImpulseCount, marks.ImpulseCount);
   }
-  void UseLabel(const LabelUse& use) { Note(LabelUses_).push_back(use); }
-  void Define(const LabelDefinition& definition) { Note(Definitions_).push_back(definition); }
-  void Refer(const LabelReference& reference) { Note(References_).push_back(reference); }
-  void Patch(ImagePatch patch) { Note(Patches_).push_back(std::move(patch)); }
-  void PatchTarget(const TargetPatch& patch) { Note(TargetPatches_).push_back(patch); }
+  void UseLabel(const LabelUse& use) { Note(kLabelUses, LabelUses_).push_back(use); }
+  void Define(const LabelDefinition& definition) { Note(kDefinitions, Definitions_).push_back(definition); }
+  void Refer(const LabelReference& reference) { Note(kReferences, References_).push_back(reference); }
+  void Patch(ImagePatch patch) { Note(kPatches, Patches_).push_back(std::move(patch)); }
+  void PatchTarget(const TargetPatch& patch) { Note(kTargetPatches, TargetPatches_).push_back(patch); }
   void RequestInclude(IncludedFile file) {
-    Any = true;
+    Filled_ |= kInclude;
     Include_ = std::move(file);
   }
   // The statement's one failure; a later one replaces an earlier one.
   void Fail(std::string error_text, std::optional<DiagnosticNote> note = std::nullopt) {
-    Any = true;
+    Filled_ |= kFailure;
     Failure_ = StatementFailure{std::move(error_text), 0, std::move(note)};
   }
   // The first operand word at fault, which a failure is reported at (an
   // empty range, or none: the instruction word).
   void Blame(const WordRange& word) {
     if (word.First == 0 || Blamed_.First != 0) return;
-    Any = true;
+    Filled_ |= kBlamed;
     Blamed_ = word;
   }
   const WordRange& Blamed() const { return Blamed_; }
   void FailFatally(int failure) {
-    Any = true;
+    Filled_ |= kFailure;
     Failure_ = StatementFailure{{}, failure, std::nullopt};
   }
 
   const std::vector<OperandUse>& Operands() const { return Operands_; }
   const HighWaterMarks& Marks() const { return Marks_; }
-  bool RaisesMarks() const { return RaisesMarks_; }
+  bool RaisesMarks() const { return (Filled_ & kMarks) != 0; }
   const std::vector<LabelUse>& LabelUses() const { return LabelUses_; }
   const std::vector<LabelDefinition>& Definitions() const { return Definitions_; }
   const std::vector<LabelReference>& References() const { return References_; }
@@ -166,28 +168,56 @@ class StatementEffects {
   std::optional<IncludedFile>& Include() { return Include_; }
   const std::optional<IncludedFile>& Include() const { return Include_; }
   const std::optional<StatementFailure>& Failure() const { return Failure_; }
-  bool Failed() const { return Failure_.has_value(); }
+  bool Failed() const { return (Filled_ & kFailure) != 0; }
   // A FatalFailure: the run ends after this statement; 0 for none.
-  int Fatal() const { return Failure_ ? Failure_->Fatal : 0; }
+  int Fatal() const { return Failed() ? Failure_->Fatal : 0; }
 
-  bool Empty() const { return !Any; }
-  // Empties the record; the lists keep their capacity.
+  bool Empty() const { return Filled_ == 0; }
+  // True when committing the record changes the compile: it raises marks,
+  // declares labels, refers to them or patches the image.
+  bool Commits() const { return (Filled_ & kCommitted) != 0; }
+  // Empties the record; the lists keep their capacity. A bit instruction
+  // fills only its operand's use, and its label's when a label names it.
   void Clear() {
-    if (Any) ClearAll();
+    if ((Filled_ & ~(kOperands | kLabelUses)) == 0) {
+      Operands_.clear();
+      LabelUses_.clear();
+      Filled_ = 0;
+    } else {
+      ClearFilled();
+    }
   }
+
+  // The parts of the record filled since it was last cleared.
+  enum Part : uint16_t {
+    kOperands = 1 << 0,
+    kMarks = 1 << 1,
+    kLabelUses = 1 << 2,
+    kDefinitions = 1 << 3,
+    kReferences = 1 << 4,
+    kPatches = 1 << 5,
+    kTargetPatches = 1 << 6,
+    kInclude = 1 << 7,
+    kFailure = 1 << 8,
+    kBlamed = 1 << 9,
+  };
+  bool Holds(Part part) const { return (Filled_ & part) != 0; }
 
  private:
+  static constexpr uint16_t kCommitted = kMarks | kDefinitions | kReferences | kPatches | kTargetPatches;
+  static constexpr uint16_t kRare = kReferences | kPatches | kTargetPatches | kInclude | kFailure | kBlamed;
+
   template <class List>
-  List& Note(List& list) {
-    Any = true;
+  List& Note(Part part, List& list) {
+    Filled_ |= part;
     return list;
   }
-  void ClearAll();
+  void ClearFilled();
+  void ClearRare();
 
-  bool Any = false;
+  uint16_t Filled_ = 0;  // Part flags
   std::vector<OperandUse> Operands_;
   HighWaterMarks Marks_;
-  bool RaisesMarks_ = false;
   std::vector<LabelUse> LabelUses_;
   std::vector<LabelDefinition> Definitions_;
   std::vector<LabelReference> References_;

@@ -46,10 +46,9 @@ void PlaceMessages(Compilation& c, Errors& errors) {
 
 void CheckOpenJmp(Compilation& c, Errors& errors) {
   if (!c.State.JmpOpen) return;
-  const CompilerState& s = c.State;
   errors.push_back(
-      {"JMP at line " + std::to_string(s.JmpAt.Line) + " FILE: " + s.JmpAt.File + " not closed by JME",
-       s.JmpAt});
+      {"JMP at line " + std::to_string(c.JmpAt.Line) + " FILE: " + c.JmpAt.File + " not closed by JME",
+       c.JmpAt});
 }
 
 void PatchReferences(Compilation& c, Errors& errors) {

@@ -114,7 +114,7 @@ TEST(ResolveEndOfSource, BankedTargetsGetTheirFarForm) {
 TEST(ResolveEndOfSource, ErrorsInOrder) {
   TestCompile t("PROG");
   t.C.State.JmpOpen = true;
-  t.C.State.JmpAt = {"C:\\WORK\\PARTS", 12, 0};
+  t.C.JmpAt = {"C:\\WORK\\PARTS", 12, 0};
   t.C.Reading.MainLineNo = 5;
   ASSERT_TRUE(t.Reference("NOWHERE", 0x2003));
   t.C.Reading.IncludeActive = true;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/file_system.h"
@@ -65,23 +66,26 @@ class PosixFileSystem : public FileSystem {
     if (!IsRegularFile(path)) return std::nullopt;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
-    std::string data;
-    // Sized once from the file: growing by doubling touches every page of
-    // each larger copy, which costs more than the reading.
+    // Read straight into the text, sized once from the file (and one byte
+    // more, to see its end): growing by doubling touches every page of each
+    // larger copy, and a buffer between them touches its own pages too.
     struct stat info;
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) data.reserve(static_cast<size_t>(info.st_size) + 1);
-    char buffer[65536];
+    std::string data(
+        ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 4096, '\0');
+    size_t have = 0;
     for (;;) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (have == data.size()) data.resize(2 * data.size());  // it grew meanwhile
+      ssize_t n = ::read(fd, data.data() + have, data.size() - have);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         ::close(fd);
         return std::nullopt;
       }
       if (n == 0) break;
-      data.append(buffer, static_cast<size_t>(n));
+      have += static_cast<size_t>(n);
     }
     ::close(fd);
+    data.resize(have);
     return data;
   }
   std::unique_ptr<FileReader> OpenReader(const std::string& path) override {
@@ -93,6 +97,25 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<OutputFile> Create(const std::string& path) override {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return nullptr;
+    return std::make_unique<PosixOutputFile>(fd);
+  }
+  std::unique_ptr<OutputFile> Recreate(const std::string& path) override {
+    struct stat old {};
+    if (::lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || old.st_nlink != 1 ||
+        ::llistxattr(path.c_str(), nullptr, 0) != 0)
+      return Create(path);
+    const std::string fresh = TemporaryNameFor(path);
+    int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return Create(path);
+    struct stat made {};
+    if (::fstat(fd, &made) != 0 || made.st_dev != old.st_dev || made.st_uid != old.st_uid ||
+        made.st_gid != old.st_gid || (made.st_mode & 07777) != (old.st_mode & 07777) ||
+        ::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0) {
+      ::close(fd);
+      ::unlink(fresh.c_str());
+      return Create(path);
+    }
+    ::unlink(fresh.c_str());  // the old file
     return std::make_unique<PosixOutputFile>(fd);
   }
   bool Rename(const std::string& from, const std::string& to) override {
