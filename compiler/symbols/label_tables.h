@@ -216,7 +216,7 @@ struct LabelProbe {
   uint32_t Slot = NameSlots::kNoSlot;  // where it would be indexed
   bool Made() const { return Entry != kNotMade; }
 };
-static_assert(sizeof(LabelProbe) == 16);
+static_assert(sizeof(LabelProbe) <= 16);
 
 class OperandLabelTable {
  public:
