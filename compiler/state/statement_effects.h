@@ -131,10 +131,15 @@ class StatementEffects {
     Marks_.ImpulseCount = std::max(Marks_.ImpulseCount, marks.ImpulseCount);
   }
   void UseLabel(const LabelUse& use) { Note(kLabelUses, LabelUses_).push_back(use); }
-  // Built in its place in the record (the fields of LabelDefinition, in order).
+  // Built in its place in the record (the fields of LabelDefinition, in
+  // order), where the compiler builds an aggregate from parentheses.
   template <class... Fields>
   void Define(Fields&&... fields) {
+#ifdef __cpp_aggregate_paren_init
     Note(kDefinitions, Definitions_).emplace_back(std::forward<Fields>(fields)...);
+#else
+    Note(kDefinitions, Definitions_).push_back(LabelDefinition{std::forward<Fields>(fields)...});
+#endif
   }
   void Refer(const LabelReference& reference) { Note(kReferences, References_).push_back(reference); }
   void Patch(ImagePatch patch) { Note(kPatches, Patches_).push_back(std::move(patch)); }
