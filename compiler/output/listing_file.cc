@@ -107,15 +107,15 @@ class Column {
 
 class ListingFileRows : public RowSource {
  public:
-  explicit ListingFileRows(const std::vector<ListingRow>& rows)
-      : RowSource(rows.size(), kRow), Listing(rows) {}
+  explicit ListingFileRows(const ListingTable& rows) : RowSource(rows.size(), kRow), Listing(rows) {}
 
-  // Each row: five numbers in fields of 12, the line, blanks, CR LF.
-  void Fill(size_t first, size_t count, char* to) const override {
+  // Each row: five numbers in fields of 12, the line, blanks, CR LF. The
+  // batches come in order, as the rows are read.
+  void Fill(size_t /*first*/, size_t count, char* to) const override {
     Column number_row(PutNumber, true), include_row(PutNumber, true), step(PutNumber, true),
         pointer(PutAddress), length(PutNumber);
-    for (size_t i = first; i < first + count; ++i, to += kRow) {
-      const ListingRow& row = Listing[i];
+    ListingRow row;
+    for (size_t i = 0; i < count && Listing.Next(row); ++i, to += kRow) {
       number_row.Write(to, row.NumRow);
       include_row.Write(to + kField, row.IncNumRow);
       step.Write(to + 2 * kField, row.NumStep);
@@ -130,7 +130,7 @@ class ListingFileRows : public RowSource {
   }
 
  private:
-  const std::vector<ListingRow>& Listing;
+  mutable ListingTable::Reader Listing;
 };
 
 }  // namespace
