@@ -297,7 +297,7 @@ void GuardFlow::Run(const std::vector<size_t>& watched) {
   Paths now{Path{}};                           // the scan starts on one path without guards
   Paths skipping;                              // the paths that skip the open JMP block
   std::optional<Guard> rung;
-  Reaching.assign(Steps.size(), kNotWatched);
+  Reaching.clear();
   Reached.clear();
   bool moved = true;  // `now` may differ from Reached.back(): only a plain step leaves it
   for (size_t s = 0; s < Steps.size(); ++s) {
@@ -359,10 +359,9 @@ void GuardFlow::Run(const std::vector<size_t>& watched) {
 }
 
 bool GuardFlow::Exclusive(size_t a, size_t b) const {
-  if (a >= Reaching.size() || b >= Reaching.size() || Reaching[a] == kNotWatched ||
-      Reaching[b] == kNotWatched)
-    return false;
-  const Paths &a_paths = Reached[Reaching[a]], &b_paths = Reached[Reaching[b]];
+  const auto pa = Reaching.find(a), pb = Reaching.find(b);
+  if (pa == Reaching.end() || pb == Reaching.end()) return false;
+  const Paths &a_paths = Reached[pa->second], &b_paths = Reached[pb->second];
   // A statement that no path known reaches may still run: it proves nothing.
   if (a_paths.empty() || b_paths.empty()) return false;
   for (const Path& p : a_paths)
