@@ -13,6 +13,7 @@ namespace {
                                                                  BitUse use) {
   const StatementWords& w = c.Stmt.Words;
   const std::string_view text = w.Word2;  // the first operand
+  if (OperandInfo plain; w.Word3.empty() && TakePlainBit(c, text, use == BitUse::kWrite, plain)) return plain;
   const OperandInfo bit = BitOperand(c, text);
   const bool fits = bit.IsBit && (use == BitUse::kRead || RowOf(bit.Area).WritableBit);
   if (!fits) c.Stmt.Effects.Blame(c.ColumnsOf(text));
