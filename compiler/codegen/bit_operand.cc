@@ -13,7 +13,6 @@ namespace {
                                                                  BitUse use) {
   const StatementWords& w = c.Stmt.Words;
   const std::string_view text = w.Word2;  // the first operand
-  if (OperandInfo plain; w.Word3.empty() && TakePlainBit(c, text, use == BitUse::kWrite, plain)) return plain;
   const OperandInfo bit = BitOperand(c, text);
   const bool fits = bit.IsBit && (use == BitUse::kRead || RowOf(bit.Area).WritableBit);
   if (!fits) c.Stmt.Effects.Blame(c.ColumnsOf(text));
@@ -25,10 +24,14 @@ namespace {
 }  // namespace
 
 std::optional<OperandInfo> TakeBitOperand(Compilation& c, const InstructionRow& row, BitUse use) {
+  const StatementWords& w = c.Stmt.Words;
+  if (OperandInfo plain; w.Word3.empty() && TakePlainBit(c, w.Word2, use == BitUse::kWrite, plain))
+    return plain;
   return TakeBit(c, row, use);
 }
 
-std::optional<OperandInfo> TakeRungBitOperand(Compilation& c, const InstructionRow& row, BitUse use) {
+std::optional<OperandInfo> TakeRungBitOperandGenerally(Compilation& c, const InstructionRow& row,
+                                                       BitUse use) {
   std::optional<OperandInfo> bit = TakeBit(c, row, use);
   if (bit && !CheckRung(c, row)) bit.reset();
   return bit;
