@@ -25,7 +25,8 @@ namespace {
 
 std::optional<OperandInfo> TakeBitOperand(Compilation& c, const InstructionRow& row, BitUse use) {
   const StatementWords& w = c.Stmt.Words;
-  if (OperandInfo plain; w.Word3.empty() && TakePlainBit(c, w.Word2, use == BitUse::kWrite, plain))
+  if (OperandInfo plain;
+      w.Word3.empty() && MayBePlainBit(w.Word2) && TakePlainBit(c, w.Word2, use == BitUse::kWrite, plain))
     return plain;
   return TakeBit(c, row, use);
 }

@@ -28,7 +28,8 @@ std::optional<OperandInfo> TakeBitOperand(Compilation& c, const InstructionRow& 
 // TakeRungBitOperandGenerally.
 inline std::optional<OperandInfo> TakeRungBitOperand(Compilation& c, const InstructionRow& row, BitUse use) {
   const StatementWords& w = c.Stmt.Words;
-  if (OperandInfo plain; w.Word3.empty() && TakePlainBit(c, w.Word2, use == BitUse::kWrite, plain)) {
+  if (OperandInfo plain;
+      w.Word3.empty() && MayBePlainBit(w.Word2) && TakePlainBit(c, w.Word2, use == BitUse::kWrite, plain)) {
     if (CheckRung(c, row)) return plain;
     return std::nullopt;
   }

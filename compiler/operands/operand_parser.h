@@ -82,6 +82,11 @@ OperandInfo ByteOperand(Compilation& c, std::string_view text);
 // NoteOperandUse record them. False, nothing recorded and `r` unspecified,
 // for any other text: the caller then takes the general way.
 bool TakePlainBit(Compilation& c, std::string_view text, bool write, OperandInfo& r);
+// False for most texts TakePlainBit declines (label names), by one look at
+// the second character: a plain bit's is "." or a slave's second digit.
+inline bool MayBePlainBit(std::string_view text) {
+  return text.size() >= 5 && static_cast<unsigned char>(text[1]) <= '9';
+}
 
 // The written form of the data byte at `address` (the byte a DPTR load
 // addresses): "M.5", "3.10", "C.2.CL", "W.SEC", or else "A.hhhhH".
