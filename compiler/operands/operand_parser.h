@@ -82,10 +82,10 @@ OperandInfo ByteOperand(Compilation& c, std::string_view text);
 // NoteOperandUse record them. False, nothing recorded and `r` unspecified,
 // for any other text: the caller then takes the general way.
 bool TakePlainBit(Compilation& c, std::string_view text, bool write, OperandInfo& r);
-// False for most texts TakePlainBit declines (label names), by one look at
-// the second character: a plain bit's is "." or a slave's second digit.
+// False for most texts TakePlainBit declines (label names), by a look at
+// their start: a plain bit's second character is "." or its first a digit.
 inline bool MayBePlainBit(std::string_view text) {
-  return text.size() >= 5 && static_cast<unsigned char>(text[1]) <= '9';
+  return text.size() >= 5 && (text[1] == '.' || static_cast<unsigned char>(text[0] - '0') <= 9);
 }
 
 // The written form of the data byte at `address` (the byte a DPTR load
