@@ -218,12 +218,20 @@ void CompileLine(Compilation& c, ErrorReport& report, std::string_view line, Lis
 // The warnings looked for are those switched on; with -Werror each is an
 // error of the compile.
 void ReportWarnings(Compilation& c, ErrorReport& report, ProgramWarnings& warnings) {
-  const ToolOptions& tool = c.Options.Tool;
-  for (Diagnostic& d : warnings.Finish()) {
-    if (tool.WarningsAsErrors) RecordWarningAsError(c, report, std::move(d));
-    else if (report.Env && report.Env->Report) report.Env->Report(d);
+  const CompileEnvironment* env = report.Env;
+  if (c.Options.Tool.WarningsAsErrors) {
+    for (Diagnostic& d : warnings.Finish()) RecordWarningAsError(c, report, std::move(d));
+  } else if (env && env->WarningSink) {
+    warnings.Finish(*env->WarningSink);
+  } else if (env && env->Report) {
+    struct : DiagnosticSink {
+      const CompileEnvironment* Env = nullptr;
+      void Report(const DiagnosticView& d) override { Env->Report(OwnedOf(d)); }
+    } records;
+    records.Env = env;
+    warnings.Finish(records);
   }
-  if (report.Env && report.Env->FlushReports) report.Env->FlushReports();
+  if (env && env->FlushReports) env->FlushReports();
 }
 
 bool AnyWarningOn(const ToolOptions& tool) {

@@ -48,6 +48,7 @@ CompileResult Compile(const CompileOptions& options, FileSystem& files) {
   CompileEnvironment env{tool.Check ? check_files : files, *window};
   DiagnosticOutput output(tool, WriteStandardError, MessageBoxesUseStandardError(), std::move(start_folder));
   env.Report = [&output](const Diagnostic& d) { output.Report(d); };
+  env.WarningSink = &output;
   env.FlushReports = [&output] { output.Flush(); };
   env.MessageBox_ = [&output](const std::string& caption, const std::string& text) {
     if (output.TakeBox(text)) ShowMessageBox(caption, text);

@@ -1,5 +1,8 @@
 #include "compiler/driver/diagnostic_output.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "compiler/diagnostics/diagnostic_text.h"
 #include "compiler/driver/build_version.h"
 
@@ -29,19 +32,50 @@ DiagnosticOutput::DiagnosticOutput(const ToolOptions& tool, std::function<void(s
 }
 
 void DiagnosticOutput::Report(const Diagnostic& d) {
-  constexpr size_t kHeldAtMost = 64 * 1024;
+  if (Sarif) Log.Results.push_back(d);
+  else Report(ViewOf(d));
+}
+
+constexpr size_t kHeldAtMost = 64 * 1024;
+
+char* DiagnosticOutput::HeldRoomFor(size_t more) {
+  if (HeldRoom - HeldSize < more) {
+    HeldRoom = std::max(2 * HeldRoom, HeldSize + std::max(more, kHeldAtMost + 4096));
+    auto room = std::make_unique_for_overwrite<char[]>(HeldRoom);
+    if (HeldSize != 0) std::memcpy(room.get(), Held.get(), HeldSize);
+    Held = std::move(room);
+  }
+  return Held.get() + HeldSize;
+}
+
+void DiagnosticOutput::Report(const DiagnosticView& d) {
   if (Sarif) {
-    Log.Results.push_back(d);
+    Log.Results.push_back(OwnedOf(d));
     return;
   }
-  AppendDiagnosticLines(Held, d);
-  if (d.Level != Severity::kWarning || Held.size() >= kHeldAtMost) Flush();
+  char* end = WriteDiagnosticLines(HeldRoomFor(DiagnosticLinesAtMost(d)), d);
+  HeldSize = static_cast<size_t>(end - Held.get());
+  if (d.Level != Severity::kWarning || HeldSize >= kHeldAtMost) Flush();
+}
+
+void DiagnosticOutput::ReportAlike(const DiagnosticView& model, std::span<const Alike> alike) {
+  if (Sarif || model.Level != Severity::kWarning || !model.Notes.empty())
+    return DiagnosticSink::ReportAlike(model, alike);
+  const AlikeLines lines(model);
+  for (const Alike& a : alike) {
+    if (a.Line == 0 || a.Column == 0) {
+      DiagnosticSink::ReportAlike(model, {&a, 1});
+      continue;
+    }
+    HeldSize = static_cast<size_t>(lines.Write(HeldRoomFor(lines.AtMost(a)), a) - Held.get());
+    if (HeldSize >= kHeldAtMost) Flush();
+  }
 }
 
 void DiagnosticOutput::Flush() {
-  if (Held.empty()) return;
-  Write(Held);
-  Held.clear();
+  if (HeldSize == 0) return;
+  Write(std::string_view(Held.get(), HeldSize));
+  HeldSize = 0;
 }
 
 bool IsErrorSummary(const std::string& text) { return text.starts_with("Found N. "); }

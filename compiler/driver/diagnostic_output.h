@@ -3,6 +3,7 @@
 // they come, or one SARIF log when the run ends; and what becomes of the
 // run's message boxes when a box cannot or must not be shown.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,7 @@ enum class BoxKind { kRun, kUsage };
 // which only repeats what the diagnostics said.
 bool IsErrorSummary(const std::string& text);
 
-class DiagnosticOutput {
+class DiagnosticOutput : public DiagnosticSink {
  public:
   // `write` puts text on the standard error; `boxes_share_it`: the platform
   // shows message boxes there too, so a SARIF log must take them in.
@@ -30,6 +31,9 @@ class DiagnosticOutput {
   // and written together by Flush, by the next other diagnostic or box, or
   // once they fill 64 KiB, so that each costs no write of its own.
   void Report(const Diagnostic& d);
+  // The same for a view: its lines are written from it, and only a log keeps a record.
+  void Report(const DiagnosticView& d) override;
+  void ReportAlike(const DiagnosticView& model, std::span<const Alike> alike) override;
   void Flush();
   // A message box of the run: true when it is to be shown as a box. A box
   // that says why the run failed is also an error line ("compile: error:
@@ -46,5 +50,9 @@ class DiagnosticOutput {
   std::function<void(std::string_view)> Write;
   SarifRun Log;
   bool Failed = false;  // a box said why the run failed
-  std::string Held;     // warning lines not yet written
+  // Warning lines not yet written: HeldSize bytes of HeldRoom, written in
+  // place, as a string would first fill them.
+  char* HeldRoomFor(size_t more);  // where `more` bytes can go at the end
+  std::unique_ptr<char[]> Held;
+  size_t HeldSize = 0, HeldRoom = 0;
 };

@@ -32,6 +32,34 @@ TEST(DiagnosticOutput, WarningsAreHeldUntilAFlushAnotherDiagnosticABoxOrTheEnd) 
   EXPECT_EQ(writes, (std::vector<std::string>{w + w, w + e, w, w}));
 }
 
+// Warnings alike but for place and name come out as each would alone, a
+// place without line or column too, and in the order given.
+TEST(DiagnosticOutput, AlikeWarningsWriteWhatEachWouldAlone) {
+  const Alike alike[] = {{12, 3, "PUMP"}, {7, 0, "VALVE_1"}, {0, 0, ""}, {4294967295u, 65536, "X"}};
+  for (const char* rule : {"unused-label", ""}) {
+    const DiagnosticView model{
+        {"DIR/P.PRG"}, Severity::kWarning, {"operand label ", {}, " is never used"}, rule, {}};
+    std::string alone, together;
+    ToolOptions tool;
+    DiagnosticOutput one(
+        tool, [&alone](std::string_view text) { alone += text; }, true);
+    DiagnosticOutput all(
+        tool, [&together](std::string_view text) { together += text; }, true);
+    for (const Alike& a : alike) {
+      DiagnosticView d = model;
+      d.Place.Line = a.Line;
+      d.Place.Column = a.Column;
+      d.Text[1] = a.Middle;
+      one.Report(d);
+    }
+    all.ReportAlike(model, alike);
+    one.Finish(0);
+    all.Finish(0);
+    EXPECT_EQ(together, alone);
+    EXPECT_NE(alone.find("DIR/P.PRG:12:3: warning: operand label PUMP is never used"), std::string::npos);
+  }
+}
+
 // A box that says why the run failed is an error line, or in a log an
 // error notification of a failed run; the summary of a compile with errors
 // is a note of a run that went to its end, and a check-only run, which

@@ -25,6 +25,9 @@ struct CompileEnvironment {
   // Receives every error and warning with the place in the source that
   // holds it; may be empty.
   std::function<void(const Diagnostic&)> Report;
+  // When set, receives the warnings in place of Report, as views valid for
+  // the call: thousands of them then cost no record each.
+  DiagnosticSink* WarningSink = nullptr;
   // Writes what `report` holds back of a burst of warnings; may be empty.
   std::function<void()> FlushReports;
   // Receives every statement after it was placed (for readers that follow

@@ -6,6 +6,8 @@
 #include <tuple>
 #include <utility>
 
+#include "compiler/warnings/key_table.h"
+
 namespace {
 
 using Guard = GuardFlow::Guard;
@@ -79,8 +81,8 @@ Path Shared(const Paths& paths) {
 }
 
 // Adds the paths of `more` to those of `into`.
-void Join(Paths& into, const Paths& more) {
-  for (const Path& p : more) {
+void Join(Paths& into, Paths&& more) {
+  for (Path& p : more) {
     if (p.empty()) {
       into = {Path{}};  // a path without guards holds every other
       return;
@@ -90,37 +92,41 @@ void Join(Paths& into, const Paths& more) {
         return KeyOf(a) == KeyOf(b) && a.Inverted == b.Inverted;
       });
     });
-    if (!known) into.push_back(p);
+    if (!known) into.push_back(std::move(p));
   }
   if (into.size() > kMaxPaths) into = {Shared(into)};
 }
 
-// The versions of bits: a write gives the bit a new one, a write of every
-// bit gives all of them one.
+// The versions of the bits that guards may test: a write gives the bit a
+// new one, a write of every bit gives all of them one. Versions are only
+// compared bit by bit, so the other bits need none.
 class Versions {
  public:
-  uint32_t Of(uint64_t bit) const {
-    const auto it = Bits.find(bit);
-    return std::max(it == Bits.end() ? 0u : it->second, Everything);
+  void Follow(uint64_t bit) { Bits.At(bit, 0); }
+  uint32_t Of(uint64_t bit) const { return std::max(Bits.Get(bit, 0), Everything); }
+  void Write(uint64_t bit) {
+    if (uint32_t* version = Bits.Find(bit)) *version = ++Last;
   }
-  void Write(uint64_t bit) { Bits[bit] = ++Last; }
   void WriteEverything() { Everything = ++Last; }
 
  private:
-  std::unordered_map<uint64_t, uint32_t> Bits;
+  KeyTable Bits;
   uint32_t Everything = 0, Last = 0;
 };
 
 }  // namespace
 
 uint32_t GuardFlow::LabelId(std::string_view name) {
-  return Labels.try_emplace(std::string(name), static_cast<uint32_t>(Labels.size())).first->second;
+  if (const auto it = Labels.find(name); it != Labels.end()) return it->second;
+  const auto id = static_cast<uint32_t>(Labels.size());
+  Labels.emplace(LabelNames.emplace_back(name), id);
+  return id;
 }
 
 size_t GuardFlow::Add(const FlowStep& step) {
   const bool labelled = step.Kind_ == Kind::kLabel || step.Kind_ == Kind::kGoto || step.Kind_ == Kind::kGosub;
   const auto begin = static_cast<uint32_t>(Writes.size());
-  Writes.insert(Writes.end(), step.WrittenBits.begin(), step.WrittenBits.end());
+  for (uint64_t bit : step.WrittenBits) Writes.push_back(bit);
   Steps.push_back({step.Kind_, step.Rung_, step.Inverted, step.Steady, step.WritesAnything,
                    labelled ? LabelId(step.Label) : kNoLabel, step.TestedBit, begin,
                    static_cast<uint32_t>(Writes.size())});
@@ -285,6 +291,8 @@ void GuardFlow::Run(const std::vector<size_t>& watched) {
   for (size_t s : watched)
     if (s < Steps.size()) watch[s] = true;
   Versions versions;
+  for (const Step& step : Steps)
+    if (step.Rung_ == FlowStep::Rung::kStarted) versions.Follow(step.TestedBit);
   std::unordered_map<size_t, Paths> arriving;  // at a label's first definition, from jumps ahead of it
   Paths now{Path{}};                           // the scan starts on one path without guards
   Paths skipping;                              // the paths that skip the open JMP block
@@ -298,7 +306,7 @@ void GuardFlow::Run(const std::vector<size_t>& watched) {
           if (from_behind[s]) {
             now = {Path{}};
           } else if (auto it = arriving.find(s); it != arriving.end()) {
-            Join(now, it->second);
+            Join(now, std::move(it->second));
             arriving.erase(it);
           }
         }
@@ -317,7 +325,7 @@ void GuardFlow::Run(const std::vector<size_t>& watched) {
         Pass(now, Opposite(rung));
         break;
       case Kind::kJme:
-        Join(now, skipping);
+        Join(now, std::move(skipping));
         skipping.clear();
         rung.reset();
         break;

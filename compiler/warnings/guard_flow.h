@@ -20,6 +20,7 @@
 // after the last, in one pass over them.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,6 +48,11 @@ class GuardFlow {
  public:
   // The next statement; returns its number (from 0).
   size_t Add(const FlowStep& step);
+  // The rung result is no longer known after the last statement added: what
+  // a statement that only changes it would add.
+  void ForgetRung() {
+    if (!Steps.empty()) Steps.back().Rung_ = FlowStep::Rung::kChanged;
+  }
   // Follows the guards through the whole program, keeping the paths that
   // reach each of `watched` (statement numbers).
   void Run(const std::vector<size_t>& watched);
@@ -88,6 +94,7 @@ class GuardFlow {
 
   std::vector<Step> Steps;
   std::vector<uint64_t> Writes;
-  std::unordered_map<std::string, uint32_t> Labels;
+  std::deque<std::string> LabelNames;  // whose strings never move
+  std::unordered_map<std::string_view, uint32_t> Labels;
   std::unordered_map<size_t, Paths> Reaching;  // watched statement -> its paths
 };

@@ -49,6 +49,9 @@ const Case kCases[] = {
     {"a coil through its label and its address",
      "MOTOR = M.0.1\nLD M.0.0\nOUT MOTOR\nLD M.0.2\n= M.0.1\nEND\n",
      {"5:3 double-coil", "  note 3:5"}},
+    {"the same coil in two rungs, written in small letters and indented by TAB",
+     "LD M.0.1\nout   m.1.0 'a lamp\nLD M.0.2\n  OUT\tM.1.0\nEND\n",
+     {"4:7 double-coil", "  note 2:7"}},
     {"SET and RES of one bit are no double coil", "LD M.0.0\nSET M.0.1\nLD M.0.2\nRES M.0.1\nEND\n", {}},
     {"one coil per bit", "LD M.0.0\nOUT M.0.1\nOUT M.0.2\nEND\n", {}},
     {"an operand label never used",
@@ -120,6 +123,9 @@ const Case kGuardCases[] = {
     {"two subroutines called under LD and LDNOT of one bit",
      "LD M.0.0\nGOSUB S1\nLDNOT M.0.0\nGOSUB S2\nEND\nS1:\nLD M.0.1\nOUT M.1.0\nRET\nS2:\nLD M.0.2\nOUT M.1.0\nRET\n",
      {}},
+    {"an OUT of another bit between the guard's LD and its JMP",
+     "LD M.0.0\nOUT M.2.0\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLDNOT M.0.0\nJMP\nLD M.0.2\nOUT M.1.0\nJME\nEND\n",
+     {}},
     {"two timers on one counter in the two JMP blocks",
      "LD M.0.0\nJMP\nLD M.0.1\nTIM C.3.IN K.10\nJME\nLDNOT M.0.0\nJMP\nLD M.0.2\nTIM C.3.IN K.20\nJME\nEND\n",
      {}},
@@ -174,6 +180,10 @@ const Case kGuardCases[] = {
     {"a guard of two bits",
      "LD M.0.0\nAND M.0.6\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLDNOT M.0.0\nJMP\nLD M.0.2\nOUT M.1.0\nJME\nEND\n",
      {"10:5 double-coil", "  note 5:5"}},
+    {"a rung changed after an OUT, before the JMP",
+     "LD M.0.0\nOUT M.2.0\nAND M.0.6\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLDNOT M.0.0\nJMP\nLD M.0.2\nOUT M.1.0\nJME\n"
+     "END\n",
+     {"11:5 double-coil", "  note 6:5"}},
     {"guards with one sense",
      "LD M.0.0\nJMP\nLD M.0.1\nOUT M.1.0\nJME\nLD M.0.0\nJMP\nLD M.0.2\nOUT M.1.0\nJME\nEND\n",
      {"9:5 double-coil", "  note 4:5"}},
@@ -230,6 +240,24 @@ TEST(ProgramWarnings, SwitchedOffOneByOneOrAllAndMadeErrors) {
   EXPECT_EQ(Warnings(source, "/K64 -w"), Lines{});
   EXPECT_EQ(Warnings(source, "/K64 -Werror -Wno-unused-label"),
             (Lines{"4:5 error double-coil", "  note 3:5"}));
+}
+
+// A warning names the file its statement stands in, an included one too,
+// where the two names are as long as each other.
+TEST(ProgramWarnings, EachNamesItsFile) {
+  MemoryFileSystem files;
+  files.Put("PROG.PRG", "MAIN_SPARE = M.5.5\nLD M.0.0\nOUT M.0.1\nINCLUDE PART\nLD M.0.2\nOUT M.0.3\nEND\n");
+  files.Put("PART.PRG", "PART_SPARE = M.6.6\nLD M.0.4\nOUT M.0.1\n");
+  const auto out =
+      memory_compile_testing::CompileInMemory(files, ParseCommandLine("/K64 PROG", false).Options);
+  Lines shown;
+  for (const Diagnostic& d : out.Diagnostics) {
+    shown.push_back(d.Place.File + ":" + std::to_string(d.Place.Line) + " " + d.Rule);
+    for (const DiagnosticNote& n : d.Notes)
+      shown.push_back("  note " + n.Place.File + ":" + std::to_string(n.Place.Line));
+  }
+  EXPECT_EQ(shown, (Lines{"PART.PRG:3 double-coil", "  note PROG.PRG:3", "PROG.PRG:1 unused-label",
+                          "PART.PRG:1 unused-label"}));
 }
 
 // Without -Werror nothing of a warning reaches the error list, the exit code
