@@ -34,7 +34,9 @@ void Load(Compilation& c, const InstructionRow& row, bool negate) {
 }
 
 // AND, ANDNOT, OR, ORNOT: C op ACC.b, on any rung that has a value.
-void Combine(Compilation& c, const InstructionRow& row, BitOperation operation) {
+// Inlined into each handler: the operation is then a known call.
+[[gnu::always_inline]] inline void Combine(Compilation& c, const InstructionRow& row,
+                                           BitOperation operation) {
   std::optional<OperandInfo> bit = TakeRungBitOperand(c, row, BitUse::kRead);
   if (!bit) return;
   FetchBitByte(c, *bit, c.Stmt.Code);

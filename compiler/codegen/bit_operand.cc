@@ -24,10 +24,15 @@ namespace {
 }  // namespace
 
 std::optional<OperandInfo> TakeBitOperand(Compilation& c, const InstructionRow& row, BitUse use) {
+  const StatementWords& w = c.Stmt.Words;
+  if (OperandInfo plain;
+      w.Word3.empty() && MayBePlainBit(w.Word2) && TakePlainBit(c, w.Word2, use == BitUse::kWrite, plain))
+    return plain;
   return TakeBit(c, row, use);
 }
 
-std::optional<OperandInfo> TakeRungBitOperand(Compilation& c, const InstructionRow& row, BitUse use) {
+std::optional<OperandInfo> TakeRungBitOperandGenerally(Compilation& c, const InstructionRow& row,
+                                                       BitUse use) {
   std::optional<OperandInfo> bit = TakeBit(c, row, use);
   if (bit && !CheckRung(c, row)) bit.reset();
   return bit;

@@ -34,11 +34,7 @@ FrameOperands BuildOperandCode(Compilation& c, const InstructionRow& row) {
 
 void FailUsage(Compilation& c, const InstructionRow& row) { c.Stmt.Effects.Fail(UsageMessage(row)); }
 
-bool CheckRung(Compilation& c, const InstructionRow& row) {
-  if (c.State.BitDepth > 0) return true;
-  c.Stmt.Effects.Fail(MissingRungMessage(row));
-  return false;
-}
+void FailRung(Compilation& c, const InstructionRow& row) { c.Stmt.Effects.Fail(MissingRungMessage(row)); }
 
 bool PassesFrameChecks(Compilation& c, const InstructionRow& row, const FrameOperands& operands) {
   bool valid = operands.Valid && c.Stmt.Words.Operand(operands.Count + 1).empty();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "compiler/code/statement_code.h"
+#include "compiler/state/compilation.h"
 
 struct Compilation;
 struct InstructionRow;
@@ -33,7 +34,12 @@ inline bool CheckUsage(Compilation& c, const InstructionRow& row, bool valid) {
   return valid;
 }
 // ErrorText = the row's missing-rung message when no LD opened a rung.
-bool CheckRung(Compilation& c, const InstructionRow& row);
+void FailRung(Compilation& c, const InstructionRow& row);
+inline bool CheckRung(Compilation& c, const InstructionRow& row) {
+  if (c.State.BitDepth > 0) return true;
+  FailRung(c, row);
+  return false;
+}
 // The frame's checks in their order: a bad operand or a word after the last
 // operand taken, then the rung. A usage error therefore wins.
 bool PassesFrameChecks(Compilation& c, const InstructionRow& row, const FrameOperands& operands);

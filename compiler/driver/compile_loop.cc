@@ -32,8 +32,8 @@ struct DriverRun {
   CompileEnvironment* Env;
   ErrorReport Report;
   SourceLines Main, Include;
+  // No line is viewed after the next is read: listing rows copy theirs.
   SourceLines::Keep Keep = SourceLines::Keep::kLastLine;
-  std::vector<SourceLines> Included;  // read to their end, kept while listing rows view them
 };
 
 // The source file's pieces as SourceLines takes them.
@@ -60,11 +60,7 @@ ListingRow* StartRow(Compilation& c, ErrorReport& report, std::string_view line)
     c.ListingFull = true;
     return nullptr;
   }
-  ListingRow& row = c.Listing.emplace_back();
-  row.NumRow = c.Reading.MainLineNo;
-  row.IncNumRow = c.Reading.IncludeLineNo;
-  row.PrgLine = line.substr(0, kListingLineLength);
-  return &row;
+  return &c.Listing.Start(c.Reading.MainLineNo, c.Reading.IncludeLineNo, line);
 }
 
 // Drops what a compile of the statement produced, before it is compiled again.
@@ -254,7 +250,6 @@ bool NextLine(Compilation& c, DriverRun& run, std::string_view& line) {
       }
     }
     c.Reading.IncludeActive = false;
-    if (run.Keep == SourceLines::Keep::kAllLines) run.Included.push_back(std::move(run.Include));
     run.Include = SourceLines();
   }
   if (run.Main.AtEnd()) return false;
@@ -270,16 +265,12 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   const std::string base = env.ProgramPath.empty() ? options.ProgramName : env.ProgramPath;
   auto owned = std::make_unique<Compilation>(options, ModelFor(options.ProgramModel), env.Files);
   Compilation& c = *owned;
-  // Reserved whole: rows never move, and pages are only taken as rows are.
-  if (c.Options.ListingFile) c.Listing.reserve(kListingCapacity);
 
   std::optional<std::string> source_path = env.Files.Locate(base + ".PRG");
   ErrorReport& report = run.Report;
   if (!source_path) return EndWithFatal(report, "Source file " + options.ProgramName + ".PRG not found");
   std::unique_ptr<FileReader> source = env.Files.OpenReader(*source_path);
   if (!source) return EndWithFatal(report, kFatalSourceUnreadable);
-  // Only listing rows view a line after the next is read.
-  if (c.Options.ListingFile || c.Options.Tool.Asm) run.Keep = SourceLines::Keep::kAllLines;
   run.Main = SourceLines(std::make_unique<FilePieces>(std::move(source)), run.Keep);
   if (run.Main.ReadFailed()) return EndWithFatal(report, kFatalSourceUnreadable);
   report.MainFile = *source_path;

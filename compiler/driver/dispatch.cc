@@ -12,14 +12,6 @@ namespace {
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-// The ZRV rows exist only in models that know them; elsewhere the word is
-// an ordinary unrecognised first word.
-const InstructionRow* FindRow(const Compilation& c, std::string_view word) {
-  const InstructionRow* row = FindInstruction(word);
-  if (row && row->Variant_ != Variant::kAll && !c.Model.HasZrvInstructions()) return nullptr;
-  return row;
-}
-
 std::optional<std::string> ReadUserInstruction(FileSystem& files, const std::string& word) {
   if (!MayNameUserInstruction(word)) return std::nullopt;
   std::optional<std::string> found = files.Locate(word + ".IOF");
@@ -35,6 +27,8 @@ const std::optional<std::string>& UserInstructionBody(Compilation& c, std::strin
     it = c.UserInstructions.emplace(word, ReadUserInstruction(c.Files, word)).first;
   return it->second;
 }
+
+}  // namespace
 
 void DispatchDeclaration(Compilation& c) {
   const StatementWords& w = c.Stmt.Words;
@@ -53,22 +47,16 @@ void DispatchDeclaration(Compilation& c) {
   }
 }
 
-}  // namespace
-
-void DispatchStatement(Compilation& c) {
-  const StatementWords& w = c.Stmt.Words;
-  c.Stmt.Row = nullptr;
-  if (w.Word1.empty()) return;
-  c.Stmt.Row = FindRow(c, w.Word1);
-  if (const InstructionRow* row = c.Stmt.Row) {
-    if (row->Variant_ == Variant::kNotZrv && c.Options.ZrvLogic) {
-      c.Stmt.Effects.Fail("Instruction not valid for ZRV logic");
-    } else if (row->Variant_ == Variant::kZrvOnly && !c.Options.ZrvLogic) {
-      c.Stmt.Effects.Fail("Instruction valid only for ZRV logic");
-    } else {
-      row->Handler_(c, *row);
-    }
-    return;
+// The ZRV rows exist only in models that know them; elsewhere the word is
+// an ordinary unrecognised first word.
+void DispatchVariantRow(Compilation& c, const InstructionRow& row) {
+  if (!c.Model.HasZrvInstructions()) return DispatchDeclaration(c);
+  c.Stmt.Row = &row;
+  if (row.Variant_ == Variant::kNotZrv && c.Options.ZrvLogic) {
+    c.Stmt.Effects.Fail("Instruction not valid for ZRV logic");
+  } else if (row.Variant_ == Variant::kZrvOnly && !c.Options.ZrvLogic) {
+    c.Stmt.Effects.Fail("Instruction valid only for ZRV logic");
+  } else {
+    row.Handler_(c, row);
   }
-  DispatchDeclaration(c);
 }

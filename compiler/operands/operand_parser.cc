@@ -603,6 +603,17 @@ OperandInfo BitOperand(Compilation& c, std::string_view text) {
   return r;
 }
 
+bool TakePlainBit(Compilation& c, std::string_view text, bool write, OperandInfo& r) {
+  if (!ReadPlainOperand(text, false, r) || !r.IsBit) return false;
+  const AreaRow& area = RowOf(r.Area);
+  if (write && !area.WritableBit) return false;
+  if (r.Mark != OperandMark::kNone) RecordMarks(c, r);
+  // A plain bit is no constant, no counter, names no label and is direct.
+  c.Stmt.Effects.Use({write ? OperandUse::kWrite : OperandUse::kRead, 0, text, area.Name, r.Address, r.BitNo,
+                      false, false, std::string_view(), -1, c.ColumnsOf(text)});
+  return true;
+}
+
 OperandInfo ByteOperand(Compilation& c, std::string_view text) {
   OperandInfo r;
   if (ReadPlainOperand(text, false, r) && r.IsByte) {

@@ -76,6 +76,17 @@ uint32_t KeptOperand(const OperandInfo& declared);
 OperandInfo BitOperand(Compilation& c, std::string_view text);
 // The same for a byte operand.
 OperandInfo ByteOperand(Compilation& c, std::string_view text);
+// A bit instruction's usual operand in one step: when `text` is a plain bit
+// (M.n.b, H.n.b, r.n.b) that `use` may take (written: a writable bit), `r`
+// holds it and its marks and its use are recorded, as BitOperand and
+// NoteOperandUse record them. False, nothing recorded and `r` unspecified,
+// for any other text: the caller then takes the general way.
+bool TakePlainBit(Compilation& c, std::string_view text, bool write, OperandInfo& r);
+// False for most texts TakePlainBit declines (label names), by a look at
+// their start: a plain bit's second character is "." or its first a digit.
+inline bool MayBePlainBit(std::string_view text) {
+  return text.size() >= 5 && (text[1] == '.' || static_cast<unsigned char>(text[0] - '0') <= 9);
+}
 
 // The written form of the data byte at `address` (the byte a DPTR load
 // addresses): "M.5", "3.10", "C.2.CL", "W.SEC", or else "A.hhhhH".

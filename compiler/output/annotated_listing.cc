@@ -480,7 +480,8 @@ std::string AnnotatedListingText(const Compilation& c, const ListingReader& read
   uint32_t statements_end = 0x2000;
   // A JMP's block runs on the path that skips nothing.
   std::vector<uint32_t>::const_iterator block = reader.Blocks.begin();
-  for (const ListingRow& row : c.Listing) {
+  ListingTable::Reader rows(c.Listing);
+  for (ListingRow row; rows.Next(row);) {
     if (row.OBJLen != 0 && row.OBJPointer > statements_end)
       total += annotate.AppendBankEnd(out, statements_end, row.OBJPointer);
     AppendSourceRow(out, row);

@@ -53,16 +53,30 @@ size_t PutNumber(char* field, uint32_t value) {
   return digits;
 }
 
-// " %05XH     " in a field of 12 blanks: at least five hex digits.
-// Returns where the H went.
+// Two hex digits for each byte value.
+constexpr auto kHexPairs = [] {
+  std::array<char, 512> pairs{};
+  for (int i = 0; i < 256; ++i) {
+    pairs[2 * i] = "0123456789ABCDEF"[i >> 4];
+    pairs[2 * i + 1] = "0123456789ABCDEF"[i & 15];
+  }
+  return pairs;
+}();
+
+// " %05XH     " in a field of 12 blanks: at least five hex digits, written
+// from the last back, two at a time. Returns where the H went.
 size_t PutAddress(char* field, uint32_t address) {
-  static const char kHex[] = "0123456789ABCDEF";
-  int shift = 16;
-  while (shift < 28 && address >> (shift + 4) != 0) shift += 4;
-  char* at = field + 1;
-  for (; shift >= 0; shift -= 4) *at++ = kHex[address >> shift & 15];
+  size_t digits = 5;
+  while (digits < 8 && address >> (4 * digits) != 0) ++digits;
+  char* at = field + 1 + digits;
   *at = 'H';
-  return static_cast<size_t>(at - field);
+  size_t left = digits;
+  for (; left >= 2; left -= 2, address >>= 8) {
+    at -= 2;
+    std::memcpy(at, &kHexPairs[2 * (address & 0xFF)], 2);
+  }
+  if (left) at[-1] = kHexPairs[2 * (address & 15) + 1];
+  return 1 + digits;
 }
 
 constexpr size_t kField = 12, kRow = 5 * kField + kListingLineLength + 2;
@@ -107,15 +121,15 @@ class Column {
 
 class ListingFileRows : public RowSource {
  public:
-  explicit ListingFileRows(const std::vector<ListingRow>& rows)
-      : RowSource(rows.size(), kRow), Listing(rows) {}
+  explicit ListingFileRows(const ListingTable& rows) : RowSource(rows.size(), kRow), Listing(rows) {}
 
-  // Each row: five numbers in fields of 12, the line, blanks, CR LF.
-  void Fill(size_t first, size_t count, char* to) const override {
+  // Each row: five numbers in fields of 12, the line, blanks, CR LF. The
+  // batches come in order, as the rows are read.
+  void Fill(size_t /*first*/, size_t count, char* to) const override {
     Column number_row(PutNumber, true), include_row(PutNumber, true), step(PutNumber, true),
         pointer(PutAddress), length(PutNumber);
-    for (size_t i = first; i < first + count; ++i, to += kRow) {
-      const ListingRow& row = Listing[i];
+    ListingRow row;
+    for (size_t i = 0; i < count && Listing.Next(row); ++i, to += kRow) {
       number_row.Write(to, row.NumRow);
       include_row.Write(to + kField, row.IncNumRow);
       step.Write(to + 2 * kField, row.NumStep);
@@ -130,7 +144,7 @@ class ListingFileRows : public RowSource {
   }
 
  private:
-  const std::vector<ListingRow>& Listing;
+  mutable ListingTable::Reader Listing;
 };
 
 }  // namespace

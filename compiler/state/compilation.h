@@ -15,6 +15,7 @@
 #include "compiler/model/code_model.h"
 #include "compiler/model/compile_options.h"
 #include "compiler/source/statement_scan.h"
+#include "compiler/state/listing_table.h"
 #include "compiler/state/statement_effects.h"
 #include "compiler/symbols/declaration_places.h"
 #include "compiler/symbols/label_tables.h"
@@ -75,20 +76,7 @@ struct ReadingState {
   bool IncludeHeadingArmed = false;
 };
 
-// One row of the listing, printed by the listing file.
-struct ListingRow {
-  uint32_t NumRow = 0;
-  uint32_t IncNumRow = 0;
-  uint32_t NumStep = 0;
-  uint32_t OBJPointer = 0;
-  uint16_t OBJLen = 0;
-  // The line's first 80 characters (the listing pads them with blanks): a
-  // view into the source, whose texts the compile keeps until its end.
-  std::string_view PrgLine;
-};
-
 inline constexpr size_t kListingCapacity = 50000;
-inline constexpr size_t kListingLineLength = 80;    // characters of a line that its row shows
 inline constexpr int kMessageTableCapacity = 2049;  // numbers 0..2048
 
 struct Compilation {
@@ -128,7 +116,7 @@ struct Compilation {
   // end of the source).
   bool DefaultPasswordInvalid = false;
 
-  std::vector<ListingRow> Listing;
+  ListingTable Listing;
   bool ListingFull = false;
 
   // User instruction bodies by name (nullopt: no such file), probed once.

@@ -297,9 +297,13 @@ void GuardFlow::Run(const std::vector<size_t>& watched) {
   Paths now{Path{}};                           // the scan starts on one path without guards
   Paths skipping;                              // the paths that skip the open JMP block
   std::optional<Guard> rung;
+  Reaching.clear();
+  Reached.clear();
+  bool moved = true;  // `now` may differ from Reached.back(): only a plain step leaves it
   for (size_t s = 0; s < Steps.size(); ++s) {
     const Step& step = Steps[s];
     const size_t target = targets[s];
+    if (step.Kind_ != Kind::kPlain) moved = true;
     switch (step.Kind_) {
       case Kind::kLabel:
         if (first_definition[s]) {
@@ -338,7 +342,11 @@ void GuardFlow::Run(const std::vector<size_t>& watched) {
     if (step.Rung_ == FlowStep::Rung::kStarted && step.Steady && once[units[s]] && !in_loop[s])
       rung = Guard{step.TestedBit, versions.Of(step.TestedBit), units[s], step.Inverted};
     else if (step.Rung_ != FlowStep::Rung::kKept) rung.reset();
-    if (watch[s]) Reaching[s] = now;
+    if (watch[s]) {
+      // Watched statements in a row mostly share their paths: one copy for them.
+      if (moved) Reached.push_back(now), moved = false;
+      Reaching[s] = static_cast<uint32_t>(Reached.size() - 1);
+    }
     // The statement's writes, after the test of its own bit (LD reads first).
     if (step.WritesAnything) versions.WriteEverything();
     for (uint32_t i = step.WritesBegin; i < step.WritesEnd; ++i) versions.Write(Writes[i]);
@@ -353,10 +361,11 @@ void GuardFlow::Run(const std::vector<size_t>& watched) {
 bool GuardFlow::Exclusive(size_t a, size_t b) const {
   const auto pa = Reaching.find(a), pb = Reaching.find(b);
   if (pa == Reaching.end() || pb == Reaching.end()) return false;
+  const Paths &a_paths = Reached[pa->second], &b_paths = Reached[pb->second];
   // A statement that no path known reaches may still run: it proves nothing.
-  if (pa->second.empty() || pb->second.empty()) return false;
-  for (const Path& p : pa->second)
-    for (const Path& q : pb->second)
+  if (a_paths.empty() || b_paths.empty()) return false;
+  for (const Path& p : a_paths)
+    for (const Path& q : b_paths)
       if (!Contradict(p, q)) return false;
   return true;
 }

@@ -96,5 +96,6 @@ class GuardFlow {
   std::vector<uint64_t> Writes;
   std::deque<std::string> LabelNames;  // whose strings never move
   std::unordered_map<std::string_view, uint32_t> Labels;
-  std::unordered_map<size_t, Paths> Reaching;  // watched statement -> its paths
+  std::unordered_map<size_t, uint32_t> Reaching;  // watched statement -> its paths in Reached
+  std::vector<Paths> Reached;
 };

@@ -59,8 +59,8 @@ class ProgramWarnings : public StatementObserver {
 
   Spot Keep(const PlaceView& place) {
     // Statements come file by file: the last file is nearly always the one.
-    if (Files.empty() || !SameFile(place.File, LastFile)) KeepFile(place.File);
-    return {static_cast<uint32_t>(Files.size() - 1), place.Line, place.Column};
+    if (LastFileAt == kNoFile || !SameFile(place.File, LastFile)) KeepFile(place.File);
+    return {LastFileAt, place.Line, place.Column};
   }
   // a == b, without a call for a name of 8 to 16 bytes: the usual file name.
   static bool SameFile(std::string_view a, std::string_view b) {
@@ -74,7 +74,10 @@ class ProgramWarnings : public StatementObserver {
     std::memcpy(&b1, b.data() + n - 8, 8);
     return a0 == b0 && a1 == b1;
   }
-  void KeepFile(std::string_view file) { LastFile = Files.emplace_back(file); }
+  void KeepFile(std::string_view file) {
+    LastFile = Files.emplace_back(file);
+    LastFileAt = static_cast<uint32_t>(Files.size() - 1);
+  }
   SourcePlace PlaceOf(const Spot& spot) const;
   // `name` as Names keeps it.
   std::string_view KeptName(std::string_view name);
@@ -107,6 +110,8 @@ class ProgramWarnings : public StatementObserver {
   bool ChecksConstants = false;     // '@' before a constant
   std::deque<std::string> Files;    // whose strings never move
   std::string_view LastFile;        // Files.back(); none before the first
+  static constexpr uint32_t kNoFile = UINT32_MAX;
+  uint32_t LastFileAt = kNoFile;  // its index
   std::vector<Diagnostic> Found;
   std::vector<Written> Writers;
   std::string WriterOperands;
