@@ -116,19 +116,12 @@ class Versions {
 
 }  // namespace
 
-uint32_t GuardFlow::LabelId(std::string_view name) {
-  if (const auto it = Labels.find(name); it != Labels.end()) return it->second;
-  const auto id = static_cast<uint32_t>(Labels.size());
-  Labels.emplace(LabelNames.emplace_back(name), id);
-  return id;
-}
-
 size_t GuardFlow::Add(const FlowStep& step) {
   const bool labelled = step.Kind_ == Kind::kLabel || step.Kind_ == Kind::kGoto || step.Kind_ == Kind::kGosub;
   const auto begin = static_cast<uint32_t>(Writes.size());
   for (uint64_t bit : step.WrittenBits) Writes.push_back(bit);
   Steps.push_back({step.Kind_, step.Rung_, step.Inverted, step.Steady, step.WritesAnything,
-                   labelled ? LabelId(step.Label) : kNoLabel, step.TestedBit, begin,
+                   labelled ? Labels.Id(step.Label) : kNoLabel, step.TestedBit, begin,
                    static_cast<uint32_t>(Writes.size())});
   return Steps.size() - 1;
 }
@@ -137,7 +130,7 @@ size_t GuardFlow::Add(const FlowStep& step) {
 // each JMP's block ends (its JME); kNone for the other statements and for a
 // label never defined.
 std::vector<size_t> GuardFlow::Targets() const {
-  std::vector<size_t> firsts(Labels.size(), kNone), targets(Steps.size(), kNone);
+  std::vector<size_t> firsts(Labels.Count(), kNone), targets(Steps.size(), kNone);
   size_t open_jmp = kNone;
   for (size_t s = 0; s < Steps.size(); ++s) {
     const Step& step = Steps[s];

@@ -20,11 +20,11 @@
 // after the last, in one pass over them.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "compiler/warnings/name_table.h"
 
 // One placed statement as the analysis sees it.
 struct FlowStep {
@@ -85,7 +85,6 @@ class GuardFlow {
   };
   static constexpr uint32_t kNoLabel = UINT32_MAX;
 
-  uint32_t LabelId(std::string_view name);
   std::vector<size_t> Targets() const;
   std::vector<bool> SingleRuns(const std::vector<uint32_t>& units, const std::vector<size_t>& targets,
                                const std::vector<bool>& in_loop, uint32_t unit_count) const;
@@ -94,8 +93,7 @@ class GuardFlow {
 
   std::vector<Step> Steps;
   std::vector<uint64_t> Writes;
-  std::deque<std::string> LabelNames;  // whose strings never move
-  std::unordered_map<std::string_view, uint32_t> Labels;
+  NameTable Labels;
   std::unordered_map<size_t, uint32_t> Reaching;  // watched statement -> its paths in Reached
   std::vector<Paths> Reached;
 };

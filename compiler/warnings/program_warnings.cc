@@ -35,13 +35,6 @@ ProgramWarnings::ProgramWarnings(WarningSet on)
       KeepsProgramLabels(KeepsLabels || on.Has(Warning::kDuplicateLabel)),
       ChecksConstants(on.Has(Warning::kIndirectConstant)) {}
 
-std::string_view ProgramWarnings::KeptName(std::string_view name) {
-  // A label and the references to it share one copy of the name.
-  if (auto it = FirstProgramLabels.find(name); it != FirstProgramLabels.end()) return it->first;
-  if (auto it = Referenced.find(name); it != Referenced.end()) return *it;
-  return Names.emplace_back(name);
-}
-
 SourcePlace ProgramWarnings::PlaceOf(const Spot& spot) const {
   return {Files[spot.File], spot.Line, spot.Column};
 }
@@ -168,7 +161,7 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
   // A reference of a statement whose code did not fit still names its label.
   if (KeepsLabels) {
     for (const LabelReference& r : effects.References()) {
-      if (!Referenced.count(r.Name)) Referenced.insert(KeptName(r.Name));
+      NameFacts[NameOf(r.Name)].Referenced = true;
     }
   }
   const bool failed = s.Failed();
@@ -184,13 +177,15 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
       }
       AfterEnd = false;
       if (!KeepsProgramLabels) continue;
-      ProgramLabels.emplace_back(KeptName(d.Name), Keep(place));
-      auto [first, added] =
-          FirstProgramLabels.try_emplace(ProgramLabels.back().first, ProgramLabels.size() - 1);
-      if (!added && On.Has(Warning::kDuplicateLabel)) {
+      const uint32_t name = NameOf(d.Name);
+      ProgramLabels.emplace_back(name, Keep(place));
+      uint32_t& first = NameFacts[name].FirstLabel;
+      if (first == NameTable::kAbsent) {
+        first = static_cast<uint32_t>(ProgramLabels.size() - 1);
+      } else if (On.Has(Warning::kDuplicateLabel)) {
         Warn(Warning::kDuplicateLabel, ProgramLabels.back().second,
              "program label " + std::string(d.Name) + " is already defined: GOTO and GOSUB go to the first",
-             {{PlaceOf(ProgramLabels[first->second].second), "first declared here"}});
+             {{PlaceOf(ProgramLabels[first].second), "first declared here"}});
       }
     } else if (KeepsLabels) {
       OperandLabels.push_back({static_cast<uint32_t>(OperandLabelNames.size()),
@@ -329,7 +324,7 @@ void ProgramWarnings::Finish(DiagnosticSink& report) {
   flush();
   model.Text = {"program label ", {}, " is never used by GOTO or GOSUB"};
   for (const auto& [name, spot] : ProgramLabels) {
-    if (!Referenced.count(name)) unused(spot, name);
+    if (!NameFacts[name].Referenced) unused(spot, Names.Name(name));
   }
   flush();
 }

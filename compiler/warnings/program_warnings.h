@@ -8,8 +8,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "compiler/diagnostics/diagnostic.h"
@@ -17,6 +15,7 @@
 #include "compiler/state/placed_statement.h"
 #include "compiler/warnings/guard_flow.h"
 #include "compiler/warnings/key_table.h"
+#include "compiler/warnings/name_table.h"
 
 struct AreaRow;
 
@@ -79,8 +78,12 @@ class ProgramWarnings : public StatementObserver {
     LastFileAt = static_cast<uint32_t>(Files.size() - 1);
   }
   SourcePlace PlaceOf(const Spot& spot) const;
-  // `name` as Names keeps it.
-  std::string_view KeptName(std::string_view name);
+  // The number of `name` in Names, with room for its facts.
+  uint32_t NameOf(std::string_view name) {
+    const uint32_t id = Names.Id(name);
+    if (id >= NameFacts.size()) NameFacts.resize(id + 1);
+    return id;
+  }
   void Warn(Warning id, const Spot& spot, std::string text, std::vector<DiagnosticNote> notes = {});
   // For a statement whose words are operands.
   void CheckIndirectConstants(const PlacedStatement& s) {
@@ -137,13 +140,16 @@ class ProgramWarnings : public StatementObserver {
   };
   std::string OperandLabelNames;
   std::vector<OperandLabel> OperandLabels;
-  // Program labels and the names GOTO and GOSUB refer to, kept in Names: a
-  // deque, whose elements (and the short strings inside them) never move.
-  std::deque<std::string> Names;
-  std::vector<std::pair<std::string_view, Spot>> ProgramLabels;
-  // Each program label's first declaration, by its index in ProgramLabels.
-  std::unordered_map<std::string_view, size_t> FirstProgramLabels;
-  std::unordered_set<std::string_view> Referenced;
-  bool AfterEnd = false;  // an END or RET was the last statement with code
+  // Program labels and the names GOTO and GOSUB refer to, by their number
+  // in Names: each program label's first declaration (its index in
+  // ProgramLabels) and whether a reference names it.
+  NameTable Names;
+  struct NameFact {
+    uint32_t FirstLabel = NameTable::kAbsent;
+    bool Referenced = false;
+  };
+  std::vector<NameFact> NameFacts;
+  std::vector<std::pair<uint32_t, Spot>> ProgramLabels;  // the name's number, its place
+  bool AfterEnd = false;                                 // an END or RET was the last statement with code
   Spot End;
 };
