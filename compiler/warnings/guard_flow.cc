@@ -118,11 +118,15 @@ class Versions {
 
 size_t GuardFlow::Add(const FlowStep& step) {
   const bool labelled = step.Kind_ == Kind::kLabel || step.Kind_ == Kind::kGoto || step.Kind_ == Kind::kGosub;
+  uint32_t label = kNoLabel;
+  if (labelled) {
+    label = step.LabelNumber != kNoLabel ? step.LabelNumber : Labels.Id(step.Label);
+    if (label >= LabelCount) LabelCount = label + 1;
+  }
   const auto begin = static_cast<uint32_t>(Writes.size());
   for (uint64_t bit : step.WrittenBits) Writes.push_back(bit);
-  Steps.push_back({step.Kind_, step.Rung_, step.Inverted, step.Steady, step.WritesAnything,
-                   labelled ? Labels.Id(step.Label) : kNoLabel, step.TestedBit, begin,
-                   static_cast<uint32_t>(Writes.size())});
+  Steps.push_back({step.Kind_, step.Rung_, step.Inverted, step.Steady, step.WritesAnything, label,
+                   step.TestedBit, begin, static_cast<uint32_t>(Writes.size())});
   return Steps.size() - 1;
 }
 
@@ -130,7 +134,7 @@ size_t GuardFlow::Add(const FlowStep& step) {
 // each JMP's block ends (its JME); kNone for the other statements and for a
 // label never defined.
 std::vector<size_t> GuardFlow::Targets() const {
-  std::vector<size_t> firsts(Labels.Count(), kNone), targets(Steps.size(), kNone);
+  std::vector<size_t> firsts(LabelCount, kNone), targets(Steps.size(), kNone);
   size_t open_jmp = kNone;
   for (size_t s = 0; s < Steps.size(); ++s) {
     const Step& step = Steps[s];

@@ -36,6 +36,9 @@ struct FlowStep {
   };
   Kind Kind_ = Kind::kPlain;
   std::string_view Label;  // kLabel: the label defined; kGoto, kGosub: the target
+  // Label's number, where the caller numbers the names itself (then it
+  // numbers every step's, from 0); UINT32_MAX: the analysis numbers them.
+  uint32_t LabelNumber = UINT32_MAX;
   Rung Rung_ = Rung::kChanged;
   uint64_t TestedBit = 0;  // 8 * data address + bit
   bool Inverted = false;
@@ -94,6 +97,7 @@ class GuardFlow {
   std::vector<Step> Steps;
   std::vector<uint64_t> Writes;
   NameTable Labels;
+  uint32_t LabelCount = 0;                        // the highest label number + 1
   std::unordered_map<size_t, uint32_t> Reaching;  // watched statement -> its paths in Reached
   std::vector<Paths> Reached;
 };

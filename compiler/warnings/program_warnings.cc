@@ -115,6 +115,8 @@ void ProgramWarnings::RecordWriter(KeyTable& latest, uint64_t key, Warning id, c
   FlowStep& step = Step_;
   step.Kind_ = kind;
   step.Label = effects.References().empty() ? std::string_view() : effects.References().front().Name;
+  if (kind == Kind::kGoto || kind == Kind::kGosub)
+    step.LabelNumber = FirstReference != NameTable::kAbsent ? FirstReference : NameOf(step.Label);
   step.Rung_ = rung;
   step.Inverted = false;
   step.Steady = true;
@@ -159,9 +161,12 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
   const StatementEffects& effects = s.Effects;
   const uint16_t traits = s.Row ? s.Row->Traits : 0;
   // A reference of a statement whose code did not fit still names its label.
+  FirstReference = NameTable::kAbsent;
   if (KeepsLabels) {
     for (const LabelReference& r : effects.References()) {
-      NameFacts[NameOf(r.Name)].Referenced = true;
+      const uint32_t name = NameOf(r.Name);
+      if (FirstReference == NameTable::kAbsent) FirstReference = name;
+      NameFacts[name].Referenced = true;
     }
   }
   const bool failed = s.Failed();
@@ -169,15 +174,16 @@ void ProgramWarnings::Placed(const PlacedStatement& s) {
   for (const LabelDefinition& d : effects.Definitions()) {
     if (d.Of == LabelDefinition::kProgram) {
       if (failed) continue;
+      const uint32_t name = Flows || KeepsProgramLabels ? NameOf(d.Name) : NameTable::kAbsent;
       if (Flows) {
         FlowStep defined;
         defined.Kind_ = FlowStep::Kind::kLabel;
         defined.Label = d.Name;
+        defined.LabelNumber = name;
         AddStep(defined);
       }
       AfterEnd = false;
       if (!KeepsProgramLabels) continue;
-      const uint32_t name = NameOf(d.Name);
       ProgramLabels.emplace_back(name, Keep(place));
       uint32_t& first = NameFacts[name].FirstLabel;
       if (first == NameTable::kAbsent) {

@@ -149,7 +149,9 @@ class ProgramWarnings : public StatementObserver {
     bool Referenced = false;
   };
   std::vector<NameFact> NameFacts;
-  std::vector<std::pair<uint32_t, Spot>> ProgramLabels;  // the name's number, its place
-  bool AfterEnd = false;                                 // an END or RET was the last statement with code
+  std::vector<std::pair<uint32_t, Spot>> ProgramLabels;
+  uint32_t FirstReference = NameTable::kAbsent;  // the number of the placed statement's first reference  //
+                                                 // the name's number, its place
+  bool AfterEnd = false;                         // an END or RET was the last statement with code
   Spot End;
 };
