@@ -31,9 +31,9 @@ struct DriverRun {
   explicit DriverRun(CompileEnvironment* environment) : Env(environment), Report(environment) {}
   CompileEnvironment* Env;
   ErrorReport Report;
+  // No line is viewed after the next is read (listing rows copy theirs), so
+  // each reads through its own reused buffer.
   SourceLines Main, Include;
-  // No line is viewed after the next is read: listing rows copy theirs.
-  SourceLines::Keep Keep = SourceLines::Keep::kLastLine;
 };
 
 // The source file's pieces as SourceLines takes them.
@@ -271,7 +271,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
   if (!source_path) return EndWithFatal(report, "Source file " + options.ProgramName + ".PRG not found");
   std::unique_ptr<FileReader> source = env.Files.OpenReader(*source_path);
   if (!source) return EndWithFatal(report, kFatalSourceUnreadable);
-  run.Main = SourceLines(std::make_unique<FilePieces>(std::move(source)), run.Keep);
+  run.Main = SourceLines(std::make_unique<FilePieces>(std::move(source)), SourceLines::Keep::kLastLine);
   if (run.Main.ReadFailed()) return EndWithFatal(report, kFatalSourceUnreadable);
   report.MainFile = *source_path;
 
@@ -303,7 +303,7 @@ CompileResult Compile(const CompileOptions& options, CompileEnvironment& env, Dr
       empty_record = c.Stmt.Words.Word1.empty() && c.Stmt.Code.empty() && effects.Empty();
       if (effects.Fatal()) return EndWithFatal(report, effects.Fatal());
       if (std::optional<IncludedFile>& file = effects.Include()) {
-        run.Include = SourceLines(std::move(file->Text), run.Keep);
+        run.Include = SourceLines(std::move(file->Text), SourceLines::Keep::kLastLine);
         report.IncludeFile = std::move(file->Path);
         readers.NewFile = true;
         if (warnings)

@@ -37,7 +37,7 @@ class SourceLines {
   // How long the lines read stay valid.
   enum class Keep {
     kLastLine,  // until the next AtEnd or ReadLine
-    kAllLines,  // while this object lives (the listing rows view them)
+    kAllLines,  // while this object lives (for a reader that keeps views)
   };
   // Read at once, and the size of the buffer: one reused, or each of those
   // kept (larger: fewer of them, and a page is only taken once read into).
